@@ -1,0 +1,102 @@
+// Decimal floating point: the one number type of Tarvix.
+//
+// An lfloat is sign(size) * 0.L0 L1 L2 ... * 10^(9 * exp), with limbs in base
+// 10^9, most significant first. Every computed value is rounded to
+// lf_prec_limbs limbs by lf_normalize (half up on the first dropped limb);
+// copies are never rounded. Errors are thrown as lf_exception.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "errors.h"
+
+constexpr std::int32_t LF_BASE = 1000000000;
+
+// Working precision: the digits shown, and the limbs every result holds
+// (always lf_prec_digits / 9 + 2). Written only by lf_set_precision.
+extern int lf_prec_digits;
+extern int lf_prec_limbs;
+
+// The user's range of digits; lf_set_precision clamps into it.
+constexpr int LF_MIN_DIGITS = 6;
+constexpr int LF_MAX_DIGITS = 2000;
+void lf_set_precision(int digits);
+
+class lf_exception : public std::exception {
+public:
+    lf_exception(int code, const char* message);
+    const char* what() const noexcept override;
+
+    int code;
+
+private:
+    std::string message;
+};
+
+class lfloat {
+public:
+    std::int32_t size = 0;            // sign times the number of limbs; 0 is zero
+    std::int32_t exp = 0;             // exponent in limbs (powers of 10^9)
+    std::int32_t* limbs = nullptr;    // owned; null when zero
+
+    lfloat() = default;
+    explicit lfloat(const char* text);   // lf_from_text; null text is zero
+    explicit lfloat(double d);           // through "%.15g"
+    lfloat(const lfloat& other);
+    lfloat(lfloat&& other) noexcept;
+    lfloat& operator=(const lfloat& other);
+    lfloat& operator=(lfloat&& other) noexcept;
+    virtual ~lfloat();
+
+    // Builds this value from a raw buffer 0.B0 B1 ... * 10^(9 * exponent),
+    // rounded to lf_prec_limbs limbs. The buffer may be modified.
+    void lf_normalize(int sign, int exponent, std::int32_t* buffer, int count);
+    void lf_negate();
+
+    // Display text rounded to lf_prec_digits significant digits. The caller's
+    // buffer holds at least lf_prec_digits + 15 bytes.
+    char* lf_to_text(char* out) const;
+    std::string to_string() const;
+    double lf_to_double() const;
+
+    bool is_zero() const { return size == 0; }
+    int sign() const { return (size > 0) - (size < 0); }
+    int length() const { return size < 0 ? -size : size; }
+
+    lfloat operator+(const lfloat& b) const;
+    lfloat operator-(const lfloat& b) const;
+    lfloat operator*(const lfloat& b) const;
+    lfloat operator/(const lfloat& b) const;   // 3001 when b is zero
+    lfloat& operator/=(const lfloat& b);       // 3001 when b is zero
+    lfloat operator++(int);
+    lfloat operator--(int);
+};
+
+// Free operations: the result object comes first, may be an operand, and is
+// returned.
+lfloat* lf_assign(lfloat* target, const lfloat* source);
+lfloat* lf_add(lfloat* r, const lfloat* a, const lfloat* b);
+lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b);
+lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b);
+lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b);
+int lf_compare(const lfloat* a, const lfloat* b);
+lfloat* lf_from_text(lfloat* x, const char* text);
+
+// Limb kernels over n limbs, most significant first.
+int lf_add_n(std::int32_t* p, const std::int32_t* q, int n);
+int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n);
+std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_t m);
+std::int32_t lf_submul_1(std::int32_t* p, const std::int32_t* q, int n, std::int32_t m);
+std::int32_t lf_div_step(std::int32_t* u, const std::int32_t* v, int n);
+
+// Constants, read from their texts at load time at 20000 digits.
+extern const lfloat lf_ln10;
+extern const lfloat lf_ln2;
+extern const lfloat lf_zero;
+extern const lfloat lf_one;
+extern const lfloat lf_two;
+extern const lfloat lf_four;
+
+
