@@ -1,0 +1,1 @@
+#include "lfloat.h"
