@@ -47,7 +47,7 @@ GlobalHotKey::~GlobalHotKey()
 
 bool GlobalHotKey::isSupported()
 {
-    return qGuiApp && qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return makeX11HotKeyGrabber({}) != nullptr;
 }
 
 HotKeyResult GlobalHotKey::registerKey(HotKey key)

@@ -192,7 +192,11 @@ private:
 
 std::unique_ptr<HotKeyGrabber> makeX11HotKeyGrabber(std::function<void()> pressed)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // The offscreen platform answers to the X11 interface too, without a
+    // connection of its own: only the xcb platform has the display.
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return nullptr;
     return std::make_unique<X11HotKeyGrabber>(x11->connection(), std::move(pressed));
