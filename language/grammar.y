@@ -13,15 +13,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+// Before the parser's renaming macros, which would rename yylex here too.
+#include "scanner.h"
+static int next_token() { return lexer.yylex(); }
 }
 
 %code {
 #include "language.h"
-#include "scanner.h"
 
 namespace {
 
-int line_lex() { return lexer.yylex(); }
+int line_lex() { return next_token(); }
 
 void line_error(const char*) {
     std::snprintf(output_buffer, LINE_BUFFER_SIZE, "ERR%d: %s", lf_errors::syntax.code,
