@@ -63,7 +63,7 @@ TEST_F(exponent_range_test, results_that_fit_are_computed) {
     lf_mul(&r, &huge, &tiny);
     EXPECT_EQ(layout_of(r), (layout{-1, -2, {25}}));
     lf_div(&r, &tiny, &two);
-    EXPECT_EQ(layout_of(r), (layout{-1, INT_MIN, {2, 500000000}}));
+    EXPECT_EQ(layout_of(r), (layout{-2, INT_MIN, {2, 500000000}}));
     lf_div(&r, &huge, &half);
     EXPECT_EQ(layout_of(r), (layout{1, INT_MAX, {10}}));
     lf_mul(&r, &huge, &two);
