@@ -85,4 +85,30 @@ TEST_F(exponent_range_test, output_whose_digit_position_leaves_the_range_raises_
     }
 }
 
+// Every text the engine prints must read back, also at the ends of the range.
+TEST_F(exponent_range_test, printed_texts_read_back_at_the_ends_of_the_range) {
+    const lfloat values[] = {
+        lfloat("1e2147483646"),
+        lfloat("-9.99999999999999e2147483646"),
+        lfloat("1e-2147483648"),
+        from_limbs(1, -238609294, {1234567}),      // two leading zeros in the first limb
+        from_limbs(-1, -238609294, {999}),
+        from_limbs(1, 238609295, {999999999, 999999999}),  // rounds up to the next power of ten
+    };
+    for (const lfloat& x : values) {
+        std::string text;
+        try {
+            text = text_of(x);
+        } catch (const lf_exception& e) {
+            EXPECT_EQ(e.code, 1001);
+            continue;
+        }
+        try {
+            EXPECT_EQ(text_of(lfloat(text.c_str())), text);
+        } catch (const lf_exception& e) {
+            ADD_FAILURE() << '"' << text << "\" was printed but does not read back: " << e.code;
+        }
+    }
+}
+
 }  // namespace
