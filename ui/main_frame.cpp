@@ -134,7 +134,7 @@ void MainFrame::showAndActivate() {
 }
 
 void MainFrame::hideOrMinimise() {
-    if (m_bTrayIcon)
+    if (hasTrayIcon())
         hide();
     else
         showMinimized();
