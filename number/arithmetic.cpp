@@ -1,1 +1,230 @@
+// The four operations and comparison, in base 10^9 limbs. Every result is
+// exact (or, for a quotient, two limbs beyond the precision) before
+// lf_normalize rounds it.
 #include "lfloat.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using limb_buffer = std::vector<std::int32_t>;
+
+constexpr std::int64_t BASE = LF_BASE;
+
+lfloat negated(const lfloat& x)
+{
+    lfloat r(x);
+    r.lf_negate();
+    return r;
+}
+
+}  // namespace
+
+int lf_add_n(std::int32_t* p, const std::int32_t* q, int n)
+{
+    std::int64_t c = 0;
+    for (int j = n - 1; j >= 0; --j) {
+        const std::int64_t s = p[j] + std::int64_t{q[j]} + c;
+        p[j] = static_cast<std::int32_t>(s % BASE);
+        c = s / BASE;
+    }
+    return static_cast<int>(c);
+}
+
+int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n)
+{
+    std::int64_t c = 0;
+    for (int j = n - 1; j >= 0; --j) {
+        const std::int64_t t = p[j] - std::int64_t{q[j]} - c + BASE;
+        p[j] = static_cast<std::int32_t>(t % BASE);
+        c = 1 - t / BASE;
+    }
+    return static_cast<int>(c);
+}
+
+std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_t m)
+{
+    if (m == 0)
+        return 0;
+    std::int64_t c = 0;
+    for (int j = n - 1; j >= 0; --j) {
+        const std::int64_t t = std::int64_t{a[j]} * m + p[j] + c;
+        c = t / BASE;
+        p[j] = static_cast<std::int32_t>(t - c * BASE);
+    }
+    return static_cast<std::int32_t>(c);
+}
+
+std::int32_t lf_submul_1(std::int32_t* p, const std::int32_t* q, int n, std::int32_t m)
+{
+    if (m == 0)
+        return 0;
+    std::int64_t c = 0;
+    for (int j = n - 1; j >= 0; --j) {
+        const std::int64_t x = std::int64_t{q[j]} * m + c;
+        const std::int64_t h = x / BASE;
+        const std::int64_t t = (h + 1) * BASE - x + p[j];   // 1 .. 2*BASE-1
+        p[j] = static_cast<std::int32_t>(t % BASE);
+        c = h - t / BASE + 1;
+    }
+    return static_cast<std::int32_t>(c);
+}
+
+std::int32_t lf_div_step(std::int32_t* u, const std::int32_t* v, int n)
+{
+    const std::int64_t t = u[0] * BASE + u[1];
+    if (n == 1) {
+        const std::int64_t q = t / v[0];
+        const std::int64_t rest = t - q * v[0];
+        u[0] = static_cast<std::int32_t>(rest / BASE);
+        u[1] = static_cast<std::int32_t>(rest % BASE);
+        return static_cast<std::int32_t>(q);
+    }
+    std::int64_t q = u[0] == v[0] ? BASE - 1 : t / v[0];
+    while (q * v[1] > (t - q * v[0]) * BASE + u[2])
+        --q;
+    if (q != 0)
+        u[0] -= lf_submul_1(u + 1, v, n, static_cast<std::int32_t>(q));
+    if (u[0] == 0)
+        return static_cast<std::int32_t>(q);
+    // The estimate was one too large: add the divisor back.
+    --q;
+    u[0] += lf_add_n(u + 1, v, n);
+    return static_cast<std::int32_t>(q);
+}
+
+int lf_compare(const lfloat* a, const lfloat* b)
+{
+    const int sa = a->sign();
+    const int sb = b->sign();
+    if (sa != sb)
+        return sa > sb ? 1 : -1;
+    if (sa == 0)
+        return 0;
+    if (a->exp != b->exp)
+        return a->exp > b->exp ? sa : -sa;
+    const int na = a->length();
+    const int nb = b->length();
+    const int n = std::min(na, nb);
+    for (int k = 0; k < n; ++k) {
+        if (a->limbs[k] != b->limbs[k])
+            return a->limbs[k] > b->limbs[k] ? sa : -sa;
+    }
+    if (na == nb)
+        return 0;
+    return na > nb ? sa : -sa;
+}
+
+lfloat* lf_add(lfloat* r, const lfloat* a, const lfloat* b)
+{
+    if (a->is_zero())
+        return lf_assign(r, b);
+    if (b->is_zero())
+        return lf_assign(r, a);
+    if (a->sign() != b->sign()) {
+        const lfloat minus_b = negated(*b);
+        return lf_sub(r, a, &minus_b);
+    }
+
+    const lfloat* big = a->exp >= b->exp ? a : b;
+    const lfloat* small = big == a ? b : a;
+    const std::int64_t d = std::int64_t{big->exp} - small->exp;
+    if (d >= lf_prec_limbs + 1)
+        return lf_assign(r, big);
+
+    const int gap = static_cast<int>(d);
+    const int n = std::max(gap + small->length(), big->length());
+    limb_buffer sum(n + 1, 0);
+    limb_buffer addend(n, 0);
+    std::copy_n(big->limbs, big->length(), sum.begin() + 1);
+    std::copy_n(small->limbs, small->length(), addend.begin() + gap);
+    sum[0] = lf_add_n(sum.data() + 1, addend.data(), n);
+    r->lf_normalize(big->sign(), std::int64_t{big->exp} + 1, sum.data(), n + 1);
+    return r;
+}
+
+lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b)
+{
+    if (a->is_zero()) {
+        lf_assign(r, b);
+        r->lf_negate();
+        return r;
+    }
+    if (b->is_zero())
+        return lf_assign(r, a);
+    if (a->sign() != b->sign()) {
+        const lfloat minus_b = negated(*b);
+        return lf_add(r, a, &minus_b);
+    }
+
+    const int c = lf_compare(a, b);
+    if (c == 0)
+        return lf_assign(r, nullptr);
+
+    // Same signs: a has the larger magnitude exactly when the difference
+    // keeps a's sign.
+    const bool a_is_big = c == a->sign();
+    const lfloat* big = a_is_big ? a : b;
+    const lfloat* small = a_is_big ? b : a;
+    const std::int64_t d = std::int64_t{big->exp} - small->exp;
+    if (d >= lf_prec_limbs + 2) {
+        lf_assign(r, big);
+        if (!a_is_big)
+            r->lf_negate();
+        return r;
+    }
+
+    const int gap = static_cast<int>(d);
+    const int n = std::max(small->length() + gap, big->length());
+    limb_buffer difference(n, 0);
+    limb_buffer subtrahend(n, 0);
+    std::copy_n(big->limbs, big->length(), difference.begin());
+    std::copy_n(small->limbs, small->length(), subtrahend.begin() + gap);
+    lf_sub_n(difference.data(), subtrahend.data(), n);
+    r->lf_normalize(c, big->exp, difference.data(), n);
+    return r;
+}
+
+lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b)
+{
+    if (a->is_zero() || b->is_zero())
+        return lf_assign(r, nullptr);
+    const int na = a->length();
+    const int nb = b->length();
+    limb_buffer product(na + nb, 0);
+    for (int i = nb - 1; i >= 0; --i) {
+        if (b->limbs[i] != 0)
+            product[i] += lf_mul_1(product.data() + i + 1, a->limbs, na, b->limbs[i]);
+    }
+    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp} + b->exp, product.data(),
+                    na + nb);
+    return r;
+}
+
+lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b)
+{
+    if (b->is_zero())
+        lf_raise(lf_errors::division_by_zero);
+    if (a->is_zero())
+        return lf_assign(r, nullptr);
+
+    const int keep = lf_prec_limbs;
+    const int m = b->length();
+    limb_buffer quotient(keep + 2, 0);
+    limb_buffer window(keep + m + 2, 0);
+    limb_buffer divisor(m, 0);
+
+    // Scale both so that the divisor's leading limb is at least BASE / 2,
+    // which keeps each quotient-limb estimate at most one too large.
+    const auto f = static_cast<std::int32_t>(BASE / (b->limbs[0] + std::int64_t{1}));
+    window[0] = lf_mul_1(window.data() + 1, a->limbs, std::min(a->length(), m + keep + 1), f);
+    lf_mul_1(divisor.data(), b->limbs, m, f);
+
+    for (int i = 0; i <= keep + 1; ++i)
+        quotient[i] = lf_div_step(window.data() + i, divisor.data(), m);
+
+    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp} - b->exp + 1, quotient.data(),
+                    keep + 2);
+    return r;
+}

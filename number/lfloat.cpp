@@ -1,1 +1,206 @@
+// The lfloat value: ownership of its limbs, canonical form and rounding.
 #include "lfloat.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+int lf_prec_digits = 20000;
+int lf_prec_limbs = 20000 / 9 + 2;
+
+void lf_set_precision(int digits)
+{
+    digits = std::clamp(digits, LF_MIN_DIGITS, LF_MAX_DIGITS);
+    lf_prec_digits = digits;
+    lf_prec_limbs = digits / 9 + 2;
+}
+
+lf_exception::lf_exception(int code, const char* message) : code(code), message(message) {}
+
+const char* lf_exception::what() const noexcept
+{
+    return message.c_str();
+}
+
+void lf_raise(const lf_error& error)
+{
+    throw lf_exception(error.code, error.message);
+}
+
+lfloat::lfloat(const char* text)
+{
+    lf_from_text(this, text);
+}
+
+lfloat::lfloat(const lfloat& other)
+{
+    lf_assign(this, &other);
+}
+
+lfloat::lfloat(lfloat&& other) noexcept
+    : size(other.size), exp(other.exp), limbs(other.limbs)
+{
+    other.size = 0;
+    other.exp = 0;
+    other.limbs = nullptr;
+}
+
+lfloat& lfloat::operator=(const lfloat& other)
+{
+    lf_assign(this, &other);
+    return *this;
+}
+
+lfloat& lfloat::operator=(lfloat&& other) noexcept
+{
+    if (this != &other) {
+        delete[] limbs;
+        size = other.size;
+        exp = other.exp;
+        limbs = other.limbs;
+        other.size = 0;
+        other.exp = 0;
+        other.limbs = nullptr;
+    }
+    return *this;
+}
+
+lfloat::~lfloat()
+{
+    delete[] limbs;
+}
+
+lfloat* lf_assign(lfloat* target, const lfloat* source)
+{
+    if (target == source)
+        return target;
+    if (source == nullptr || source->is_zero()) {
+        delete[] target->limbs;
+        target->limbs = nullptr;
+        target->size = 0;
+        target->exp = 0;
+        return target;
+    }
+    const int n = source->length();
+    if (target->length() < n) {
+        delete[] target->limbs;
+        target->limbs = nullptr;
+        target->size = 0;
+        target->limbs = new std::int32_t[n];
+    }
+    std::memcpy(target->limbs, source->limbs, n * sizeof(std::int32_t));
+    target->size = source->size;
+    target->exp = source->exp;
+    return target;
+}
+
+void lfloat::lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer, int count)
+{
+    // Leading zero limbs only move the point.
+    int first = 0;
+    while (first < count && buffer[first] == 0)
+        ++first;
+    count -= first;
+    exponent -= first;
+    buffer += first;
+
+    // Round half up on the first dropped limb alone.
+    const int keep = lf_prec_limbs;
+    if (count > keep) {
+        bool carry = buffer[keep] >= LF_BASE / 2;
+        count = keep;
+        for (int j = keep - 1; carry && j >= 0; --j) {
+            if (buffer[j] == LF_BASE - 1) {
+                buffer[j] = 0;
+            } else {
+                ++buffer[j];
+                carry = false;
+            }
+        }
+        if (carry) {        // 0.999...9 became 1.0: one limb, one place up
+            buffer[0] = 1;
+            count = 1;
+            ++exponent;
+        }
+    }
+
+    while (count > 0 && buffer[count - 1] == 0)
+        --count;
+
+    if (count == 0) {
+        lf_assign(this, nullptr);
+        return;
+    }
+    if (exponent > std::numeric_limits<std::int32_t>::max() ||
+        exponent < std::numeric_limits<std::int32_t>::min())
+        lf_raise(lf_errors::overflow);
+
+    if (length() < count) {
+        delete[] limbs;
+        limbs = nullptr;
+        size = 0;
+        limbs = new std::int32_t[count];
+    }
+    std::memmove(limbs, buffer, count * sizeof(std::int32_t));
+    exp = static_cast<std::int32_t>(exponent);
+    size = sign < 0 ? -count : count;
+}
+
+void lfloat::lf_negate()
+{
+    size = -size;
+}
+
+lfloat lfloat::operator+(const lfloat& b) const
+{
+    lfloat r;
+    lf_add(&r, this, &b);
+    return r;
+}
+
+lfloat lfloat::operator-(const lfloat& b) const
+{
+    lfloat r;
+    lf_sub(&r, this, &b);
+    return r;
+}
+
+lfloat lfloat::operator*(const lfloat& b) const
+{
+    lfloat r;
+    lf_mul(&r, this, &b);
+    return r;
+}
+
+lfloat lfloat::operator/(const lfloat& b) const
+{
+    if (b.is_zero())
+        lf_raise(lf_errors::division_by_zero);
+    lfloat r;
+    lf_div(&r, this, &b);
+    return r;
+}
+
+lfloat& lfloat::operator/=(const lfloat& b)
+{
+    if (b.is_zero())
+        lf_raise(lf_errors::division_by_zero);
+    lf_div(this, this, &b);
+    return *this;
+}
+
+lfloat lfloat::operator++(int)
+{
+    lfloat old(*this);
+    const lfloat one("1");
+    lf_add(this, this, &one);
+    return old;
+}
+
+lfloat lfloat::operator--(int)
+{
+    lfloat old(*this);
+    const lfloat one("1");
+    lf_sub(this, this, &one);
+    return old;
+}

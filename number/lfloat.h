@@ -51,8 +51,10 @@ public:
     virtual ~lfloat();
 
     // Builds this value from a raw buffer 0.B0 B1 ... * 10^(9 * exponent),
-    // rounded to lf_prec_limbs limbs. The buffer may be modified.
-    void lf_normalize(int sign, int exponent, std::int32_t* buffer, int count);
+    // rounded to lf_prec_limbs limbs. The buffer may be modified. The
+    // exponent is taken wide so that callers never wrap it; a result whose
+    // exponent leaves the 32-bit range raises 1001.
+    void lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer, int count);
     void lf_negate();
 
     // Display text rounded to lf_prec_digits significant digits. The caller's

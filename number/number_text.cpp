@@ -1,1 +1,216 @@
+// Number text: reading literals and constants, writing what the user sees,
+// and the conversions to and from double that go through that text.
 #include "lfloat.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t INT32_LOW = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t INT32_HIGH = std::numeric_limits<std::int32_t>::max();
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool is_separator(char c)
+{
+    return c == ',' || c == '\'';
+}
+
+// Reads an exponent the way a text-to-int32 conversion does (blanks, a sign,
+// digits up to the first other character), but reports a value outside the
+// 32-bit range as overflow instead of clamping it.
+std::int64_t read_exponent(const char* p)
+{
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    std::int64_t value = 0;
+    for (; is_digit(*p); ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > INT32_HIGH + 1)
+            lf_raise(lf_errors::overflow);
+    }
+    value = negative ? -value : value;
+    if (value > INT32_HIGH || value < INT32_LOW)
+        lf_raise(lf_errors::overflow);
+    return value;
+}
+
+}  // namespace
+
+lfloat* lf_from_text(lfloat* x, const char* text)
+{
+    lf_assign(x, nullptr);
+    if (text == nullptr)
+        return x;
+
+    const char* p = text;
+    const int sign = *p == '-' ? -1 : 1;
+    if (*p == '-' || *p == '+')
+        ++p;
+    while (*p == '0' || is_separator(*p))
+        ++p;
+
+    // n: digits before the point, or minus the zeros between the point and
+    // the first significant digit.
+    std::int64_t n = 0;
+    const char* first = nullptr;
+    if (is_digit(*p)) {
+        first = p;
+        for (; is_digit(*p) || is_separator(*p); ++p)
+            n += is_digit(*p);
+        if (*p == '.')
+            ++p;
+    } else if (*p == '.') {
+        for (++p; *p == '0'; ++p)
+            --n;
+        if (!is_digit(*p))
+            return x;
+        first = p;
+    } else {
+        return x;
+    }
+
+    while (is_digit(*p))
+        ++p;
+    if (*p == 'e' || *p == 'E') {
+        n += read_exponent(p + 1);
+        if (n > INT32_HIGH || n < INT32_LOW)
+            lf_raise(lf_errors::overflow);
+    }
+
+    const std::int64_t exponent = n <= 0 ? n / 9 : (n - 1) / 9 + 1;
+    int position = static_cast<int>(9 * exponent - n);   // implied leading zeros
+    std::vector<std::int32_t> buffer(std::strlen(first) / 9 + 2, 0);
+    std::size_t limb = 0;
+    for (p = first; *p != '\0' && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.' || is_separator(*p))
+            continue;
+        if (!is_digit(*p))
+            return x;   // not a number: zero, without an error
+        buffer[limb] = buffer[limb] * 10 + (*p - '0');
+        if (++position == 9) {
+            ++limb;
+            position = 0;
+        }
+    }
+    if (position > 0) {
+        for (; position < 9; ++position)
+            buffer[limb] *= 10;
+        ++limb;
+    }
+    x->lf_normalize(sign, exponent, buffer.data(), static_cast<int>(limb));
+    return x;
+}
+
+char* lfloat::lf_to_text(char* out) const
+{
+    if (is_zero()) {
+        std::strcpy(out, "0");
+        return out;
+    }
+    const int precision = lf_prec_digits;
+
+    std::string digits;
+    digits.reserve(9 * length() + 1);
+    char limb_text[16];
+    for (int k = 0; k < length(); ++k) {
+        std::snprintf(limb_text, sizeof limb_text, "%09d", static_cast<int>(limbs[k]));
+        digits += limb_text;
+    }
+    const std::size_t zeros = digits.find_first_not_of('0');
+    digits.erase(0, zeros);
+    std::int64_t point = 9 * std::int64_t{exp} - static_cast<std::int64_t>(zeros);
+
+    if (digits.size() > static_cast<std::size_t>(precision)) {
+        const bool round_up = digits[precision] >= '5';
+        digits.resize(precision);
+        if (round_up) {
+            std::size_t k = digits.size();
+            while (k > 0 && digits[k - 1] == '9')
+                digits[--k] = '0';
+            if (k == 0) {   // 9...9 rounded up to 10...0
+                digits.assign(1, '1');
+                ++point;
+            } else {
+                ++digits[k - 1];
+            }
+        }
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    // A text must read back: its decimal position has to fit 32 bits.
+    if (point > INT32_HIGH || point < INT32_LOW)
+        lf_raise(lf_errors::overflow);
+
+    const auto count = static_cast<std::int64_t>(digits.size());
+    char* o = out;
+    if (size < 0)
+        *o++ = '-';
+    if (point < -3 || point > 14) {
+        *o++ = digits[0];
+        *o++ = '.';
+        if (count == 1) {
+            *o++ = '0';
+        } else {
+            std::memcpy(o, digits.data() + 1, count - 1);
+            o += count - 1;
+        }
+        std::sprintf(o, "e%lld", static_cast<long long>(point - 1));
+        return out;
+    }
+    if (point <= 0) {
+        *o++ = '0';
+        *o++ = '.';
+        for (std::int64_t k = 0; k < -point; ++k)
+            *o++ = '0';
+        std::memcpy(o, digits.data(), count);
+        o[count] = '\0';
+        return out;
+    }
+    // 1 to 14 integer digits, grouped in threes; the fraction is not grouped.
+    for (std::int64_t k = 0; k < point; ++k) {
+        *o++ = k < count ? digits[k] : '0';
+        const std::int64_t after = point - k - 1;
+        if (after > 0 && after % 3 == 0)
+            *o++ = '\'';
+    }
+    if (count > point) {
+        *o++ = '.';
+        std::memcpy(o, digits.data() + point, count - point);
+        o += count - point;
+    }
+    *o = '\0';
+    return out;
+}
+
+std::string lfloat::to_string() const
+{
+    std::string text(lf_prec_digits + 16, '\0');
+    lf_to_text(text.data());
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+lfloat::lfloat(double d)
+{
+    char text[52];
+    std::snprintf(text, sizeof text, "%.15g", d);
+    lf_from_text(this, text);
+}
+
+double lfloat::lf_to_double() const
+{
+    std::string text = to_string();
+    std::erase(text, '\'');
+    return std::strtod(text.c_str(), nullptr);
+}
