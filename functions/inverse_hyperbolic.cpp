@@ -28,9 +28,9 @@ long long leading_zeros(const lfloat& x)
     return std::max(0LL, -lf_leading_exponent(x) - 1);
 }
 
-// Guard limbs for a result with `zeros` leading zeros that an algorithm
-// computes to about one unit of the last limb of 1, or 0 when the spare
-// digits of the working precision already cover it.
+// Guard limbs for a result with `zeros` leading zeros (plus a margin) that an
+// algorithm computes to a few tens of units of the last limb of 1, or 0 when
+// the spare digits of the working precision already cover them.
 int guard_limbs_for(long long zeros)
 {
     const int spare = lf_spare_digits();
@@ -63,22 +63,22 @@ lfloat arctan_direct(const lfloat& x)
     return r * lf_log((lf_one + u) / (lf_one - u));
 }
 
-// arctan of an unfolded argument, right relative to its own size.
-lfloat arctan_near_zero(const lfloat& x)
+// The folding into [-1, sqrt(2) - 1]. A folded argument lies there up to
+// rounding, so it goes straight to the direct method, never back through the
+// folding.
+lfloat arctan_folded(const lfloat& x)
 {
-    if (x.is_zero())
-        return x;
-    if (rounds_to_itself(x))
-        return lf_rounded(x);
-    const int guard = guard_limbs_for(leading_zeros(x));
-    if (guard == 0)
+    static const lfloat minus_one("-1");
+    if (lf_compare(&x, &minus_one) < 0)
+        return negated(lf_pi()) / lf_two - arctan_direct(lf_one / x);
+    lfloat root2 = lf_sqr(lf_two);
+    lfloat lower = root2 - lf_one;
+    if (lf_compare(&x, &lower) <= 0)
         return arctan_direct(x);
-    lfloat r;
-    {
-        guard_precision raised(guard);
-        r = arctan_direct(x);
-    }
-    return lf_rounded(r);
+    lfloat upper = root2 + lf_one;
+    if (lf_compare(&x, &upper) < 0)
+        return lf_pi() / lf_four - arctan_direct((lf_one - x) / (lf_one + x));
+    return lf_pi() / lf_two - arctan_direct(lf_one / x);
 }
 
 // 1 - x^2, kept exact in relative terms where x is within 10^-9 of +-1.
@@ -100,19 +100,22 @@ lfloat tanh_by_exp(const lfloat& x)
 
 lfloat lf_arctan(const lfloat& x)
 {
-    static const lfloat minus_one("-1");
-    if (lf_compare(&x, &minus_one) < 0)
-        return negated(lf_pi()) / lf_two - arctan_direct(lf_one / x);
-    lfloat root2 = lf_sqr(lf_two);
-    lfloat lower = root2 - lf_one;
-    if (lf_compare(&x, &lower) <= 0)
-        return arctan_near_zero(x);
-    lfloat upper = root2 + lf_one;
-    // A folded argument lies in [-1, sqrt(2) - 1] up to rounding, so it goes
-    // straight to the direct method instead of back through the folding.
-    if (lf_compare(&x, &upper) < 0)
-        return lf_pi() / lf_four - arctan_direct((lf_one - x) / (lf_one + x));
-    return lf_pi() / lf_two - arctan_direct(lf_one / x);
+    if (x.is_zero())
+        return x;
+    if (rounds_to_itself(x))
+        return lf_rounded(x);
+    // The result has about as many leading zeros as x (none from 0.1 up);
+    // the Landen iteration's error grows to some hundred units of the last
+    // limb at the largest precisions, hence the wider margin.
+    const int guard = guard_limbs_for(leading_zeros(x) + 4);
+    if (guard == 0)
+        return arctan_folded(x);
+    lfloat r;
+    {
+        guard_precision raised(guard);
+        r = arctan_folded(x);
+    }
+    return lf_rounded(r);
 }
 
 lfloat lf_arcsin(const lfloat& x)
@@ -139,7 +142,7 @@ lfloat lf_arccos(const lfloat& x)
     if (x.sign() > 0) {
         lfloat gap = lf_one - x;
         if (!gap.is_zero())
-            guard = guard_limbs_for(leading_zeros(gap) / 2 + 1);
+            guard = guard_limbs_for(leading_zeros(gap) / 2 + 2);
     }
     if (guard == 0)
         return lf_pi() / lf_two - lf_arcsin(x);
@@ -220,7 +223,7 @@ lfloat lf_tanh(const lfloat& x)
         return x.sign() > 0 ? lf_one : negated(lf_one);
     if (rounds_to_itself(x))
         return lf_rounded(x);
-    const int guard = guard_limbs_for(leading_zeros(x));
+    const int guard = guard_limbs_for(leading_zeros(x) + 2);
     if (guard == 0)
         return tanh_by_exp(x);
     lfloat r;

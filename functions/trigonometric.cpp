@@ -160,7 +160,7 @@ struct folded {
 
 folded sin_of_folded(const lfloat& r, bool subtracted)
 {
-    if (subtracted && !r.is_zero() && -lf_leading_exponent(r) - 1 >= lf_spare_digits())
+    if (subtracted && !r.is_zero() && -lf_leading_exponent(r) >= lf_spare_digits())
         return {lfloat(), true};
     return {sin_series(r), false};
 }
