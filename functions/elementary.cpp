@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "detail.h"
 #include "functions.h"
 
 namespace {

@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "detail.h"
 #include "functions.h"
-
-namespace tarvix_detail {
+#include "long_logs.h"
+#include "working_precision.h"
 
 namespace {
 
@@ -66,17 +65,11 @@ const char ln10_text[] =
 
 // Reads a constant text with every digit kept, whatever the working precision.
 lfloat read_long(const char* text) {
-    limbs_guard guard(300);   // 2700 digits: more than the texts hold
+    guard_precision guard(300);   // 2700 more digits: more than the texts hold
     return lfloat(text);
 }
 
 }  // namespace
-
-void round_to_precision(lfloat& v) {
-    if (v.length() <= lf_prec_limbs) return;
-    std::vector<std::int32_t> buffer(v.limbs, v.limbs + v.length());
-    v.lf_normalize(v.sign(), v.exp, buffer.data(), static_cast<int>(buffer.size()));
-}
 
 const lfloat& ln2_long() {
     static const lfloat value = read_long(ln2_text);
@@ -87,10 +80,6 @@ const lfloat& ln10_long() {
     static const lfloat value = read_long(ln10_text);
     return value;
 }
-
-}  // namespace tarvix_detail
-
-using namespace tarvix_detail;
 
 namespace {
 
@@ -238,10 +227,10 @@ lfloat lf_exp(const lfloat& x) {
     const int extra = x.exp >= 2 ? (x.exp < 4 ? x.exp : 4) : 0;
     lfloat r;
     {
-        limbs_guard guard(lf_prec_limbs + extra);
+        guard_precision guard(extra);
         r = x - k * ln2;
     }
-    round_to_precision(r);
+    r = lf_rounded(r);
     lfloat t(r);
     if (t.sign() < 0) t.lf_negate();
     lfloat b = lf_one + t;
@@ -259,11 +248,10 @@ lfloat lf_exp(const lfloat& x) {
     // 2^k for so large a k is rounded in many products: keep two guard limbs.
     lfloat result;
     {
-        limbs_guard guard(lf_prec_limbs + 2);
+        guard_precision guard(2);
         result = lf_ipow(lf_two, k) * b;
     }
-    round_to_precision(result);
-    return result;
+    return lf_rounded(result);
 }
 
 lfloat lf_power(const lfloat& x, const lfloat& y) {
