@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "functions.h"
+#include "kept_pi.h"
 #include "working_precision.h"
 
 namespace {
@@ -259,6 +260,11 @@ lfloat lf_pi()
         store.rounded_limbs = lf_prec_limbs;
     }
     return store.rounded;
+}
+
+void lf_forget_kept_pi()
+{
+    pi_store() = kept_pi{};
 }
 
 lfloat lf_sin(const lfloat& x)
