@@ -141,6 +141,15 @@ TEST_F(arithmetic_test, operands_longer_than_the_precision) {
     lfloat quotient;
     lf_div(&quotient, &minus_ln2_value, &divisor);
     EXPECT_EQ(layout_of(quotient), (layout{-3, 0, {693147181, 253092490, 670324612}}));
+
+    // Five dividend limbs kept from a higher precision. The quotient's first
+    // limb is zero, so the limb that rounds comes from the fifth dividend limb.
+    lf_set_precision(100);
+    const lfloat five_limbs("3.500000000000000014000000024500000001");
+    lf_set_precision(15);
+    const lfloat seven("7");
+    lf_div(&quotient, &five_limbs, &seven);
+    EXPECT_EQ(layout_of(quotient), (layout{3, 0, {500000000, 2, 4}}));
 }
 
 TEST_F(arithmetic_test, the_result_may_be_an_operand) {

@@ -63,6 +63,8 @@ TEST(limb_kernels, div_step_returns_the_quotient_limb_and_leaves_the_remainder) 
         {"smallest normalised divisor", {500000000, 0, 0}, {500000000, 1}, 999999999, {0, 499999999, 1}},
         {"estimate corrected by the second limb", {123456789, 987654321, 555555555},
          {999999999, 999999999}, 123456789, {0, 987654321, 679012344}},
+        {"estimate two too large: the second limb corrects it", {499999999, 750133079, 581716748},
+         {500000000, 999999998}, 999999997, {0, 250133084, 581716742}},
         {"estimate one too large: added back", {499999999, 1, 999999998, 999999999},
          {500000000, 2, 500000000}, 999999997, {0, 499999999, 500000006, 499999999}},
         {"added back, other divisor", {499999999, 999999999, 999999998, 2}, {500000001, 2, 500000001},
