@@ -69,6 +69,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildMenus();
@@ -82,4 +83,7 @@ private:
     bool m_bTrayIcon = false;
     std::function<bool()> m_trayIconCheck;
     HotKeyHooks m_hotKey;
+    // Where the content sits in the frame while the window is normal; a
+    // maximised frame drops its borders, so it cannot be measured then.
+    QPoint m_normalFrameOffset;
 };
