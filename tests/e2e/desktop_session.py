@@ -107,12 +107,16 @@ class Desktop:
         wait_until("openbox", lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0)
 
         if self.tray:
-            self.trayer = self._spawn(["trayer", "--edge", "bottom", "--align", "right",
-                                       "--widthtype", "pixel", "--width", "120",
-                                       "--heighttype", "pixel", "--height", "32",
-                                       "--SetDockType", "true", "--tint", "0xffffff",
-                                       "--transparent", "false"])
-            wait_until("the tray host", self.tray_owner)
+            self.start_tray()
+
+    def start_tray(self):
+        """Starts trayer as the tray host (also later in a run)."""
+        self._spawn(["trayer", "--edge", "bottom", "--align", "right",
+                     "--widthtype", "pixel", "--width", "120",
+                     "--heighttype", "pixel", "--height", "32",
+                     "--SetDockType", "true", "--tint", "0xffffff",
+                     "--transparent", "false"])
+        wait_until("the tray host", self.tray_owner)
 
     def _spawn(self, argv, **kwargs):
         log = open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab")

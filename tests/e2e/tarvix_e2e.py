@@ -272,6 +272,20 @@ def close_minimises_without_tray(d):
 
 
 @case
+def icon_docks_when_a_tray_appears_later(d):
+    t = Tarvix(d)
+    t.close()
+    t.wait_state("Iconic")
+    d.xdotool("key", HOT_KEY)
+    t.wait_shown_and_active()
+    d.start_tray()
+    wait_until("the tray to dock the icon", t.tray_icon)
+    t.close()
+    t.wait_state("Withdrawn")
+    d.screenshot("docked-later")
+
+
+@case
 def second_start_activates_first_copy(d):
     first = Tarvix(d)
     first.type_line("7*6")
@@ -344,6 +358,7 @@ def slash_s_starts_hidden(d):
 DESKTOPS = {
     "taken_hot_key_is_reported": dict(wm_keybinds=["C-A-a"]),
     "close_minimises_without_tray": dict(tray=False),
+    "icon_docks_when_a_tray_appears_later": dict(tray=False),
 }
 
 
