@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "../number/errors.h"
+#include "symbols.h"
+
 constexpr int LINE_BUFFER_SIZE = 8000;
 constexpr int MAX_LINE_BYTES = LINE_BUFFER_SIZE - 2;
 
@@ -18,8 +21,19 @@ extern char output_buffer[LINE_BUFFER_SIZE];
 void evaluate_line();
 
 // Enters the rows of builtin_table into symbol_table as function symbols.
-// Each front end calls it once at start, before the first line.
+// Each front end calls it once at start, before the first line; a second
+// call finds them entered and does nothing.
 void register_builtins();
+
+// Removes every variable and keeps the built-ins: a fresh start for tests
+// and the fuzzer. The front ends never call it.
+void clear_variables();
+
+// Scans, parses and evaluates the line in input_buffer, writing a value or
+// "ERR1: 構文エラー" into output_buffer. 0 after a complete line, 1 after a
+// syntax error, 2 when the parser's stack limit was reached. Evaluation
+// errors leave it as lf_exception; evaluate_line is the one caller.
+int parse_line();
 
 // Convenience over the buffers: evaluates one line (cut at MAX_LINE_BYTES,
 // stopping at a CR or LF) and returns the output text.

@@ -148,8 +148,9 @@ char* lfloat::lf_to_text(char* out) const
         }
     }
     digits.erase(digits.find_last_not_of('0') + 1);
-    // A text must read back: its decimal position has to fit 32 bits.
-    if (point > INT32_HIGH || point < INT32_LOW)
+    // A text must read back: its decimal position has to fit 32 bits, and so
+    // does the printed exponent point - 1.
+    if (point > INT32_HIGH || point <= INT32_LOW)
         lf_raise(lf_errors::overflow);
 
     const auto count = static_cast<std::int64_t>(digits.size());

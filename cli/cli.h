@@ -1,0 +1,47 @@
+// tarvix-cli: the calculator's console in a terminal, for scripts, pipes and
+// people. Each line gives exactly what the console window would insert below
+// it; one state (variables, RND, precision) lasts for the whole run.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct cli_source {
+    bool is_line;        // an -e LINE, else a FILE ("-" is standard input)
+    std::string text;    // the line or the file name
+};
+
+struct cli_options {
+    int digits = 15;
+    std::vector<cli_source> sources;
+    bool aligned = false;      // one output line per input line
+    bool transcript = false;   // each input line, then its result
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the command line. On a bad option returns false with a message.
+bool parse_options(int argc, char** argv, cli_options& options, std::string& error);
+
+const char* usage_text();
+
+// Writes what the window would insert below each line.
+class cli_session {
+public:
+    cli_session(const cli_options& options, std::FILE* out);
+
+    // Evaluates one line, given without its line feed; a CR at its end is
+    // dropped. where names the line in messages about it.
+    void line(std::string text, const std::string& where, bool echo);
+
+    // Evaluates every line of a stream. name is used in messages.
+    void stream(std::FILE* in, const std::string& name);
+
+private:
+    const cli_options& options;
+    std::FILE* out;
+};
+
+// Line editing and history on a terminal, until end of input.
+void run_interactive(cli_session& session);

@@ -1,0 +1,46 @@
+#include <cstring>
+
+#include "../language/language.h"
+#include "cli.h"
+
+cli_session::cli_session(const cli_options& options, std::FILE* out) : options(options), out(out) {}
+
+void cli_session::line(std::string text, const std::string& where, bool echo) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (echo) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fputc('\n', out);
+    }
+    if (text.size() > static_cast<std::size_t>(MAX_LINE_BYTES)) {
+        std::fflush(out);
+        std::fprintf(stderr, "tarvix-cli: %s: line of %zu bytes not evaluated (the longest is %d)\n",
+                     where.c_str(), text.size(), MAX_LINE_BYTES);
+        if (options.aligned) std::fputc('\n', out);
+        std::fflush(out);
+        return;
+    }
+    std::memcpy(input_buffer, text.data(), text.size());
+    input_buffer[text.size()] = '\n';
+    input_buffer[text.size() + 1] = '\0';
+    output_buffer[0] = '\0';
+    evaluate_line();
+    if (output_buffer[0] != '\0' || options.aligned) {
+        std::fputs(output_buffer, out);
+        std::fputc('\n', out);
+    }
+    std::fflush(out);
+}
+
+void cli_session::stream(std::FILE* in, const std::string& name) {
+    std::string text;
+    long number = 0;
+    for (int c; (c = std::getc(in)) != EOF;) {
+        if (c != '\n') {
+            text.push_back(static_cast<char>(c));
+            continue;
+        }
+        line(text, name + ":" + std::to_string(++number), options.transcript);
+        text.clear();
+    }
+    if (!text.empty()) line(text, name + ":" + std::to_string(++number), options.transcript);
+}

@@ -1,0 +1,72 @@
+#include "hot_key.h"
+
+#include "hot_key_grabber.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <mutex>
+
+bool HotKey::valid() const
+{
+    constexpr int all = HOTKEY_ALT | HOTKEY_CTRL | HOTKEY_SHIFT | HOTKEY_WIN;
+    return modifiers != 0 && (modifiers & ~all) == 0 && key >= 'A' && key <= 'Z';
+}
+
+namespace {
+
+// Said once per run, on standard error: a message box at every start would
+// only be in the way on a desktop that never offers the service.
+void reportUnsupportedOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::fputs("Tarvix: このデスクトップでは呼び出しキー（グローバルホットキー）を使えません"
+                   "（X11でのみ使えます）。\n"
+                   "デスクトップのショートカットに tarvix の起動を割り当てると、"
+                   "起動中のTarvixのウィンドウが前面に出ます。\n",
+                   stderr);
+    });
+}
+
+}  // namespace
+
+GlobalHotKey::GlobalHotKey(QObject* parent) : QObject(parent)
+{
+    // Queued: the press arrives inside the native event filter, where showing
+    // windows is best not done.
+    grabber_ = makeX11HotKeyGrabber([this] {
+        QMetaObject::invokeMethod(this, &GlobalHotKey::activated, Qt::QueuedConnection);
+    });
+}
+
+GlobalHotKey::~GlobalHotKey()
+{
+    unregisterKey();
+}
+
+bool GlobalHotKey::isSupported()
+{
+    return makeX11HotKeyGrabber({}) != nullptr;
+}
+
+HotKeyResult GlobalHotKey::registerKey(HotKey key)
+{
+    unregisterKey();
+    if (!key.valid())
+        return HotKeyResult::Invalid;
+    if (!grabber_) {
+        reportUnsupportedOnce();
+        return HotKeyResult::Unsupported;
+    }
+    HotKeyResult result = grabber_->grab(key);
+    registered_ = result == HotKeyResult::Registered;
+    return result;
+}
+
+void GlobalHotKey::unregisterKey()
+{
+    if (registered_ && grabber_)
+        grabber_->release();
+    registered_ = false;
+}

@@ -1,0 +1,55 @@
+// A system-wide hot key: a letter A to Z with modifier keys.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+// Modifier bits as they are stored in the settings.
+enum HotKeyModifier : int {
+    HOTKEY_ALT = 1,
+    HOTKEY_CTRL = 2,
+    HOTKEY_SHIFT = 4,
+    HOTKEY_WIN = 8,
+};
+
+struct HotKey {
+    int modifiers = HOTKEY_CTRL | HOTKEY_ALT;
+    int key = 'A';  // an upper-case letter
+
+    // At least one modifier, no unknown bits, and a letter A to Z.
+    bool valid() const;
+};
+
+enum class HotKeyResult {
+    Registered,
+    Taken,        // another program holds the combination
+    Invalid,      // not a valid HotKey
+    Unsupported,  // no global hot keys on this display (not X11)
+};
+
+class HotKeyGrabber;
+
+// Holds at most one registered hot key and emits activated() when it is
+// pressed, whatever window has the focus.
+class GlobalHotKey : public QObject {
+    Q_OBJECT
+public:
+    explicit GlobalHotKey(QObject* parent = nullptr);
+    ~GlobalHotKey() override;  // releases the key
+
+    // Releases any key held before, then tries this one.
+    HotKeyResult registerKey(HotKey key);
+    void unregisterKey();
+    bool isRegistered() const { return registered_; }
+
+    // Whether this display offers global hot keys at all.
+    static bool isSupported();
+
+signals:
+    void activated();
+
+private:
+    std::unique_ptr<HotKeyGrabber> grabber_;
+    bool registered_ = false;
+};

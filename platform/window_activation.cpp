@@ -1,0 +1,12 @@
+#include "window_activation.h"
+
+#include <QWidget>
+
+void showAndActivate(QWidget* window)
+{
+    if (!window)
+        return;
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+}

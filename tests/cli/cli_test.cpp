@@ -1,0 +1,144 @@
+// Runs the built tarvix-cli with arguments and standard input, and looks at
+// what it writes and how it exits.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct result {
+    std::string out;
+    std::string err;
+    int status;
+};
+
+std::string quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tarvix-cli-test-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path file(const std::string& name, const std::string& text) {
+        fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    result run(std::initializer_list<std::string> args, const std::string& input = "") {
+        std::string command = quoted(TARVIX_CLI);
+        for (const std::string& arg : args) command += " " + quoted(arg);
+        command += " <" + quoted(file("in", input)) + " >" + quoted(dir / "out") + " 2>" +
+                   quoted(dir / "err");
+        int status = std::system(command.c_str());
+        return {slurp(dir / "out"), slurp(dir / "err"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+};
+
+// What the window would insert below each line of a script.
+TEST_F(CliTest, WritesWhatTheWindowInsertsBelowEachLine) {
+    const char* script =
+        "1+2\n"
+        "x = 5\n"
+        "\n"
+        "   \n"
+        "# a note\n"
+        "x*2\r\n"
+        "1/0\n"
+        "2+3)\n"
+        "y\n"
+        "x - 1";   // the last line may lack its line feed
+    result r = run({}, script);
+    EXPECT_EQ(r.out, "3\n10\nERR3001: 0除算\nERR1: 構文エラー\nERR3101: 初期化されていない変数\n4\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(CliTest, AlignedAndTranscriptLayouts) {
+    const char* script = "x = 2\n\nx/4\n1 +\n";
+    EXPECT_EQ(run({"--aligned"}, script).out, "\n\n0.5\nERR1: 構文エラー\n");
+    EXPECT_EQ(run({"--transcript"}, script).out, "x = 2\n\nx/4\n0.5\n1 +\nERR1: 構文エラー\n");
+    EXPECT_EQ(run({"--transcript", "--aligned"}, "a = 1\na\n").out, "a = 1\n\na\n1\n");
+}
+
+// -e lines and files run in the order given, with one set of variables.
+TEST_F(CliTest, SourcesRunInOrderSharingState) {
+    fs::path first = file("first.txt", "a = 10\r\nb = a*2\r\n");
+    result r = run({"-e", "k = 1", first.string(), "-e", "a + b + k", "-"}, "b/4\n");
+    EXPECT_EQ(r.out, "31\n5\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(CliTest, PrecisionOption) {
+    EXPECT_EQ(run({"-p", "6", "-e", "2/3"}).out, "0.666667\n");
+    EXPECT_EQ(run({"-p20", "-e", "2/3"}).out, "0.66666666666666666667\n");
+    EXPECT_EQ(run({"-e", "2/3"}).out, "0.666666666666667\n");
+    EXPECT_EQ(run({"-p", "2000", "-e", "1/3"}).out.size(), 2003u);
+}
+
+TEST_F(CliTest, BadOptionsExitWithStatusTwo) {
+    for (auto args : {std::initializer_list<std::string>{"-p", "5"}, {"-p", "2001"}, {"-p", "15x"},
+                      {"-p", ""}, {"-p"}, {"-e"}, {"--frobnicate"}, {"-x"}}) {
+        result r = run(args);
+        EXPECT_EQ(r.status, 2) << *args.begin();
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("tarvix-cli: "), std::string::npos);
+        EXPECT_NE(r.err.find("--help"), std::string::npos);
+    }
+    EXPECT_NE(run({"-p", "5"}).err.find("from 6 to 2000"), std::string::npos);
+}
+
+TEST_F(CliTest, UnreadableFileIsReportedAndTheRestRuns) {
+    result r = run({(dir / "missing.txt").string(), "-e", "1+1"});
+    EXPECT_EQ(r.out, "2\n");
+    EXPECT_NE(r.err.find("missing.txt"), std::string::npos);
+    EXPECT_EQ(r.status, 1);
+}
+
+// The evaluator takes 7998 bytes; a longer line is reported, never cut.
+TEST_F(CliTest, OverlongLinesAreReportedNotCut) {
+    std::string longest(7997, ' ');
+    longest += "1";
+    std::string script = longest + "\n" + longest + "2\n3\n";
+    result r = run({"--aligned"}, script);
+    EXPECT_EQ(r.out, "1\n\n3\n");
+    EXPECT_NE(r.err.find("standard input:2"), std::string::npos);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+    result help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: tarvix-cli"), std::string::npos);
+    result version = run({"--version"});
+    EXPECT_EQ(version.out, "tarvix-cli 1.12\n");
+    EXPECT_EQ(version.status, 0);
+}
+
+}  // namespace

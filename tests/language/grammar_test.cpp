@@ -1,0 +1,111 @@
+#include <string>
+
+#include "language_fixture.h"
+
+namespace {
+
+class GrammarLines : public LanguageTest, public ::testing::WithParamInterface<line_case> {};
+
+TEST_P(GrammarLines, EvaluateAsWritten) {
+    std::string output = run(GetParam().line);
+    if (unwritten(output)) GTEST_SKIP() << "a built-in it needs is not written yet";
+    EXPECT_EQ(output, GetParam().output);
+}
+
+// Priorities, associativity and the single sign after an operator.
+INSTANTIATE_TEST_SUITE_P(Operators, GrammarLines, ::testing::Values(
+    line_case{"2+3*4", "14"},
+    line_case{"(2+3)*4", "20"},
+    line_case{"1-2-3", "-4"},
+    line_case{"8/4/2", "1"},
+    line_case{"2^3^2", "512"},
+    line_case{"-2^2", "-4"},
+    line_case{"-2+3", "1"},
+    line_case{"2^-1", "0.5"},
+    line_case{"2*-3", "-6"},
+    line_case{"2*-3^2", "-18"},
+    line_case{"1--2", "3"},
+    line_case{"1+-2", "-1"},
+    line_case{"1-+2", "-1"},
+    line_case{"+ 5", "5"},
+    line_case{"6/-2", "-3"},
+    line_case{"--3", "ERR1: 構文エラー"},
+    line_case{"2*--3", "ERR1: 構文エラー"},
+    line_case{"7/-0", "ERR3001: 0除算"},
+    line_case{"( 1", "ERR1: 構文エラー"},
+    line_case{"2PI", "ERR1: 構文エラー"},
+    line_case{"(1)(2)", "ERR1: 構文エラー"},
+    line_case{"1;2", "ERR1: 構文エラー"},
+    line_case{"1 2", "ERR1: 構文エラー"}));
+
+// Calls: argument counts are checked after the arguments are evaluated.
+INSTANTIATE_TEST_SUITE_P(Calls, GrammarLines, ::testing::Values(
+    line_case{"abs(-3)", "3"},
+    line_case{"MAX(1,000)", "1"},
+    line_case{"ABS", "ERR3: 引数の数が違う"},
+    line_case{"ABS()", "ERR1: 構文エラー"},
+    line_case{"MAX(1)", "ERR3: 引数の数が違う"},
+    line_case{"SIN(1, 2)", "ERR3: 引数の数が違う"},
+    line_case{"SIN(1, 1/0)", "ERR3001: 0除算"},
+    line_case{"ANGLE(1, 2, 3)", "ERR1: 構文エラー"},
+    line_case{"PI(2)", "ERR3: 引数の数が違う"},
+    line_case{"PI = 1", "ERR4: 関数には代入できない"},
+    line_case{"PI = 1/0", "ERR3001: 0除算"},
+    line_case{"Sin = 1", "ERR4: 関数には代入できない"},
+    line_case{"q", "ERR3101: 初期化されていない変数"},
+    line_case{"1 + q", "ERR3101: 初期化されていない変数"}));
+
+TEST_F(LanguageTest, AssignmentIsCaseBlindAndKeepsTheFirstSpelling) {
+    EXPECT_EQ(run("x = 2"), "");
+    EXPECT_EQ(run("X"), "2");
+    EXPECT_EQ(run("x"), "2");
+    EXPECT_EQ(run("X = x*x"), "");
+    EXPECT_EQ(run("x"), "4");
+    ASSERT_NE(variable("X"), nullptr);
+    EXPECT_EQ(variable("X")->name, "x");
+}
+
+TEST_F(LanguageTest, ActionsRunBeforeTheLineIsKnownToBeWrong) {
+    EXPECT_EQ(run("b = 7"), "");
+    EXPECT_EQ(run("a = b = 1"), "ERR1: 構文エラー");
+    ASSERT_NE(variable("a"), nullptr);
+    EXPECT_EQ(run("a"), "7");
+
+    EXPECT_EQ(run("x = 1 )"), "ERR1: 構文エラー");
+    EXPECT_EQ(run("x"), "1");
+}
+
+TEST_F(LanguageTest, UsingAnUnknownNameCreatesNoVariable) {
+    EXPECT_EQ(run("q = q + 1"), "ERR3101: 初期化されていない変数");
+    EXPECT_EQ(variable("q"), nullptr);
+}
+
+TEST_F(LanguageTest, AnAssignedValueIsACopy) {
+    EXPECT_EQ(run("a = 1"), "");
+    EXPECT_EQ(run("b = a"), "");
+    EXPECT_EQ(run("a = 2"), "");
+    EXPECT_EQ(run("b"), "1");
+}
+
+std::string power_chain(int operators) {
+    std::string line = "1";
+    for (int i = 0; i < operators; ++i) line += "^1";
+    return line;
+}
+
+// Each "^" of a chain holds three parser stack entries until the chain ends;
+// the stack stops at 10000 entries.
+TEST_F(LanguageTest, PowerChainsReachTheStackLimit) {
+    EXPECT_EQ(run(power_chain(3333)), "ERR1: 構文エラー");
+    std::string longest = run(power_chain(3332));
+    if (unwritten(longest)) GTEST_SKIP() << "the power is not written yet";
+    EXPECT_EQ(longest, "1");
+}
+
+// An error deep in a long chain unwinds through a parser stack on the heap.
+TEST_F(LanguageTest, ErrorsInsideADeepStackLeaveNoGarbage) {
+    EXPECT_EQ(run(power_chain(1000) + "^(1/0)"), "ERR3001: 0除算");
+    EXPECT_EQ(run("2+2"), "4");
+}
+
+}  // namespace

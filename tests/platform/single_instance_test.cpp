@@ -1,0 +1,151 @@
+// The single-instance guard between copies of the program: each test runs
+// with its own XDG_RUNTIME_DIR; a later copy runs on a thread of its own so
+// that the first copy's event loop can answer it.
+#include "single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Outcome = SingleInstance::Outcome;
+
+QCoreApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "tarvix";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication instance(argc, argv);
+    return instance;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode;
+}
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app();
+        ASSERT_TRUE(runtime_.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    }
+
+    QString dir() const { return runtime_.path() + "/tarvix"; }
+
+    // Starts a later copy on another thread while this one serves events.
+    Outcome startLaterCopy()
+    {
+        std::atomic<bool> done{false};
+        Outcome outcome{};
+        std::thread later([&] {
+            SingleInstance copy;
+            outcome = copy.start();
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        later.join();
+        QCoreApplication::processEvents();
+        return outcome;
+    }
+
+    QTemporaryDir runtime_;
+};
+
+TEST_F(SingleInstanceTest, LaterCopyActivatesTheFirstAndEnds)
+{
+    SingleInstance first;
+    int requests = 0;
+    QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++requests; });
+    ASSERT_EQ(first.start(), Outcome::First);
+
+    EXPECT_EQ(startLaterCopy(), Outcome::ActivatedOther);
+    EXPECT_EQ(startLaterCopy(), Outcome::ActivatedOther);
+    EXPECT_EQ(requests, 2);
+}
+
+TEST_F(SingleInstanceTest, OnlyTheUserCanReachTheLockAndSocket)
+{
+    SingleInstance first;
+    ASSERT_EQ(first.start(), Outcome::First);
+    EXPECT_EQ(modeOf(dir()) & 0777, 0700u);
+    mode_t socket = modeOf(dir() + "/tarvix.socket");
+    EXPECT_TRUE(S_ISSOCK(socket));
+    EXPECT_EQ(socket & 077, 0u);
+}
+
+TEST_F(SingleInstanceTest, FirstCopyEndingFreesThePlace)
+{
+    {
+        SingleInstance first;
+        ASSERT_EQ(first.start(), Outcome::First);
+    }
+    EXPECT_FALSE(QFile::exists(dir() + "/tarvix.lock"));
+    SingleInstance next;
+    EXPECT_EQ(next.start(), Outcome::First);
+}
+
+TEST_F(SingleInstanceTest, LockOfACrashedCopyIsTakenOver)
+{
+    QDir().mkpath(dir());
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(dir() + "/tarvix.lock");
+        lock.tryLock(0);
+        ::_exit(0);  // dies holding the lock, as a crash would
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(QFile::exists(dir() + "/tarvix.lock"));
+    QFile leftover(dir() + "/tarvix.socket");  // a socket file the crash left too
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+
+    SingleInstance recovered;
+    ASSERT_EQ(recovered.start(), Outcome::First);
+    EXPECT_EQ(startLaterCopy(), Outcome::ActivatedOther);
+}
+
+TEST_F(SingleInstanceTest, SilentFirstCopyIsReportedUnreachable)
+{
+    QDir().mkpath(dir());
+    QLockFile held(dir() + "/tarvix.lock");  // a live copy that never listens
+    ASSERT_TRUE(held.tryLock(0));
+    EXPECT_EQ(startLaterCopy(), Outcome::OtherUnreachable);
+}
+
+TEST_F(SingleInstanceTest, PrivateDirectoryIsTightenedOrRefused)
+{
+    ASSERT_TRUE(QDir().mkpath(dir()));
+    ::chmod(QFile::encodeName(dir()).constData(), 0755);
+    EXPECT_EQ(SingleInstance::runtimeDirectory(), dir());
+    EXPECT_EQ(modeOf(dir()) & 0777, 0700u);
+
+    // A link planted in place of the directory could lead the socket to a
+    // place others control: run unguarded rather than follow it.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(dir()).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir()));
+    EXPECT_TRUE(SingleInstance::runtimeDirectory().isEmpty());
+    SingleInstance guarded;
+    EXPECT_EQ(guarded.start(), Outcome::Unguarded);
+}
+
+}  // namespace

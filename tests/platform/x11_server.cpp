@@ -1,0 +1,50 @@
+#include "x11_server.h"
+
+#include <QByteArray>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+bool X11Server::start()
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return false;
+    pid_ = ::fork();
+    if (pid_ < 0)
+        return false;
+    if (pid_ == 0) {
+        // Xvfb writes the display number it picked to fd 3 once it accepts clients.
+        ::dup2(ready[1], 3);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24",
+                 "-nolisten", "tcp", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    QByteArray number;
+    pollfd fd{ready[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&fd, 1, 10000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(ready[0]);
+    if (number.isEmpty())
+        return false;
+    display_ = QStringLiteral(":") + QString::fromLatin1(number);
+    ::setenv("DISPLAY", display_.toLatin1().constData(), 1);
+    return true;
+}
+
+X11Server::~X11Server()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}

@@ -1,0 +1,192 @@
+// Start-up, the settings kept between runs, and the help.
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "calc_app.h"
+#include "calc_view.h"
+#include "help.h"
+#include "lfloat.h"
+#include "main_frame.h"
+#include "settings.h"
+#include "ui_test_support.h"
+
+namespace {
+
+void store(const char* key, const QVariant& value) {
+    QSettings settings_file(QStringLiteral("Fendrel"), QStringLiteral("Tarvix"));
+    settings_file.setValue(QStringLiteral("Settings/") + QLatin1String(key), value);
+}
+
+}  // namespace
+
+// Receives the URLs the help asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+class AppTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        clear_settings();
+        lf_set_precision(20);
+    }
+
+    void firstStartUsesTheDefaults() {
+        CalcApp app;
+        QVERIFY(app.initInstance({}));
+        MainFrame* frame = app.mainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Tarvix"));
+        QVERIFY(frame->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(frame->pos(), QPoint(0, 0));
+        QCOMPARE(frame->size(), QSize(300, 200));
+        QCOMPARE(lf_prec_digits, 15);
+        QCOMPARE(frame->hotKeyMod(), 3);
+        QCOMPARE(frame->hotKeyChar(), int('A'));
+
+        const QFont font = frame->view()->font();
+        QCOMPARE(font.pixelSize(), 13);
+        // Japanese monospaced fonts are "dual width"; their ASCII is fixed.
+        const QFontMetrics metrics(font);
+        QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
+        QVERIFY(metrics.inFont(QChar(0x8A08)));   // 計
+    }
+
+    void placementIsKeptAcrossRuns_data() {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("normal") << false;
+        QTest::newRow("maximised keeps the restored placement") << true;
+    }
+
+    void placementIsKeptAcrossRuns() {
+        QFETCH(bool, maximised);
+        {
+            MainFrame frame;
+            frame.move(40, 50);
+            frame.resize(320, 240);
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            if (maximised) {
+                frame.showMaximized();
+                QTRY_VERIFY(frame.isMaximized());
+                QTRY_VERIFY(frame.size() != QSize(320, 240));
+            }
+            frame.shutDown();
+        }
+        QCOMPARE(settings::read_int(settings::LEFT, -1), 40);
+        QCOMPARE(settings::read_int(settings::TOP, -1), 50);
+        QCOMPARE(settings::read_int(settings::RIGHT, -1), 360);
+        QCOMPARE(settings::read_int(settings::BOTTOM, -1), 290);
+
+        MainFrame next;
+        QCOMPARE(next.pos(), QPoint(40, 50));
+        QCOMPARE(next.size(), QSize(320, 240));
+    }
+
+    void placementOffEveryScreenComesBackToTheCorner() {
+        store(settings::LEFT, 50000);
+        store(settings::TOP, 50000);
+        store(settings::RIGHT, 50300);
+        store(settings::BOTTOM, 50200);
+        MainFrame frame;
+        QCOMPARE(frame.pos(), QPoint(0, 0));
+        QCOMPARE(frame.size(), QSize(300, 200));
+    }
+
+    void storedPrecisionIsClamped_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("precision");
+        QTest::newRow("in range") << QVariant(100) << 100;
+        QTest::newRow("below 6") << QVariant(5) << 6;
+        QTest::newRow("above 2000") << QVariant(2001) << 2000;
+        QTest::newRow("negative") << QVariant(-7) << 6;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("many")) << 15;
+    }
+
+    void storedPrecisionIsClamped() {
+        QFETCH(QVariant, value);
+        QFETCH(int, precision);
+        store(settings::MAX_PREC, value);
+        MainFrame frame;
+        QCOMPARE(frame.maxPrec(), precision);
+        QCOMPARE(lf_prec_digits, precision);
+    }
+
+    void fontIsKeptAndBadValuesGiveTheDefault_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("kept");
+        QFont chosen(QStringLiteral("DejaVu Sans"));
+        chosen.setPointSize(17);
+        chosen.setBold(true);
+        QTest::newRow("written by the font command") << chosen.toString() << true;
+        QTest::newRow("not a font description") << "large and friendly" << false;
+        QTest::newRow("a family that is not installed")
+            << QFont(QStringLiteral("No Such Family 123")).toString() << false;
+    }
+
+    void fontIsKeptAndBadValuesGiveTheDefault() {
+        QFETCH(QString, value);
+        QFETCH(bool, kept);
+        store(settings::FONT, value);
+        CalcView view;
+        QFont expected;
+        if (kept)
+            expected.fromString(value);
+        else
+            expected = settings::default_font();
+        QCOMPARE(view.font().toString(), expected.toString());
+    }
+
+    void helpOpensThroughTheDesktopsFileHandler() {
+        QTemporaryDir temp;
+        const QString folder = temp.filePath(QStringLiteral("with space/help"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/index.html"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        CalcApp app;
+        app.setHelpFolders({temp.filePath(QStringLiteral("missing")), folder});
+        app.openHelp();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(file.fileName())});
+    }
+
+    void missingHelpIsReported() {
+        QTemporaryDir temp;
+        CalcApp app;
+        app.setHelpFolders({temp.path()});
+        QString message;
+        ModalScript script({[&message](QWidget* box) {
+            message = message_text(box);
+            box->close();
+        }});
+        app.openHelp();
+        QCOMPARE(message, QStringLiteral(
+            "ヘルプ（HTML）ファイルが見つかりません。実行ファイルと同じフォルダに置いてください。"));
+    }
+
+    void helpIsLookedForBesideTheProgramFirst() {
+        const QStringList folders = default_help_folders();
+        QCOMPARE(folders.value(0), QCoreApplication::applicationDirPath() + "/help");
+        QVERIFY(folders.size() >= 2);
+    }
+};
+
+QTEST_MAIN(AppTest)
+#include "app_test.moc"

@@ -1,0 +1,221 @@
+// The options dialog: when OK may be pressed, what it confirms, and how the
+// frame applies and stores the options.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include "calc_view.h"
+#include "lfloat.h"
+#include "main_frame.h"
+#include "option_dlg.h"
+#include "settings.h"
+#include "ui_test_support.h"
+
+namespace {
+
+QLineEdit* field(QWidget* dialog, const char* name) {
+    return dialog->findChild<QLineEdit*>(QLatin1String(name));
+}
+
+QPushButton* ok_button(QWidget* dialog) {
+    return dialog->findChild<QPushButton*>(QStringLiteral("ok"));
+}
+
+void set_modifiers(QWidget* dialog, int bits) {
+    dialog->findChild<QCheckBox*>(QStringLiteral("alt"))->setChecked(bits & OptionDlg::MOD_ALT);
+    dialog->findChild<QCheckBox*>(QStringLiteral("ctrl"))->setChecked(bits & OptionDlg::MOD_CTRL);
+    dialog->findChild<QCheckBox*>(QStringLiteral("shift"))->setChecked(bits & OptionDlg::MOD_SHIFT);
+    dialog->findChild<QCheckBox*>(QStringLiteral("win"))->setChecked(bits & OptionDlg::MOD_WIN);
+}
+
+int stored(const char* key) {
+    return settings::read_int(key, -1);
+}
+
+QString evaluate_in(CalcView* view, const QString& line) {
+    view->clear();
+    QTest::keyClicks(view, line);
+    QTest::keyClick(view, Qt::Key_Return);
+    return view->toPlainText().section(u'\n', 1, 1);
+}
+
+// A hot key service that refuses the keys in `taken`.
+struct FakeHotKeys {
+    QList<QPair<int, int>> taken;
+    QList<QPair<int, int>> registered;
+    int releases = 0;
+    HotKeyHooks hooks() {
+        return {[this](int mod, int ch) {
+                    if (taken.contains({mod, ch}))
+                        return false;
+                    registered.append({mod, ch});
+                    return true;
+                },
+                [this] { ++releases; }};
+    }
+};
+
+}  // namespace
+
+class OptionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        clear_settings();
+        lf_set_precision(15);
+    }
+
+    void opensWithTheCurrentValues() {
+        OptionDlg dialog(settings::DEFAULT_HOT_KEY_MOD, 'A', 15);
+        QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("alt"))->isChecked());
+        QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("ctrl"))->isChecked());
+        QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("shift"))->isChecked());
+        QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("win"))->isChecked());
+        QCOMPARE(field(&dialog, "key")->text(), QStringLiteral("A"));
+        QCOMPARE(field(&dialog, "precision")->text(), QStringLiteral("15"));
+        QVERIFY(ok_button(&dialog)->isEnabled());
+    }
+
+    void okEnabledOnlyForValidInput_data() {
+        QTest::addColumn<QString>("precision");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("enabled");
+
+        QTest::newRow("precision 5") << "5" << "A" << 3 << false;
+        QTest::newRow("precision 6") << "6" << "A" << 3 << true;
+        QTest::newRow("precision 2000") << "2000" << "A" << 3 << true;
+        QTest::newRow("precision 2001") << "2001" << "A" << 3 << false;
+        QTest::newRow("precision empty") << "" << "A" << 3 << false;
+        QTest::newRow("precision beyond int") << "99999999999999999999" << "A" << 3 << false;
+        QTest::newRow("key a") << "15" << "a" << 3 << true;
+        QTest::newRow("key QX") << "15" << "QX" << 3 << true;
+        QTest::newRow("key Z") << "15" << "Z" << 3 << true;
+        QTest::newRow("key ZA") << "15" << "ZA" << 3 << false;
+        QTest::newRow("key 1") << "15" << "1" << 3 << false;
+        QTest::newRow("key empty") << "15" << "" << 3 << false;
+        QTest::newRow("key non-ASCII") << "15" << "あ" << 3 << false;
+        QTest::newRow("no modifier") << "15" << "A" << 0 << false;
+        QTest::newRow("Shift alone") << "15" << "A" << 4 << true;
+        QTest::newRow("Win alone") << "15" << "A" << 8 << true;
+    }
+
+    void okEnabledOnlyForValidInput() {
+        QFETCH(QString, precision);
+        QFETCH(QString, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, enabled);
+
+        OptionDlg dialog(3, 'A', 15);
+        field(&dialog, "precision")->setText(precision);
+        field(&dialog, "key")->setText(key);
+        set_modifiers(&dialog, modifiers);
+        QCOMPARE(ok_button(&dialog)->isEnabled(), enabled);
+    }
+
+    void leadingIntegerReadsLikeAtoi_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("digits") << "2000" << 2000;
+        QTest::newRow("blanks and sign") << "  -12" << -12;
+        QTest::newRow("stops at a non-digit") << "30x" << 30;
+        QTest::newRow("none") << "" << 0;
+        QTest::newRow("saturates") << "123456789012345" << INT_MAX;
+    }
+
+    void leadingIntegerReadsLikeAtoi() {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(OptionDlg::leadingInteger(text), value);
+    }
+
+    void okConfirmsTheFirstLetterInUpperCase() {
+        OptionDlg dialog(3, 'A', 15);
+        field(&dialog, "key")->setText(QStringLiteral("qx"));
+        field(&dialog, "precision")->setText(QStringLiteral("40"));
+        set_modifiers(&dialog, OptionDlg::MOD_CTRL | OptionDlg::MOD_SHIFT);
+        ModalScript script({[](QWidget* d) { ok_button(d)->click(); }});
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(dialog.hotKeyChar(), int('Q'));
+        QCOMPARE(dialog.hotKeyMod(), 6);
+        QCOMPARE(dialog.precision(), 40);
+    }
+
+    void confirmedOptionsApplyAtOnceAndAreStored() {
+        MainFrame frame;
+        FakeHotKeys keys;
+        frame.setHotKeyHooks(keys.hooks());
+        ModalScript script({[](QWidget* d) {
+            field(d, "precision")->setText(QStringLiteral("30"));
+            field(d, "key")->setText(QStringLiteral("b"));
+            set_modifiers(d, OptionDlg::MOD_ALT | OptionDlg::MOD_WIN);
+            ok_button(d)->click();
+        }});
+        frame.runOptions();
+
+        QCOMPARE(evaluate_in(frame.view(), QStringLiteral("1/3")),
+                 "0." + QString(30, u'3'));
+        QCOMPARE(stored(settings::MAX_PREC), 30);
+        QCOMPARE(stored(settings::HOT_KEY_MOD), 9);
+        QCOMPARE(stored(settings::HOT_KEY_CHAR), int('B'));
+        QCOMPARE(keys.registered, (QList<QPair<int, int>>{{9, 'B'}}));
+        QCOMPARE(keys.releases, 1);
+
+        // Read back by the next window, as after a restart.
+        lf_set_precision(15);
+        MainFrame next;
+        QCOMPARE(next.maxPrec(), 30);
+        QCOMPARE(lf_prec_digits, 30);
+        QCOMPARE(next.hotKeyMod(), 9);
+        QCOMPARE(next.hotKeyChar(), int('B'));
+    }
+
+    void cancelChangesNothing() {
+        MainFrame frame;
+        ModalScript script({[](QWidget* d) {
+            field(d, "precision")->setText(QStringLiteral("30"));
+            d->close();
+        }});
+        frame.runOptions();
+        QCOMPARE(lf_prec_digits, 15);
+        QCOMPARE(stored(settings::MAX_PREC), -1);
+    }
+
+    void takenKeyReopensTheDialogAndCancelRestoresTheOldKey() {
+        MainFrame frame;
+        FakeHotKeys keys;
+        keys.taken = {{3, 'T'}};
+        frame.setHotKeyHooks(keys.hooks());
+        QString message;
+        QString reopened_key;
+        ModalScript script({
+            [](QWidget* d) {
+                field(d, "key")->setText(QStringLiteral("T"));
+                field(d, "precision")->setText(QStringLiteral("50"));
+                ok_button(d)->click();
+            },
+            [&message](QWidget* box) {
+                message = message_text(box);
+                box->close();
+            },
+            [&reopened_key](QWidget* d) {
+                reopened_key = field(d, "key")->text();
+                d->close();
+            },
+        });
+        frame.runOptions();
+
+        QCOMPARE(script.pending(), std::size_t(0));
+        QCOMPARE(message, QStringLiteral("指定された呼び出しキーは既に使われています。"));
+        QCOMPARE(reopened_key, QStringLiteral("T"));
+        QCOMPARE(lf_prec_digits, 15);
+        QCOMPARE(stored(settings::MAX_PREC), -1);
+        QCOMPARE(keys.registered, (QList<QPair<int, int>>{{3, 'A'}}));
+    }
+};
+
+QTEST_MAIN(OptionsTest)
+#include "options_test.moc"

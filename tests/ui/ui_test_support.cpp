@@ -1,0 +1,45 @@
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QTimer>
+
+void clear_settings() {
+    QSettings store(QStringLiteral("Fendrel"), QStringLiteral("Tarvix"));
+    store.remove(QStringLiteral("Settings"));
+}
+
+struct ModalScript::State {
+    std::vector<Step> steps;
+    std::size_t next = 0;
+    QPointer<QWidget> last;
+    QTimer timer;
+};
+
+ModalScript::ModalScript(std::vector<Step> steps) : state_(new State) {
+    state_->steps = std::move(steps);
+    State* state = state_;
+    QObject::connect(&state->timer, &QTimer::timeout, [state] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == state->last || state->next >= state->steps.size())
+            return;
+        state->last = modal;
+        state->steps[state->next++](modal);
+    });
+    state->timer.start(10);
+}
+
+ModalScript::~ModalScript() {
+    delete state_;
+}
+
+std::size_t ModalScript::pending() const {
+    return state_->steps.size() - state_->next;
+}
+
+QString message_text(QWidget* box) {
+    auto* message = qobject_cast<QMessageBox*>(box);
+    return message != nullptr ? message->text() : QString();
+}

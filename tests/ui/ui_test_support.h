@@ -1,0 +1,29 @@
+// Helpers shared by the widget tests.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+// Empties the settings group, so each test starts as on a first run.
+void clear_settings();
+
+// Answers modal dialogs as they open: the first step runs on the first
+// modal widget that shows, the next one on the next, and so on.
+class ModalScript {
+public:
+    using Step = std::function<void(QWidget*)>;
+    explicit ModalScript(std::vector<Step> steps);
+    ~ModalScript();
+    // Steps that have not run yet.
+    std::size_t pending() const;
+
+private:
+    struct State;
+    State* state_;
+};
+
+// The text of a message box, for a step of a ModalScript.
+QString message_text(QWidget* box);

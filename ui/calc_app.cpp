@@ -1,0 +1,72 @@
+#include "calc_app.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+
+#include "about_dlg.h"
+#include "help.h"
+#include "language.h"
+#include "main_frame.h"
+#include "message.h"
+
+namespace {
+
+CalcApp* running_app = nullptr;
+
+// The scanner's last word on a failure of its own machinery.
+void show_fatal_error(const char* message) {
+    QWidget* parent = running_app != nullptr ? running_app->mainFrame() : nullptr;
+    show_message(parent, QString::fromUtf8(message));
+}
+
+}  // namespace
+
+CalcApp::CalcApp() : m_helpFolders(default_help_folders()) {
+    running_app = this;
+}
+
+CalcApp::~CalcApp() {
+    if (running_app == this)
+        running_app = nullptr;
+}
+
+void CalcApp::loadTranslations() {
+    // Qt's own texts (standard buttons, the font dialog) in Japanese too.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    if (m_qtTranslator.load(QStringLiteral("qtbase_ja"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtTranslator);
+}
+
+bool CalcApp::initInstance(const QStringList& arguments) {
+    (void)arguments;
+    loadTranslations();
+    // Only the exit command ends the program; closing just hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+    set_fatal_error_hook(show_fatal_error);
+
+    m_frame = std::make_unique<MainFrame>();
+    connect(m_frame.get(), &MainFrame::helpRequested, this, &CalcApp::openHelp);
+    connect(m_frame.get(), &MainFrame::aboutRequested, this, &CalcApp::showAbout);
+    connect(m_frame.get(), &MainFrame::exitRequested, this, &CalcApp::exit);
+    m_frame->registerStoredHotKey();
+    m_frame->show();
+    return true;
+}
+
+void CalcApp::openHelp() {
+    open_help(m_frame.get(), m_helpFolders);
+}
+
+void CalcApp::showAbout() {
+    CAboutDlg about(m_frame.get());
+    connect(&about, &CAboutDlg::helpRequested, this, &CalcApp::openHelp);
+    about.exec();
+}
+
+void CalcApp::exit() {
+    if (m_frame)
+        m_frame->shutDown();
+    QCoreApplication::quit();
+}

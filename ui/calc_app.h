@@ -1,0 +1,41 @@
+// The application: start-up in order (translations, the scanner's error
+// hook, the window with its console), the help, the About box and the exit
+// command. One CalcApp lives beside the QApplication for the whole run.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTranslator>
+
+#include <memory>
+
+class MainFrame;
+
+class CalcApp : public QObject {
+    Q_OBJECT
+public:
+    CalcApp();
+    ~CalcApp() override;
+
+    // Builds and shows the window; false when the program should end at
+    // once instead.
+    bool initInstance(const QStringList& arguments);
+
+    MainFrame* mainFrame() const { return m_frame.get(); }
+
+    // Where the help is looked for; tests point it elsewhere.
+    void setHelpFolders(QStringList folders) { m_helpFolders = std::move(folders); }
+
+public slots:
+    void openHelp();
+    void showAbout();
+    // Ends the program at once, without hiding the window or asking.
+    void exit();
+
+private:
+    void loadTranslations();
+
+    std::unique_ptr<MainFrame> m_frame;
+    QTranslator m_qtTranslator;
+    QStringList m_helpFolders;
+};

@@ -1,0 +1,179 @@
+#include "main_frame.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+
+#include "calc_view.h"
+#include "lfloat.h"
+#include "message.h"
+#include "option_dlg.h"
+#include "settings.h"
+
+MainFrame::MainFrame(QWidget* parent)
+    : QMainWindow(parent), m_view(new CalcView(this)) {
+    setWindowTitle(APP_TITLE);
+    setWindowIcon(QIcon(QStringLiteral(":/tarvix.png")));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setCentralWidget(m_view);
+    buildMenus();
+    restorePlacement();
+
+    // Esc in the console is a close request, delivered after the key.
+    connect(m_view, &CalcView::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
+
+    m_nHotKeyMod = settings::read_int(settings::HOT_KEY_MOD, settings::DEFAULT_HOT_KEY_MOD);
+    m_nHotKeyChar = settings::read_int(settings::HOT_KEY_CHAR, settings::DEFAULT_HOT_KEY_CHAR);
+    m_nMaxPrec = settings::read_max_prec();
+    lf_set_precision(m_nMaxPrec);
+}
+
+void MainFrame::buildMenus() {
+    QMenuBar* bar = menuBar();
+    // A "\t" in an item's text shows the key beside it; the keys themselves
+    // are handled by the console.
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    connect(file->addAction(QStringLiteral("閉じる(&C)\tEsc")), &QAction::triggered,
+            this, &MainFrame::hideOrMinimise);
+    file->addSeparator();
+    connect(file->addAction(QStringLiteral("Tarvixの終了(&X)")), &QAction::triggered,
+            this, &MainFrame::exitRequested);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    QAction* undo = edit->addAction(QStringLiteral("元に戻す(&U)\tCtrl+Z"), m_view, &CalcView::undo);
+    edit->addSeparator();
+    QAction* cut = edit->addAction(QStringLiteral("切り取り(&T)\tCtrl+X"), m_view, &CalcView::cut);
+    QAction* copy = edit->addAction(QStringLiteral("コピー(&C)\tCtrl+C"), m_view, &CalcView::copy);
+    QAction* paste = edit->addAction(QStringLiteral("貼り付け(&P)\tCtrl+V"), m_view,
+                                     &CalcView::pasteClipboard);
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("全て選択(&A)\tCtrl+A"), m_view, &CalcView::selectAll);
+
+    undo->setEnabled(false);
+    cut->setEnabled(false);
+    copy->setEnabled(false);
+    connect(m_view, &CalcView::undoAvailable, undo, &QAction::setEnabled);
+    connect(m_view, &CalcView::copyAvailable, cut, &QAction::setEnabled);
+    connect(m_view, &CalcView::copyAvailable, copy, &QAction::setEnabled);
+    // Paste is offered while the clipboard holds text.
+    connect(edit, &QMenu::aboutToShow, paste, [paste] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        paste->setEnabled(data != nullptr && data->hasText());
+    });
+
+    QMenu* options = bar->addMenu(QStringLiteral("設定(&S)"));
+    options->addAction(QStringLiteral("フォント(&F)..."), m_view, &CalcView::chooseFont);
+    options->addAction(QStringLiteral("オプション(&O)..."), this, &MainFrame::runOptions);
+
+    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    QAction* contents = help->addAction(QStringLiteral("目次(&C)\tF1"), this,
+                                        &MainFrame::helpRequested);
+    help->addSeparator();
+    help->addAction(QStringLiteral("Tarvixについて(&A)..."), this, &MainFrame::aboutRequested);
+
+    // F1 opens the help, as the menu shows.
+    auto* f1 = new QAction(this);
+    f1->setShortcut(QKeySequence(Qt::Key_F1));
+    f1->setShortcutContext(Qt::WindowShortcut);
+    connect(f1, &QAction::triggered, contents, &QAction::trigger);
+    addAction(f1);
+}
+
+void MainFrame::restorePlacement() {
+    const int left = settings::read_int(settings::LEFT, settings::DEFAULT_LEFT);
+    const int top = settings::read_int(settings::TOP, settings::DEFAULT_TOP);
+    const int right = settings::read_int(settings::RIGHT, settings::DEFAULT_RIGHT);
+    const int bottom = settings::read_int(settings::BOTTOM, settings::DEFAULT_BOTTOM);
+    QRect placement(QPoint(left, top), QSize(right - left, bottom - top));
+    if (placement.width() <= 0 || placement.height() <= 0)
+        placement.setSize(QSize(settings::DEFAULT_RIGHT, settings::DEFAULT_BOTTOM));
+    // A window stored on a screen that is gone would never be seen again.
+    if (QGuiApplication::screenAt(placement.center()) == nullptr)
+        placement.moveTopLeft(QPoint(0, 0));
+    move(placement.topLeft());
+    resize(placement.size());
+}
+
+void MainFrame::savePlacement() const {
+    // The frame's origin (pos) and the content's size, from the normal
+    // geometry when the window is maximised or minimised.
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized
+                                           | Qt::WindowFullScreen));
+    const QRect content = normal ? geometry() : normalGeometry();
+    const QPoint frame_offset = geometry().topLeft() - pos();
+    const QPoint origin = content.topLeft() - frame_offset;
+    settings::write_int(settings::LEFT, origin.x());
+    settings::write_int(settings::TOP, origin.y());
+    settings::write_int(settings::RIGHT, origin.x() + content.width());
+    settings::write_int(settings::BOTTOM, origin.y() + content.height());
+}
+
+bool MainFrame::registerStoredHotKey() {
+    if (!m_hotKey.registerKey || m_hotKey.registerKey(m_nHotKeyMod, m_nHotKeyChar))
+        return true;
+    show_message(this, QStringLiteral(
+        "呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
+    return false;
+}
+
+void MainFrame::shutDown() {
+    savePlacement();
+    emit shuttingDown();
+    if (m_hotKey.release)
+        m_hotKey.release();
+}
+
+void MainFrame::showAndActivate() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainFrame::hideOrMinimise() {
+    if (m_bTrayIcon)
+        hide();
+    else
+        showMinimized();
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    // Closing never ends the program; only the exit command does.
+    event->ignore();
+    hideOrMinimise();
+}
+
+void MainFrame::runOptions() {
+    const int old_mod = m_nHotKeyMod;
+    const int old_char = m_nHotKeyChar;
+    OptionDlg dialog(m_nHotKeyMod, m_nHotKeyChar, m_nMaxPrec, this);
+    bool rejected_key = false;
+    while (dialog.exec() == QDialog::Accepted) {
+        if (applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(), dialog.precision()))
+            return;
+        rejected_key = true;
+        show_message(this, QStringLiteral("指定された呼び出しキーは既に使われています。"));
+    }
+    // Cancelled after a key was refused: the old key was released for the
+    // attempt, so take it back rather than leave the window without one.
+    if (rejected_key && m_hotKey.registerKey)
+        m_hotKey.registerKey(old_mod, old_char);
+}
+
+bool MainFrame::applyOptions(int modifiers, int key_char, int precision) {
+    if (m_hotKey.release)
+        m_hotKey.release();
+    if (m_hotKey.registerKey && !m_hotKey.registerKey(modifiers, key_char))
+        return false;
+    lf_set_precision(precision);
+    m_nHotKeyMod = modifiers;
+    settings::write_int(settings::HOT_KEY_MOD, m_nHotKeyMod);
+    m_nHotKeyChar = key_char;
+    settings::write_int(settings::HOT_KEY_CHAR, m_nHotKeyChar);
+    m_nMaxPrec = precision;
+    settings::write_int(settings::MAX_PREC, m_nMaxPrec);
+    return true;
+}

@@ -1,0 +1,82 @@
+// The window: title "Tarvix", always on top, the console as its only
+// content, a menu bar and nothing else. It comes back where it was left and
+// sets the working precision from the settings when it is created.
+//
+// The desktop layer plugs in here: it tells the frame whether a tray icon
+// exists (closing then hides instead of minimising), supplies the global hot
+// key, and calls showAndActivate() to bring the window back.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class CalcView;
+class QAction;
+
+// Registering the global hot key. registerKey takes the modifier bits
+// (1 Alt, 2 Ctrl, 4 Shift, 8 Win) and an upper-case letter and answers
+// whether the key could be had. Without hooks every registration succeeds.
+struct HotKeyHooks {
+    std::function<bool(int modifiers, int key_char)> registerKey;
+    std::function<void()> release;
+};
+
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Reads the placement, hot key and precision settings and applies the
+    // precision at once.
+    explicit MainFrame(QWidget* parent = nullptr);
+
+    CalcView* view() const { return m_view; }
+    int maxPrec() const { return m_nMaxPrec; }
+    int hotKeyMod() const { return m_nHotKeyMod; }
+    int hotKeyChar() const { return m_nHotKeyChar; }
+
+    void setTrayIconPresent(bool present) { m_bTrayIcon = present; }
+    bool hasTrayIcon() const { return m_bTrayIcon; }
+
+    void setHotKeyHooks(HotKeyHooks hooks) { m_hotKey = std::move(hooks); }
+    // Registers the stored hot key; says so in a message box when another
+    // program holds it, and the program goes on without one.
+    bool registerStoredHotKey();
+
+    // Writes the normal (restored) position and size to the settings.
+    void savePlacement() const;
+
+    // Saves the placement, tells the desktop layer to let go of its
+    // resources, and releases the hot key; the application then ends.
+    void shutDown();
+
+public slots:
+    // Shows the window in its normal state and brings it to the front.
+    void showAndActivate();
+    // What closing does: hide when a tray icon can bring the window back,
+    // minimise otherwise, so the window can always be found again.
+    void hideOrMinimise();
+    // The options dialog and, when confirmed, its application.
+    void runOptions();
+
+signals:
+    void helpRequested();
+    void aboutRequested();
+    void exitRequested();
+    // Emitted by shutDown before the hot key is released.
+    void shuttingDown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void restorePlacement();
+    bool applyOptions(int modifiers, int key_char, int precision);
+
+    CalcView* m_view;
+    int m_nMaxPrec;
+    int m_nHotKeyMod;
+    int m_nHotKeyChar;
+    bool m_bTrayIcon = false;
+    HotKeyHooks m_hotKey;
+};

@@ -1,0 +1,156 @@
+#include "option_dlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <climits>
+
+#include "lfloat.h"
+
+OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* parent)
+    : QDialog(parent),
+      m_nHotKeyMod(hot_key_mod),
+      m_nHotKeyChar(hot_key_char),
+      m_nPrecision(precision) {
+    setWindowTitle(QStringLiteral("オプション"));
+
+    auto* precision_box = new QGroupBox(QStringLiteral("精度"));
+    auto* precision_label = new QLabel(QStringLiteral("精度(&P)："));
+    m_precision = new QLineEdit;
+    m_precision->setObjectName(QStringLiteral("precision"));
+    m_precision->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    m_precision->setFixedWidth(m_precision->fontMetrics().horizontalAdvance(u'0') * 8);
+    precision_label->setBuddy(m_precision);
+    auto* precision_row = new QHBoxLayout;
+    precision_row->addWidget(precision_label);
+    precision_row->addWidget(new QLabel(QStringLiteral("10進で")));
+    precision_row->addWidget(m_precision);
+    precision_row->addWidget(new QLabel(QStringLiteral("桁（6～2,000）")));
+    precision_row->addStretch();
+    auto* restart_note = new QLabel(QStringLiteral("精度を上げたときは，Tarvixを再起動してください。"));
+    restart_note->setWordWrap(true);
+    auto* precision_layout = new QVBoxLayout(precision_box);
+    precision_layout->addLayout(precision_row);
+    precision_layout->addWidget(restart_note);
+
+    auto* key_box = new QGroupBox(QStringLiteral("呼び出しキー（ホットキー）"));
+    m_alt = new QCheckBox(QStringLiteral("Alt"));
+    m_ctrl = new QCheckBox(QStringLiteral("Ctrl"));
+    m_shift = new QCheckBox(QStringLiteral("Shift"));
+    m_win = new QCheckBox(QStringLiteral("Win"));
+    m_alt->setObjectName(QStringLiteral("alt"));
+    m_ctrl->setObjectName(QStringLiteral("ctrl"));
+    m_shift->setObjectName(QStringLiteral("shift"));
+    m_win->setObjectName(QStringLiteral("win"));
+    auto* modifier_row = new QHBoxLayout;
+    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_win})
+        modifier_row->addWidget(box);
+    auto* key_label = new QLabel(QStringLiteral("図形キー(&G)："));
+    m_key = new QLineEdit;
+    m_key->setObjectName(QStringLiteral("key"));
+    m_key->setFixedWidth(m_key->fontMetrics().horizontalAdvance(u'W') * 6);
+    key_label->setBuddy(m_key);
+    auto* key_row = new QHBoxLayout;
+    key_row->addWidget(key_label);
+    key_row->addWidget(m_key);
+    key_row->addStretch();
+    auto* key_layout = new QVBoxLayout(key_box);
+    key_layout->addLayout(modifier_row);
+    key_layout->addLayout(key_row);
+
+    m_ok = new QPushButton(QStringLiteral("適用(&A)"));
+    m_ok->setObjectName(QStringLiteral("ok"));
+    m_ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    connect(m_ok, &QPushButton::clicked, this, &OptionDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &OptionDlg::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(precision_box);
+    layout->addWidget(key_box);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(m_precision, m_alt);
+    setTabOrder(m_alt, m_ctrl);
+    setTabOrder(m_ctrl, m_shift);
+    setTabOrder(m_shift, m_win);
+    setTabOrder(m_win, m_key);
+    setTabOrder(m_key, m_ok);
+    setTabOrder(m_ok, cancel);
+
+    m_alt->setChecked(m_nHotKeyMod & MOD_ALT);
+    m_ctrl->setChecked(m_nHotKeyMod & MOD_CTRL);
+    m_shift->setChecked(m_nHotKeyMod & MOD_SHIFT);
+    m_win->setChecked(m_nHotKeyMod & MOD_WIN);
+    m_key->setText(QString(QChar(m_nHotKeyChar)));
+    m_precision->setText(QString::number(m_nPrecision));
+
+    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_win})
+        connect(box, &QCheckBox::toggled, this, &OptionDlg::validate);
+    connect(m_key, &QLineEdit::textChanged, this, &OptionDlg::validate);
+    connect(m_precision, &QLineEdit::textChanged, this, &OptionDlg::validate);
+    validate();
+    m_precision->setFocus();
+}
+
+int OptionDlg::leadingInteger(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min(value * 10 + (text[i].unicode() - u'0'), static_cast<long long>(INT_MAX) + 1);
+    if (negative)
+        return static_cast<int>(-value);
+    return static_cast<int>(std::min(value, static_cast<long long>(INT_MAX)));
+}
+
+QString OptionDlg::upperKey() const {
+    // ASCII letters only: the key must end up a letter A to Z.
+    QString key = m_key->text();
+    for (QChar& c : key) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    }
+    return key;
+}
+
+int OptionDlg::modifiersChecked() const {
+    return (m_alt->isChecked() ? MOD_ALT : 0) + (m_ctrl->isChecked() ? MOD_CTRL : 0)
+           + (m_shift->isChecked() ? MOD_SHIFT : 0) + (m_win->isChecked() ? MOD_WIN : 0);
+}
+
+void OptionDlg::validate() {
+    m_nHotKeyMod = modifiersChecked();
+    m_nPrecision = leadingInteger(m_precision->text());
+    const QString key = upperKey();
+    const bool key_ok = key >= QLatin1String("A") && key <= QLatin1String("Z");
+    m_ok->setEnabled(m_nHotKeyMod != 0 && key_ok && m_nPrecision >= LF_MIN_DIGITS
+                     && m_nPrecision <= LF_MAX_DIGITS);
+}
+
+void OptionDlg::accept() {
+    // Enter in a field presses the default button even while it is disabled.
+    validate();
+    if (!m_ok->isEnabled())
+        return;
+    m_nHotKeyChar = upperKey().at(0).unicode();
+    QDialog::accept();
+}

@@ -1,0 +1,53 @@
+// The options dialog: the working precision and the global hot key. OK
+// ("適用(&A)") is enabled only while at least one modifier is checked, the
+// key text is a letter A to Z (lower case counts as upper case; of a longer
+// text the first letter is taken) and the precision is 6 to 2000.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class OptionDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Modifier bits: 1 Alt, 2 Ctrl, 4 Shift, 8 Win.
+    static constexpr int MOD_ALT = 1;
+    static constexpr int MOD_CTRL = 2;
+    static constexpr int MOD_SHIFT = 4;
+    static constexpr int MOD_WIN = 8;
+
+    OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* parent = nullptr);
+
+    // The confirmed values, valid after the dialog was accepted.
+    int hotKeyMod() const { return m_nHotKeyMod; }
+    int hotKeyChar() const { return m_nHotKeyChar; }
+    int precision() const { return m_nPrecision; }
+
+    // Reads the number at the start of a text as the C library's atoi does
+    // (blanks and a sign allowed, 0 when there is none), saturating instead
+    // of overflowing.
+    static int leadingInteger(const QString& text);
+
+public slots:
+    void accept() override;
+
+private:
+    void validate();
+    QString upperKey() const;
+    int modifiersChecked() const;
+
+    int m_nHotKeyMod;
+    int m_nHotKeyChar;
+    int m_nPrecision;
+
+    QLineEdit* m_precision;
+    QCheckBox* m_alt;
+    QCheckBox* m_ctrl;
+    QCheckBox* m_shift;
+    QCheckBox* m_win;
+    QLineEdit* m_key;
+    QPushButton* m_ok;
+};
