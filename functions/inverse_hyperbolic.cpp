@@ -179,7 +179,18 @@ lfloat lf_angle(const lfloat& x, const lfloat& y)
     }
     const double dy = ys.lf_to_double();
     const double dx = xs.lf_to_double();
-    return lfloat(std::atan2(dy, dx));
+    const double angle = std::atan2(dy, dx);
+    if (x.sign() > 0 && !y.is_zero() && std::fabs(angle) < 1e-290) {
+        // Too small for a double: the angle is y / x to 15 digits. Round the
+        // quotient's leading limbs through a double and put its exponent back.
+        const lfloat q = y / x;
+        lfloat leading = q;
+        leading.exp = 1;
+        lfloat result(leading.lf_to_double());
+        result.exp += q.exp - 1;
+        return result;
+    }
+    return lfloat(angle);
 }
 
 lfloat lf_sinh(const lfloat& x)
