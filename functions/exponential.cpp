@@ -219,6 +219,10 @@ lfloat lf_log2(const lfloat& x) {
 }
 
 lfloat lf_exp(const lfloat& x) {
+    // From |x| = 10^12 on, e^x is out of the exponent range anyway; for a
+    // still larger x the reduction by k ln 2 below would keep none of its
+    // digits and the series would run for ever.
+    if (x.exp > 2) lf_raise(lf_errors::overflow);
     const lfloat& ln2 = ln2_long();
     const lfloat k = lf_int(x / ln2 + lfloat("0.5"));
     // From |x| = 10^9 on, k * ln 2 carries digits before the point that the
@@ -244,11 +248,14 @@ lfloat lf_exp(const lfloat& x) {
         n = n + lf_one;
     } while (lf_compare(&b, &e) != 0);
     if (r.sign() < 0) b = lf_one / b;
-    if (extra == 0) return lf_ipow(lf_two, k) * b;
-    // 2^k for so large a k is rounded in many products: keep two guard limbs.
+    // 2^k is exact while it fits the working precision. Beyond that every
+    // squaring of the binary powering doubles the relative error, which
+    // grows like |k| units of the last limb: give it the digits of k back.
+    const double magnitude = std::fabs(k.lf_to_double());
+    if (magnitude <= 29.0 * (lf_prec_limbs - 1)) return lf_ipow(lf_two, k) * b;
     lfloat result;
     {
-        guard_precision guard(2);
+        guard_precision guard(2 + static_cast<int>(std::log10(magnitude) / 9));
         result = lf_ipow(lf_two, k) * b;
     }
     return lf_rounded(result);

@@ -74,7 +74,12 @@ TEST(InverseHyperbolic, AngleInDoublePrecision)
         {"1e-400", "1e-400", "0.785398163397448"},
         {"-1e400", "1e400", "2.35619449019234"},
         {"1e-400", "-1", "-1.5707963267949"},
+        {"-1e400", "-1", "-3.14159265358979"},
+        {"-1", "-1e-400", "-3.14159265358979"},
         {"3e-1000", "1e-1000", "0.321750554396642"},
+        // an angle below the range of double is the quotient, to 15 digits
+        {"1", "1e-400", "1.0e-400"},
+        {"3", "-1e-400", "-3.33333333333333e-401"},
     };
     for (const angle_case& c : cases)
         EXPECT_EQ(lf_angle(lfloat(c.x), lfloat(c.y)).to_string(), c.shown) << c.x << ", " << c.y;
