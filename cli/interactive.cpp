@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 
 #include <editline/readline.h>
@@ -12,4 +13,5 @@ void run_interactive(cli_session& session) {
         session.line(text, "line " + std::to_string(++number), false);
         std::free(text);
     }
+    std::fputc('\n', stdout);   // the shell's prompt starts on a line of its own
 }

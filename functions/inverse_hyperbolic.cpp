@@ -1,12 +1,246 @@
-// SCAFFOLD: placeholders until this file's functions are written.
+// Inverse trigonometric and hyperbolic functions.
+//
+// ARCTAN folds its argument into [-1, sqrt(2) - 1] and computes it there as an
+// incomplete elliptic integral raised by ascending Landen transformations to
+// modulus 1, where it becomes a logarithm. That logarithm of a value near 1
+// leaves an absolute error of about one unit of the last limb, so results
+// that are small next to 1 get guard limbs in proportion to their smallness.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
 #include "functions.h"
+#include "working_precision.h"
 
-static lfloat not_yet() { throw lf_exception(9999, "not implemented yet"); }
+namespace {
 
-lfloat lf_arctan(const lfloat&) { return not_yet(); }
-lfloat lf_arcsin(const lfloat&) { return not_yet(); }
-lfloat lf_arccos(const lfloat&) { return not_yet(); }
-lfloat lf_angle(const lfloat&, const lfloat&) { return not_yet(); }
-lfloat lf_sinh(const lfloat&) { return not_yet(); }
-lfloat lf_cosh(const lfloat&) { return not_yet(); }
-lfloat lf_tanh(const lfloat&) { return not_yet(); }
+lfloat negated(lfloat x)
+{
+    x.lf_negate();
+    return x;
+}
+
+// Zeros between the decimal point and the first significant digit of x
+// (0 from 0.1 up).
+long long leading_zeros(const lfloat& x)
+{
+    return std::max(0LL, -lf_leading_exponent(x) - 1);
+}
+
+// Guard limbs for a result with `zeros` leading zeros (plus a margin) that an
+// algorithm computes to a few tens of units of the last limb of 1, or 0 when
+// the spare digits of the working precision already cover them.
+int guard_limbs_for(long long zeros)
+{
+    const int spare = lf_spare_digits();
+    if (zeros < spare)
+        return 0;
+    return static_cast<int>((zeros - spare) / 9) + 2;
+}
+
+// For 2 * x.exp <= -lf_prec_limbs, x^2 lies below one unit of the last limb
+// relative to x, so arctan x and tanh x round to x itself.
+bool rounds_to_itself(const lfloat& x)
+{
+    return 2LL * x.exp <= -static_cast<long long>(lf_prec_limbs);
+}
+
+// The Landen iteration for -1 <= x <= sqrt(2) - 1.
+lfloat arctan_direct(const lfloat& x)
+{
+    lfloat k = lf_eps(lf_one);
+    lfloat u = x / (lf_one + lf_sqr(lf_one + x * x));
+    lfloat r("1");
+    do {
+        r = (lf_two * r) / (lf_one + k);
+        lfloat s = ((lf_two * k) * u) / (lf_one + u * u);
+        s = s / (lf_one + lf_sqr(lf_one - s * s));
+        s = (u + s) / (lf_one - u * s);
+        u = s / (lf_one + lf_sqr(lf_one + s * s));
+        k = (lf_two * lf_sqr(k)) / (lf_one + k);
+    } while (lf_compare(&lf_one, &k) > 0);
+    return r * lf_log((lf_one + u) / (lf_one - u));
+}
+
+// The folding into [-1, sqrt(2) - 1]. A folded argument lies there up to
+// rounding, so it goes straight to the direct method, never back through the
+// folding.
+lfloat arctan_folded(const lfloat& x)
+{
+    static const lfloat minus_one("-1");
+    if (lf_compare(&x, &minus_one) < 0)
+        return negated(lf_pi()) / lf_two - arctan_direct(lf_one / x);
+    lfloat root2 = lf_sqr(lf_two);
+    lfloat lower = root2 - lf_one;
+    if (lf_compare(&x, &lower) <= 0)
+        return arctan_direct(x);
+    lfloat upper = root2 + lf_one;
+    if (lf_compare(&x, &upper) < 0)
+        return lf_pi() / lf_four - arctan_direct((lf_one - x) / (lf_one + x));
+    return lf_pi() / lf_two - arctan_direct(lf_one / x);
+}
+
+// 1 - x^2, kept exact in relative terms where x is within 10^-9 of +-1.
+lfloat one_minus_square(const lfloat& x)
+{
+    lfloat gap = lf_one - lf_abs(x);
+    if (!gap.is_zero() && gap.exp < 0)
+        return (lf_one - x) * (lf_one + x);
+    return lf_one - x * x;
+}
+
+lfloat tanh_by_exp(const lfloat& x)
+{
+    lfloat e = lf_exp(x * lf_two);
+    return (e - lf_one) / (e + lf_one);
+}
+
+}  // namespace
+
+lfloat lf_arctan(const lfloat& x)
+{
+    if (x.is_zero())
+        return x;
+    if (rounds_to_itself(x))
+        return lf_rounded(x);
+    // The result has about as many leading zeros as x (none from 0.1 up);
+    // the Landen iteration's error grows to some hundred units of the last
+    // limb at the largest precisions, hence the wider margin.
+    const int guard = guard_limbs_for(leading_zeros(x) + 4);
+    if (guard == 0)
+        return arctan_folded(x);
+    lfloat r;
+    {
+        guard_precision raised(guard);
+        r = arctan_folded(x);
+    }
+    return lf_rounded(r);
+}
+
+lfloat lf_arcsin(const lfloat& x)
+{
+    static const lfloat minus_one("-1.0");
+    if (lf_compare(&x, &minus_one) < 0 || lf_compare(&x, &lf_one) > 0)
+        lf_raise(lf_errors::arcsin_domain);
+    lfloat s = lf_sqr(one_minus_square(x));
+    if (!s.is_zero())
+        return lf_arctan(x / s);
+    if (x.sign() <= 0)
+        return negated(lf_pi()) / lf_two;
+    return lf_pi() / lf_two;
+}
+
+lfloat lf_arccos(const lfloat& x)
+{
+    lfloat minus_one = negated(lf_one);
+    if (lf_compare(&x, &minus_one) < 0 || lf_compare(&x, &lf_one) > 0)
+        lf_raise(lf_errors::arccos_domain);
+    // Near 1 the result, about sqrt(2 * (1 - x)), is what is left of
+    // PI/2 - ARCSIN(x): carry as many more digits as it has leading zeros.
+    int guard = 0;
+    if (x.sign() > 0) {
+        lfloat gap = lf_one - x;
+        if (!gap.is_zero())
+            guard = guard_limbs_for(leading_zeros(gap) / 2 + 2);
+    }
+    if (guard == 0)
+        return lf_pi() / lf_two - lf_arcsin(x);
+    lfloat r;
+    {
+        guard_precision raised(guard);
+        r = lf_pi() / lf_two - lf_arcsin(x);
+    }
+    return lf_rounded(r);
+}
+
+lfloat lf_angle(const lfloat& x, const lfloat& y)
+{
+    if (x.is_zero() && y.is_zero())
+        lf_raise(lf_errors::angle_of_origin);
+    // A double holds magnitudes of about 10^-308 to 10^308 only; far outside
+    // that, both arguments are scaled by the same power of ten first.
+    lfloat xs = x;
+    lfloat ys = y;
+    const bool x_far = !x.is_zero() && std::llabs(lf_leading_exponent(x)) > 290;
+    const bool y_far = !y.is_zero() && std::llabs(lf_leading_exponent(y)) > 290;
+    if (x_far || y_far) {
+        long long top = std::max(x.is_zero() ? LLONG_MIN : static_cast<long long>(x.exp),
+                                 y.is_zero() ? LLONG_MIN : static_cast<long long>(y.exp));
+        for (lfloat* v : {&xs, &ys}) {
+            if (v->is_zero())
+                continue;
+            const long long shifted = v->exp - top + 1;
+            if (shifted < -100)
+                *v = lfloat();   // below any double next to the other argument
+            else
+                v->exp = static_cast<std::int32_t>(shifted);
+        }
+    }
+    const double dy = ys.lf_to_double();
+    const double dx = xs.lf_to_double();
+    const double angle = std::atan2(dy, dx);
+    if (x.sign() > 0 && !y.is_zero() && std::fabs(angle) < 1e-290) {
+        // Too small for a double: the angle is y / x to 15 digits. Round the
+        // quotient's leading limbs through a double and put its exponent back.
+        const lfloat q = y / x;
+        lfloat leading = q;
+        leading.exp = 1;
+        lfloat result(leading.lf_to_double());
+        result.exp += q.exp - 1;
+        return result;
+    }
+    return lfloat(angle);
+}
+
+lfloat lf_sinh(const lfloat& x)
+{
+    lfloat magnitude = lf_abs(x);
+    if (lf_compare(&magnitude, &lf_one) < 0) {
+        lfloat s = x;
+        lfloat q = x * x;
+        lfloat g = x;
+        lfloat h("1");
+        lfloat n("3.0");
+        for (;;) {
+            lfloat old = s;
+            h = h * (n * (n - lf_one));
+            g = g * q;
+            s = s + g / h;
+            n = n + lf_two;
+            if (lf_compare(&s, &old) == 0)
+                return s;
+        }
+    }
+    lfloat e = lf_exp(x);
+    return (e - lf_one / e) / lf_two;
+}
+
+lfloat lf_cosh(const lfloat& x)
+{
+    lfloat b = lf_exp(negated(x));
+    lfloat a = lf_exp(x);
+    return (a + b) / lf_two;
+}
+
+lfloat lf_tanh(const lfloat& x)
+{
+    if (x.is_zero())
+        return x;
+    // Once e^(2|x|) passes 10^(9 * lf_prec_limbs + 9), the quotient rounds to
+    // +-1; answering so here also keeps EXP clear of its exponent range.
+    const double limit = (9.0 * lf_prec_limbs + 9.0) * std::log(10.0) / 2.0 + 1.0;
+    if (x.exp > 1 || std::fabs(x.lf_to_double()) > limit)
+        return x.sign() > 0 ? lf_one : negated(lf_one);
+    if (rounds_to_itself(x))
+        return lf_rounded(x);
+    const int guard = guard_limbs_for(leading_zeros(x) + 2);
+    if (guard == 0)
+        return tanh_by_exp(x);
+    lfloat r;
+    {
+        guard_precision raised(guard);
+        r = tanh_by_exp(x);
+    }
+    return lf_rounded(r);
+}

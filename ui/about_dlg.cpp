@@ -6,6 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int TEXT_WIDTH = 320;
+}  // namespace
+
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Tarvixについて"));
 
@@ -25,11 +29,13 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         "作者は責任を負いません。\n"
         "著作権は作者が保持しています。"));
     terms->setWordWrap(true);
+    terms->setFixedWidth(TEXT_WIDTH);
 
     auto* note = new QLabel(QStringLiteral(
         "　要望，障害報告などは電子メールでどうぞ。送金の有無は関係ありません。"));
     note->setObjectName(QStringLiteral("IDC_ABOUT_NOTE"));
     note->setWordWrap(true);
+    note->setFixedWidth(TEXT_WIDTH);
 
     auto* text = new QVBoxLayout;
     text->addWidget(version);
@@ -52,5 +58,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
-    setFixedWidth(380);
+    // Wrapped labels of a fixed width give the box its height.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }

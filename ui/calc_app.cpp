@@ -68,5 +68,7 @@ void CalcApp::showAbout() {
 void CalcApp::exit() {
     if (m_frame)
         m_frame->shutDown();
-    QCoreApplication::quit();
+    // Not quit(): that asks every window to close first, and the frame
+    // refuses to, since closing only hides it.
+    QCoreApplication::exit(0);
 }

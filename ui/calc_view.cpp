@@ -45,9 +45,12 @@ QByteArray line_bytes(const QString& line, qsizetype limit) {
 // The font dialog offers neither effects (underline, strike-out) nor the
 // choice of a writing system: the console shows plain text in any script.
 void hide_font_extras(QFontDialog& dialog) {
+    // The sample shared its row with the effects; keep it readable alone.
     for (QGroupBox* box : dialog.findChildren<QGroupBox*>()) {
         if (!box->findChildren<QCheckBox*>().isEmpty())
             box->hide();
+        else
+            box->setMinimumHeight(box->fontMetrics().height() * 5);
     }
     for (QComboBox* combo : dialog.findChildren<QComboBox*>()) {
         combo->hide();

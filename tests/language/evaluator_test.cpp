@@ -15,6 +15,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, EvaluatorLines, ::testing::Values(
     line_case{"   \t ", ""},
     line_case{"# note", ""},
     line_case{"1/0", "ERR3001: 0除算"},
+    line_case{"SQR(-1)", "ERR3005: sqr()の実引数が負"},
     line_case{"y", "ERR3101: 初期化されていない変数"},
     line_case{"1 +", "ERR1: 構文エラー"},
     line_case{"SIN(1, 2)", "ERR3: 引数の数が違う"},
@@ -27,6 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, EvaluatorLines, ::testing::Values(
 TEST_F(LanguageTest, VariablesLiveFromLineToLine) {
     EXPECT_EQ(run("x = 5"), "");
     EXPECT_EQ(run("x*2"), "10");
+    EXPECT_EQ(run("x = 2^0.5"), "");
+    EXPECT_EQ(run("x*x"), "2");
 }
 
 TEST_F(LanguageTest, AFailedAssignmentCreatesNoVariable) {

@@ -6,11 +6,7 @@ namespace {
 
 class GrammarLines : public LanguageTest, public ::testing::WithParamInterface<line_case> {};
 
-TEST_P(GrammarLines, EvaluateAsWritten) {
-    std::string output = run(GetParam().line);
-    if (unwritten(output)) GTEST_SKIP() << "a built-in it needs is not written yet";
-    EXPECT_EQ(output, GetParam().output);
-}
+TEST_P(GrammarLines, EvaluateAsWritten) { EXPECT_EQ(run(GetParam().line), GetParam().output); }
 
 // Priorities, associativity and the single sign after an operator.
 INSTANTIATE_TEST_SUITE_P(Operators, GrammarLines, ::testing::Values(
@@ -96,10 +92,8 @@ std::string power_chain(int operators) {
 // Each "^" of a chain holds three parser stack entries until the chain ends;
 // the stack stops at 10000 entries.
 TEST_F(LanguageTest, PowerChainsReachTheStackLimit) {
+    EXPECT_EQ(run(power_chain(3332)), "1");
     EXPECT_EQ(run(power_chain(3333)), "ERR1: 構文エラー");
-    std::string longest = run(power_chain(3332));
-    if (unwritten(longest)) GTEST_SKIP() << "the power is not written yet";
-    EXPECT_EQ(longest, "1");
 }
 
 // An error deep in a long chain unwinds through a parser stack on the heap.

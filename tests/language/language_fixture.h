@@ -22,10 +22,6 @@ protected:
         return output;
     }
 
-    // Lines that need a built-in still being written are skipped until it
-    // lands (the placeholders raise error 9999, which no real code uses).
-    static bool unwritten(const std::string& output) { return output.starts_with("ERR9999"); }
-
     const CSymbol* variable(const char* name) {
         const CSymbol* symbol = find_symbol(name);
         return symbol && symbol->kind == SYM_VARIABLE ? symbol : nullptr;

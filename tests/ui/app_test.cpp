@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "calc_app.h"
@@ -62,6 +63,18 @@ private slots:
         const QFontMetrics metrics(font);
         QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
         QVERIFY(metrics.inFont(QChar(0x8A08)));   // 計
+    }
+
+    void exitEndsTheProgramAndKeepsThePlacement() {
+        CalcApp app;
+        QVERIFY(app.initInstance({}));
+        app.mainFrame()->move(30, 40);
+        // The frame refuses to close; the exit command must end the loop all the same.
+        QTimer::singleShot(0, &app, &CalcApp::exit);
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(settings::read_int(settings::LEFT, -1), 30);
+        QCOMPARE(settings::read_int(settings::TOP, -1), 40);
     }
 
     void placementIsKeptAcrossRuns_data() {

@@ -6,6 +6,25 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// ctest gives each test a config folder of its own; a test started by hand
+// gets a fresh temporary one, so the user's own settings are never touched.
+const bool config_folder_is_private = [] {
+    if (std::getenv("XDG_CONFIG_HOME") != nullptr)
+        return true;
+    std::string folder = "/tmp/tarvix-ui-test-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr)
+        std::abort();
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    return true;
+}();
+
+}  // namespace
+
 void clear_settings() {
     QSettings store(QStringLiteral("Fendrel"), QStringLiteral("Tarvix"));
     store.remove(QStringLiteral("Settings"));

@@ -1,0 +1,56 @@
+// Feeds arbitrary bytes through evaluate_line, one line after another with
+// the state carried between them, as a user typing in the console would.
+// The first byte picks the precision; a line starting with byte 0x01 picks a
+// new one from its second byte. Each input starts without variables.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "../language/language.h"
+
+namespace {
+
+const int precisions[] = {6, 15, 40, 120};
+
+void set_precision(std::uint8_t choice) { lf_set_precision(precisions[choice % 4]); }
+
+void check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "line fuzzer: %s\n", what);
+        std::abort();
+    }
+}
+
+void evaluate_bytes(const std::uint8_t* data, std::size_t size) {
+    if (size >= 2 && data[0] == 0x01) {
+        set_precision(data[1]);
+        return;
+    }
+    if (size > static_cast<std::size_t>(MAX_LINE_BYTES)) size = MAX_LINE_BYTES;
+    std::memcpy(input_buffer, data, size);
+    input_buffer[size] = '\n';
+    input_buffer[size + 1] = '\0';
+    output_buffer[0] = '\0';
+    evaluate_line();
+    check(temporaries.empty(), "temporaries left after a line");
+    check(std::memchr(output_buffer, '\0', LINE_BUFFER_SIZE) != nullptr, "output not terminated");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = (register_builtins(), true);
+    (void)ready;
+    if (size == 0) return 0;
+    clear_variables();
+    set_precision(data[0]);
+    const std::uint8_t* line = data + 1;
+    const std::uint8_t* end = data + size;
+    while (line < end) {
+        const std::uint8_t* stop = static_cast<const std::uint8_t*>(std::memchr(line, '\n', end - line));
+        if (!stop) stop = end;
+        evaluate_bytes(line, stop - line);
+        line = stop + 1;
+    }
+    return 0;
+}

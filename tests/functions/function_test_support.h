@@ -1,0 +1,58 @@
+// Small helpers for the function tests: running a function at a precision and
+// judging a printed result against a true value given as text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "functions.h"
+
+// The working precision for one test, restored to the default afterwards.
+class at_precision {
+public:
+    explicit at_precision(int digits) { lf_set_precision(digits); }
+    ~at_precision() { lf_set_precision(15); }
+};
+
+// Expects fn to throw lf_exception with this number and message.
+template <typename Fn>
+::testing::AssertionResult raises(Fn fn, const lf_error& error)
+{
+    try {
+        fn();
+    } catch (const lf_exception& e) {
+        if (e.code == error.code && std::string(e.what()) == error.message)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "raised " << e.code << " " << e.what();
+    }
+    return ::testing::AssertionFailure() << "raised nothing";
+}
+
+// True when `shown`, a result printed at `digits` significant digits, lies
+// within one unit of its last digit of `truth`.
+inline ::testing::AssertionResult within_one_unit(const std::string& shown, const std::string& truth,
+                                                  int digits)
+{
+    const int saved_digits = lf_prec_digits;
+    const int saved_limbs = lf_prec_limbs;
+    lf_prec_digits = digits + 40;
+    lf_prec_limbs = lf_prec_digits / 9 + 2;
+    const lfloat got(shown.c_str());
+    const lfloat want(truth.c_str());
+    lfloat gap = got - want;
+    if (gap.sign() < 0)
+        gap.lf_negate();
+    // One unit of the last digit: 10^(leading exponent - digits + 1).
+    int lead = 9 * (want.exp - 1);
+    for (int top = want.limbs[0]; top >= 10; top /= 10)
+        ++lead;
+    const std::string unit_text = "1e" + std::to_string(lead - digits + 1);
+    const lfloat unit(unit_text.c_str());
+    const bool close = lf_compare(&gap, &unit) <= 0;
+    lf_prec_digits = saved_digits;
+    lf_prec_limbs = saved_limbs;
+    if (close)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << shown << " is not within one unit of " << truth;
+}
