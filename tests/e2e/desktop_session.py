@@ -3,6 +3,7 @@ trayer as the tray host, each run with its own XDG_RUNTIME_DIR and
 XDG_CONFIG_HOME and no session bus. Every process started here stays our
 child and is stopped by its PID and waited for."""
 
+import ctypes
 import os
 import re
 import shutil
@@ -10,6 +11,8 @@ import signal
 import subprocess
 import tempfile
 import time
+
+PR_SET_PDEATHSIG = 1
 
 OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
@@ -20,6 +23,11 @@ OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
   <mouse/>
 </openbox_config>
 """
+
+
+def _die_with_parent():
+    # A harness killed by a time-out must not leave its X server behind.
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 class Failure(AssertionError):
@@ -121,7 +129,7 @@ class Desktop:
     def _spawn(self, argv, **kwargs):
         log = open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab")
         child = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
-                                 stdout=log, stderr=log, **kwargs)
+                                 stdout=log, stderr=log, preexec_fn=_die_with_parent, **kwargs)
         log.close()
         self.children.append(child)
         return child
