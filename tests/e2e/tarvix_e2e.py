@@ -115,6 +115,13 @@ class Tarvix:
                 return w
         return None
 
+    def answer_message(self):
+        """Presses Enter on the message box once it has the focus."""
+        box = wait_until("a message box", self.message_box)
+        wait_until("the message box to take the focus", lambda: self.d.active_window() == box)
+        self.d.xdotool("key", "Return")
+        wait_until("the message box to close", lambda: not self.message_box())
+
     def message_text(self):
         """The text of the open message box, which the program also writes
         to its standard error."""
@@ -208,7 +215,34 @@ def taken_hot_key_is_reported(d):
     text = t.message_text()
     d.screenshot("hot-key-taken")
     check(TAKEN_MESSAGE in text, f"message was {text!r}")
+    t.answer_message()
+    t.wait_shown_and_active()
+
+
+@case
+def options_reopen_on_taken_key_and_keep_the_old_one(d):
+    # The window manager holds Ctrl+Alt+Q.
+    t = Tarvix(d)
+    t.open_menu(lambda: d.xdotool("key", "alt+s"))
+    d.xdotool("key", "o")
+    dialog = lambda: d.xdotool("search", "--all", "--onlyvisible", "--pid", str(t.proc.pid),
+                               "--name", "^オプション$", check=False).strip()
+    wait_until("the options dialog", dialog)
+    d.xdotool("key", "alt+g", "ctrl+a")
+    d.xdotool("type", "q")
+    d.screenshot("options-taken-key")
     d.xdotool("key", "Return")
+    wait_until("the message", lambda: "指定された呼び出しキーは既に使われています。" in d.log("tarvix"))
+    t.answer_message()
+    wait_until("the dialog to open again", dialog)
+    d.screenshot("options-reopened")
+    d.xdotool("key", "Escape")
+    wait_until("the dialog to close", lambda: not dialog())
+    # Cancelling kept the settings and took the previous key back.
+    check("HotKeyChar" not in read_settings(d), f"settings changed: {read_settings(d)}")
+    t.close()
+    t.wait_state("Withdrawn")
+    d.xdotool("key", HOT_KEY)
     t.wait_shown_and_active()
 
 
@@ -305,7 +339,7 @@ def second_start_activates_first_copy(d):
         text = blocked.message_text()
         d.screenshot("already-running")
         check("Tarvixは既に起動しています" in text, f"message was {text!r}")
-        d.xdotool("key", "Return")
+        blocked.answer_message()
         check(blocked.wait_exit() == 1, "a copy that found no answer should fail")
     finally:
         first.proc.send_signal(signal.SIGCONT)
@@ -357,6 +391,7 @@ def slash_s_starts_hidden(d):
 
 DESKTOPS = {
     "taken_hot_key_is_reported": dict(wm_keybinds=["C-A-a"]),
+    "options_reopen_on_taken_key_and_keep_the_old_one": dict(wm_keybinds=["C-A-q"]),
     "close_minimises_without_tray": dict(tray=False),
     "icon_docks_when_a_tray_appears_later": dict(tray=False),
 }
