@@ -247,7 +247,8 @@ lfloat lf_exp(const lfloat& x) {
     // 2^k is exact while it fits the working precision. Beyond that every
     // squaring of the binary powering doubles the relative error, which
     // grows like |k| units of the last limb: give it the digits of k back.
-    const double magnitude = std::fabs(k.lf_to_double());
+    // (A k beyond 10^18 overflows in the powering whatever the guard.)
+    const double magnitude = std::fmin(std::fabs(k.lf_to_double()), 1e18);
     if (magnitude <= 29.0 * (lf_prec_limbs - 1)) return lf_ipow(lf_two, k) * b;
     lfloat result;
     {

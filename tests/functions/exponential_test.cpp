@@ -160,6 +160,8 @@ TEST_F(Exponential, ExponentOverflowIsError1001) {
     EXPECT_EQ(error_of([] { lf_exp(num("1e11")); }, &message), 1001);
     EXPECT_EQ(message, "オーバーフロー");
     EXPECT_EQ(error_of([] { lf_exp(num("-1e11")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_exp(num("1e400")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_exp(num("-1e2000000000")); }), 1001);
     EXPECT_EQ(error_of([] { lf_power(num("2"), num("1e12")); }), 1001);
     EXPECT_EQ(error_of([] { lf_power(num("0.5"), num("1e12")); }), 1001);
     EXPECT_EQ(error_of([] { lf_power(num("10"), num("3e10")); }), 1001);
