@@ -48,7 +48,7 @@ void arctan_of_half(benchmark::State& state)
 
 void user_precisions(benchmark::internal::Benchmark* b)
 {
-    b->Arg(15)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+    b->Arg(15)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace

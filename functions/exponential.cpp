@@ -219,6 +219,10 @@ lfloat lf_log2(const lfloat& x) {
 }
 
 lfloat lf_exp(const lfloat& x) {
+    // From |x| = 10^12 on, e^x is out of the exponent range anyway; for a
+    // still larger x the reduction by k ln 2 below would keep none of its
+    // digits and the series would run for ever.
+    if (x.exp > 2) lf_raise(lf_errors::overflow);
     const lfloat& ln2 = ln2_long();
     const lfloat k = lf_int(x / ln2 + lfloat("0.5"));
     // From |x| = 10^9 on, k * ln 2 carries digits before the point that the

@@ -109,6 +109,7 @@ lfloat negated(lfloat x)
 // lf_prec_limbs + 1 correct limbs whatever the cancellation.
 lfloat reduced_sin_cos(const lfloat& x, bool cosine)
 {
+    const int working_limbs = lf_prec_limbs;
     const int whole_limbs = std::max(x.exp, 1);
     int extra = whole_limbs + 3;
     lfloat r;
@@ -127,8 +128,8 @@ lfloat reduced_sin_cos(const lfloat& x, bool cosine)
         const long long have = r.is_zero() ? -1 : static_cast<long long>(r.exp) + lf_prec_limbs - whole_limbs - 1;
         if (have >= wanted)
             break;
-        if (extra > 4 * lf_prec_limbs + 16)
-            break;   // cannot happen below 10^2000; keep what we have
+        if (extra > 2 * (working_limbs + whole_limbs) + 16)
+            break;   // a safety net: no argument below 10^2007 comes near it
         extra += r.is_zero() ? extra : static_cast<int>(wanted - have) + 1;
     }
     lfloat value;

@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, GrammarLines, ::testing::Values(
     line_case{"MAX(1)", "ERR3: 引数の数が違う"},
     line_case{"SIN(1, 2)", "ERR3: 引数の数が違う"},
     line_case{"SIN(1, 1/0)", "ERR3001: 0除算"},
+    line_case{"EXP(-1e50)", "ERR1001: オーバーフロー"},
     line_case{"ANGLE(1, 2, 3)", "ERR1: 構文エラー"},
     line_case{"PI(2)", "ERR3: 引数の数が違う"},
     line_case{"PI = 1", "ERR4: 関数には代入できない"},
