@@ -20,5 +20,7 @@ int main(int argc, char* argv[]) {
         return 1;
     QObject::connect(&instance, &SingleInstance::activationRequested, app.desktop(),
                      &DesktopPresence::summon);
+    // Logging out ends the program as its exit command does, placement saved.
+    onTerminationRequest(&app, [&app] { app.exit(); });
     return QApplication::exec();
 }

@@ -375,6 +375,18 @@ def exit_while_maximised_stores_normal_geometry(d):
     check(d.geometry(again.window()) == normal, "the next start is not in the normal place")
     check("_NET_WM_STATE_MAXIMIZED_VERT" not in d.net_wm_state(again.window()), "started maximised")
 
+    # Logging out (SIGTERM) ends it the same way, from wherever it was moved.
+    d.xdotool("windowmove", "--sync", again.window(), "200", "150")
+    d.run(["wmctrl", "-i", "-r", again.window(), "-b", "add,maximized_vert,maximized_horz"])
+    wait_until("the window to maximise",
+                lambda: "_NET_WM_STATE_MAXIMIZED_VERT" in d.net_wm_state(again.window()))
+    again.proc.send_signal(signal.SIGTERM)
+    check(again.wait_exit() == 0, "exit status not 0 after SIGTERM")
+    stored = {k: int(v) for k, v in read_settings(d).items() if k in ("left", "top", "right", "bottom")}
+    check(stored["left"] > 150 and stored["top"] > 100, f"the move was not stored: {stored}")
+    check((stored["right"] - stored["left"], stored["bottom"] - stored["top"]) == (400, 300),
+          f"the normal size was not stored: {stored}")
+
 
 @case
 def slash_s_starts_hidden(d):
