@@ -316,14 +316,9 @@ lfloat lf_ipow(const lfloat& base, const lfloat& n) {
     while (!a.is_zero()) {
         if (!lf_mod(a, lf_two).is_zero()) b = b * c;
         a = lf_int(a / lf_two);
-        if (a.is_zero()) break;   // the square would go unused (and could overflow)
-        c = c * c;
-        // From here on c stays 0 or 1; a non-zero a still holds a set bit.
-        if (c.is_zero()) {
-            b = c;
-            break;
-        }
-        if (lf_compare(&c, &lf_one) == 0) break;
+        // The square after the last bit would go unused; skipping it keeps
+        // results in range from failing on its exponent.
+        if (!a.is_zero()) c = c * c;
     }
     if (n.sign() < 0) return lf_one / b;
     return b;

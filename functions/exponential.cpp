@@ -219,16 +219,18 @@ lfloat lf_log2(const lfloat& x) {
 }
 
 lfloat lf_exp(const lfloat& x) {
-    // From |x| = 10^12 on, e^x is out of the exponent range anyway; for a
-    // still larger x the reduction by k ln 2 below would keep none of its
-    // digits and the series would run for ever.
-    if (x.exp > 2) lf_raise(lf_errors::overflow);
+    // Beyond |x| = 5 * 10^10, e^x lies outside the 32-bit limb exponent
+    // (from about 4.45 * 10^10 on); and the reduction below would keep too
+    // few digits of k for its series to end.
+    static const lfloat limit("5e10");
+    const lfloat size_of_x = lf_abs(x);
+    if (lf_compare(&size_of_x, &limit) > 0) lf_raise(lf_errors::overflow);
     const lfloat& ln2 = ln2_long();
     const lfloat k = lf_int(x / ln2 + lfloat("0.5"));
     // From |x| = 10^9 on, k * ln 2 carries digits before the point that the
     // working precision would take from its fraction: form it, and the
-    // difference, with as many extra limbs as x has before the point.
-    const int extra = x.exp >= 2 ? (x.exp < 4 ? x.exp : 4) : 0;
+    // difference, with two extra limbs.
+    const int extra = x.exp >= 2 ? 2 : 0;
     lfloat r;
     {
         guard_precision guard(extra);

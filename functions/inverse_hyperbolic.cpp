@@ -29,8 +29,8 @@ long long leading_zeros(const lfloat& x)
 }
 
 // Guard limbs for a result with `zeros` leading zeros (plus a margin) that an
-// algorithm computes to a few tens of units of the last limb of 1, or 0 when
-// the spare digits of the working precision already cover them.
+// algorithm computes to some units of the last limb of 1, or 0 when the spare
+// digits of the working precision already cover them.
 int guard_limbs_for(long long zeros)
 {
     const int spare = lf_spare_digits();
@@ -88,6 +88,20 @@ lfloat one_minus_square(const lfloat& x)
     if (!gap.is_zero() && gap.exp < 0)
         return (lf_one - x) * (lf_one + x);
     return lf_one - x * x;
+}
+
+// v / 10^(9 * shift) as a double; one far below the other argument becomes a
+// zero of its sign, as the conversion of its text would.
+double scaled_to_double(const lfloat& v, long long shift)
+{
+    if (v.is_zero())
+        return 0.0;
+    const long long exp = v.exp - shift;
+    if (exp < -100)
+        return v.sign() < 0 ? -0.0 : 0.0;
+    lfloat scaled = v;
+    scaled.exp = static_cast<std::int32_t>(exp);
+    return scaled.lf_to_double();
 }
 
 lfloat tanh_by_exp(const lfloat& x)
@@ -160,25 +174,14 @@ lfloat lf_angle(const lfloat& x, const lfloat& y)
         lf_raise(lf_errors::angle_of_origin);
     // A double holds magnitudes of about 10^-308 to 10^308 only; far outside
     // that, both arguments are scaled by the same power of ten first.
-    lfloat xs = x;
-    lfloat ys = y;
+    long long shift = 0;
     const bool x_far = !x.is_zero() && std::llabs(lf_leading_exponent(x)) > 290;
     const bool y_far = !y.is_zero() && std::llabs(lf_leading_exponent(y)) > 290;
-    if (x_far || y_far) {
-        long long top = std::max(x.is_zero() ? LLONG_MIN : static_cast<long long>(x.exp),
-                                 y.is_zero() ? LLONG_MIN : static_cast<long long>(y.exp));
-        for (lfloat* v : {&xs, &ys}) {
-            if (v->is_zero())
-                continue;
-            const long long shifted = v->exp - top + 1;
-            if (shifted < -100)
-                *v = lfloat();   // below any double next to the other argument
-            else
-                v->exp = static_cast<std::int32_t>(shifted);
-        }
-    }
-    const double dy = ys.lf_to_double();
-    const double dx = xs.lf_to_double();
+    if (x_far || y_far)
+        shift = std::max(x.is_zero() ? LLONG_MIN : static_cast<long long>(x.exp),
+                         y.is_zero() ? LLONG_MIN : static_cast<long long>(y.exp)) - 1;
+    const double dy = scaled_to_double(y, shift);
+    const double dx = scaled_to_double(x, shift);
     const double angle = std::atan2(dy, dx);
     if (x.sign() > 0 && !y.is_zero() && std::fabs(angle) < 1e-290) {
         // Too small for a double: the angle is y / x to 15 digits. Round the

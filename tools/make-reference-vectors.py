@@ -39,6 +39,8 @@ decimal.setcontext(D)
 
 # Decimal digits that a 32-bit exponent counted in limbs of nine digits spans.
 LIMB_RANGE_DIGITS = 9 * 2**31
+# A printed value's decimal exponent must fit 32 bits as well.
+TEXT_RANGE_DIGITS = 2**31 - 1
 
 
 def limbs_for(p):
@@ -220,7 +222,7 @@ def power(x, y):
     if x == 0 and y <= 0:
         raise Error(3003)
     if y == y.to_integral_value():
-        if x != 0 and abs(y) * abs(mpmath.log10(abs(mp(x)))) > LIMB_RANGE_DIGITS:
+        if x != 0 and abs(y) * abs(mpmath.log10(abs(mp(x)))) > TEXT_RANGE_DIGITS:
             raise Error(1001)
         return mpmath.power(mp(x), int(y))
     if x < 0:
@@ -231,7 +233,7 @@ def power(x, y):
 
 
 def exp_fn(x):
-    if abs(mp(x)) / mpmath.log(10) > LIMB_RANGE_DIGITS:
+    if abs(mp(x)) / mpmath.log(10) > TEXT_RANGE_DIGITS:
         raise Error(1001)
     return mpmath.exp(mp(x))
 

@@ -5,6 +5,8 @@
 #include <QLocale>
 
 #include "about_dlg.h"
+#include "command_line.h"
+#include "desktop_presence.h"
 #include "help.h"
 #include "language.h"
 #include "main_frame.h"
@@ -40,7 +42,6 @@ void CalcApp::loadTranslations() {
 }
 
 bool CalcApp::initInstance(const QStringList& arguments) {
-    (void)arguments;
     loadTranslations();
     // Only the exit command ends the program; closing just hides.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -50,8 +51,11 @@ bool CalcApp::initInstance(const QStringList& arguments) {
     connect(m_frame.get(), &MainFrame::helpRequested, this, &CalcApp::openHelp);
     connect(m_frame.get(), &MainFrame::aboutRequested, this, &CalcApp::showAbout);
     connect(m_frame.get(), &MainFrame::exitRequested, this, &CalcApp::exit);
+    m_desktop = new DesktopPresence(m_frame.get());
     m_frame->registerStoredHotKey();
-    m_frame->show();
+    // "/s": only the tray icon shows; the hot key or a later start brings the window.
+    if (!starts_hidden(arguments))
+        m_frame->show();
     return true;
 }
 

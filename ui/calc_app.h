@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class DesktopPresence;
 class MainFrame;
 
 class CalcApp : public QObject {
@@ -22,6 +23,8 @@ public:
     bool initInstance(const QStringList& arguments);
 
     MainFrame* mainFrame() const { return m_frame.get(); }
+    // The tray icon and hot key of the window; null before initInstance.
+    DesktopPresence* desktop() const { return m_desktop; }
 
     // Where the help is looked for; tests point it elsewhere.
     void setHelpFolders(QStringList folders) { m_helpFolders = std::move(folders); }
@@ -36,6 +39,7 @@ private:
     void loadTranslations();
 
     std::unique_ptr<MainFrame> m_frame;
+    DesktopPresence* m_desktop = nullptr;  // a child of the frame
     QTranslator m_qtTranslator;
     QStringList m_helpFolders;
 };

@@ -1,14 +1,24 @@
 #include <QApplication>
 
 #include "calc_app.h"
+#include "command_line.h"
+#include "desktop_presence.h"
 
 int main(int argc, char* argv[]) {
+    if (std::optional<int> status = answer_info_options(argc, argv))
+        return *status;
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvix"));
     QApplication::setOrganizationName(QStringLiteral("Fendrel"));
     QApplication::setDesktopFileName(QStringLiteral("tarvix"));
+    // One copy per user: a later start brings the running one forward and ends.
+    SingleInstance instance;
+    if (std::optional<int> status = leave_to_running_copy(instance))
+        return *status;
     CalcApp app;
     if (!app.initInstance(QApplication::arguments()))
         return 1;
+    QObject::connect(&instance, &SingleInstance::activationRequested, app.desktop(),
+                     &DesktopPresence::summon);
     return QApplication::exec();
 }

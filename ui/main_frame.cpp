@@ -104,7 +104,7 @@ void MainFrame::savePlacement() const {
     const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized
                                            | Qt::WindowFullScreen));
     const QRect content = normal ? geometry() : normalGeometry();
-    const QPoint frame_offset = geometry().topLeft() - pos();
+    const QPoint frame_offset = normal ? geometry().topLeft() - pos() : m_normalFrameOffset;
     const QPoint origin = content.topLeft() - frame_offset;
     settings::write_int(settings::LEFT, origin.x());
     settings::write_int(settings::TOP, origin.y());
@@ -134,10 +134,16 @@ void MainFrame::showAndActivate() {
 }
 
 void MainFrame::hideOrMinimise() {
-    if (m_bTrayIcon)
+    if (hasTrayIcon())
         hide();
     else
         showMinimized();
+}
+
+void MainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        m_normalFrameOffset = geometry().topLeft() - pos();
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

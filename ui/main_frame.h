@@ -35,7 +35,9 @@ public:
     int hotKeyChar() const { return m_nHotKeyChar; }
 
     void setTrayIconPresent(bool present) { m_bTrayIcon = present; }
-    bool hasTrayIcon() const { return m_bTrayIcon; }
+    // Asked at each close instead of the flag: whether a tray shows the icon now.
+    void setTrayIconCheck(std::function<bool()> check) { m_trayIconCheck = std::move(check); }
+    bool hasTrayIcon() const { return m_trayIconCheck ? m_trayIconCheck() : m_bTrayIcon; }
 
     void setHotKeyHooks(HotKeyHooks hooks) { m_hotKey = std::move(hooks); }
     // Registers the stored hot key; says so in a message box when another
@@ -67,6 +69,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildMenus();
@@ -78,5 +81,9 @@ private:
     int m_nHotKeyMod;
     int m_nHotKeyChar;
     bool m_bTrayIcon = false;
+    std::function<bool()> m_trayIconCheck;
     HotKeyHooks m_hotKey;
+    // Where the content sits in the frame while the window is normal; a
+    // maximised frame drops its borders, so it cannot be measured then.
+    QPoint m_normalFrameOffset;
 };

@@ -87,10 +87,16 @@ TEST(Trigonometric, FoldingEndsJustAboveAQuarterOfPi)
     EXPECT_EQ(lf_cos(five_quarters).to_string(), "-0.707106781186548");
     EXPECT_EQ(lf_tan(five_quarters).to_string(), "1");
     EXPECT_EQ(lf_sin(lfloat("0.78539816339744831")).to_string(), "0.707106781186548");
-    for (int digits : {16, 24, 33, 60, 105}) {
+    // One unit above PI/4: wherever PI's last limb is odd, PI/2 rounds up
+    // and PI/2 - x lands above PI/4 again.
+    const std::string half_root2 =
+        "0.70710678118654752440084436210484903928483593768847403658833986899536623923105351942519";
+    for (int digits = 6; digits <= 60; ++digits) {
         at_precision q(digits);
-        const lfloat x = pi_times("1.25");
-        EXPECT_TRUE(within_one_unit(lf_sin(x).to_string(), "-0.70710678118654752440084436210484903928483593768847403658833986899536623923105351942519376716382078636750692311545614851246241802792536860632206074854996791570661133296375279637789997525057639103028573505477998580298513726729843100736425870932044459930477616461524215435716072541988130181399762570399484362669827316590441482031030762917619752737287514387998086491778761016876592850567718730170424942358019344998534950240751527201389515822712391153424646845931079028923155579833435650650780928449361861764425463243", digits)) << digits;
+        const lfloat quarter = lf_pi() / lf_four;
+        const lfloat x = quarter + lf_eps(quarter);
+        EXPECT_TRUE(within_one_unit(lf_sin(x).to_string(), half_root2, digits)) << digits;
+        EXPECT_TRUE(within_one_unit(lf_cos(x).to_string(), half_root2, digits)) << digits;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@ bool X11Server::start()
     if (pid_ < 0)
         return false;
     if (pid_ == 0) {
+        // Dies with the test program, even one that crashed.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         // Xvfb writes the display number it picked to fd 3 once it accepts clients.
         ::dup2(ready[1], 3);
         int null = ::open("/dev/null", O_WRONLY);

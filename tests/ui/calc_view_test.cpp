@@ -1,6 +1,7 @@
 // The console: Enter, paste, undo and Esc, typed and pressed as a user would.
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDialog>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -12,6 +13,7 @@
 #include "language.h"
 #include "lfloat.h"
 #include "main_frame.h"
+#include "settings.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -158,6 +160,32 @@ private slots:
         view->pasteClipboard();
         view->undo();
         QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n3\n4*4\n16\n"));
+    }
+
+    void fontCommandSetsAndStoresThePlainFont() {
+        QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+        chosen.setPointSize(15);
+        chosen.setUnderline(true);   // the dialog offers no effects
+        ModalScript script({[chosen](QWidget* dialog) {
+            auto* fonts = qobject_cast<QFontDialog*>(dialog);
+            QVERIFY(fonts != nullptr);
+            fonts->setCurrentFont(chosen);
+            fonts->accept();
+        }});
+        view->chooseFont();
+
+        QCOMPARE(view->font().family(), chosen.family());
+        QCOMPARE(view->font().pointSize(), 15);
+        QVERIFY(!view->font().underline());
+        QCOMPARE(settings::read_font().toString(), view->font().toString());
+    }
+
+    void cancelledFontCommandChangesNothing() {
+        const QFont before = view->font();
+        ModalScript script({[](QWidget* dialog) { dialog->close(); }});
+        view->chooseFont();
+        QCOMPARE(view->font(), before);
+        QCOMPARE(settings::read_font(), settings::default_font());
     }
 
     void escHidesTheWindowWithItsTextKept() {

@@ -1,0 +1,392 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the window beside the desktop, driven as a person
+would: keys and clicks through xdotool, window commands through wmctrl, on a
+private Xvfb with openbox and trayer.
+
+    tarvix_e2e.py --tarvix build/ui/tarvix CASE     run one case
+    tarvix_e2e.py --list                            name the cases
+
+TARVIX_E2E_SHOTS=DIR saves screenshots of the moments that matter;
+TARVIX_E2E_KEEP=1 keeps each run's folder (settings, logs)."""
+
+import argparse
+import configparser
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_session import Desktop, Failure, wait_until  # noqa: E402
+
+TARVIX = None
+HOT_KEY = "ctrl+alt+a"
+TAKEN_MESSAGE = "呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"
+CASES = {}
+
+
+def case(function):
+    CASES[function.__name__] = function
+    return function
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+# -- the program ------------------------------------------------------------
+
+class Tarvix:
+    """One started copy of the program and its main window."""
+
+    def __init__(self, desktop, *args, shown=True):
+        self.d = desktop
+        self.proc = desktop.start(TARVIX, *args)
+        self._window = None
+        if shown:
+            wait_until("the window to show", lambda: self.window() and self.d.viewable(self.window()))
+
+    def window(self):
+        """The main window, once it exists (a copy started hidden has none yet)."""
+        if not self._window:
+            for w in self.d.xdotool("search", "--all", "--pid", str(self.proc.pid),
+                                    "--name", "^Tarvix$", check=False).split():
+                if "_NET_WM_WINDOW_TYPE_NORMAL" in self.d.prop(w, "_NET_WM_WINDOW_TYPE"):
+                    self._window = w
+        return self._window
+
+    def state(self):
+        return self.d.wm_state(self.window()) if self.window() else "Withdrawn"
+
+    def wait_state(self, state):
+        wait_until(f"the window to be {state}", lambda: self.state() == state)
+
+    def wait_shown_and_active(self):
+        wait_until("the window to show", lambda: self.window() and self.d.viewable(self.window()))
+        self.wait_state("Normal")
+        wait_until("the window to be active", lambda: self.d.active_window() == self.window())
+
+    def close(self):
+        """The window manager's close request, as the close box sends it."""
+        self.d.run(["wmctrl", "-i", "-c", self.window()])
+
+    def type_line(self, text):
+        self.d.xdotool("type", "--delay", "20", text)
+        self.d.xdotool("key", "Return")
+
+    def text(self):
+        """The console's whole text, through select-all and copy."""
+        self.d.xdotool("key", "ctrl+a")
+        self.d.xdotool("key", "ctrl+c")
+        text = wait_until("the copied text", self.d.clipboard)
+        self.d.xdotool("key", "ctrl+End")  # drop the selection again
+        return text
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+
+    def exit_by_menu(self):
+        self.open_menu(lambda: self.d.xdotool("key", "alt+f"))
+        self.d.xdotool("key", "x")
+        check(self.wait_exit() == 0, "exit status not 0")
+
+    def visible_windows(self):
+        return set(self.d.xdotool("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
+                                  check=False).split())
+
+    def open_menu(self, opener):
+        """Runs `opener` and waits for the menu it opens: a window of ours
+        that was not on the screen before."""
+        before = self.visible_windows()
+        opener()
+        return wait_until("the menu to open", lambda: self.visible_windows() - before)
+
+    def message_box(self):
+        """A visible message box of the program, if any."""
+        for w in self.d.xdotool("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
+                                "--name", "^Tarvix$", check=False).split():
+            if "_NET_WM_WINDOW_TYPE_DIALOG" in self.d.prop(w, "_NET_WM_WINDOW_TYPE"):
+                return w
+        return None
+
+    def message_text(self):
+        """The text of the open message box, which the program also writes
+        to its standard error."""
+        wait_until("a message box", self.message_box)
+        return self.d.log("tarvix")
+
+    # -- the tray icon ------------------------------------------------------
+
+    def tray_icon(self):
+        """(x, y, width, height) of the docked icon, or None until the tray docks it."""
+        tree = self.d.run(["xwininfo", "-root", "-tree"]).stdout
+        m = re.search(r'"panel": \("panel" "trayer"\)(.*?)(?=\n     0x|\Z)', tree, re.S)
+        if not m:
+            return None
+        icon = re.search(r'"Tarvix": \("tarvix" "Tarvix"\)\s+(\d+)x(\d+)[+-]\d+[+-]\d+\s+\+(-?\d+)\+(-?\d+)',
+                         m.group(1))
+        if not icon:
+            return None
+        w, h, x, y = map(int, icon.groups())
+        return (x, y, w, h) if w > 1 and h > 1 else None
+
+    def click_tray_icon(self, button, repeat=1):
+        x, y, w, h = wait_until("the tray to dock the icon", self.tray_icon)
+        # (mousemove --sync waits for a motion that never comes when the
+        # pointer is already there)
+        self.d.xdotool("mousemove", str(x + w // 2), str(y + h // 2),
+                       "click", "--repeat", str(repeat), "--delay", "80", str(button))
+
+    def tray_menu(self, mnemonic):
+        wait_until("the tray to dock the icon", self.tray_icon)
+        # Right after the window hides, the window manager may still hold the
+        # pointer for a moment, and the menu could not take it; a person is
+        # never that quick.
+        time.sleep(0.5)
+        self.open_menu(lambda: self.click_tray_icon(3))
+        self.d.screenshot("tray-menu")
+        self.d.xdotool("key", mnemonic)
+
+
+def settings_file(d):
+    return os.path.join(d.env["XDG_CONFIG_HOME"], "Fendrel", "Tarvix.conf")
+
+
+def write_settings(d, **values):
+    os.makedirs(os.path.dirname(settings_file(d)), exist_ok=True)
+    with open(settings_file(d), "w") as f:
+        f.write("[Settings]\n" + "".join(f"{k}={v}\n" for k, v in values.items()))
+
+
+def read_settings(d):
+    parser = configparser.ConfigParser()
+    parser.optionxform = str
+    parser.read(settings_file(d))
+    return dict(parser["Settings"]) if parser.has_section("Settings") else {}
+
+
+def toggle(d, lock):
+    if lock:
+        d.xdotool("key", lock)
+
+
+# -- the cases --------------------------------------------------------------
+
+@case
+def hot_key_brings_back_hidden_window(d):
+    t = Tarvix(d)
+    t.type_line("1+2")
+    before = t.text()
+    check("3" in before.split(), f"no result in {before!r}")
+    for lock in (None, "Caps_Lock", "Num_Lock"):
+        toggle(d, lock)
+        t.close()
+        t.wait_state("Withdrawn")
+        d.screenshot(f"hidden-{lock or 'no-lock'}")
+        d.xdotool("key", HOT_KEY)
+        t.wait_shown_and_active()
+        d.screenshot(f"hot-key-{lock or 'no-lock'}")
+        toggle(d, lock)  # off again: the console's text is typed below
+        check(t.text() == before, f"text changed with {lock}: {t.text()!r}")
+    # The focus is in the console, and the key never hides the window.
+    d.xdotool("key", HOT_KEY)
+    t.type_line("4*5")
+    check("20" in t.text().split(), "typing after the hot key did not reach the console")
+    t.wait_shown_and_active()
+
+
+@case
+def taken_hot_key_is_reported(d):
+    # The window manager holds Ctrl+Alt+A, as another program might.
+    t = Tarvix(d, shown=False)
+    text = t.message_text()
+    d.screenshot("hot-key-taken")
+    check(TAKEN_MESSAGE in text, f"message was {text!r}")
+    d.xdotool("key", "Return")
+    t.wait_shown_and_active()
+
+
+@case
+def tray_double_click_restores_minimised_window(d):
+    t = Tarvix(d)
+    d.xdotool("windowminimize", "--sync", t.window())
+    t.wait_state("Iconic")
+    t.click_tray_icon(1)  # a single click does nothing
+    time.sleep(1)
+    check(t.state() == "Iconic", "a single click changed the window")
+    t.click_tray_icon(1, repeat=2)
+    t.wait_shown_and_active()
+    d.screenshot("tray-double-click")
+
+
+@case
+def tray_menu_opens_and_ends_the_program(d):
+    t = Tarvix(d)
+    t.close()
+    t.wait_state("Withdrawn")
+    t.tray_menu("o")
+    t.wait_shown_and_active()
+    t.close()
+    t.wait_state("Withdrawn")
+    t.tray_menu("x")  # ends the program even while the window is hidden
+    check(t.wait_exit() == 0, "exit status not 0")
+    wait_until("the icon to leave the tray", lambda: t.tray_icon() is None)
+    d.screenshot("after-exit")
+
+
+@case
+def close_hides_with_tray(d):
+    t = Tarvix(d)
+    for close in (t.close,
+                  lambda: d.xdotool("key", "Escape"),
+                  lambda: (t.open_menu(lambda: d.xdotool("key", "alt+f")), d.xdotool("key", "c"))):
+        close()
+        t.wait_state("Withdrawn")
+        check(t.tray_icon() is not None, "the icon left the tray")
+        d.xdotool("key", HOT_KEY)
+        t.wait_shown_and_active()
+
+
+@case
+def close_minimises_without_tray(d):
+    # Started hidden where no tray exists: only the hot key or a later start
+    # brings the window.
+    t = Tarvix(d, "/s", shown=False)
+    time.sleep(1)
+    check(t.state() == "Withdrawn", "the window showed despite /s")
+    second = d.start(TARVIX)
+    check(second.wait(timeout=10) == 0, "the later copy did not end with status 0")
+    t.wait_shown_and_active()
+    for close in (t.close, lambda: d.xdotool("key", "Escape")):
+        close()
+        t.wait_state("Iconic")
+        d.screenshot("minimised-without-tray")
+        d.xdotool("key", HOT_KEY)
+        t.wait_shown_and_active()
+
+
+@case
+def icon_docks_when_a_tray_appears_later(d):
+    t = Tarvix(d)
+    t.close()
+    t.wait_state("Iconic")
+    d.xdotool("key", HOT_KEY)
+    t.wait_shown_and_active()
+    d.start_tray()
+    wait_until("the tray to dock the icon", t.tray_icon)
+    t.close()
+    t.wait_state("Withdrawn")
+    d.screenshot("docked-later")
+
+
+@case
+def second_start_activates_first_copy(d):
+    first = Tarvix(d)
+    first.type_line("7*6")
+    first.close()
+    first.wait_state("Withdrawn")
+    second = d.start(TARVIX)
+    check(second.wait(timeout=10) == 0, "the later copy did not end with status 0")
+    first.wait_shown_and_active()
+    check("42" in first.text().split(), "the first copy's text is gone")
+    d.screenshot("second-start")
+
+    # A copy that cannot answer (stopped here) is reported, and the later
+    # copy ends with failure.
+    first.proc.send_signal(signal.SIGSTOP)
+    try:
+        blocked = Tarvix(d, shown=False)
+        text = blocked.message_text()
+        d.screenshot("already-running")
+        check("Tarvixは既に起動しています" in text, f"message was {text!r}")
+        d.xdotool("key", "Return")
+        check(blocked.wait_exit() == 1, "a copy that found no answer should fail")
+    finally:
+        first.proc.send_signal(signal.SIGCONT)
+
+    # A crashed copy leaves its lock and socket behind; the next start takes over.
+    first.proc.kill()
+    first.proc.wait()
+    Tarvix(d)
+
+
+@case
+def window_stays_above(d):
+    t = Tarvix(d)
+    check("_NET_WM_STATE_ABOVE" in d.net_wm_state(t.window()), "not above other windows")
+
+
+@case
+def exit_while_maximised_stores_normal_geometry(d):
+    write_settings(d, left=100, top=80, right=500, bottom=380)
+    t = Tarvix(d)
+    normal = d.geometry(t.window())
+    d.run(["wmctrl", "-i", "-r", t.window(), "-b", "add,maximized_vert,maximized_horz"])
+    wait_until("the window to maximise",
+                lambda: "_NET_WM_STATE_MAXIMIZED_VERT" in d.net_wm_state(t.window()))
+    d.screenshot("maximised")
+    t.exit_by_menu()
+    stored = read_settings(d)
+    check({k: stored.get(k) for k in ("left", "top", "right", "bottom")}
+          == {"left": "100", "top": "80", "right": "500", "bottom": "380"},
+          f"stored {stored}")
+
+    again = Tarvix(d)
+    check(d.geometry(again.window()) == normal, "the next start is not in the normal place")
+    check("_NET_WM_STATE_MAXIMIZED_VERT" not in d.net_wm_state(again.window()), "started maximised")
+
+
+@case
+def slash_s_starts_hidden(d):
+    t = Tarvix(d, "/S", shown=False)
+    wait_until("the tray icon", t.tray_icon)
+    check(t.state() == "Withdrawn", "the window showed despite /S")
+    d.screenshot("started-hidden")
+    d.xdotool("key", HOT_KEY)
+    t.wait_shown_and_active()
+    t.exit_by_menu()
+
+    Tarvix(d, "-s")  # not the switch: the window shows
+
+
+DESKTOPS = {
+    "taken_hot_key_is_reported": dict(wm_keybinds=["C-A-a"]),
+    "close_minimises_without_tray": dict(tray=False),
+    "icon_docks_when_a_tray_appears_later": dict(tray=False),
+}
+
+
+def main():
+    global TARVIX
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tarvix")
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("case", nargs="?")
+    options = parser.parse_args()
+    if options.list:
+        print("\n".join(CASES))
+        return 0
+    if options.case not in CASES or not options.tarvix:
+        parser.error("give --tarvix and one of: " + ", ".join(CASES))
+    TARVIX = os.path.abspath(options.tarvix)
+    with Desktop(**DESKTOPS.get(options.case, {})) as d:
+        try:
+            CASES[options.case](d)
+        except Failure:
+            d.screenshot(options.case + "-failed")
+            log = os.path.join(d.root, "tarvix.log")
+            if os.path.exists(log):
+                sys.stderr.write("tarvix said:\n" + open(log, errors="replace").read())
+            raise
+    print(f"{options.case}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

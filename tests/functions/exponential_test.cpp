@@ -1,0 +1,185 @@
+// Square root, logarithms, exponential and power: their edge cases, and the
+// mends of the long constants, the time bounds, the kept roots and overflow.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "functions.h"
+
+namespace {
+
+lfloat num(const char* text) { return lfloat(text); }
+
+std::string text(const lfloat& x) { return x.to_string(); }
+
+class Exponential : public testing::Test {
+protected:
+    void SetUp() override { lf_set_precision(15); }
+    void TearDown() override { lf_set_precision(15); }
+};
+
+template <class F>
+int error_of(F f, std::string* message = nullptr) {
+    try {
+        f();
+    } catch (const lf_exception& e) {
+        if (message) *message = e.what();
+        return e.code;
+    }
+    return 0;
+}
+
+TEST_F(Exponential, SquareRoot) {
+    EXPECT_EQ(text(lf_sqr(num("2"))), "1.4142135623731");
+    EXPECT_EQ(text(lf_sqr(num("4"))), "2");
+    lfloat two = lf_sqr(num("4"));
+    EXPECT_EQ(two.length(), 1);   // exactly 2
+    EXPECT_EQ(text(lf_sqr(num("0.25"))), "0.5");
+    EXPECT_EQ(text(lf_sqr(num("0"))), "0");
+    std::string message;
+    EXPECT_EQ(error_of([] { lf_sqr(num("-1")); }, &message), 3005);
+    EXPECT_EQ(message, "sqr()の実引数が負");
+}
+
+TEST_F(Exponential, Logarithms) {
+    lfloat zero = lf_log(num("1"));
+    EXPECT_TRUE(zero.is_zero());
+    EXPECT_EQ(text(lf_log(num("2"))), "0.693147180559945");
+    EXPECT_EQ(text(lf_log(num("0.5"))), "-0.693147180559945");
+    EXPECT_EQ(text(lf_log(num("10"))), "2.30258509299405");
+    EXPECT_EQ(text(lf_log(num("1e-100"))), "-230.258509299405");
+    EXPECT_EQ(text(lf_log10(num("1000"))), "3");
+    EXPECT_EQ(text(lf_log10(num("100"))), "2");
+    EXPECT_EQ(text(lf_log2(num("8"))), "3");
+    EXPECT_EQ(text(lf_log2(num("1024"))), "10");
+
+    std::string message;
+    EXPECT_EQ(error_of([] { lf_log(num("0")); }, &message), 3004);
+    EXPECT_EQ(message, "log()の実引数が0か負");
+    EXPECT_EQ(error_of([] { lf_log10(num("-1")); }, &message), 3004);
+    EXPECT_EQ(message, "log10()の実引数が0か負");
+    EXPECT_EQ(error_of([] { lf_log2(num("0")); }, &message), 3004);
+    EXPECT_EQ(message, "log2()の実引数が0か負");
+}
+
+TEST_F(Exponential, ExponentialFunction) {
+    EXPECT_EQ(text(lf_exp(num("0"))), "1");
+    EXPECT_EQ(lf_exp(num("0")).length(), 1);
+    EXPECT_EQ(text(lf_exp(num("1"))), "2.71828182845905");
+    EXPECT_EQ(text(lf_exp(num("-1"))), "0.367879441171442");
+    EXPECT_EQ(text(lf_exp(num("100"))), "2.68811714181614e43");
+}
+
+TEST_F(Exponential, Power) {
+    lfloat p = lf_power(num("2"), num("10"));
+    EXPECT_EQ(text(p), "1'024");
+    EXPECT_EQ(p.length(), 1);
+    EXPECT_EQ(text(lf_power(num("2"), num("-1"))), "0.5");
+    EXPECT_EQ(text(lf_power(num("-2"), num("3"))), "-8");
+    EXPECT_EQ(text(lf_power(num("-2"), num("-3"))), "-0.125");
+    EXPECT_EQ(text(lf_power(num("3"), num("-2"))), "0.111111111111111");
+    EXPECT_EQ(text(lf_power(num("0"), num("2"))), "0");
+    EXPECT_EQ(text(lf_power(num("0"), num("0.5"))), "0");
+    EXPECT_EQ(text(lf_power(num("4"), num("0.5"))), "2");
+    EXPECT_EQ(text(lf_power(num("10"), num("0.5"))), "3.16227766016838");
+    EXPECT_EQ(text(lf_power(num("5"), num("0"))), "1");
+
+    std::string message;
+    EXPECT_EQ(error_of([] { lf_power(num("0"), num("0")); }, &message), 3003);
+    EXPECT_EQ(message, "0の非整数乗");
+    EXPECT_EQ(error_of([] { lf_power(num("0"), num("-2")); }), 3003);
+    EXPECT_EQ(error_of([] { lf_power(num("-8"), num("0.5")); }, &message), 3002);
+    EXPECT_EQ(message, "負数の非整数乗");
+}
+
+// ln 10 and ln 2 are held far beyond 2000 digits.
+TEST_F(Exponential, LongLogarithmConstants) {
+    lf_set_precision(200);
+    EXPECT_EQ(text(lf_log10(num("1000"))), "3");
+    EXPECT_EQ(text(lf_log10(num("1e-300"))), "-300");
+    // log10 2 to 200 digits (mpmath).
+    EXPECT_EQ(text(lf_log10(num("2"))),
+              "0.30102999566398119521373889472449302676818988146210854131042746112710818927442450"
+              "948692725211818617204068447719143099537909476788113352350599969233370469557506450"
+              "29642541934026618197343116029435011839");
+    lf_set_precision(2000);
+    // e^1000 to 2000 digits ends ...77491352471833396767e434 (mpmath); with
+    // ln 2 held to 2000 decimals only, its last three digits are wrong.
+    std::string e1000 = text(lf_exp(num("1000")));
+    EXPECT_EQ(e1000.substr(0, 21), "1.9700711140170469938");
+    EXPECT_EQ(e1000.size(), 2005u);
+    EXPECT_EQ(e1000.substr(e1000.size() - 24), "77491352471833396767e434");
+}
+
+// Far from 1, SQR and LOG start from the exponent: time bounded by the
+// precision, whatever the argument.
+TEST_F(Exponential, FarArgumentsEndQuickly) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(text(lf_sqr(num("1e-100000"))), "1.0e-50000");
+    EXPECT_EQ(text(lf_sqr(num("1e100001"))), "3.16227766016838e50000");
+    EXPECT_EQ(text(lf_log(num("1e-1000000"))), "-2'302'585.09299405");
+    EXPECT_EQ(text(lf_log(num("1e-999999999"))), "-2'302'585'090.69146");
+    EXPECT_EQ(text(lf_log(num("1e999999999"))), "2'302'585'090.69146");
+    EXPECT_EQ(text(lf_log2(num("1e-2000000000"))), "-6'643'856'189.77472");
+    lf_set_precision(2000);
+    lfloat r = lf_sqr(num("1e-100000"));
+    EXPECT_EQ(text(r), "1.0e-50000");
+    r = lf_log(num("1e-999999999"));
+    EXPECT_EQ(text(r).substr(0, 28), "-2'302'585'090.6914605910239");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+// The roots that steer the logarithm's scaling follow the precision.
+TEST_F(Exponential, KeptRootsFollowThePrecision) {
+    lf_set_precision(6);
+    lf_log(num("3"));   // builds sqrt 2 = 1.414213563 and sqrt 0.5 = 0.707106781
+    lf_set_precision(2000);
+    lfloat y, k;
+    lf_log_reduce(num("1.4142135625"), y, k);   // above sqrt 2, below the 6-digit root
+    EXPECT_EQ(text(k), "1");
+    lf_log_reduce(num("0.70710678105"), y, k);  // below sqrt 0.5, above the 6-digit root
+    EXPECT_EQ(text(k), "-1");
+    lf_log_reduce(num("1.4142135623"), y, k);
+    EXPECT_EQ(text(k), "0");
+}
+
+TEST_F(Exponential, ScalingKeepsTheArgument) {
+    lfloat y, k;
+    lf_log_reduce(num("1e10"), y, k);
+    EXPECT_EQ(text(k), "33");
+    lf_log_reduce(num("1e-100"), y, k);
+    EXPECT_EQ(text(k), "-332");
+    lf_log_reduce(num("0.5"), y, k);
+    EXPECT_EQ(text(k), "-1");
+    EXPECT_EQ(text(y), "1");
+}
+
+TEST_F(Exponential, ExponentOverflowIsError1001) {
+    std::string message;
+    EXPECT_EQ(error_of([] { lf_exp(num("1e11")); }, &message), 1001);
+    EXPECT_EQ(message, "オーバーフロー");
+    EXPECT_EQ(error_of([] { lf_exp(num("-1e11")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_exp(num("1e400")); }), 1001);
+    lf_set_precision(6);   // k of 9e17 / ln 2 loses its units in two limbs
+    EXPECT_EQ(error_of([] { lf_exp(num("9e17")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_exp(num("-4.6e10")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_exp(num("4.4e10")); }), 0);   // 10^(1.9e10): in range
+    lf_set_precision(15);
+    EXPECT_EQ(error_of([] { lf_exp(num("-1e2000000000")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_power(num("2"), num("1e12")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_power(num("0.5"), num("1e12")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_power(num("10"), num("3e10")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_power(num("10"), num("30000000000.5")); }), 1001);
+}
+
+// Large arguments of EXP: k ln 2 and 2^k keep the digits the working
+// precision would lose.
+TEST_F(Exponential, LargeArgumentsOfExp) {
+    EXPECT_EQ(text(lf_exp(num("1e9"))), "8.00298177066097e434294481");
+    EXPECT_EQ(text(lf_exp(num("-123456789.123"))), "5.37511424571108e-53616603");
+    lf_set_precision(16);
+    EXPECT_EQ(text(lf_exp(num("-123456789.123"))), "5.375114245711077e-53616603");
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "desktop_presence.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "calc_view.h"
+#include "main_frame.h"
+#include "message.h"
+
+DesktopPresence::DesktopPresence(MainFrame* frame)
+    : QObject(frame), m_frame(frame), m_trayMenu(std::make_unique<QMenu>()),
+      m_trayIcon(new QSystemTrayIcon(QIcon(QStringLiteral(":/tarvix.png")), this)) {
+    QAction* open = m_trayMenu->addAction(QStringLiteral("開く(&O)"), this, &DesktopPresence::summon);
+    m_trayMenu->setDefaultAction(open);  // shown in bold
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(QStringLiteral("Tarvixの終了(&X)"), frame, &MainFrame::exitRequested);
+
+    m_trayIcon->setToolTip(QStringLiteral("Tarvix " TARVIX_VERSION));
+    m_trayIcon->setContextMenu(m_trayMenu.get());
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    summon();
+            });
+    m_trayIcon->show();
+
+    frame->setTrayIconCheck([this] { return trayShowsIcon(); });
+    frame->setHotKeyHooks({
+        [this](int modifiers, int key_char) {
+            // Without global hot keys on this desktop there is nothing to be
+            // taken: the key is kept in the settings all the same.
+            HotKeyResult result = m_hotKey.registerKey({modifiers, key_char});
+            return result == HotKeyResult::Registered || result == HotKeyResult::Unsupported;
+        },
+        [this] { m_hotKey.unregisterKey(); },
+    });
+    connect(&m_hotKey, &GlobalHotKey::activated, this, &DesktopPresence::summon);
+    connect(frame, &MainFrame::shuttingDown, this, &DesktopPresence::removeIcon);
+}
+
+DesktopPresence::~DesktopPresence() {
+    removeIcon();
+}
+
+bool DesktopPresence::trayShowsIcon() const {
+    // Asked at the moment of closing: a tray that went away since start-up
+    // could not bring a hidden window back.
+    return m_trayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void DesktopPresence::removeIcon() {
+    m_trayIcon->hide();
+}
+
+void DesktopPresence::summon() {
+    showAndActivate(m_frame);
+    m_frame->view()->setFocus();
+}
+
+std::optional<int> leave_to_running_copy(SingleInstance& instance) {
+    switch (instance.start()) {
+    case SingleInstance::Outcome::ActivatedOther:
+        return 0;
+    case SingleInstance::Outcome::OtherUnreachable:
+        show_message(nullptr, APP_TITLE + QStringLiteral("は既に起動しています"));
+        return 1;
+    case SingleInstance::Outcome::First:
+    case SingleInstance::Outcome::Unguarded:  // no private place for the guard: run unguarded
+        break;
+    }
+    return std::nullopt;
+}
