@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
             session.stream(stdin, "standard input");
         } else if (std::FILE* file = std::fopen(source.text.c_str(), "rb")) {
             session.stream(file, source.text);
+            if (std::ferror(file)) {   // a directory, or a failing device
+                std::fprintf(stderr, "tarvix-cli: cannot read %s: %s\n", source.text.c_str(),
+                             std::strerror(errno));
+                status = 1;
+            }
             std::fclose(file);
         } else {
             std::fprintf(stderr, "tarvix-cli: cannot read %s: %s\n", source.text.c_str(),

@@ -115,9 +115,10 @@ TEST_F(CliTest, BadOptionsExitWithStatusTwo) {
 }
 
 TEST_F(CliTest, UnreadableFileIsReportedAndTheRestRuns) {
-    result r = run({(dir / "missing.txt").string(), "-e", "1+1"});
+    result r = run({(dir / "missing.txt").string(), "-e", "1+1", dir.string()});
     EXPECT_EQ(r.out, "2\n");
     EXPECT_NE(r.err.find("missing.txt"), std::string::npos);
+    EXPECT_NE(r.err.find("cannot read " + dir.string() + ":"), std::string::npos);
     EXPECT_EQ(r.status, 1);
 }
 
