@@ -40,7 +40,8 @@ DesktopPresence::DesktopPresence(MainFrame* frame)
 }
 
 DesktopPresence::~DesktopPresence() {
-    removeIcon();
+    // The icon goes before the menu it shows.
+    delete m_trayIcon;
 }
 
 bool DesktopPresence::trayShowsIcon() const {
