@@ -8,6 +8,26 @@
 
 #include "functions.h"
 
+// Shorthands for the tables: a literal read at the working precision, and a
+// value as Tarvix prints it.
+inline lfloat num(const char* text) { return lfloat(text); }
+inline std::string text(const lfloat& x) { return x.to_string(); }
+
+// Runs f and returns the error number it throws, or 0; the message goes to
+// *message when asked for.
+template <class F>
+int error_of(F f, std::string* message = nullptr)
+{
+    try {
+        f();
+    } catch (const lf_exception& e) {
+        if (message)
+            *message = e.what();
+        return e.code;
+    }
+    return 0;
+}
+
 // The working precision for one test, restored to the default afterwards.
 class at_precision {
 public:
