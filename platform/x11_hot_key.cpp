@@ -155,7 +155,10 @@ public:
             return;
         for (uint16_t lock : locks_)
             xcb_ungrab_key(c_, code_, root_, mods_ | lock);
-        xcb_flush(c_);
+        // A round trip, not just a flush: once we return, the server has
+        // given the keys back, so another client (or our next grab) can
+        // take them at once.
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
         code_ = 0;
     }
 
