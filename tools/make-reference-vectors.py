@@ -347,7 +347,12 @@ CASES = [
     ("2^0.5", ALL), ("10^0.5", UP_TO_500), ("3^-2", UP_TO_500), ("2^10", UP_TO_500),
     ("2^-1", UP_TO_500), ("(-2)^3", UP_TO_500), ("(-2)^-3", UP_TO_500), ("0^2", UP_TO_500),
     ("0^0.5", UP_TO_500), ("4^0.5", UP_TO_500), ("5^0", UP_TO_500), ("0.5^0.5", UP_TO_500),
-    ("1.5^10.5", UP_TO_500), ("2^1e12", [15]), ("0^0", [15]), ("0^-2", [15]), ("(-8)^0.5", [15]),
+    ("1.5^10.5", UP_TO_500), ("2^1e12", [15]),
+    ("1.0000001^1000000000", ALL), ("7^-123456789", ALL), ("(-3)^-1234567", UP_TO_500),
+    ("3^123456.789", ALL), ("0.5^-98765.4321", UP_TO_500), ("2^-0.5", UP_TO_500),
+    ("1.0000000000000000000001^1e23", ALL), ("(-1)^1e30", UP_TO_500),
+    ("(-1.0000000000000000000001)^1000000000000000000001", UP_TO_500),
+    ("0.999999999999999999999999999999^-3e29", [30, 100, 500]), ("0^0", [15]), ("0^-2", [15]), ("(-8)^0.5", [15]),
     # trigonometric
     ("PI", ALL),
     ("SIN(1)", ALL), ("SIN(0.5)", UP_TO_500), ("SIN(-2)", UP_TO_500), ("SIN(1e-20)", UP_TO_500),
@@ -399,9 +404,11 @@ def case_line(call, p):
     count, f = FUNCTIONS[name]
     assert count == len(texts), call
     args = [held(t, p) for t in texts]
-    # The periodic functions need the argument's integer digits on top.
+    # The periodic functions need the argument's integer digits on top, and a
+    # power the exponent's: mpmath loses them as Tarvix would.
     periodic = name in ("SIN", "COS", "TAN", "SEC", "COSEC", "COT")
-    mpmath.mp.dps = p + 60 + (max(0, magnitude(args)) if periodic else 0)
+    extra = max(0, magnitude(args)) if periodic else max(0, magnitude(args[1:])) if name == "^" else 0
+    mpmath.mp.dps = p + 60 + extra
     try:
         v = f(*args, p)
     except Error as e:

@@ -155,6 +155,43 @@ TEST_F(Exponential, ExponentOverflowIsError1001) {
     EXPECT_EQ(error_of([] { lf_power(num("10"), num("30000000000.5")); }), 1001);
 }
 
+// Large and fractional exponents of "^": the powering and y LOG x carry
+// guard digits for the size of the exponent, and huge integer exponents go
+// through the logarithm. True values from mpmath.
+TEST_F(Exponential, LargeExponentsOfPower) {
+    struct Case {
+        int digits;
+        const char* x;
+        const char* y;
+        const char* truth;
+    };
+    const Case cases[] = {
+        {15, "1.0000001", "1000000000", "2.6881037012649238105e43"},
+        {15, "7", "-123456789", "3.8872845967401160545e-104333091"},
+        {15, "-3", "-1234567", "-6.9811104717785781014e-589039"},
+        {15, "3", "123456.789", "7.2122594368592449009e58903"},
+        {16, "0.5", "-98765.4321", "2.27822605424227903622e29731"},
+        {30, "1.0000000000000000000001", "1e23", "22026.46579480671651694688741238684"},
+        {30, "-1.0000000000000000000001", "1000000000000000000001", "-1.1051709180756476248118128177274638"},
+        {100, "3", "123456.789",
+         "7.21225943685924490091979947451074509098134252943395987757005397628814480060239149390259612405698791"
+         "46153772249e58903"},
+    };
+    for (const Case& c : cases) {
+        at_precision precision(c.digits);
+        EXPECT_TRUE(within_one_unit(text(lf_power(num(c.x), num(c.y))), c.truth, c.digits))
+            << c.x << "^" << c.y << " at " << c.digits;
+    }
+}
+
+// With |x| exactly 1 the power is exact, whatever the size of n.
+TEST_F(Exponential, PowersOfOneAreExact) {
+    lf_set_precision(2000);
+    EXPECT_EQ(text(lf_power(num("-1"), num("1e1999"))), "1");
+    EXPECT_EQ(text(lf_power(num("-1"), num("-1e1999") - lf_one)), "-1");
+    EXPECT_EQ(text(lf_power(num("1"), num("-7e300"))), "1");
+}
+
 // Large arguments of EXP: k ln 2 and 2^k keep the digits the working
 // precision would lose.
 TEST_F(Exponential, LargeArgumentsOfExp) {
