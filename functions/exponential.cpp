@@ -273,7 +273,7 @@ const lfloat& largest_powered_exponent() {
     return value;
 }
 
-// An upper estimate of log10 |ln x| for x > 0 and x != 1, from the exponent
+// An upper estimate of log10 |ln x| for x > 0 and x != 1 (ln 1 has none), from the exponent
 // of x or, near 1, from that of x - 1 (|ln x| < 1.4 |x - 1| there).
 double log10_of_log_bound(const lfloat& x) {
     const lfloat d = x - lf_one;
@@ -334,5 +334,6 @@ lfloat lf_power(const lfloat& x, const lfloat& y) {
     }
     if (x.sign() < 0) lf_raise(lf_errors::negative_to_fraction);
     if (x.is_zero()) return lfloat();
+    if (lf_compare(&x, &lf_one) == 0) return lf_one;
     return power_through_log(x, y);
 }

@@ -190,6 +190,8 @@ TEST_F(Exponential, PowersOfOneAreExact) {
     EXPECT_EQ(text(lf_power(num("-1"), num("1e1999"))), "1");
     EXPECT_EQ(text(lf_power(num("-1"), num("-1e1999") - lf_one)), "-1");
     EXPECT_EQ(text(lf_power(num("1"), num("-7e300"))), "1");
+    lf_set_precision(8);   // two limbs: the base is held as 1
+    EXPECT_EQ(text(lf_power(num("1.0000000001"), num("0.001"))), "1");
 }
 
 // Large arguments of EXP: k ln 2 and 2^k keep the digits the working
