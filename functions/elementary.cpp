@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "functions.h"
+#include "working_precision.h"
 
 namespace {
 
@@ -299,14 +300,30 @@ lfloat lf_remainder(const lfloat& x, const lfloat& y) {
     return remainder_with(x, y, false);
 }
 
+// ROUND and TRUNCATE form x * d, d a power of ten, with two more limbs: the
+// product is then exact, so digits past the place cannot carry into it
+// (123456789.0499...9 to one place is 123456789, not 123456789.1). The
+// result is x's own digits up to the place and fits the working precision.
+constexpr int PLACES_GUARD_LIMBS = 2;
+
 lfloat lf_round(const lfloat& x, const lfloat& y) {
     const lfloat d = scale_for_places(y);
-    return lf_int(x * d + lfloat("0.5")) / d;
+    lfloat r;
+    {
+        guard_precision guard(PLACES_GUARD_LIMBS);
+        r = lf_int(x * d + lfloat("0.5")) / d;
+    }
+    return lf_rounded(r);
 }
 
 lfloat lf_truncate(const lfloat& x, const lfloat& y) {
     const lfloat d = scale_for_places(y);
-    return lf_ip(x * d) / d;
+    lfloat r;
+    {
+        guard_precision guard(PLACES_GUARD_LIMBS);
+        r = lf_ip(x * d) / d;
+    }
+    return lf_rounded(r);
 }
 
 lfloat lf_ipow(const lfloat& base, const lfloat& n) {

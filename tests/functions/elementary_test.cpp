@@ -105,6 +105,20 @@ TEST_F(Elementary, RoundAndTruncate) {
     EXPECT_EQ(text(lf_truncate(num("1.999"), num("0"))), "1");
 }
 
+// x * d fills more limbs than the precision holds: digits past the place must
+// not carry into it.
+TEST_F(Elementary, RoundAndTruncateIgnoreDigitsPastThePlace) {
+    lf_set_precision(30);
+    EXPECT_EQ(text(lf_round(num("123456789.049999999999999999999999999999999999"), num("1"))),
+              "123'456'789");
+    EXPECT_EQ(text(lf_truncate(num("123456789.099999999999999999999999999999999999"), num("1"))),
+              "123'456'789");
+    EXPECT_EQ(text(lf_truncate(num("0.999999999999999999999999999999999999999999279421079"), num("11"))),
+              "0.99999999999");
+    EXPECT_EQ(text(lf_round(num("-123456789.050000000000000000000000000000000001"), num("1"))),
+              "-123'456'789.1");
+}
+
 TEST_F(Elementary, Eps) {
     EXPECT_EQ(text(lf_eps(num("1"))), "1.0e-18");
     EXPECT_EQ(text(lf_eps(num("-5"))), "1.0e-18");
