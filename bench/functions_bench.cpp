@@ -35,6 +35,13 @@ BENCHMARK_CAPTURE(one_argument, log_3, lf_log, "3")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, log10_2, lf_log10, "2")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, log_1e_minus_999999999, lf_log, "1e-999999999")->Apply(user_precisions);
 BENCHMARK_CAPTURE(two_arguments, power_2_half, lf_power, "2", "0.5")->Apply(user_precisions);
+// Large exponents: the guarded powering up to 18 digits of n, the logarithm
+// beyond, and a fractional exponent with a large y LOG x.
+BENCHMARK_CAPTURE(two_arguments, power_near_1_to_18_digits, lf_power, "1.000000000000000001",
+                  "999999999999999999")->Apply(user_precisions);
+BENCHMARK_CAPTURE(two_arguments, power_near_1_to_1e23, lf_power, "1.0000000000000000000001", "1e23")
+    ->Apply(user_precisions);
+BENCHMARK_CAPTURE(two_arguments, power_3_123456_789, lf_power, "3", "123456.789")->Apply(user_precisions);
 BENCHMARK_CAPTURE(two_arguments, mod_1e300_7, lf_mod, "1e300", "7")->Apply(user_precisions);
 
 }  // namespace
