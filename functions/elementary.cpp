@@ -335,7 +335,16 @@ lfloat lf_ipow(const lfloat& base, const lfloat& n) {
         a = lf_int(a / lf_two);
         // The square after the last bit would go unused; skipping it keeps
         // results in range from failing on its exponent.
-        if (!a.is_zero()) c = c * c;
+        if (a.is_zero()) break;
+        c = c * c;
+        // A square that is 0 or 1 stays so: the remaining bits can only make
+        // the result 0 or leave it, so stop rather than walk every bit of a
+        // huge exponent (0^1e2000000 would take minutes).
+        if (c.is_zero()) {
+            b = c;
+            break;
+        }
+        if (lf_compare(&c, &lf_one) == 0) break;
     }
     if (n.sign() < 0) return lf_one / b;
     return b;

@@ -34,8 +34,9 @@ class Failure(AssertionError):
     pass
 
 
-def wait_until(what, predicate, timeout=10.0, interval=0.1):
-    """Polls until predicate() is true; fails naming `what` otherwise."""
+def wait_until(what, predicate, timeout=30.0, interval=0.1):
+    """Polls until predicate() is true; fails naming `what` otherwise. The
+    generous default only matters on a loaded machine: success returns early."""
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()

@@ -85,7 +85,7 @@ class Tarvix:
         self.d.xdotool("key", "ctrl+End")  # drop the selection again
         return text
 
-    def wait_exit(self, timeout=10):
+    def wait_exit(self, timeout=30):
         try:
             return self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:

@@ -168,6 +168,15 @@ TEST_F(Elementary, IntegerPower) {
     EXPECT_EQ(text(lf_ipow(num("1"), num("1e2000"))), "1");
 }
 
+// Squares that reach 0 or 1 end the powering at once, instead of walking the
+// millions of bits of a huge exponent.
+TEST_F(Elementary, IntegerPowersOfZeroAndOneEndAtOnce) {
+    EXPECT_EQ(text(lf_ipow(num("0"), num("2.1e21474837"))), "0");
+    EXPECT_EQ(text(lf_ipow(num("-1"), num("1e2000000"))), "1");
+    EXPECT_EQ(text(lf_ipow(num("1"), num("-3e999999999"))), "1");
+    EXPECT_EQ(error_of([] { lf_ipow(num("0"), num("-2e30000000")); }), 3001);
+}
+
 // Exponents are 32-bit limb counts; leaving that range is an overflow.
 TEST_F(Elementary, ExponentOverflowIsError1001) {
     std::string message;
