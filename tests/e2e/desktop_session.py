@@ -112,8 +112,19 @@ class Desktop:
             for key in self.wm_keybinds)
         with open(rc, "w") as f:
             f.write(OPENBOX_RC.format(keybinds=keybinds))
-        self.openbox = self._spawn(["openbox", "--sm-disable", "--config-file", rc])
-        wait_until("openbox", lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0)
+        # Xvfb names its display a moment before every client can connect on
+        # a loaded machine; a window manager started too soon just exits.
+        wait_until("the X server", lambda: self.run(["xdpyinfo"], check=False).returncode == 0)
+        openbox = ["openbox", "--sm-disable", "--config-file", rc]
+        self.openbox = self._spawn(openbox)
+
+        def window_manager_up():
+            if self.openbox.poll() is not None:
+                self.openbox = self._spawn(openbox)
+                return False
+            return self.run(["wmctrl", "-m"], check=False).returncode == 0
+
+        wait_until("openbox", window_manager_up)
 
         if self.tray:
             self.start_tray()

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -41,7 +43,22 @@ bool X11Server::start()
         return false;
     display_ = QStringLiteral(":") + QString::fromLatin1(number);
     ::setenv("DISPLAY", display_.toLatin1().constData(), 1);
-    return true;
+    return acceptsClients();
+}
+
+// Xvfb names its display a moment before every client can connect on a
+// loaded machine, so try a connection until one is accepted.
+bool X11Server::acceptsClients() const
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        xcb_connection_t* c = xcb_connect(display_.toLatin1().constData(), nullptr);
+        const bool up = xcb_connection_has_error(c) == 0;
+        xcb_disconnect(c);
+        if (up)
+            return true;
+        ::usleep(100 * 1000);
+    }
+    return false;
 }
 
 X11Server::~X11Server()

@@ -18,6 +18,8 @@ public:
     QString display() const { return display_; }
 
 private:
+    bool acceptsClients() const;
+
     pid_t pid_ = -1;
     QString display_;
 };
