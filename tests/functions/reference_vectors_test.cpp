@@ -76,9 +76,6 @@ std::string evaluate(const std::string& call) {
     }
 }
 
-// The placeholder of a function not written yet throws error 9999.
-constexpr const char* NOT_YET_WRITTEN = "ERR9999";
-
 TEST(ReferenceVectors, DataIsThere) {
     std::vector<reference_case> cases = load_cases();
     EXPECT_GT(cases.size(), 1000u);
@@ -93,15 +90,11 @@ class ReferenceVectors : public testing::TestWithParam<int> {};
 
 TEST_P(ReferenceVectors, PrintedResultIsWithinOneUnit) {
     const int precision = GetParam();
-    int skipped = 0, checked = 0;
+    int checked = 0;
     for (const reference_case& c : load_cases()) {
         if (c.precision != precision) continue;
         lf_set_precision(precision);
         std::string got = evaluate(c.call);
-        if (got == NOT_YET_WRITTEN) {
-            ++skipped;
-            continue;
-        }
         ++checked;
         bool ok = false;
         for (const std::string& a : c.accepted) ok = ok || a == got;
@@ -109,7 +102,6 @@ TEST_P(ReferenceVectors, PrintedResultIsWithinOneUnit) {
                         << "\n  expected " << c.expected;
     }
     lf_set_precision(15);
-    if (skipped > 0) std::cout << "[ note     ] " << skipped << " cases skipped: function not written yet\n";
     EXPECT_GT(checked, 0);
 }
 
