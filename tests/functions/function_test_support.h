@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "functions.h"
 
@@ -75,4 +76,22 @@ inline ::testing::AssertionResult within_one_unit(const std::string& shown, cons
     if (close)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << shown << " is not within one unit of " << truth;
+}
+
+// One function at one precision, with its true value to more digits.
+struct accurate_case {
+    int digits;
+    lfloat (*fn)(const lfloat&);
+    const char* argument;
+    const char* truth;
+};
+
+// Expects every case's printed result within one unit of its truth.
+inline void expect_accurate(const std::vector<accurate_case>& cases)
+{
+    for (const accurate_case& c : cases) {
+        at_precision p(c.digits);
+        EXPECT_TRUE(within_one_unit(c.fn(lfloat(c.argument)).to_string(), c.truth, c.digits))
+            << c.argument << " at " << c.digits;
+    }
 }

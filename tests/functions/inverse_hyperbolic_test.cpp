@@ -117,13 +117,6 @@ TEST(InverseHyperbolic, ArctanFoldsOnlyOnce)
     }
 }
 
-struct accurate_case {
-    int digits;
-    lfloat (*fn)(const lfloat&);
-    const char* argument;
-    const char* truth;
-};
-
 // Near zero, and for ARCSIN and ARCCOS near +-1, results keep their relative
 // accuracy instead of an absolute error of one unit of the last limb of 1.
 TEST(InverseHyperbolic, SmallResultsAreRightToTheWorkingPrecision)
@@ -144,11 +137,7 @@ TEST(InverseHyperbolic, SmallResultsAreRightToTheWorkingPrecision)
         {15, lf_tanh, "1e-10", "9.99999999999999999996666666667e-11"},
         {15, lf_tanh, "1e-20", "1e-20"},
     };
-    for (const accurate_case& c : cases) {
-        at_precision p(c.digits);
-        EXPECT_TRUE(within_one_unit(c.fn(lfloat(c.argument)).to_string(), c.truth, c.digits))
-            << c.argument << " at " << c.digits;
-    }
+    expect_accurate(cases);
 }
 
 TEST(InverseHyperbolic, TanhOfHugeArgumentsIsOne)

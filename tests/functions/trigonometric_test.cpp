@@ -129,13 +129,6 @@ TEST(Trigonometric, KeptPiFollowsThePrecision)
     EXPECT_EQ(pi.to_string(), "3.14159265358979");
 }
 
-struct accurate_case {
-    int digits;
-    lfloat (*fn)(const lfloat&);
-    const char* argument;
-    const char* truth;
-};
-
 // Folding near a multiple of pi/2, and reduction of large arguments, carry pi
 // with guard digits.
 TEST(Trigonometric, CancellingAndLargeArgumentsAreRight)
@@ -152,11 +145,7 @@ TEST(Trigonometric, CancellingAndLargeArgumentsAreRight)
          "1.57079632679489661923132169163975144209858469968755291048747229615390820314310449931401741267105853399107404325664e+50",
          "-1.1533235469223047752911158626797040642405587251420513509692605527798223114744774651909822144054878329667230642e-64"},
     };
-    for (const accurate_case& c : cases) {
-        at_precision p(c.digits);
-        EXPECT_TRUE(within_one_unit(c.fn(lfloat(c.argument)).to_string(), c.truth, c.digits))
-            << c.argument << " at " << c.digits;
-    }
+    expect_accurate(cases);
     at_precision p(15);
     EXPECT_EQ(lf_sin(lfloat("355")).to_string(), "-3.01443533594884e-5");
     EXPECT_EQ(lf_tan(lfloat("1.5707963")).to_string(), "37'320'539.5867165");
