@@ -1,5 +1,6 @@
 // The elementary built-ins: sign and magnitude, integer parts, remainders,
 // rounding, EPS, MAXNUM, DATE, TIME, RND, and the integer power lf_ipow.
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <vector>
@@ -210,6 +211,15 @@ lfloat remainder_with(const lfloat& x, const lfloat& y, bool floor_quotient) {
     // Signs differ and the quotient is floored: the result is
     // sign(y) * (|y| - r), with |y| at the scale of r.
     const std::int64_t ey = std::int64_t(y.exp) - y.length();
+    // Rounding reads |y| - r only down to the first limb past the working
+    // precision. A remainder wholly below that acts there like one unit at
+    // any lower place, so use one just below |y| rather than shift |y| by
+    // millions of limbs down to r (MOD(-1e-2000000000, 3)).
+    const std::int64_t cut = std::min(ey, std::int64_t(y.exp) - lf_prec_limbs - 2) - 1;
+    if (scale + std::int64_t(r.size()) <= cut + 1) {
+        r = natural{1};
+        scale = cut;
+    }
     return make_value(y.sign(), subtract(shifted(mantissa(y), ey - scale), r), scale);
 }
 

@@ -95,6 +95,16 @@ TEST_F(Elementary, ModOfAHugeExponentGapEndsExactly) {
     EXPECT_LT(lf_compare(&r, &y), 0);
 }
 
+// A tiny dividend against a divisor of the other sign leaves |y| - |x|: only
+// its rounding matters, not millions of zero limbs between the two.
+TEST_F(Elementary, ModOfATinyDividendAgainstTheOtherSign) {
+    EXPECT_EQ(text(lf_mod(num("-1e-2000000000"), num("3"))), "3");
+    EXPECT_EQ(text(lf_mod(num("1e-2000000000"), num("-3"))), "-3");
+    lf_set_precision(45);
+    EXPECT_EQ(text(lf_mod(num("-1e-40"), num("3"))), "2.9999999999999999999999999999999999999999");
+    EXPECT_EQ(text(lf_mod(num("-1e-60"), num("3"))), "3");
+}
+
 TEST_F(Elementary, RoundAndTruncate) {
     EXPECT_EQ(text(lf_round(num("2.5"), num("0"))), "3");
     EXPECT_EQ(text(lf_round(num("-2.5"), num("0"))), "-2");
