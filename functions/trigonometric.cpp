@@ -53,53 +53,41 @@ kept_pi& pi_store()
 lfloat half_pi() { return lf_pi() / lf_two; }
 lfloat quarter_pi() { return lf_pi() / lf_four; }
 
-// Taylor series on [0, PI/4] (a little beyond is harmless).
-lfloat sin_series(const lfloat& b)
-{
-    static const lfloat three("3");
-    lfloat s = b;
-    lfloat v = b * b;
-    lfloat minus_b = b;
-    minus_b.lf_negate();
-    lfloat w = minus_b * v;
-    lfloat f = three * lf_two;
-    lfloat n("4");
-    for (;;) {
-        lfloat old = s;
-        s = s + w / f;
-        w.lf_negate();
-        w = w * v;
-        f = (f * n) * (n + lf_one);
-        n = n + lf_two;
-        if (lf_compare(&s, &old) == 0)
-            return s;
-    }
-}
-
-lfloat cos_series(const lfloat& d)
-{
-    lfloat s("1");
-    lfloat c = d * d;
-    lfloat w = c;
-    w.lf_negate();
-    lfloat f("2");
-    lfloat n("3");
-    for (;;) {
-        lfloat old = s;
-        s = s + w / f;
-        w.lf_negate();
-        w = w * c;
-        f = (f * n) * (n + lf_one);
-        n = n + lf_two;
-        if (lf_compare(&s, &old) == 0)
-            return s;
-    }
-}
-
 lfloat negated(lfloat x)
 {
     x.lf_negate();
     return x;
+}
+
+// Sums s + w/f - w*x2/(f*n*(n+1)) + ... until a term leaves the sum
+// unchanged: the common tail of the sine and cosine series, whose terms are
+// the signed powers over the factorials held in f.
+lfloat sum_series(lfloat s, lfloat w, const lfloat& square, lfloat f, lfloat n)
+{
+    for (;;) {
+        lfloat old = s;
+        s = s + w / f;
+        w.lf_negate();
+        w = w * square;
+        f = (f * n) * (n + lf_one);
+        n = n + lf_two;
+        if (lf_compare(&s, &old) == 0)
+            return s;
+    }
+}
+
+// Taylor series on [0, PI/4] (a little beyond is harmless).
+lfloat sin_series(const lfloat& b)
+{
+    static const lfloat three("3");
+    const lfloat v = b * b;
+    return sum_series(b, negated(b) * v, v, three * lf_two, lfloat("4"));
+}
+
+lfloat cos_series(const lfloat& d)
+{
+    const lfloat c = d * d;
+    return sum_series(lfloat("1"), negated(c), c, lfloat("2"), lfloat("3"));
 }
 
 // ---- Reduction modulo pi/2 with guard limbs -------------------------------
