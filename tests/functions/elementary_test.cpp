@@ -9,11 +9,7 @@
 
 namespace {
 
-class Elementary : public testing::Test {
-protected:
-    void SetUp() override { lf_set_precision(15); }
-    void TearDown() override { lf_set_precision(15); }
-};
+using Elementary = at_default_precision;
 
 TEST_F(Elementary, SignAndMagnitude) {
     EXPECT_EQ(text(lf_abs(num("-2.5"))), "2.5");

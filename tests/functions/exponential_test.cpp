@@ -8,11 +8,7 @@
 
 namespace {
 
-class Exponential : public testing::Test {
-protected:
-    void SetUp() override { lf_set_precision(15); }
-    void TearDown() override { lf_set_precision(15); }
-};
+using Exponential = at_default_precision;
 
 TEST_F(Exponential, SquareRoot) {
     EXPECT_EQ(text(lf_sqr(num("2"))), "1.4142135623731");

@@ -95,3 +95,10 @@ inline void expect_accurate(const std::vector<accurate_case>& cases)
             << c.argument << " at " << c.digits;
     }
 }
+
+// Tests that run at the default 15 digits and leave them so.
+class at_default_precision : public ::testing::Test {
+protected:
+    void SetUp() override { lf_set_precision(15); }
+    void TearDown() override { lf_set_precision(15); }
+};
