@@ -9,6 +9,7 @@
 //     return lf_rounded(r);            // back to the working precision
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -62,4 +63,29 @@ inline long long lf_leading_exponent(const lfloat& x)
 inline int lf_spare_digits()
 {
     return 9 * (lf_prec_limbs - 1) - lf_prec_digits;
+}
+
+// Zeros between the decimal point and the first significant digit of x
+// (0 from 0.1 up).
+inline long long leading_zeros(const lfloat& x)
+{
+    return std::max(0LL, -lf_leading_exponent(x) - 1);
+}
+
+// Guard limbs for a result with `zeros` leading zeros (plus a margin) that an
+// algorithm computes to some units of the last limb of 1, or 0 when the spare
+// digits of the working precision already cover them.
+inline int guard_limbs_for(long long zeros)
+{
+    const int spare = lf_spare_digits();
+    if (zeros < spare)
+        return 0;
+    return static_cast<int>((zeros - spare) / 9) + 2;
+}
+
+// For 2 * x.exp <= -lf_prec_limbs, x^2 lies below one unit of the last limb
+// relative to x, so arctan x and tanh x round to x itself.
+inline bool rounds_to_itself(const lfloat& x)
+{
+    return 2LL * x.exp <= -static_cast<long long>(lf_prec_limbs);
 }

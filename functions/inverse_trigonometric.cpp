@@ -1,4 +1,4 @@
-// Inverse trigonometric and hyperbolic functions.
+// Inverse trigonometric functions.
 //
 // ARCTAN folds its argument into [-1, sqrt(2) - 1] and computes it there as an
 // incomplete elliptic integral raised by ascending Landen transformations to
@@ -19,31 +19,6 @@ lfloat negated(lfloat x)
 {
     x.lf_negate();
     return x;
-}
-
-// Zeros between the decimal point and the first significant digit of x
-// (0 from 0.1 up).
-long long leading_zeros(const lfloat& x)
-{
-    return std::max(0LL, -lf_leading_exponent(x) - 1);
-}
-
-// Guard limbs for a result with `zeros` leading zeros (plus a margin) that an
-// algorithm computes to some units of the last limb of 1, or 0 when the spare
-// digits of the working precision already cover them.
-int guard_limbs_for(long long zeros)
-{
-    const int spare = lf_spare_digits();
-    if (zeros < spare)
-        return 0;
-    return static_cast<int>((zeros - spare) / 9) + 2;
-}
-
-// For 2 * x.exp <= -lf_prec_limbs, x^2 lies below one unit of the last limb
-// relative to x, so arctan x and tanh x round to x itself.
-bool rounds_to_itself(const lfloat& x)
-{
-    return 2LL * x.exp <= -static_cast<long long>(lf_prec_limbs);
 }
 
 // The Landen iteration for -1 <= x <= sqrt(2) - 1.
@@ -102,12 +77,6 @@ double scaled_to_double(const lfloat& v, long long shift)
     lfloat scaled = v;
     scaled.exp = static_cast<std::int32_t>(exp);
     return scaled.lf_to_double();
-}
-
-lfloat tanh_by_exp(const lfloat& x)
-{
-    lfloat e = lf_exp(x * lf_two);
-    return (e - lf_one) / (e + lf_one);
 }
 
 }  // namespace
@@ -194,56 +163,4 @@ lfloat lf_angle(const lfloat& x, const lfloat& y)
         return result;
     }
     return lfloat(angle);
-}
-
-lfloat lf_sinh(const lfloat& x)
-{
-    lfloat magnitude = lf_abs(x);
-    if (lf_compare(&magnitude, &lf_one) < 0) {
-        lfloat s = x;
-        lfloat q = x * x;
-        lfloat g = x;
-        lfloat h("1");
-        lfloat n("3.0");
-        for (;;) {
-            lfloat old = s;
-            h = h * (n * (n - lf_one));
-            g = g * q;
-            s = s + g / h;
-            n = n + lf_two;
-            if (lf_compare(&s, &old) == 0)
-                return s;
-        }
-    }
-    lfloat e = lf_exp(x);
-    return (e - lf_one / e) / lf_two;
-}
-
-lfloat lf_cosh(const lfloat& x)
-{
-    lfloat b = lf_exp(negated(x));
-    lfloat a = lf_exp(x);
-    return (a + b) / lf_two;
-}
-
-lfloat lf_tanh(const lfloat& x)
-{
-    if (x.is_zero())
-        return x;
-    // Once e^(2|x|) passes 10^(9 * lf_prec_limbs + 9), the quotient rounds to
-    // +-1; answering so here also keeps EXP clear of its exponent range.
-    const double limit = (9.0 * lf_prec_limbs + 9.0) * std::log(10.0) / 2.0 + 1.0;
-    if (x.exp > 1 || std::fabs(x.lf_to_double()) > limit)
-        return x.sign() > 0 ? lf_one : negated(lf_one);
-    if (rounds_to_itself(x))
-        return lf_rounded(x);
-    const int guard = guard_limbs_for(leading_zeros(x) + 2);
-    if (guard == 0)
-        return tanh_by_exp(x);
-    lfloat r;
-    {
-        guard_precision raised(guard);
-        r = tanh_by_exp(x);
-    }
-    return lf_rounded(r);
 }
