@@ -17,9 +17,11 @@ class QAction;
 // Registering the global hot key. registerKey takes the modifier bits
 // (1 Alt, 2 Ctrl, 4 Shift, 8 Win) and an upper-case letter and answers
 // whether the key could be had. Without hooks every registration succeeds.
+// describe, where set, tells the key the desktop chose (for the options).
 struct HotKeyHooks {
     std::function<bool(int modifiers, int key_char)> registerKey;
     std::function<void()> release;
+    std::function<QString()> describe = {};
 };
 
 class MainFrame : public QMainWindow {
