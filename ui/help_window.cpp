@@ -11,7 +11,9 @@
 
 #include "platform.h"
 
-HelpWindow::HelpWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
+HelpWindow::HelpWindow(QWidget* parent)
+    // On top like the calculator's window, or the help would open behind it.
+    : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("help"));
     setWindowTitle(QStringLiteral("Tarvix ヘルプ"));
     resize(720, 640);
