@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package dist/tarvix_<version>_amd64.deb (CPack, see
-# packaging/CMakeLists.txt) with Debian's hardening flags, and checks it
-# with lintian. Install it with: sudo apt-get install ./dist/tarvix_*.deb
+# packaging/CMakeLists.txt) with Debian's hardening flags. Install it with
+# sudo apt-get install ./dist/tarvix_*.deb; tools/check-package.sh checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -15,11 +15,4 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTAL
 cmake --build "$build" --target tarvix tarvix-cli tarvix_help tarvix_package_files
 rm -f dist/tarvix_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-package=$(ls dist/tarvix_*_amd64.deb)
-# Root cannot run lintian's checks (it refuses); CI runs as root.
-if [ "$(id -u)" -ne 0 ]; then
-  lintian --info "$package" || true
-else
-  lintian --allow-root --info "$package" || true
-fi
-echo "$package"
+ls dist/tarvix_*_amd64.deb
