@@ -4,18 +4,11 @@
 #pragma once
 
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "differential.h"
-
-// Functions whose results above 15 digits wait for their implementation at
-// the working precision: their reference-vector rows above 15 digits and
-// their differential cases are skipped. Empty it when that implementation
-// lands.
-inline const std::set<std::string> awaiting_full_precision = {"ANGLE"};
 
 struct reference_case {
     int precision;

@@ -5,6 +5,8 @@
 // functions must print the expected text itself.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "reference_vectors.h"
 
 namespace {
