@@ -244,6 +244,12 @@ def asin_checked(x, f):
     return f(mp(x))
 
 
+def angle(x, y):
+    if x == 0 and y == 0:
+        raise Error(3008)
+    return mpmath.atan2(mp(y), mp(x))
+
+
 FUNCTIONS = {
     # name: (argument count, function of the held Decimal arguments and p)
     "ABS": (1, lambda x, p: abs(x)),
@@ -280,7 +286,7 @@ FUNCTIONS = {
     "ARCTAN": (1, lambda x, p: mpmath.atan(mp(x))),
     "ARCSIN": (1, lambda x, p: asin_checked(x, mpmath.asin)),
     "ARCCOS": (1, lambda x, p: asin_checked(x, mpmath.acos)),
-    "ANGLE": (2, lambda x, y, p: mpmath.atan2(mp(y), mp(x))),
+    "ANGLE": (2, lambda x, y, p: angle(x, y)),
     "SINH": (1, lambda x, p: mpmath.sinh(mp(x))),
     "COSH": (1, lambda x, p: mpmath.cosh(mp(x))),
     "TANH": (1, lambda x, p: mpmath.tanh(mp(x))),
@@ -288,7 +294,14 @@ FUNCTIONS = {
 
 ALL = PRECISIONS
 UP_TO_500 = [6, 15, 16, 30, 100, 500]
-LOW = [6, 15]   # ANGLE keeps the 15 digits of a double by design
+
+# Cases where the reference implementation (the old algorithms kept in
+# functions/reference/) prints a text one unit off the correctly rounded one,
+# near a tie between two texts. The differential tests accept the fast
+# functions' result there only when it is the correctly rounded text below.
+REFERENCE_MISSES = [
+    ("EXP(-4.0e3)", [16]), ("EXP(-2.4552656138968e3)", [16]),
+]
 
 # (call, precisions). Arguments within a few units of the last limb of a
 # multiple of pi/2 are left out: there the kept PI/2 stands for pi/2.
@@ -376,11 +389,14 @@ CASES = [
     ("ARCSIN(-1)", UP_TO_500), ("ARCSIN(2)", [15]),
     ("ARCCOS(0.5)", UP_TO_500), ("ARCCOS(-1)", UP_TO_500), ("ARCCOS(0.9999999)", UP_TO_500),
     ("ARCCOS(1e-12)", UP_TO_500), ("ARCCOS(0)", UP_TO_500), ("ARCCOS(1)", UP_TO_500),
-    ("ANGLE(1,1)", LOW), ("ANGLE(-1,0.5)", LOW), ("ANGLE(1e-400,1e-400)", LOW), ("ANGLE(0,-2)", LOW),
+    ("ANGLE(1,1)", ALL), ("ANGLE(-1,0.5)", ALL), ("ANGLE(1e-400,1e-400)", ALL), ("ANGLE(0,-2)", ALL),
+    ("ANGLE(1000,1)", ALL), ("ANGLE(-1,-1)", ALL), ("ANGLE(-1,0)", ALL), ("ANGLE(3,-4)", ALL),
+    ("ANGLE(5.8e5,4.9e5)", ALL), ("ANGLE(1e400,1)", ALL), ("ANGLE(-1,-1e-400)", ALL),
+    ("ANGLE(-0.3,1e-20)", ALL), ("ANGLE(0,0)", [15]),
     ("SINH(1)", ALL), ("SINH(1e-20)", UP_TO_500), ("SINH(-5)", UP_TO_500), ("SINH(100)", UP_TO_500),
     ("COSH(1)", UP_TO_500), ("COSH(1e-10)", UP_TO_500), ("COSH(-20)", UP_TO_500),
     ("TANH(0.5)", ALL), ("TANH(1e-20)", UP_TO_500), ("TANH(20)", UP_TO_500), ("TANH(-1e-5)", UP_TO_500),
-]
+] + REFERENCE_MISSES
 
 
 def parse_call(call):
