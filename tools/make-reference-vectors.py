@@ -417,7 +417,9 @@ def magnitude(args):
     return m
 
 
-def case_line(call, p):
+def true_value(call, p):
+    """The true value of a call at precision p as a Decimal (to p + 20
+    digits), or an Error."""
     name, texts = parse_call(call)
     count, f = FUNCTIONS[name]
     assert count == len(texts), call
@@ -426,14 +428,30 @@ def case_line(call, p):
     # power the exponent's: mpmath loses them as Tarvix would.
     periodic = name in ("SIN", "COS", "TAN", "SEC", "COSEC", "COT")
     extra = max(0, magnitude(args)) if periodic else max(0, magnitude(args[1:])) if name == "^" else 0
+    # And every digit of the arguments: near 1, a binary argument with fewer
+    # would lose the digits of x - 1 that LOG and ARCCOS answer with.
+    extra += max([len(a.as_tuple().digits) for a in args], default=0)
     mpmath.mp.dps = p + 60 + extra
     try:
         v = f(*args, p)
     except Error as e:
-        return f"{p}\t{call}\tERR{e.code}\tERR{e.code}\t-"
+        return e
     t = v if isinstance(v, Decimal) else to_dec(v, p + 20)
-    t = +t
-    expected = "0" if t == 0 else fmt(round_sig(t, p, ROUND_HALF_UP), t < 0)
+    return +t
+
+
+def expected_text(t, p):
+    """The correctly rounded text of a true value t, or ERR<number>."""
+    if isinstance(t, Error):
+        return f"ERR{t.code}"
+    return "0" if t == 0 else fmt(round_sig(t, p, ROUND_HALF_UP), t < 0)
+
+
+def case_line(call, p):
+    t = true_value(call, p)
+    expected = expected_text(t, p)
+    if isinstance(t, Error):
+        return f"{p}\t{call}\t{expected}\t{expected}\t-"
     accepted = accepted_texts(t, p)
     assert expected in accepted, (call, p, expected, accepted)
     return f"{p}\t{call}\t{expected}\t{' '.join(accepted)}\t{true_text(t, p)}"
