@@ -232,10 +232,11 @@ def power(x, y):
     return mpmath.power(mp(x), mp(y))
 
 
-def exp_fn(x):
+def exp_fn(x, f=mpmath.exp):
+    """f(x) for EXP, SINH and COSH, whose size is about e^|x|."""
     if abs(mp(x)) / mpmath.log(10) > TEXT_RANGE_DIGITS:
         raise Error(1001)
-    return mpmath.exp(mp(x))
+    return f(mp(x))
 
 
 def asin_checked(x, f):
@@ -287,8 +288,8 @@ FUNCTIONS = {
     "ARCSIN": (1, lambda x, p: asin_checked(x, mpmath.asin)),
     "ARCCOS": (1, lambda x, p: asin_checked(x, mpmath.acos)),
     "ANGLE": (2, lambda x, y, p: angle(x, y)),
-    "SINH": (1, lambda x, p: mpmath.sinh(mp(x))),
-    "COSH": (1, lambda x, p: mpmath.cosh(mp(x))),
+    "SINH": (1, lambda x, p: exp_fn(x, mpmath.sinh)),
+    "COSH": (1, lambda x, p: exp_fn(x, mpmath.cosh)),
     "TANH": (1, lambda x, p: mpmath.tanh(mp(x))),
 }
 
@@ -436,6 +437,8 @@ def true_value(call, p):
         v = f(*args, p)
     except Error as e:
         return e
+    except ZeroDivisionError:   # COT(0), COSEC(0)
+        return Error(3001)
     t = v if isinstance(v, Decimal) else to_dec(v, p + 20)
     return +t
 
