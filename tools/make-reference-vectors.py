@@ -30,7 +30,7 @@ from decimal import Decimal, ROUND_CEILING, ROUND_FLOOR, ROUND_HALF_UP
 
 import mpmath
 
-PRECISIONS = [6, 15, 16, 30, 100, 500, 2000]
+PRECISIONS = [6, 15, 16, 17, 30, 100, 500, 2000]
 
 sys.set_int_max_str_digits(0)
 D = decimal.Context(prec=6000, Emax=10**15, Emin=-10**15)
@@ -302,6 +302,7 @@ UP_TO_500 = [6, 15, 16, 30, 100, 500]
 # functions' result there only when it is the correctly rounded text below.
 REFERENCE_MISSES = [
     ("EXP(-4.0e3)", [16]), ("EXP(-2.4552656138968e3)", [16]),
+    ("SIN(1.4142)", [17]), ("ARCCOS(-0.20095379272271930215496778)", [17]),
 ]
 
 # (call, precisions). Arguments within a few units of the last limb of a

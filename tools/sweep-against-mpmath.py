@@ -14,8 +14,8 @@ literal is held and how a result is printed.
 Allowed, and counted apart as the design's known exceptions:
 - SIN, COS, TAN, SEC, COSEC, COT within four units of the last limb of a
   multiple of pi/2: there the kept PI stands for pi.
-- ANGLE above 15 digits, with --angle-in-double, for a build whose ANGLE
-  still computes in double precision.
+- ANGLE, with --angle-in-double, for a build whose ANGLE still computes in
+  double precision (15 digits, rounded twice).
 
 Usage: python3 tools/sweep-against-mpmath.py [--cli build/cli/tarvix-cli]
        [--seed N] [--scale F] [--angle-in-double]
@@ -215,7 +215,7 @@ def main():
             name = vectors.parse_call(literal)[0]
             if near_multiple_of_half_pi(literal, p):
                 allowed["multiple of pi/2"] += 1
-            elif args.angle_in_double and name == "ANGLE" and p > 15:
+            elif args.angle_in_double and name == "ANGLE":
                 allowed["ANGLE in double precision"] += 1
             else:
                 wrong.append((p, literal, got, expected))

@@ -94,7 +94,7 @@ std::vector<std::string> table_calls(int precision)
 // a fixed seed (the same on every machine).
 std::vector<int> precisions()
 {
-    std::vector<int> ps = {6, 15, 16, 30, 100, 500, 2000};
+    std::vector<int> ps = reference_precisions();
     std::uint32_t state = 12345;
     for (int i = 0; i < 6; ++i) {
         state = state * 1103515245u + 12345u;

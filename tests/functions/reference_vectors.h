@@ -3,6 +3,7 @@
 // text: "NAME", "NAME(a)", "NAME(a,b)" or "x^y" with number literals.
 #pragma once
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -40,6 +41,17 @@ inline std::vector<reference_case> load_reference_cases()
         cases.push_back({std::stoi(f[0]), f[1], f[2], split(f[3], ' ')});
     }
     return cases;
+}
+
+// Every precision the reference vectors hold a case at, in rising order.
+inline std::vector<int> reference_precisions()
+{
+    std::vector<int> precisions;
+    for (const reference_case& c : load_reference_cases())
+        if (std::find(precisions.begin(), precisions.end(), c.precision) == precisions.end())
+            precisions.push_back(c.precision);
+    std::sort(precisions.begin(), precisions.end());
+    return precisions;
 }
 
 // A call's row and literal arguments (read at the working precision).

@@ -60,7 +60,7 @@ TEST_P(ReferenceVectors, PrintedResultIsWithinOneUnitOrExact) {
     EXPECT_GT(checked, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Digits, ReferenceVectors, testing::Values(6, 15, 16, 30, 100, 500, 2000),
+INSTANTIATE_TEST_SUITE_P(Digits, ReferenceVectors, testing::ValuesIn(reference_precisions()),
                          [](const testing::TestParamInfo<int>& param) {
                              return "P" + std::to_string(param.param);
                          });
