@@ -10,8 +10,9 @@
 //
 // The verdict, in order:
 // - the same printed text (or the same error number): accepted;
-// - SIN, COS, TAN, SEC, COSEC or COT within two units of the last limb of a
-//   multiple of PI/2, and the fast result the exact value there: accepted;
+// - SIN, COS, TAN, SEC, COSEC or COT at what k * PI / 2 computes (within
+//   the few units of the last limb its forms leave), and the fast result the
+//   exact value there: accepted;
 // - otherwise the reference with 18, 45 or 90 more digits decides the
 //   correctly rounded text: accepted when the fast result is that text (the
 //   reference was the one that missed), and when no number of digits decides

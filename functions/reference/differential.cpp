@@ -117,22 +117,24 @@ std::string exact_at_multiple_of_half_pi(int row, const lfloat& x)
     // number is taken as itself.
     if (which < 0 || x.is_zero() || x.exp > lf_prec_limbs - 1)
         return "";
-    // k * PI / 2 as a line computes it at the working precision.
+    // k * PI / 2, k * PI, PI / 2 * k, k * PI / 4 * 2 and the like land within
+    // a unit of the last limb of 4x, and two of x, of k times the kept PI / 2
+    // or of k times that half rounded.
     const lfloat pi = reference::lf_pi();
+    const lfloat rounded_half = pi / lf_two;
+    const lfloat tolerance = reference::lf_eps(x * lf_four) + reference::lf_eps(x) * lf_two;
     lfloat k, quadrant;
     bool near = false;
     {
         reference::guard_precision guard(2);
-        k = reference::lf_int(x / (pi / lf_two) + lfloat("0.5"));
-    }
-    if (k.is_zero())
-        return "";
-    const lfloat multiple = (k * pi) / lf_two;
-    {
-        reference::guard_precision guard(2);
-        const lfloat gap = reference::lf_abs(x - multiple);
-        const lfloat two_units = reference::lf_eps(x) * lf_two;
-        near = lf_compare(&gap, &two_units) <= 0;
+        const lfloat half = pi / lf_two;
+        k = reference::lf_int(x / half + lfloat("0.5"));
+        if (k.is_zero())
+            return "";
+        for (const lfloat* step : {&half, &rounded_half}) {
+            const lfloat gap = reference::lf_abs(x - k * *step);
+            near = near || lf_compare(&gap, &tolerance) <= 0;
+        }
         quadrant = reference::lf_mod(k, lf_four);
     }
     if (!near)

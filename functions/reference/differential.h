@@ -33,8 +33,10 @@ std::string reference_result(int row, const std::vector<lfloat>& args);
 // tie between two texts, exact ties included).
 std::string correctly_rounded_by_reference(int row, const std::vector<lfloat>& args);
 
-// For SIN, COS, TAN, SEC, COSEC and COT at an argument within two units of
-// its last limb of k * PI / 2 (k non-zero, PI the reference's at the working
-// precision): the exact outcome the functions give there ("0", "1", "-1",
-// "ERR11" or "ERR3001"). Empty for every other row and argument.
+// For SIN, COS, TAN, SEC, COSEC and COT at an argument that is what k * PI / 2
+// computes (k non-zero, PI the reference's at the working precision, within
+// the few units of the last limb that the forms of that expression leave),
+// with a limb after the point: the exact outcome the functions give there
+// ("0", "1", "-1", "ERR11" or "ERR3001"). Empty for every other row and
+// argument.
 std::string exact_at_multiple_of_half_pi(int row, const lfloat& x);

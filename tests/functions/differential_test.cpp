@@ -188,6 +188,12 @@ TEST(Differential, JudgeAtMoreDigits)
     EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("COSEC"), two_pi), "ERR3001");
     EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("COS"), two_pi), "1");
     EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("SIN"), lfloat("6.3")), "");
+    // At 25 digits the kept PI is 3.141592653589793238462643383: 3 units of
+    // the last limb below it is still PI as a line computes it, 13 are not.
+    lf_set_precision(25);
+    EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("SIN"), lfloat("3.14159265358979323846264338")), "0");
+    EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("COT"), lfloat("-4.712388980384689857693965075")), "0");
+    EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("SIN"), lfloat("3.14159265358979323846264337")), "");
     lf_set_precision(15);
 }
 
