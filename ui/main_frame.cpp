@@ -9,7 +9,6 @@
 #include <QScreen>
 
 #include "calc_view.h"
-#include "lfloat.h"
 #include "message.h"
 #include "option_dlg.h"
 #include "settings.h"
@@ -29,7 +28,7 @@ MainFrame::MainFrame(QWidget* parent)
     m_nHotKeyMod = settings::read_int(settings::HOT_KEY_MOD, settings::DEFAULT_HOT_KEY_MOD);
     m_nHotKeyChar = settings::read_int(settings::HOT_KEY_CHAR, settings::DEFAULT_HOT_KEY_CHAR);
     m_nMaxPrec = settings::read_max_prec();
-    lf_set_precision(m_nMaxPrec);
+    m_view->setPrecision(m_nMaxPrec);
 }
 
 void MainFrame::buildMenus() {
@@ -174,7 +173,7 @@ bool MainFrame::applyOptions(int modifiers, int key_char, int precision) {
         m_hotKey.release();
     if (m_hotKey.registerKey && !m_hotKey.registerKey(modifiers, key_char))
         return false;
-    lf_set_precision(precision);
+    m_view->setPrecision(precision);
     m_nHotKeyMod = modifiers;
     settings::write_int(settings::HOT_KEY_MOD, m_nHotKeyMod);
     m_nHotKeyChar = key_char;
