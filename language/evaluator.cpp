@@ -37,13 +37,19 @@ void evaluate_line() {
     }
 }
 
+std::string error_line(const lf_error& error) {
+    return "ERR" + std::to_string(error.code) + ": " + error.message;
+}
+
 std::string evaluate(std::string_view line) {
-    std::size_t length = line.find_first_of("\r\n");
-    if (length == std::string_view::npos) length = line.size();
-    if (length > MAX_LINE_BYTES) length = MAX_LINE_BYTES;
-    line.copy(input_buffer, length);
-    input_buffer[length] = '\n';
-    input_buffer[length + 1] = '\0';
+    line = line.substr(0, line.find_first_of("\r\n"));
+    // The limit holds for the line as the user wrote it; folding only
+    // shortens it.
+    if (line.size() > static_cast<std::size_t>(MAX_LINE_BYTES)) return error_line(lf_errors::line_too_long);
+    const std::string folded = fold_full_width(line);
+    folded.copy(input_buffer, folded.size());
+    input_buffer[folded.size()] = '\n';
+    input_buffer[folded.size() + 1] = '\0';
     output_buffer[0] = '\0';
     evaluate_line();
     return output_buffer;

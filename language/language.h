@@ -35,9 +35,19 @@ void clear_variables();
 // errors leave it as lf_exception; evaluate_line is the one caller.
 int parse_line();
 
-// Convenience over the buffers: evaluates one line (cut at MAX_LINE_BYTES,
-// stopping at a CR or LF) and returns the output text.
+// Evaluates one line, given without its line break (it stops at a CR or LF),
+// and returns the output text. Full-width forms are folded first; a line of
+// more than MAX_LINE_BYTES bytes as given is not evaluated but answered with
+// the error line of lf_errors::line_too_long.
 std::string evaluate(std::string_view line);
+
+// The line with full-width ASCII, the ideographic space, × and ÷ folded to
+// their ASCII meanings; everything else, invalid UTF-8 included, unchanged.
+// Never longer than the line.
+std::string fold_full_width(std::string_view line);
+
+// The output text of an error: "ERR%d: %s".
+std::string error_line(const lf_error& error);
 
 // How the scanner reports a fatal failure of its machinery ("内部エラー").
 // The window shows a message box, the terminal writes to standard error.

@@ -2,6 +2,7 @@
 #include "lfloat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -13,6 +14,26 @@ void lf_set_precision(int digits)
     digits = std::clamp(digits, LF_MIN_DIGITS, LF_MAX_DIGITS);
     lf_prec_digits = digits;
     lf_prec_limbs = digits / 9 + 2;
+}
+
+namespace {
+std::atomic<bool> cancel_requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+}  // namespace
+
+void lf_request_cancel() noexcept
+{
+    cancel_requested.store(true, std::memory_order_relaxed);
+}
+
+void lf_clear_cancel() noexcept
+{
+    cancel_requested.store(false, std::memory_order_relaxed);
+}
+
+bool lf_cancel_requested() noexcept
+{
+    return cancel_requested.load(std::memory_order_relaxed);
 }
 
 lf_exception::lf_exception(int code, const char* message) : code(code), message(message) {}
@@ -96,6 +117,11 @@ lfloat* lf_assign(lfloat* target, const lfloat* source)
 
 void lfloat::lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer, int count)
 {
+    // A safe point: nothing has changed yet, and every long computation
+    // comes here many times a millisecond.
+    if (lf_cancel_requested())
+        lf_raise(lf_errors::interrupted);
+
     // Leading zero limbs only move the point.
     int first = 0;
     while (first < count && buffer[first] == 0)

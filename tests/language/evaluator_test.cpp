@@ -54,12 +54,14 @@ TEST_F(LanguageTest, BytesAfterTheNulAreNeverRead) {
     EXPECT_STREQ(output_buffer, "7");
 }
 
-TEST_F(LanguageTest, ConvenienceCutsAtLineEndAndLength) {
+// A line is never cut: one byte over the limit is refused as a whole.
+TEST_F(LanguageTest, ConvenienceStopsAtLineEndAndRefusesLongLines) {
     EXPECT_EQ(run("4\r\n5"), "4");
     std::string longest(MAX_LINE_BYTES, ' ');
     longest.back() = '8';
     EXPECT_EQ(run(longest), "8");
-    EXPECT_EQ(run(longest + "9"), "8");
+    EXPECT_EQ(run(longest + "9"), "ERR2: 行が長すぎる(7998バイトまで)");
+    EXPECT_EQ(run(longest + "\n9"), "8");
 }
 
 TEST_F(LanguageTest, ALineAtTheLargestPrecisionFitsTheBuffer) {
