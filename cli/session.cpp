@@ -1,6 +1,5 @@
-#include <cstring>
-
 #include "../language/language.h"
+#include "../number/lfloat.h"
 #include "cli.h"
 
 cli_session::cli_session(const cli_options& options, std::FILE* out) : options(options), out(out) {}
@@ -17,15 +16,14 @@ void cli_session::line(std::string text, const std::string& where, bool echo) {
                      where.c_str(), text.size(), MAX_LINE_BYTES);
         if (options.aligned) std::fputc('\n', out);
         std::fflush(out);
+        failed = true;
         return;
     }
-    std::memcpy(input_buffer, text.data(), text.size());
-    input_buffer[text.size()] = '\n';
-    input_buffer[text.size() + 1] = '\0';
-    output_buffer[0] = '\0';
-    evaluate_line();
-    if (output_buffer[0] != '\0' || options.aligned) {
-        std::fputs(output_buffer, out);
+    lf_clear_cancel();   // a Ctrl+C that came before this line is not meant for it
+    const std::string output = evaluate(text);
+    failed = failed || output.starts_with("ERR");
+    if (!output.empty() || options.aligned) {
+        std::fputs(output.c_str(), out);
         std::fputc('\n', out);
     }
     std::fflush(out);
