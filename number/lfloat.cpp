@@ -21,14 +21,16 @@ std::atomic<bool> cancel_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 }  // namespace
 
+// Setting and clearing are sequentially consistent, so a front end can
+// order them against its own bookkeeping; only the frequent check is relaxed.
 void lf_request_cancel() noexcept
 {
-    cancel_requested.store(true, std::memory_order_relaxed);
+    cancel_requested.store(true);
 }
 
 void lf_clear_cancel() noexcept
 {
-    cancel_requested.store(false, std::memory_order_relaxed);
+    cancel_requested.store(false);
 }
 
 bool lf_cancel_requested() noexcept

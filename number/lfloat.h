@@ -25,7 +25,7 @@ constexpr int LF_MAX_DIGITS = 2000;
 void lf_set_precision(int digits);
 
 // Interrupting a computation from another thread (or a signal handler): the
-// request is a relaxed atomic flag that lf_normalize, which every computed
+// request is an atomic flag that lf_normalize, which every computed
 // result passes, checks and answers by raising lf_errors::interrupted. The
 // front end clears it before it hands over a line, so that a request made
 // for an earlier line cannot stop this one, and none made after is lost.

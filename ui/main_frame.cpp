@@ -4,12 +4,14 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QScreen>
 
 #include "calc_view.h"
-#include "lfloat.h"
 #include "message.h"
 #include "option_dlg.h"
 #include "settings.h"
@@ -21,6 +23,7 @@ MainFrame::MainFrame(QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setCentralWidget(m_view);
     buildMenus();
+    buildStatusLine();
     restorePlacement();
 
     // Esc in the console is a close request, delivered after the key.
@@ -29,7 +32,25 @@ MainFrame::MainFrame(QWidget* parent)
     m_nHotKeyMod = settings::read_int(settings::HOT_KEY_MOD, settings::DEFAULT_HOT_KEY_MOD);
     m_nHotKeyChar = settings::read_int(settings::HOT_KEY_CHAR, settings::DEFAULT_HOT_KEY_CHAR);
     m_nMaxPrec = settings::read_max_prec();
-    lf_set_precision(m_nMaxPrec);
+    m_view->setPrecision(m_nMaxPrec);
+}
+
+void MainFrame::buildStatusLine() {
+    // Shown only while a line computes long enough to be noticed: how far
+    // the work is, and a button that stops it as Esc does.
+    QStatusBar* status = statusBar();
+    auto* label = new QLabel(status);
+    auto* stop = new QPushButton(QStringLiteral("中止"), status);
+    stop->setFocusPolicy(Qt::NoFocus);
+    status->addWidget(label, 1);
+    status->addPermanentWidget(stop);
+    status->setSizeGripEnabled(false);
+    status->hide();
+    connect(stop, &QPushButton::clicked, m_view, &CalcView::cancel);
+    connect(m_view, &CalcView::statusChanged, this, [status, label](const QString& text) {
+        label->setText(text);
+        status->setVisible(!text.isEmpty());
+    });
 }
 
 void MainFrame::buildMenus() {
@@ -174,7 +195,7 @@ bool MainFrame::applyOptions(int modifiers, int key_char, int precision) {
         m_hotKey.release();
     if (m_hotKey.registerKey && !m_hotKey.registerKey(modifiers, key_char))
         return false;
-    lf_set_precision(precision);
+    m_view->setPrecision(precision);
     m_nHotKeyMod = modifiers;
     settings::write_int(settings::HOT_KEY_MOD, m_nHotKeyMod);
     m_nHotKeyChar = key_char;

@@ -38,6 +38,8 @@ QString evaluate_in(CalcView* view, const QString& line) {
     view->clear();
     QTest::keyClicks(view, line);
     QTest::keyClick(view, Qt::Key_Return);
+    if (!settle(view))
+        return QStringLiteral("(still computing)");
     return view->toPlainText().section(u'\n', 1, 1);
 }
 
@@ -168,7 +170,7 @@ private slots:
         lf_set_precision(15);
         MainFrame next;
         QCOMPARE(next.maxPrec(), 30);
-        QCOMPARE(lf_prec_digits, 30);
+        QCOMPARE(next.view()->precision(), 30);
         QCOMPARE(next.hotKeyMod(), 9);
         QCOMPARE(next.hotKeyChar(), int('B'));
     }
@@ -180,7 +182,7 @@ private slots:
             d->close();
         }});
         frame.runOptions();
-        QCOMPARE(lf_prec_digits, 15);
+        QCOMPARE(frame.view()->precision(), 15);
         QCOMPARE(stored(settings::MAX_PREC), -1);
     }
 
@@ -211,7 +213,7 @@ private slots:
         QCOMPARE(script.pending(), std::size_t(0));
         QCOMPARE(message, QStringLiteral("指定された呼び出しキーは既に使われています。"));
         QCOMPARE(reopened_key, QStringLiteral("T"));
-        QCOMPARE(lf_prec_digits, 15);
+        QCOMPARE(frame.view()->precision(), 15);
         QCOMPARE(stored(settings::MAX_PREC), -1);
         QCOMPARE(keys.registered, (QList<QPair<int, int>>{{3, 'A'}}));
     }
