@@ -22,6 +22,7 @@ extern int lf_prec_limbs;
 // The user's range of digits; lf_set_precision clamps into it.
 constexpr int LF_MIN_DIGITS = 6;
 constexpr int LF_MAX_DIGITS = 2000;
+constexpr int LF_DEFAULT_DIGITS = 15;
 void lf_set_precision(int digits);
 
 // Interrupting a computation from another thread (or a signal handler): the

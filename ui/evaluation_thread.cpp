@@ -4,19 +4,14 @@
 #include <string>
 
 #include "language.h"
-#include "lfloat.h"
 
 EvaluationThread::EvaluationThread(QObject* parent) : QObject(parent), m_worker(new QObject) {
-    // The built-in functions enter the symbol table once per run, before the
-    // first line.
-    static const bool builtins_registered = [] {
-        register_builtins();
-        return true;
-    }();
-    (void)builtins_registered;
-
     m_thread.setObjectName(QStringLiteral("evaluator"));
     m_worker->moveToThread(&m_thread);
+    // The evaluator is made, used and destroyed on the worker's thread: the
+    // language's state belongs to the thread that uses it.
+    connect(&m_thread, &QThread::started, m_worker, [this] { m_calc = std::make_unique<evaluator>(); });
+    connect(&m_thread, &QThread::finished, m_worker, [this] { m_calc.reset(); });
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
 }
@@ -42,7 +37,7 @@ void EvaluationThread::cancel() {
 }
 
 void EvaluationThread::setPrecision(int digits) {
-    QMetaObject::invokeMethod(m_worker, [digits] { lf_set_precision(digits); },
+    QMetaObject::invokeMethod(m_worker, [this, digits] { m_calc->set_precision(digits); },
                               Qt::QueuedConnection);
 }
 
@@ -57,7 +52,7 @@ void EvaluationThread::run(quint64 job, const QString& line) {
         output = QString::fromStdString(error_line(lf_errors::interrupted));
     } else {
         try {
-            output = QString::fromStdString(evaluate(line.toStdString()));
+            output = QString::fromStdString(m_calc->evaluate(line.toStdString()).text);
         } catch (const std::bad_alloc&) {
             failure = QStringLiteral("メモリが足りないため、この行を計算できませんでした。");
         } catch (const std::exception& e) {

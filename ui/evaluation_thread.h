@@ -9,6 +9,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
+
+class evaluator;
 
 class EvaluationThread : public QObject {
     Q_OBJECT
@@ -39,7 +42,8 @@ private:
     void run(quint64 job, const QString& line);
 
     QThread m_thread;
-    QObject* m_worker;             // lives on m_thread
+    QObject* m_worker;                   // lives on m_thread
+    std::unique_ptr<evaluator> m_calc;   // used on m_thread only
     quint64 m_lastJob = 0;
     std::atomic<quint64> m_cancelledUpTo{0};
 };

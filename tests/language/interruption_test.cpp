@@ -18,7 +18,7 @@ std::string long_line() {
 }
 
 TEST_F(LanguageTest, ACancelRequestInterruptsTheLineAndKeepsTheState) {
-    lf_set_precision(LF_MAX_DIGITS);
+    calc.set_precision(LF_MAX_DIGITS);
     ASSERT_EQ(run("x = 7"), "");
     const std::string arctan = run("ARCTAN(0.5)");
 
