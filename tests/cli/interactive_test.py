@@ -13,7 +13,8 @@ import tempfile
 import time
 
 CLI = sys.argv[1]
-SOCKET = f"tarvix-cli-test-{os.getpid()}"
+SOCKET = None   # a server of its own for each session: one that just lost
+                # its last session may still be shutting down
 LONG_LINE = "+".join(["ARCTAN(0.5)"] * 300)   # many seconds at 2000 digits
 
 
@@ -44,6 +45,10 @@ def send(*keys):
 
 
 def session(state, status_file):
+    global SOCKET
+    if SOCKET:
+        subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
+    SOCKET = f"tarvix-cli-test-{os.getpid()}-{time.monotonic_ns()}"
     tmux("new-session", "-d", "-x", "200", "-y", "50",
          f"env XDG_STATE_HOME={state} {CLI} -p 2000; echo $? > {status_file}")
     wait_for("the first prompt", lambda: len(prompts()) == 1)
@@ -112,7 +117,8 @@ def main():
         wait_for("the session to end", lambda: os.path.exists(status_file))
         print("PASS")
     finally:
-        subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
+        if SOCKET:
+            subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
         shutil.rmtree(state, ignore_errors=True)
 
 
