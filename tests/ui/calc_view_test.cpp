@@ -1,6 +1,8 @@
 // The console: Enter, paste, undo and Esc, typed and pressed as a user would.
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFontDialog>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +11,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextLayout>
+
+#include <algorithm>
 
 #include "calc_view.h"
 #include "lfloat.h"
@@ -236,6 +240,34 @@ private slots:
         QTest::keyClick(view, Qt::Key_Return);
         QVERIFY(settle(view));
         QCOMPARE(view->document()->findBlockByNumber(6).text(), QStringLiteral("14"));
+    }
+
+    // The window's thread stays free while lines compute: a timer that
+    // should fire every 10 ms is never held up for long. The bound is far
+    // above what is seen (the figure is printed) so a loaded machine passes.
+    void windowAnswersWhileAPasteComputes() {
+        view->setPrecision(2000);
+        const int lines = qEnvironmentVariableIntValue("TARVIX_PROBE_LINES");
+        QStringList paste;
+        for (int i = 0; i < (lines > 0 ? lines : 6); ++i)
+            paste.append(QStringList{"ARCTAN(0.5)", "EXP(1.1)", "LOG(3)"}.at(i % 3));
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer probe;
+        probe.setInterval(10);
+        connect(&probe, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        clock.start();
+        probe.start();
+        view->pasteText(paste.join(u'\n') + u'\n');
+        QVERIFY(settle(view));
+        probe.stop();
+        qInfo("%lld lines in %lld ms; the longest gap between 10 ms ticks: %lld ms",
+              qsizetype(paste.size()), clock.elapsed(), longest);
+        QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
     }
 
     // While a line computes, edits wait and are applied, in order, once it
