@@ -92,9 +92,10 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // Ctrl+Enter breaks the line without evaluating it.
+        // Ctrl+Enter breaks the line without evaluating it; the new line is
+        // the user's, even when it was split from a result.
         if (mods & Qt::ControlModifier)
-            textCursor().insertBlock();
+            textCursor().insertBlock(line_format(LineKind::Input));
         else
             evaluateCurrentLine();
         return;

@@ -78,8 +78,14 @@ void MainFrame::buildMenus() {
     cut->setEnabled(false);
     copy->setEnabled(false);
     connect(m_view, &CalcView::undoAvailable, undo, &QAction::setEnabled);
-    connect(m_view, &CalcView::copyAvailable, cut, &QAction::setEnabled);
+    connect(m_view, &CalcView::copyAvailable, cut,
+            [this, cut](bool selected) { cut->setEnabled(selected && !m_view->isBusy()); });
     connect(m_view, &CalcView::copyAvailable, copy, &QAction::setEnabled);
+    // While lines compute the text only grows at the program's hand.
+    connect(m_view, &CalcView::busyChanged, this, [this, undo, cut](bool busy) {
+        undo->setEnabled(!busy && m_view->document()->isUndoAvailable());
+        cut->setEnabled(!busy && m_view->textCursor().hasSelection());
+    });
     // Paste is offered while the clipboard holds text.
     connect(edit, &QMenu::aboutToShow, paste, [paste] {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
