@@ -1,5 +1,6 @@
 #include "hot_key.h"
 
+#include "display_session.h"
 #include "hot_key_grabber.h"
 
 #include <QGuiApplication>
@@ -22,7 +23,7 @@ void reportUnsupportedOnce()
     static std::once_flag once;
     std::call_once(once, [] {
         std::fputs("Tarvix: このデスクトップでは呼び出しキー（グローバルホットキー）を使えません"
-                   "（X11でのみ使えます）。\n"
+                   "（X11と、GlobalShortcutsポータルのあるWaylandデスクトップで使えます）。\n"
                    "デスクトップのショートカットに tarvix の起動を割り当てると、"
                    "起動中のTarvixのウィンドウが前面に出ます。\n",
                    stderr);
@@ -33,11 +34,21 @@ void reportUnsupportedOnce()
 
 GlobalHotKey::GlobalHotKey(QObject* parent) : QObject(parent)
 {
-    // Queued: the press arrives inside the native event filter, where showing
-    // windows is best not done.
-    grabber_ = makeX11HotKeyGrabber([this] {
+    // Queued: the press arrives inside a native event filter or a D-Bus
+    // dispatch, where showing windows is best not done.
+    auto pressed = [this] {
         QMetaObject::invokeMethod(this, &GlobalHotKey::activated, Qt::QueuedConnection);
-    });
+    };
+    // On Wayland an X11 grab (through XWayland) would only see keys while an
+    // X11 window has the focus: there the desktop's portal is asked instead.
+    if (isWaylandSession()) {
+        grabber_ = makePortalHotKeyGrabber(pressed, [this] {
+            registered_ = false;
+            reportUnsupportedOnce();
+        });
+    } else {
+        grabber_ = makeX11HotKeyGrabber(pressed);
+    }
 }
 
 GlobalHotKey::~GlobalHotKey()
@@ -47,7 +58,14 @@ GlobalHotKey::~GlobalHotKey()
 
 bool GlobalHotKey::isSupported()
 {
+    if (isWaylandSession())
+        return makePortalHotKeyGrabber({}, {}) != nullptr;
     return makeX11HotKeyGrabber({}) != nullptr;
+}
+
+QString GlobalHotKey::description() const
+{
+    return registered_ ? grabber_->description() : QString();
 }
 
 HotKeyResult GlobalHotKey::registerKey(HotKey key)

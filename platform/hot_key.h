@@ -25,13 +25,16 @@ enum class HotKeyResult {
     Registered,
     Taken,        // another program holds the combination
     Invalid,      // not a valid HotKey
-    Unsupported,  // no global hot keys on this display (not X11)
+    Unsupported,  // no global hot keys here (neither X11 nor a shortcuts portal)
 };
 
 class HotKeyGrabber;
 
 // Holds at most one registered hot key and emits activated() when it is
-// pressed, whatever window has the focus.
+// pressed, whatever window has the focus. On X11 the key is grabbed; on a
+// Wayland session it is bound through the desktop's GlobalShortcuts portal,
+// which answers later: a refusal then ends the registration and is reported
+// as a missing hot key is.
 class GlobalHotKey : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +45,9 @@ public:
     HotKeyResult registerKey(HotKey key);
     void unregisterKey();
     bool isRegistered() const { return registered_; }
+    // The key as the desktop describes it when the desktop chose it (the
+    // portal's trigger description); empty on X11, where it is the key asked for.
+    QString description() const;
 
     // Whether this display offers global hot keys at all.
     static bool isSupported();

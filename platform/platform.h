@@ -3,11 +3,14 @@
 // guard that lets only one copy run per user, and ending cleanly when the
 // session ends.
 //
-// On X11 the hot key is grabbed on the root window; elsewhere (Wayland,
-// offscreen) there is none, and a desktop shortcut that starts `tarvix` does
-// its job through the single-instance guard.
+// On X11 the hot key is grabbed on the root window; on Wayland it is bound
+// through the desktop's GlobalShortcuts portal (over D-Bus) where there is
+// one. Elsewhere there is none, and a desktop shortcut that starts `tarvix`
+// does its job through the single-instance guard. Before any of this, the
+// session is checked for a display Qt can reach.
 #pragma once
 
+#include "display_session.h"
 #include "hot_key.h"
 #include "single_instance.h"
 #include "termination.h"

@@ -12,6 +12,8 @@ packages=(
   fonts-noto-cjk
   xvfb openbox trayer xdotool wmctrl x11-utils dbus imagemagick tmux
   python3 python3-mpmath xclip
+  python3-dbus python3-gi librsvg2-bin
+  file appstream desktop-file-utils lintian
 )
 
 missing=()

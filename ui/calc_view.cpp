@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "evaluation_thread.h"
+#include "lfloat.h"
 #include "message.h"
 #include "output_lines.h"
 #include "settings.h"

@@ -34,6 +34,7 @@ DesktopPresence::DesktopPresence(MainFrame* frame)
             return result == HotKeyResult::Registered || result == HotKeyResult::Unsupported;
         },
         [this] { m_hotKey.unregisterKey(); },
+        [this] { return m_hotKey.description(); },
     });
     connect(&m_hotKey, &GlobalHotKey::activated, this, &DesktopPresence::summon);
     connect(frame, &MainFrame::shuttingDown, this, &DesktopPresence::removeIcon);

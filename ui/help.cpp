@@ -1,11 +1,10 @@
 #include "help.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
+#include "help_window.h"
 #include "message.h"
 
 QStringList default_help_folders() {
@@ -29,10 +28,24 @@ QString find_help_file(const QStringList& folders) {
 void open_help(QWidget* parent, const QStringList& folders) {
     const QString file = find_help_file(folders);
     if (file.isEmpty()) {
-        show_message(parent, QStringLiteral(
-            "ヘルプ（HTML）ファイルが見つかりません。実行ファイルと同じフォルダに置いてください。"));
+        QStringList looked_at;
+        for (const QString& folder : folders)
+            looked_at << QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("index.html")));
+        show_message(parent, QStringLiteral("ヘルプ（HTML）ファイルが見つかりません。探した場所：\n")
+                                 + looked_at.join(u'\n'));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+    if (!QFileInfo(file).isReadable()) {
         show_message(parent, QStringLiteral("ヘルプ (HTML) ファイルを開けません"));
+        return;
+    }
+    auto* window = parent != nullptr
+                       ? parent->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly)
+                       : nullptr;
+    if (window == nullptr) {
+        window = new HelpWindow(parent);
+        if (parent == nullptr)
+            window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->showPage(file);
 }

@@ -1,4 +1,4 @@
-// The HTML help, opened in the desktop's handler for file URLs.
+// The HTML help, shown in Tarvix's own help window.
 //
 // It is looked for beside the executable first (help/index.html, as in the
 // build tree), then in the installed data folder (share/tarvix/help), found
@@ -16,6 +16,7 @@ QStringList default_help_folders();
 // The first index.html in the folders, or an empty string.
 QString find_help_file(const QStringList& folders);
 
-// Opens the help; a missing file or a failing handler is reported in a
-// message box.
+// Opens the help in the help window, made once as a window of its own that
+// belongs to `parent`. A missing file is reported in a message box that
+// names the places looked at.
 void open_help(QWidget* parent, const QStringList& folders);

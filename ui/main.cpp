@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include <cstdio>
+
 #include "calc_app.h"
 #include "command_line.h"
 #include "desktop_presence.h"
@@ -8,6 +10,14 @@
 int main(int argc, char* argv[]) {
     if (std::optional<int> status = answer_info_options(argc, argv))
         return *status;
+    // Qt would abort without a display; say what to use instead.
+    preferXWayland();
+    if (!displayReachable()) {
+        std::fputs("tarvix: 画面（X11またはWaylandのディスプレイ）に接続できないため、"
+                   "ウィンドウを開けません。端末では tarvix-cli で計算できます。\n",
+                   stderr);
+        return 1;
+    }
     QApplication qt(argc, argv);
     QApplication::setApplicationName(settings::APPLICATION);
     QApplication::setOrganizationName(settings::ORGANIZATION);

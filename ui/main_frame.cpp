@@ -186,6 +186,8 @@ void MainFrame::runOptions() {
     const int old_mod = m_nHotKeyMod;
     const int old_char = m_nHotKeyChar;
     OptionDlg dialog(m_nHotKeyMod, m_nHotKeyChar, m_nMaxPrec, this);
+    if (m_hotKey.describe)
+        dialog.setHotKeyDescription(m_hotKey.describe());
     bool rejected_key = false;
     while (dialog.exec() == QDialog::Accepted) {
         if (applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(), dialog.precision()))

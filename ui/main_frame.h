@@ -18,9 +18,11 @@ class QLabel;
 // Registering the global hot key. registerKey takes the modifier bits
 // (HotKeyModifier of platform/hot_key.h) and an upper-case letter and answers
 // whether the key could be had. Without hooks every registration succeeds.
+// describe, where set, tells the key the desktop chose (for the options).
 struct HotKeyHooks {
     std::function<bool(int modifiers, int key_char)> registerKey;
     std::function<void()> release;
+    std::function<QString()> describe = {};
 };
 
 class MainFrame : public QMainWindow {

@@ -12,8 +12,10 @@
 
 #include <climits>
 
+#include "autostart.h"
 #include "hot_key.h"
 #include "lfloat.h"
+#include "message.h"
 
 OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* parent)
     : QDialog(parent),
@@ -66,6 +68,15 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     auto* key_layout = new QVBoxLayout(key_box);
     key_layout->addLayout(modifier_row);
     key_layout->addLayout(key_row);
+    m_keyDescription = new QLabel;
+    m_keyDescription->setObjectName(QStringLiteral("keyDescription"));
+    m_keyDescription->setWordWrap(true);
+    m_keyDescription->hide();
+    key_layout->addWidget(m_keyDescription);
+
+    m_autostart = new QCheckBox(QStringLiteral("ログイン時に起動する"));
+    m_autostart->setObjectName(QStringLiteral("autostart"));
+    m_autostart->setChecked(autostart_enabled());
 
     m_ok = new QPushButton(QStringLiteral("適用(&A)"));
     m_ok->setObjectName(QStringLiteral("ok"));
@@ -82,6 +93,7 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(precision_box);
     layout->addWidget(key_box);
+    layout->addWidget(m_autostart);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -90,7 +102,8 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     setTabOrder(m_ctrl, m_shift);
     setTabOrder(m_shift, m_win);
     setTabOrder(m_win, m_key);
-    setTabOrder(m_key, m_ok);
+    setTabOrder(m_key, m_autostart);
+    setTabOrder(m_autostart, m_ok);
     setTabOrder(m_ok, cancel);
 
     m_alt->setChecked(m_nHotKeyMod & HOTKEY_ALT);
@@ -147,11 +160,20 @@ void OptionDlg::validate() {
                      && m_nPrecision <= LF_MAX_DIGITS);
 }
 
+void OptionDlg::setHotKeyDescription(const QString& description) {
+    m_keyDescription->setText(QStringLiteral("デスクトップでの呼び出しキー：") + description);
+    m_keyDescription->setVisible(!description.isEmpty());
+}
+
 void OptionDlg::accept() {
     // Enter in a field presses the default button even while it is disabled.
     validate();
     if (!m_ok->isEnabled())
         return;
     m_nHotKeyChar = upperKey().at(0).unicode();
+    // The entry is the setting: it changes only when the box was changed,
+    // so an entry edited by hand is left alone.
+    if (m_autostart->isChecked() != autostart_enabled() && !set_autostart(m_autostart->isChecked()))
+        show_message(this, QStringLiteral("ログイン時の起動の設定を書き込めません：") + autostart_file());
     QDialog::accept();
 }

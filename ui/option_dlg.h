@@ -1,4 +1,5 @@
-// The options dialog: the working precision and the global hot key. OK
+// The options dialog: the working precision, the global hot key and
+// starting at login (applied on OK, from the autostart entry's presence). OK
 // ("適用(&A)") is enabled only while at least one modifier is checked, the
 // key text is a letter A to Z (lower case counts as upper case; of a longer
 // text the first letter is taken) and the precision is 6 to 2000.
@@ -7,6 +8,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +28,10 @@ public:
     // of overflowing.
     static int leadingInteger(const QString& text);
 
+    // The key as the desktop reports it where the desktop chose it (on
+    // Wayland); shown under the hot key fields when not empty.
+    void setHotKeyDescription(const QString& description);
+
 public slots:
     void accept() override;
 
@@ -44,5 +50,7 @@ private:
     QCheckBox* m_shift;
     QCheckBox* m_win;
     QLineEdit* m_key;
+    QLabel* m_keyDescription;
+    QCheckBox* m_autostart;
     QPushButton* m_ok;
 };

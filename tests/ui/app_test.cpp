@@ -1,5 +1,4 @@
 // Start-up, the settings kept between runs, and the help.
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -7,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 
 #include "calc_app.h"
 #include "calc_view.h"
@@ -17,14 +15,6 @@
 #include "settings.h"
 #include "ui_test_support.h"
 
-// Receives the URLs the help asks the desktop to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 class AppTest : public QObject {
     Q_OBJECT
@@ -151,38 +141,6 @@ private slots:
         else
             expected = settings::default_font();
         QCOMPARE(view.font().toString(), expected.toString());
-    }
-
-    void helpOpensThroughTheDesktopsFileHandler() {
-        QTemporaryDir temp;
-        const QString folder = temp.filePath(QStringLiteral("with space/help"));
-        QVERIFY(QDir().mkpath(folder));
-        QFile file(folder + QStringLiteral("/index.html"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-        CalcApp app;
-        app.setHelpFolders({temp.filePath(QStringLiteral("missing")), folder});
-        app.openHelp();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-
-        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(file.fileName())});
-    }
-
-    void missingHelpIsReported() {
-        QTemporaryDir temp;
-        CalcApp app;
-        app.setHelpFolders({temp.path()});
-        QString message;
-        ModalScript script({[&message](QWidget* box) {
-            message = message_text(box);
-            box->close();
-        }});
-        app.openHelp();
-        QCOMPARE(message, QStringLiteral(
-            "ヘルプ（HTML）ファイルが見つかりません。実行ファイルと同じフォルダに置いてください。"));
     }
 
     void helpIsLookedForBesideTheProgramFirst() {

@@ -1,0 +1,112 @@
+// Starting at login: the options dialog's check box writes and removes the
+// autostart entry, and shows what the entry on disk says, also when it was
+// made or switched off by hand.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "autostart.h"
+#include "option_dlg.h"
+#include "ui_test_support.h"
+
+namespace {
+
+QCheckBox* autostart_box(OptionDlg& dialog) {
+    return dialog.findChild<QCheckBox*>(QStringLiteral("autostart"));
+}
+
+QByteArray entry_text() {
+    QFile file(autostart_file());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write_entry(const QByteArray& text) {
+    QDir().mkpath(QFileInfo(autostart_file()).path());
+    QFile file(autostart_file());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// Opens the dialog, sets the box and confirms; answers what the box showed.
+bool confirm_with(bool checked) {
+    OptionDlg dialog(3, 'A', 15);
+    const bool shown = autostart_box(dialog)->isChecked();
+    autostart_box(dialog)->setChecked(checked);
+    dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    return shown;
+}
+
+}  // namespace
+
+class AutostartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(autostart_file()); }
+
+    void entryLivesInTheConfigFolder() {
+        QCOMPARE(autostart_file(),
+                 qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/tarvix.desktop");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(autostart_file(), QDir::homePath() + "/.config/autostart/tarvix.desktop");
+        qputenv("XDG_CONFIG_HOME", config);
+    }
+
+    void checkingWritesAndUncheckingRemovesTheEntry() {
+        QVERIFY(!confirm_with(true));
+        const QString entry = QString::fromUtf8(entry_text());
+        QVERIFY2(entry.startsWith(QStringLiteral("[Desktop Entry]\n")), qPrintable(entry));
+        QVERIFY(entry.contains(QStringLiteral("\nType=Application\n")));
+        // Not installed here, so the entry names the program by its path.
+        QVERIFY2(entry.contains(QStringLiteral("\nExec=") + QCoreApplication::applicationFilePath() + QStringLiteral(" /s\n")),
+                 qPrintable(entry));
+        QVERIFY(autostart_enabled());
+
+        QVERIFY(confirm_with(false));
+        QVERIFY(!QFile::exists(autostart_file()));
+        QVERIFY(!confirm_with(false));
+    }
+
+    void cancellingChangesNothing() {
+        OptionDlg dialog(3, 'A', 15);
+        autostart_box(dialog)->setChecked(true);
+        dialog.reject();
+        QVERIFY(!QFile::exists(autostart_file()));
+    }
+
+    void anEntryMadeByHandIsShownAndKept() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, enabled);
+        write_entry(text);
+        OptionDlg dialog(3, 'A', 15);
+        QCOMPARE(autostart_box(dialog)->isChecked(), enabled);
+        dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        QCOMPARE(entry_text(), text);
+    }
+
+    void anEntryMadeByHandIsShownAndKept_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("own command")
+            << QByteArray("[Desktop Entry]\nType=Application\nName=Tarvix\nExec=/opt/tarvix/tarvix /s\n")
+            << true;
+        QTest::newRow("Hidden")
+            << QByteArray("[Desktop Entry]\nType=Application\nExec=tarvix /s\nHidden=true\n") << false;
+        QTest::newRow("GNOME switch")
+            << QByteArray("[Desktop Entry]\nExec=tarvix /s\nX-GNOME-Autostart-enabled=false\n") << false;
+    }
+
+    void aSwitchedOffEntryIsRewrittenWhenChecked() {
+        write_entry("[Desktop Entry]\nExec=tarvix /s\nHidden=true\n");
+        QVERIFY(!confirm_with(true));
+        QVERIFY(autostart_enabled());
+        QVERIFY(!entry_text().contains("Hidden"));
+    }
+};
+
+QTEST_MAIN(AutostartTest)
+#include "autostart_test.moc"

@@ -1,0 +1,96 @@
+#include "help_window.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QUrl>
+
+#include "platform.h"
+
+HelpWindow::HelpWindow(QWidget* parent)
+    // On top like the calculator's window, or the help would open behind it.
+    : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("help"));
+    setWindowTitle(QStringLiteral("Tarvix ヘルプ"));
+    resize(720, 640);
+
+    m_browser = new QTextBrowser;
+    // http, https and mailto go to the desktop's handlers; files are shown here.
+    m_browser->setOpenExternalLinks(true);
+    setCentralWidget(m_browser);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = m_browser->documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Tarvix ヘルプ") : title);
+    });
+
+    QToolBar* navigation = addToolBar(QStringLiteral("移動"));
+    navigation->setMovable(false);
+    QAction* back = navigation->addAction(QStringLiteral("◀ 戻る"), m_browser, &QTextBrowser::backward);
+    back->setShortcut(QKeySequence::Back);
+    back->setEnabled(false);
+    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    QAction* forward = navigation->addAction(QStringLiteral("進む ▶"), m_browser, &QTextBrowser::forward);
+    forward->setShortcut(QKeySequence::Forward);
+    forward->setEnabled(false);
+    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    navigation->addSeparator();
+    navigation->addAction(QStringLiteral("拡大"), QKeySequence::ZoomIn, m_browser,
+                          [this] { m_browser->zoomIn(2); });
+    navigation->addAction(QStringLiteral("縮小"), QKeySequence::ZoomOut, m_browser,
+                          [this] { m_browser->zoomOut(2); });
+    navigation->addSeparator();
+    navigation->addAction(QStringLiteral("検索"), QKeySequence::Find, this, &HelpWindow::startFind);
+
+    m_findBar = new QToolBar(QStringLiteral("検索"));
+    m_findBar->setMovable(false);
+    addToolBar(Qt::BottomToolBarArea, m_findBar);
+    m_findField = new QLineEdit;
+    m_findField->setObjectName(QStringLiteral("find"));
+    m_findField->setPlaceholderText(QStringLiteral("検索する文字列"));
+    m_findField->setMaximumWidth(240);
+    m_findStatus = new QLabel;
+    m_findBar->addWidget(new QLabel(QStringLiteral("検索：")));
+    m_findBar->addWidget(m_findField);
+    m_findBar->addAction(QStringLiteral("次へ"), this, [this] { findNext(); });
+    m_findBar->addAction(QStringLiteral("前へ"), this, [this] { findNext(true); });
+    m_findBar->addWidget(m_findStatus);
+    QAction* close_find = m_findBar->addAction(QStringLiteral("閉じる"), m_findBar, &QToolBar::hide);
+    close_find->setShortcut(Qt::Key_Escape);
+    close_find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_findField, &QLineEdit::returnPressed, this, [this] { findNext(); });
+    connect(m_findField, &QLineEdit::textEdited, m_findStatus, &QLabel::clear);
+    m_findBar->hide();
+}
+
+void HelpWindow::showPage(const QString& file) {
+    m_browser->setSource(QUrl::fromLocalFile(file));
+    showAndActivate(this);
+}
+
+void HelpWindow::startFind() {
+    m_findBar->show();
+    m_findField->setFocus();
+    m_findField->selectAll();
+}
+
+bool HelpWindow::findNext(bool backward) {
+    const QString text = m_findField->text();
+    if (text.isEmpty())
+        return false;
+    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward
+                                                    : QTextDocument::FindFlags();
+    bool found = m_browser->find(text, flags);
+    if (!found) {
+        // Once more from the other end of the page.
+        QTextCursor cursor = m_browser->textCursor();
+        cursor.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+        m_browser->setTextCursor(cursor);
+        found = m_browser->find(text, flags);
+    }
+    m_findStatus->setText(found ? QString() : QStringLiteral("見つかりません"));
+    return found;
+}
