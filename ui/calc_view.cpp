@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "evaluation_thread.h"
+#include "lfloat.h"
 #include "message.h"
 #include "output_lines.h"
 #include "settings.h"
@@ -43,7 +44,7 @@ void hide_font_extras(QFontDialog& dialog) {
 
 CalcView::CalcView(QWidget* parent)
     : QPlainTextEdit(parent), m_evaluator(new EvaluationThread(this)),
-      m_precision(settings::DEFAULT_MAX_PREC) {
+      m_precision(LF_DEFAULT_DIGITS) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Anywhere, so that a long number fills every row it takes and never
     // breaks after "0.", where its digits would read as a second number.

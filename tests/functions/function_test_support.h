@@ -34,7 +34,7 @@ int error_of(F f, std::string* message = nullptr)
 class at_precision {
 public:
     explicit at_precision(int digits) { lf_set_precision(digits); }
-    ~at_precision() { lf_set_precision(15); }
+    ~at_precision() { lf_set_precision(LF_DEFAULT_DIGITS); }
 };
 
 // Expects fn to throw lf_exception with this number and message.
@@ -92,9 +92,9 @@ inline void expect_accurate(const std::vector<accurate_case>& cases)
     }
 }
 
-// Tests that run at the default 15 digits and leave them so.
+// Tests that run at the default precision (15 digits) and leave it so.
 class at_default_precision : public ::testing::Test {
 protected:
-    void SetUp() override { lf_set_precision(15); }
-    void TearDown() override { lf_set_precision(15); }
+    void SetUp() override { lf_set_precision(LF_DEFAULT_DIGITS); }
+    void TearDown() override { lf_set_precision(LF_DEFAULT_DIGITS); }
 };

@@ -44,7 +44,7 @@ class CalcViewTest : public QObject {
 private slots:
     void init() {
         clear_settings();
-        lf_set_precision(15);
+        lf_set_precision(LF_DEFAULT_DIGITS);
         view = new CalcView;
         view->resize(120, 200);   // narrow, so long lines wrap
         view->show();
