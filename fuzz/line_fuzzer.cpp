@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes through the evaluator, one line after another with
 // the state carried between them, as a user typing in the console would.
 // The first byte picks the precision; a line starting with byte 0x01 picks a
-// new one from its second byte. Each input starts without variables.
+// new one from its second byte. Bytes below 128 pick 6, 15, 40 or 120 digits
+// as they always have (so old findings keep theirs), bytes from 128 spread
+// over 6 to 2000. Each input starts without variables.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +20,12 @@ evaluator& calc() {
     return one;
 }
 
-void set_precision(std::uint8_t choice) { calc().set_precision(precisions[choice % 4]); }
+void set_precision(std::uint8_t choice) {
+    if (choice < 128)
+        calc().set_precision(precisions[choice % 4]);
+    else
+        calc().set_precision(LF_MIN_DIGITS + (choice - 128) * (LF_MAX_DIGITS - LF_MIN_DIGITS) / 127);
+}
 
 void check(bool condition, const char* what) {
     if (!condition) {
