@@ -41,11 +41,16 @@ public:
     // Evaluates every line of a stream. name is used in messages.
     void stream(std::FILE* in, const std::string& name);
 
+    // Whether any line so far ended in an error line or was refused.
+    bool any_failed() const { return failed; }
+
 private:
+    bool failed = false;
     const cli_options& options;
     std::FILE* out;
     evaluator calc;
 };
 
-// Line editing and history on a terminal, until end of input.
+// Line editing and history on a terminal, until end of input, Ctrl+D or a
+// second Ctrl+C in a row at the prompt.
 void run_interactive(cli_session& session);

@@ -20,6 +20,10 @@ struct release_at_exit {
 
 }  // namespace
 
+std::string error_line(const lf_error& error) {
+    return "ERR" + std::to_string(error.code) + ": " + error.message;
+}
+
 evaluator::evaluator() : state(std::make_unique<language_state>()) {
     make_active(state.get());
     lf_set_precision(LF_DEFAULT_DIGITS);
@@ -29,10 +33,11 @@ evaluator::~evaluator() = default;
 
 line_result evaluator::evaluate(std::string_view line) {
     using kind = line_result::kind;
-    if (line.size() > static_cast<std::size_t>(MAX_LINE_BYTES)) return {kind::too_long, {}, 0};
+    if (line.size() > static_cast<std::size_t>(MAX_LINE_BYTES))
+        return {kind::too_long, error_line(lf_errors::line_too_long), lf_errors::line_too_long.code};
 
     make_active(state.get());
-    std::string text(line);
+    std::string text = fold_full_width(line);
     text += '\n';
     memory_buffer buffer(text.data(), text.size());
     std::istream stream(&buffer);
@@ -43,7 +48,7 @@ line_result evaluator::evaluate(std::string_view line) {
         // 1 after a syntax error, 2 when the parser's stack limit was reached.
         if (parse_line() != 0) lf_raise(lf_errors::syntax);
     } catch (const lf_exception& error) {
-        return {kind::error, "ERR" + std::to_string(error.code) + ": " + error.what(), error.code};
+        return {kind::error, error_line({error.code, error.what()}), error.code};
     } catch (const scanner_failure&) {
         return {};   // the hook has already told the user
     }

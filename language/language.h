@@ -26,7 +26,8 @@ struct line_result {
         value,      // text is the value as shown
         error,      // text is the error line "ERR<code>: <message>"
         nothing,    // an assignment, an empty or comment-only line
-        too_long,   // more than MAX_LINE_BYTES bytes: not evaluated
+        too_long,   // more than MAX_LINE_BYTES bytes: not evaluated; text
+                    // is the error line of lf_errors::line_too_long
     };
     kind what = kind::nothing;
     std::string text;
@@ -45,7 +46,11 @@ public:
     evaluator& operator=(const evaluator&) = delete;
 
     // Evaluates one line, given without its line feed: an LF inside it ends
-    // the statement early (a syntax error), a CR is a space.
+    // the statement early (a syntax error), a CR is a space. Full-width forms
+    // are folded first (fold_full_width); the byte limit holds for the line
+    // as given. A computation interrupted by lf_request_cancel ends in the
+    // error line of lf_errors::interrupted; the caller clears the request
+    // (lf_clear_cancel) before it hands over a line.
     // Variables assigned here live on for the later lines. Only the
     // language's own errors (lf_exception) become error lines; anything
     // else, std::bad_alloc say, reaches the caller with the line undone.
@@ -63,6 +68,14 @@ public:
 private:
     std::unique_ptr<language_state> state;
 };
+
+// The line with full-width ASCII (U+FF01 to U+FF5E), the ideographic space,
+// × and ÷ folded to their ASCII meanings; everything else, invalid UTF-8
+// included, unchanged. Never longer than the line.
+std::string fold_full_width(std::string_view line);
+
+// The output text of an error: "ERR<code>: <message>".
+std::string error_line(const lf_error& error);
 
 // How the scanner reports a fatal failure of its machinery ("内部エラー"); the
 // line is then abandoned with nothing to show. The window shows a message

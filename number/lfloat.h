@@ -43,6 +43,15 @@ private:
     int saved_limbs;
 };
 
+// Interrupting a computation from another thread (or a signal handler): the
+// request is an atomic flag that lf_normalize, which every computed
+// result passes, checks and answers by raising lf_errors::interrupted. The
+// front end clears it before it hands over a line, so that a request made
+// for an earlier line cannot stop this one, and none made after is lost.
+void lf_request_cancel() noexcept;
+void lf_clear_cancel() noexcept;
+bool lf_cancel_requested() noexcept;
+
 class lf_exception : public std::exception {
 public:
     lf_exception(int code, const char* message);

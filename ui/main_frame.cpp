@@ -4,7 +4,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QScreen>
 
@@ -21,6 +24,7 @@ MainFrame::MainFrame(QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setCentralWidget(m_view);
     buildMenus();
+    buildStatusLine();
     restorePlacement();
 
     // Esc in the console is a close request, delivered after the key.
@@ -30,6 +34,24 @@ MainFrame::MainFrame(QWidget* parent)
     m_nHotKeyChar = settings::read_int(settings::key::hot_key_char);
     m_nMaxPrec = settings::read_max_prec();
     m_view->setPrecision(m_nMaxPrec);
+}
+
+void MainFrame::buildStatusLine() {
+    // Shown only while a line computes long enough to be noticed: how far
+    // the work is, and a button that stops it as Esc does.
+    QStatusBar* status = statusBar();
+    auto* label = new QLabel(status);
+    auto* stop = new QPushButton(QStringLiteral("中止"), status);
+    stop->setFocusPolicy(Qt::NoFocus);
+    status->addWidget(label, 1);
+    status->addPermanentWidget(stop);
+    status->setSizeGripEnabled(false);
+    status->hide();
+    connect(stop, &QPushButton::clicked, m_view, &CalcView::cancel);
+    connect(m_view, &CalcView::statusChanged, this, [status, label](const QString& text) {
+        label->setText(text);
+        status->setVisible(!text.isEmpty());
+    });
 }
 
 void MainFrame::buildMenus() {
@@ -57,8 +79,14 @@ void MainFrame::buildMenus() {
     cut->setEnabled(false);
     copy->setEnabled(false);
     connect(m_view, &CalcView::undoAvailable, undo, &QAction::setEnabled);
-    connect(m_view, &CalcView::copyAvailable, cut, &QAction::setEnabled);
+    connect(m_view, &CalcView::copyAvailable, cut,
+            [this, cut](bool selected) { cut->setEnabled(selected && !m_view->isBusy()); });
     connect(m_view, &CalcView::copyAvailable, copy, &QAction::setEnabled);
+    // While lines compute the text only grows at the program's hand.
+    connect(m_view, &CalcView::busyChanged, this, [this, undo, cut](bool busy) {
+        undo->setEnabled(!busy && m_view->document()->isUndoAvailable());
+        cut->setEnabled(!busy && m_view->textCursor().hasSelection());
+    });
     // Paste is offered while the clipboard holds text.
     connect(edit, &QMenu::aboutToShow, paste, [paste] {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();

@@ -13,6 +13,7 @@
 
 class CalcView;
 class QAction;
+class QLabel;
 
 // Registering the global hot key. registerKey takes the modifier bits
 // (HotKeyModifier of platform/hot_key.h) and an upper-case letter and answers
@@ -73,6 +74,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildStatusLine();
     void restorePlacement();
     bool applyOptions(int modifiers, int key_char, int precision);
 

@@ -70,7 +70,7 @@ TEST_F(LanguageTest, ALineBeyondTheLimitIsNotEvaluated) {
     EXPECT_EQ(run(longest), "8");
     const line_result result = calc.evaluate(longest + "9");
     EXPECT_EQ(result.what, line_result::kind::too_long);
-    EXPECT_EQ(result.text, "");
+    EXPECT_EQ(result.text, "ERR2: 行が長すぎる(7998バイトまで)");
 }
 
 TEST_F(LanguageTest, EachEvaluatorHasVariablesOfItsOwn) {

@@ -44,7 +44,7 @@ private slots:
         QVERIFY(frame->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(frame->pos(), QPoint(0, 0));
         QCOMPARE(frame->size(), QSize(300, 200));
-        QCOMPARE(lf_prec_digits, 15);
+        QCOMPARE(frame->view()->precision(), 15);
         QCOMPARE(frame->hotKeyMod(), 3);
         QCOMPARE(frame->hotKeyChar(), int('A'));
 
@@ -125,7 +125,7 @@ private slots:
         store(settings::key::max_prec, value);
         MainFrame frame;
         QCOMPARE(frame.maxPrec(), precision);
-        QCOMPARE(lf_prec_digits, precision);
+        QCOMPARE(frame.view()->precision(), precision);
     }
 
     void fontIsKeptAndBadValuesGiveTheDefault_data() {

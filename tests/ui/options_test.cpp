@@ -35,6 +35,8 @@ QString evaluate_in(CalcView* view, const QString& line) {
     view->clear();
     QTest::keyClicks(view, line);
     QTest::keyClick(view, Qt::Key_Return);
+    if (!settle(view))
+        return QStringLiteral("(still computing)");
     return view->toPlainText().section(u'\n', 1, 1);
 }
 
@@ -165,7 +167,7 @@ private slots:
         lf_set_precision(LF_DEFAULT_DIGITS);
         MainFrame next;
         QCOMPARE(next.maxPrec(), 30);
-        QCOMPARE(lf_prec_digits, 30);
+        QCOMPARE(next.view()->precision(), 30);
         QCOMPARE(next.hotKeyMod(), 9);
         QCOMPARE(next.hotKeyChar(), int('B'));
     }
@@ -177,7 +179,7 @@ private slots:
             d->close();
         }});
         frame.runOptions();
-        QCOMPARE(lf_prec_digits, 15);
+        QCOMPARE(frame.view()->precision(), 15);
         QCOMPARE(stored_int(settings::key::max_prec), -1);
     }
 
@@ -208,7 +210,7 @@ private slots:
         QCOMPARE(script.pending(), std::size_t(0));
         QCOMPARE(message, QStringLiteral("指定された呼び出しキーは既に使われています。"));
         QCOMPARE(reopened_key, QStringLiteral("T"));
-        QCOMPARE(lf_prec_digits, 15);
+        QCOMPARE(frame.view()->precision(), 15);
         QCOMPARE(stored_int(settings::key::max_prec), -1);
         QCOMPARE(keys.registered, (QList<QPair<int, int>>{{3, 'A'}}));
     }

@@ -4,10 +4,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
 #include <string>
+
+#include "calc_view.h"
 
 namespace {
 
@@ -24,6 +27,10 @@ const bool config_folder_is_private = [] {
 }();
 
 }  // namespace
+
+bool settle(CalcView* view) {
+    return QTest::qWaitFor([view] { return !view->isBusy(); }, 60000);
+}
 
 void clear_settings() {
     QSettings(settings::ORGANIZATION, settings::APPLICATION).remove(QStringLiteral("Settings"));

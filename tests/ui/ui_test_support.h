@@ -9,6 +9,12 @@
 
 #include "settings.h"
 
+class CalcView;
+
+// Waits until the console has evaluated every line handed to it; false if
+// that takes more than a minute.
+bool settle(CalcView* view);
+
 // Empties the settings group, so each test starts as on a first run.
 void clear_settings();
 
