@@ -63,11 +63,6 @@ void lf_raise(const lf_error& error)
     throw lf_exception(error.code, error.message);
 }
 
-lfloat::lfloat(const char* text)
-{
-    lf_from_text(this, text);
-}
-
 lfloat::lfloat(const lfloat& other)
 {
     lf_assign(this, &other);

@@ -70,7 +70,11 @@ public:
     std::int32_t* limbs = nullptr;    // owned; null when zero
 
     lfloat() = default;
-    explicit lfloat(const char* text);   // lf_from_text; null text is zero
+    // The program's own literals and number texts, read by lf_from_text;
+    // null is zero. A text that is not a number (see lf_is_number_text) is
+    // a fault of the program: it reads as zero, as lf_from_text has it, and
+    // the malformed-literal handler is told.
+    explicit lfloat(const char* text);
     explicit lfloat(double d);           // through "%.15g"
     lfloat(const lfloat& other);
     lfloat(lfloat&& other) noexcept;
@@ -113,6 +117,16 @@ lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b);
 lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b);
 int lf_compare(const lfloat* a, const lfloat* b);
 lfloat* lf_from_text(lfloat* x, const char* text);
+
+// Whether the text is a number as the program writes them: a sign, digits
+// with ' or , between them, a point with more digits, an exponent.
+bool lf_is_number_text(const char* text);
+
+// Called with a malformed text given to lfloat(const char*). The default
+// asserts, so a debug build stops there; the tests install one that fails.
+// Setting one returns the one before; null sets the default.
+using lf_malformed_literal_handler = void (*)(const char* text);
+lf_malformed_literal_handler lf_set_malformed_literal_handler(lf_malformed_literal_handler handler);
 
 // Limb kernels over n limbs, most significant first.
 int lf_add_n(std::int32_t* p, const std::int32_t* q, int n);

@@ -2,11 +2,13 @@
 // and the conversions to and from double that go through that text.
 #include "lfloat.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +49,55 @@ std::int64_t read_exponent(const char* p)
 }
 
 }  // namespace
+
+namespace {
+
+void assert_well_formed(const char* text)
+{
+    assert(!"malformed number literal");
+    (void)text;
+}
+
+lf_malformed_literal_handler malformed_literal = assert_well_formed;
+
+}  // namespace
+
+lf_malformed_literal_handler lf_set_malformed_literal_handler(lf_malformed_literal_handler handler)
+{
+    return std::exchange(malformed_literal, handler ? handler : assert_well_formed);
+}
+
+bool lf_is_number_text(const char* p)
+{
+    if (*p == '-' || *p == '+')
+        ++p;
+    bool digits = false;
+    for (; is_digit(*p) || is_separator(*p); ++p)
+        digits = digits || is_digit(*p);
+    if (*p == '.') {
+        for (++p; is_digit(*p) || is_separator(*p); ++p)
+            digits = digits || is_digit(*p);
+    }
+    if (!digits)
+        return false;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        if (*p == '-' || *p == '+')
+            ++p;
+        if (!is_digit(*p))
+            return false;
+        while (is_digit(*p))
+            ++p;
+    }
+    return *p == '\0';
+}
+
+lfloat::lfloat(const char* text)
+{
+    if (text != nullptr && !lf_is_number_text(text))
+        malformed_literal(text);
+    lf_from_text(this, text);
+}
 
 lfloat* lf_from_text(lfloat* x, const char* text)
 {

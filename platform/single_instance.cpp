@@ -79,7 +79,12 @@ SingleInstance::Outcome SingleInstance::start()
     QDeadlineTimer deadline(CONTACT_MS);
     for (;;) {
         if (lock_->tryLock(0)) {
-            listen();
+            // Without the socket the lock still keeps this the only copy; a
+            // later start then finds it unreachable and says so. This copy
+            // carries on, and the reason goes to the log.
+            if (!listen())
+                qWarning("tarvix: cannot listen for later starts: %s",
+                         qPrintable(server_->errorString()));
             return Outcome::First;
         }
         if (lock_->error() != QLockFile::LockFailedError)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../raises.h"
 #include "functions.h"
 
 // Shorthands for the tables: a literal read at the working precision, and a
@@ -36,20 +37,6 @@ public:
     explicit at_precision(int digits) { lf_set_precision(digits); }
     ~at_precision() { lf_set_precision(LF_DEFAULT_DIGITS); }
 };
-
-// Expects fn to throw lf_exception with this number and message.
-template <typename Fn>
-::testing::AssertionResult raises(Fn fn, const lf_error& error)
-{
-    try {
-        fn();
-    } catch (const lf_exception& e) {
-        if (e.code == error.code && std::string(e.what()) == error.message)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "raised " << e.code << " " << e.what();
-    }
-    return ::testing::AssertionFailure() << "raised nothing";
-}
 
 // True when `shown`, a result printed at `digits` significant digits, lies
 // within one unit of its last digit of `truth`.

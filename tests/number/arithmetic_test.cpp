@@ -206,13 +206,13 @@ TEST_F(arithmetic_test, compare_orders_signed_values) {
 TEST_F(arithmetic_test, division_by_zero_raises_and_leaves_the_result_alone) {
     const lfloat five("5"), zero("0");
     lfloat result("7");
-    EXPECT_TRUE(raises(expected_division_by_zero, [&] { lf_div(&result, &five, &zero); }));
-    EXPECT_TRUE(raises(expected_division_by_zero, [&] { lf_div(&result, &zero, &zero); }));
+    EXPECT_TRUE(raises([&] { lf_div(&result, &five, &zero); }, expected_division_by_zero));
+    EXPECT_TRUE(raises([&] { lf_div(&result, &zero, &zero); }, expected_division_by_zero));
     EXPECT_EQ(layout_of(result), (layout{1, 1, {7}}));
 
-    EXPECT_TRUE(raises(expected_division_by_zero, [&] { (void)(five / zero); }));
+    EXPECT_TRUE(raises([&] { (void)(five / zero); }, expected_division_by_zero));
     lfloat left("5");
-    EXPECT_TRUE(raises(expected_division_by_zero, [&] { left /= zero; }));
+    EXPECT_TRUE(raises([&] { left /= zero; }, expected_division_by_zero));
     EXPECT_EQ(layout_of(left), (layout{1, 1, {5}}));
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../raises.h"
 #include "lfloat.h"
 
 // size, exp and the limbs in use, compared at once so that a failure shows
@@ -54,17 +55,6 @@ inline std::string text_of(const lfloat& x) {
 inline const lf_error expected_overflow{1001, "オーバーフロー"};
 inline const lf_error expected_division_by_zero{3001, "0除算"};
 
-template <class Action>
-::testing::AssertionResult raises(const lf_error& expected, Action&& action) {
-    try {
-        std::forward<Action>(action)();
-    } catch (const lf_exception& e) {
-        if (e.code == expected.code && std::string(e.what()) == expected.message)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "raised " << e.code << " \"" << e.what() << '"';
-    }
-    return ::testing::AssertionFailure() << "raised nothing";
-}
 
 // The precision is a process-wide global shared by every test; each test
 // starts from the default 15 digits (3 limbs).

@@ -12,6 +12,26 @@ namespace {
 
 using number_text_test = at_15_digits;
 
+// The program's own literals must be numbers: a typo would read as zero.
+TEST_F(number_text_test, a_malformed_literal_is_reported_and_reads_as_zero) {
+    for (const char* text : {"0", "-0.5", "+1'234.5", "1,000", ".5", "5.", "1e5", "2.5E-7",
+                             "1'234'567.891", "-3.33e-100000"})
+        EXPECT_TRUE(lf_is_number_text(text)) << text;
+    for (const char* text : {"", "-", ".", "e5", "12x", "1.5 ", " 1", "--5", "1e", "1e+", "1.2.3",
+                             "0x1F", "inf", "nan"})
+        EXPECT_FALSE(lf_is_number_text(text)) << text;
+
+    static std::string reported;
+    const lf_malformed_literal_handler strict =
+        lf_set_malformed_literal_handler([](const char* text) { reported = text; });
+    const lfloat typo("3.14l59");
+    const lfloat fine("3.14159");
+    lf_set_malformed_literal_handler(strict);
+    EXPECT_EQ(reported, "3.14l59");
+    EXPECT_TRUE(typo.is_zero());
+    EXPECT_EQ(text_of(fine), "3.14159");
+}
+
 TEST_F(number_text_test, reading) {
     struct row {
         const char* text;
@@ -87,7 +107,7 @@ TEST_F(number_text_test, exponents_out_of_range_raise_overflow) {
     };
     for (const char* text : texts) {
         lfloat x("42");
-        EXPECT_TRUE(raises(expected_overflow, [&] { lf_from_text(&x, text); })) << text;
+        EXPECT_TRUE(raises([&] { lf_from_text(&x, text); }, expected_overflow)) << text;
         EXPECT_EQ(layout_of(x), zero_layout) << text;
     }
 }
