@@ -5,11 +5,6 @@
 // modulus 1, where it becomes a logarithm. That logarithm of a value near 1
 // leaves an absolute error of about one unit of the last limb, so results
 // that are small next to 1 get guard limbs in proportion to their smallness.
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdlib>
-
 #include "functions.h"
 #include "working_precision.h"
 
@@ -65,18 +60,18 @@ lfloat one_minus_square(const lfloat& x)
     return lf_one - x * x;
 }
 
-// v / 10^(9 * shift) as a double; one far below the other argument becomes a
-// zero of its sign, as the conversion of its text would.
-double scaled_to_double(const lfloat& v, long long shift)
+// The angle of (x, y) for x > 0 or y > 0 is not wanted here: the quadrants
+// are unfolded by the caller. For x > 0 and y >= 0: arctan(y / x), or, when y
+// is the larger, PI/2 - arctan(x / y), so that the quotient never overflows.
+lfloat first_quadrant_angle(const lfloat& x, const lfloat& y)
 {
-    if (v.is_zero())
-        return 0.0;
-    const long long exp = v.exp - shift;
-    if (exp < -100)
-        return v.sign() < 0 ? -0.0 : 0.0;
-    lfloat scaled = v;
-    scaled.exp = static_cast<std::int32_t>(exp);
-    return scaled.lf_to_double();
+    if (lf_compare(&y, &x) <= 0)
+        return lf_arctan(y / x);
+    // x negligible beside y: the angle rounds to PI/2, and x / y could
+    // leave the exponent range.
+    if (static_cast<long long>(x.exp) < static_cast<long long>(y.exp) - lf_prec_limbs - 2)
+        return lf_pi() / lf_two;
+    return lf_pi() / lf_two - lf_arctan(x / y);
 }
 
 }  // namespace
@@ -137,30 +132,31 @@ lfloat lf_arccos(const lfloat& x)
     return lf_rounded(r);
 }
 
+// The angle of the point (x, y) in (-PI, PI], computed at the working
+// precision with guard limbs and rounded once. The quadrant is unfolded
+// around an angle in [0, PI/2]; beyond it the angle is PI minus that, which
+// never cancels.
 lfloat lf_angle(const lfloat& x, const lfloat& y)
 {
     if (x.is_zero() && y.is_zero())
         lf_raise(lf_errors::angle_of_origin);
-    // A double holds magnitudes of about 10^-308 to 10^308 only; far outside
-    // that, both arguments are scaled by the same power of ten first.
-    long long shift = 0;
-    const bool x_far = !x.is_zero() && std::llabs(lf_leading_exponent(x)) > 290;
-    const bool y_far = !y.is_zero() && std::llabs(lf_leading_exponent(y)) > 290;
-    if (x_far || y_far)
-        shift = std::max(x.is_zero() ? LLONG_MIN : static_cast<long long>(x.exp),
-                         y.is_zero() ? LLONG_MIN : static_cast<long long>(y.exp)) - 1;
-    const double dy = scaled_to_double(y, shift);
-    const double dx = scaled_to_double(x, shift);
-    const double angle = std::atan2(dy, dx);
-    if (x.sign() > 0 && !y.is_zero() && std::fabs(angle) < 1e-290) {
-        // Too small for a double: the angle is y / x to 15 digits. Round the
-        // quotient's leading limbs through a double and put its exponent back.
-        const lfloat q = y / x;
-        lfloat leading = q;
-        leading.exp = 1;
-        lfloat result(leading.lf_to_double());
-        result.exp += q.exp - 1;
-        return result;
+    lfloat r;
+    {
+        guard_precision guard(2);
+        const lfloat ax = lf_abs(x);
+        const lfloat ay = lf_abs(y);
+        if (x.is_zero())
+            r = lf_pi() / lf_two;
+        else if (y.is_zero())
+            r = x.sign() > 0 ? lfloat() : lf_pi();
+        else if (x.sign() > 0)
+            r = first_quadrant_angle(ax, ay);
+        else if (static_cast<long long>(y.exp) < static_cast<long long>(x.exp) - lf_prec_limbs - 2)
+            r = lf_pi();   // y negligible beside x
+        else
+            r = lf_pi() - first_quadrant_angle(ax, ay);
+        if (y.sign() < 0)
+            r.lf_negate();
     }
-    return lfloat(angle);
+    return lf_rounded(r);
 }

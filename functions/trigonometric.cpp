@@ -134,6 +134,41 @@ lfloat reduced_sin_cos(const lfloat& x, bool cosine)
     return lf_rounded(value);
 }
 
+// ---- Multiples of PI/2 ------------------------------------------------------
+
+// k mod 4 when x > 0 is, at the working precision, what k*PI/2, k*PI,
+// PI/2*k, k*PI/4*2 and the like compute for an integer k with the kept PI, or
+// -1. Such expressions land within a unit of the last limb of x (or of 4x,
+// whose limb an intermediate k*PI or 2*k*PI may have been rounded to) of
+// k*PI/2, or of k times the rounded PI/2; their sine and cosine are taken as
+// the exact 0 and +-1 that the user means. Only x with at least one limb
+// after the point qualify: a longer integer is taken as itself.
+int multiple_of_half_pi(const lfloat& x)
+{
+    const int working_limbs = lf_prec_limbs;
+    if (x.exp > working_limbs - 1)
+        return -1;
+    const lfloat pi = lf_pi();
+    const lfloat rounded_half = pi / lf_two;
+    guard_precision guard(2);
+    const lfloat half = pi / lf_two;    // exact with the guard limbs
+    const lfloat k = lf_int(x / half + lfloat("0.5"));
+    if (k.is_zero())
+        return -1;
+    const lfloat four_x = lf_mul_small(x, 4);
+    const lfloat tolerance = lf_scaled(lf_one, four_x.exp - working_limbs) +
+                             lf_scaled(lf_two, x.exp - working_limbs);
+    for (const lfloat* step : {&half, &rounded_half}) {
+        const lfloat gap = lf_abs(x - k * *step);
+        if (lf_compare(&gap, &tolerance) <= 0) {
+            // k mod 4 is its units limb mod 4, as 4 divides 10^9.
+            const int units = k.exp - 1;
+            return units < k.length() ? k.limbs[units] % 4 : 0;
+        }
+    }
+    return -1;
+}
+
 // Beyond this the reduction would need pi to more limbs than is sensible.
 constexpr int largest_reducible_exp = 223;   // |x| < 10^2007
 
@@ -220,6 +255,17 @@ bool below_two_pi(const lfloat& x)
 
 lfloat sin_of_non_negative(const lfloat& x)
 {
+    switch (multiple_of_half_pi(x)) {
+    case 0:
+    case 2:
+        return lfloat();
+    case 1:
+        return lf_one;
+    case 3:
+        return negated(lf_one);
+    default:
+        break;
+    }
     if (below_two_pi(x)) {
         folded f = sin_a(x);
         if (!f.needs_reduction)
@@ -266,6 +312,17 @@ lfloat lf_sin(const lfloat& x)
 lfloat lf_cos(const lfloat& x)
 {
     lfloat d = lf_abs(x);
+    switch (multiple_of_half_pi(d)) {
+    case 0:
+        return lf_one;
+    case 2:
+        return negated(lf_one);
+    case 1:
+    case 3:
+        return lfloat();
+    default:
+        break;
+    }
     if (below_two_pi(d)) {
         folded f = cos_a(d);
         if (!f.needs_reduction)
