@@ -1,11 +1,19 @@
 // Inverse trigonometric functions.
 //
-// ARCTAN folds its argument into [-1, sqrt(2) - 1] and computes it there as an
-// incomplete elliptic integral raised by ascending Landen transformations to
-// modulus 1, where it becomes a logarithm. That logarithm of a value near 1
-// leaves an absolute error of about one unit of the last limb, so results
-// that are small next to 1 get guard limbs in proportion to their smallness.
+// ARCTAN takes its argument into [0, 1] by symmetry and arctan x = pi/2 -
+// arctan(1/x). Small arguments sum the Taylor series; the others refine the
+// double-precision arc tangent y by y + arctan d, d = tan(arctan x - y) =
+// (x cos y - sin y) / (cos y + x sin y), of which d alone triples the correct
+// digits: each step runs at three times the precision of the one before, the
+// last at the working precision with guard limbs (Brent & Zimmermann, "Modern
+// Computer Arithmetic", 4.2.5; Muller, "Elementary Functions", 6.5). ARCSIN
+// and ARCCOS go through ARCTAN of sqrt(1 - x^2), formed as (1 - x)(1 + x) so
+// that it keeps its digits near +-1.
+#include <cmath>
+#include <vector>
+
 #include "functions.h"
+#include "sine_near_zero.h"
 #include "working_precision.h"
 
 namespace {
@@ -16,62 +24,91 @@ lfloat negated(lfloat x)
     return x;
 }
 
-// The Landen iteration for -1 <= x <= sqrt(2) - 1.
-lfloat arctan_direct(const lfloat& x)
+// The Taylor series x - x^3/3 + x^5/5 - ..., for small x.
+lfloat arctan_series(const lfloat& x)
 {
-    lfloat k = lf_eps(lf_one);
-    lfloat u = x / (lf_one + lf_sqr(lf_one + x * x));
-    lfloat r("1");
-    do {
-        r = (lf_two * r) / (lf_one + k);
-        lfloat s = ((lf_two * k) * u) / (lf_one + u * u);
-        s = s / (lf_one + lf_sqr(lf_one - s * s));
-        s = (u + s) / (lf_one - u * s);
-        u = s / (lf_one + lf_sqr(lf_one + s * s));
-        k = (lf_two * lf_sqr(k)) / (lf_one + k);
-    } while (lf_compare(&lf_one, &k) > 0);
-    return r * lf_log((lf_one + u) / (lf_one - u));
+    const lfloat square = x * x;
+    lfloat power = x;
+    lfloat sum = x;
+    for (std::uint32_t n = 3;; n += 2) {
+        power = power * square;
+        power.lf_negate();
+        const lfloat old = sum;
+        sum = sum + lf_div_small(power, n);
+        if (lf_compare(&sum, &old) == 0)
+            return sum;
+    }
 }
 
-// The folding into [-1, sqrt(2) - 1]. A folded argument lies there up to
-// rounding, so it goes straight to the direct method, never back through the
-// folding.
-lfloat arctan_folded(const lfloat& x)
+// arctan x for 0 < x <= 1 at the current precision, to a few units of the
+// last limb of 1: the refinement from the double's arc tangent.
+lfloat arctan_refined(const lfloat& x)
 {
-    static const lfloat minus_one("-1");
-    if (lf_compare(&x, &minus_one) < 0)
-        return negated(lf_pi()) / lf_two - arctan_direct(lf_one / x);
-    lfloat root2 = lf_sqr(lf_two);
-    lfloat lower = root2 - lf_one;
-    if (lf_compare(&x, &lower) <= 0)
-        return arctan_direct(x);
-    lfloat upper = root2 + lf_one;
-    if (lf_compare(&x, &upper) < 0)
-        return lf_pi() / lf_four - arctan_direct((lf_one - x) / (lf_one + x));
-    return lf_pi() / lf_two - arctan_direct(lf_one / x);
+    std::vector<int> steps;   // limbs of each step, the last first
+    for (int limbs = lf_prec_limbs; ; limbs = limbs / 3 + 2) {
+        steps.push_back(limbs);
+        if (limbs <= 5)
+            break;
+    }
+    const int working_limbs = lf_prec_limbs;
+    lfloat y(std::atan(x.lf_to_double()));
+    for (auto limbs = steps.rbegin(); limbs != steps.rend(); ++limbs) {
+        guard_precision step(*limbs - working_limbs);
+        const lfloat x_here = lf_rounded(x);
+        const lfloat s = sine_near_zero(y);
+        const lfloat c = sine_near_zero(lf_pi() / lf_two - y);
+        y = y + (x_here * c - s) / (c + x_here * s);
+    }
+    return y;
 }
 
-// 1 - x^2, kept exact in relative terms where x is within 10^-9 of +-1.
-lfloat one_minus_square(const lfloat& x)
+// arctan x for 0 < x <= 1 with guard limbs, unrounded. The refinement leaves
+// an error of a few units of the last limb of 1, so a result with leading
+// zeros gets as many more digits; where they are many, the series is short.
+lfloat arctan_to_one(const lfloat& x)
 {
-    lfloat gap = lf_one - lf_abs(x);
-    if (!gap.is_zero() && gap.exp < 0)
-        return (lf_one - x) * (lf_one + x);
-    return lf_one - x * x;
+    // x < 10^-zeros, so the series needs fewer than digits / (2 zeros) terms.
+    const long long zeros = leading_zeros(x);
+    const double digits = 9.0 * lf_prec_limbs;
+    if (zeros > 0 && digits / (2.0 * static_cast<double>(zeros)) <= 3.0 * std::sqrt(digits))
+        return arctan_series(x);
+    guard_precision raised(guard_limbs_for(zeros + 2));
+    return arctan_refined(x);
 }
 
-// The angle of (x, y) for x > 0 or y > 0 is not wanted here: the quadrants
-// are unfolded by the caller. For x > 0 and y >= 0: arctan(y / x), or, when y
-// is the larger, PI/2 - arctan(x / y), so that the quotient never overflows.
+// arctan x for x > 0 with guard limbs, unrounded: beyond 1 through
+// pi/2 - arctan(1/x), which cancels nothing.
+lfloat arctan_of_positive(const lfloat& x)
+{
+    if (x.is_zero())
+        return x;
+    if (lf_compare(&x, &lf_one) <= 0)
+        return arctan_to_one(x);
+    const lfloat reciprocal = lf_one / x;
+    if (rounds_to_itself(reciprocal))
+        return lf_pi() / lf_two - reciprocal;
+    return lf_pi() / lf_two - arctan_to_one(reciprocal);
+}
+
+// sqrt(1 - x^2) for |x| <= 1, from (1 - x)(1 + x), each factor exact.
+lfloat cosine_of_arcsine(const lfloat& x)
+{
+    return lf_sqr((lf_one - x) * (lf_one + x));
+}
+
+// The angle of (x, y) for x > 0 and y >= 0: arctan(y / x), or, when y is the
+// larger, PI/2 - arctan(x / y), so that the quotient never overflows.
 lfloat first_quadrant_angle(const lfloat& x, const lfloat& y)
 {
+    if (y.is_zero())
+        return y;
     if (lf_compare(&y, &x) <= 0)
-        return lf_arctan(y / x);
+        return arctan_of_positive(y / x);
     // x negligible beside y: the angle rounds to PI/2, and x / y could
     // leave the exponent range.
     if (static_cast<long long>(x.exp) < static_cast<long long>(y.exp) - lf_prec_limbs - 2)
         return lf_pi() / lf_two;
-    return lf_pi() / lf_two - lf_arctan(x / y);
+    return lf_pi() / lf_two - arctan_of_positive(x / y);
 }
 
 }  // namespace
@@ -82,18 +119,13 @@ lfloat lf_arctan(const lfloat& x)
         return x;
     if (rounds_to_itself(x))
         return lf_rounded(x);
-    // The result has about as many leading zeros as x (none from 0.1 up);
-    // the Landen iteration's error grows to some hundred units of the last
-    // limb at the largest precisions, hence the wider margin.
-    const int guard = guard_limbs_for(leading_zeros(x) + 4);
-    if (guard == 0)
-        return arctan_folded(x);
     lfloat r;
     {
-        guard_precision raised(guard);
-        r = arctan_folded(x);
+        guard_precision guard(2);
+        r = arctan_of_positive(lf_abs(x));
     }
-    return lf_rounded(r);
+    r = lf_rounded(r);
+    return x.sign() < 0 ? negated(r) : r;
 }
 
 lfloat lf_arcsin(const lfloat& x)
@@ -101,12 +133,16 @@ lfloat lf_arcsin(const lfloat& x)
     static const lfloat minus_one("-1.0");
     if (lf_compare(&x, &minus_one) < 0 || lf_compare(&x, &lf_one) > 0)
         lf_raise(lf_errors::arcsin_domain);
-    lfloat s = lf_sqr(one_minus_square(x));
-    if (!s.is_zero())
-        return lf_arctan(x / s);
-    if (x.sign() <= 0)
-        return negated(lf_pi()) / lf_two;
-    return lf_pi() / lf_two;
+    if (x.is_zero())
+        return x;
+    lfloat r;
+    {
+        guard_precision guard(2);
+        const lfloat c = cosine_of_arcsine(x);
+        r = c.is_zero() ? lf_pi() / lf_two : arctan_of_positive(lf_abs(x) / c);
+    }
+    r = lf_rounded(r);
+    return x.sign() < 0 ? negated(r) : r;
 }
 
 lfloat lf_arccos(const lfloat& x)
@@ -114,28 +150,20 @@ lfloat lf_arccos(const lfloat& x)
     lfloat minus_one = negated(lf_one);
     if (lf_compare(&x, &minus_one) < 0 || lf_compare(&x, &lf_one) > 0)
         lf_raise(lf_errors::arccos_domain);
-    // Near 1 the result, about sqrt(2 * (1 - x)), is what is left of
-    // PI/2 - ARCSIN(x): carry as many more digits as it has leading zeros.
-    int guard = 0;
-    if (x.sign() > 0) {
-        lfloat gap = lf_one - x;
-        if (!gap.is_zero())
-            guard = guard_limbs_for(leading_zeros(gap) / 2 + 2);
-    }
-    if (guard == 0)
-        return lf_pi() / lf_two - lf_arcsin(x);
     lfloat r;
     {
-        guard_precision raised(guard);
-        r = lf_pi() / lf_two - lf_arcsin(x);
+        guard_precision guard(2);
+        const lfloat c = cosine_of_arcsine(x);
+        r = first_quadrant_angle(lf_abs(x), c);
+        if (x.sign() < 0)
+            r = lf_pi() - r;
     }
     return lf_rounded(r);
 }
 
 // The angle of the point (x, y) in (-PI, PI], computed at the working
-// precision with guard limbs and rounded once. The quadrant is unfolded
-// around an angle in [0, PI/2]; beyond it the angle is PI minus that, which
-// never cancels.
+// precision with guard limbs and rounded once. Beyond the first quadrant
+// the angle is PI minus the angle of (|x|, |y|), which never cancels.
 lfloat lf_angle(const lfloat& x, const lfloat& y)
 {
     if (x.is_zero() && y.is_zero())
@@ -147,12 +175,10 @@ lfloat lf_angle(const lfloat& x, const lfloat& y)
         const lfloat ay = lf_abs(y);
         if (x.is_zero())
             r = lf_pi() / lf_two;
-        else if (y.is_zero())
-            r = x.sign() > 0 ? lfloat() : lf_pi();
         else if (x.sign() > 0)
             r = first_quadrant_angle(ax, ay);
-        else if (static_cast<long long>(y.exp) < static_cast<long long>(x.exp) - lf_prec_limbs - 2)
-            r = lf_pi();   // y negligible beside x
+        else if (y.is_zero() || static_cast<long long>(y.exp) < static_cast<long long>(x.exp) - lf_prec_limbs - 2)
+            r = lf_pi();   // y zero or negligible beside x
         else
             r = lf_pi() - first_quadrant_angle(ax, ay);
         if (y.sign() < 0)

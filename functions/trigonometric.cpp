@@ -1,37 +1,54 @@
 // PI, the trigonometric functions and the angle conversions.
 //
-// Below 2*PI, SIN and COS fold their argument into [0, PI/4] with the kept PI
-// and sum a Taylor series there. Where that folding would cancel most of the
-// digits, and for every argument from 2*PI up, the argument is reduced modulo
-// pi/2 with pi carried to as many extra limbs as the reduction consumes.
+// SIN and COS reduce their argument modulo pi/2 with pi carried to as many
+// extra limbs as the reduction consumes, and evaluate the sine of the reduced
+// argument by a short Taylor series on it divided by 3^k, tripled back k
+// times. Arguments that are what an expression such as k*PI/2 computes with
+// the kept PI give the exact values the user means.
 #include <algorithm>
+#include <cmath>
 
 #include "functions.h"
 #include "kept_pi.h"
+#include "sine_near_zero.h"
 #include "working_precision.h"
 
 namespace {
 
-// Gauss-Legendre with t scaled by 4, at the current precision. Besides a > b,
-// the loop also ends once a stops falling: rounding can leave a one half unit
-// above b for good.
-lfloat gauss_legendre_pi()
+lfloat negated(lfloat x)
+{
+    x.lf_negate();
+    return x;
+}
+
+// ---- PI ---------------------------------------------------------------------
+
+// The Chudnovsky series, at the current precision:
+//   1/pi = 12 / C^(3/2) * sum_k (-1)^k (6k)! (A + B k) / ((3k)! (k!)^3 C^(3k)),
+// each term 14 digits below the last and formed from the one before by
+// multiplications and divisions by small integers, so that the whole sum
+// costs linear time per term (Brent & Zimmermann, "Modern Computer
+// Arithmetic", 4.9.1). With C^3 / 24 = 640320^2 * 26680:
+//   pi = 426880 sqrt(10005) / sum_k a_k (13591409 + 545140134 k),
+//   a_k = -a_(k-1) (6k-5)(2k-1)(6k-1) / (k^3 C^3 / 24), a_0 = 1.
+lfloat chudnovsky_pi()
 {
     lfloat a("1");
-    lfloat b = lf_one / lf_sqr(lf_two);
-    lfloat t("1");
-    lfloat p("4");
-    for (;;) {
-        lfloat l = a;
-        a = (a + b) / lf_two;
-        b = lf_sqr(l * b);
-        lfloat step = a - l;
-        t = t - (p * step) * step;
-        p = p * lf_two;
-        if (lf_compare(&a, &b) <= 0 || step.is_zero())
+    lfloat sum_a = a;
+    lfloat sum_ka;
+    for (std::uint32_t k = 1; !a.is_zero(); ++k) {
+        a = lf_mul_small(lf_mul_small(a, (6 * k - 5) * (6 * k - 1)), 2 * k - 1);
+        a = lf_div_small(lf_div_small(a, k * k), k);
+        a = lf_div_small(lf_div_small(lf_div_small(a, 640320), 640320), 26680);
+        a.lf_negate();
+        const lfloat old = sum_a;
+        sum_a = sum_a + a;
+        sum_ka = sum_ka + lf_mul_small(a, k);
+        if (lf_compare(&sum_a, &old) == 0)
             break;
     }
-    return ((a * a) * lf_four) / t;
+    const lfloat sum = lf_mul_small(sum_a, 13591409) + lf_mul_small(sum_ka, 545140134);
+    return lf_mul_small(lf_sqr(lfloat("10005")), 426880) / sum;
 }
 
 // The kept pi: computed once with two guard limbs at the largest precision
@@ -50,89 +67,46 @@ kept_pi& pi_store()
     return store;
 }
 
-lfloat half_pi() { return lf_pi() / lf_two; }
-lfloat quarter_pi() { return lf_pi() / lf_four; }
+}  // namespace
 
-lfloat negated(lfloat x)
-{
-    x.lf_negate();
-    return x;
-}
+// ---- The sine near zero -------------------------------------------------------
 
-// Sums s + w/f - w*x2/(f*n*(n+1)) + ... until a term leaves the sum
-// unchanged: the common tail of the sine and cosine series, whose terms are
-// the signed powers over the factorials held in f.
-lfloat sum_series(lfloat s, lfloat w, const lfloat& square, lfloat f, lfloat n)
+// sin t for |t| <= pi/2, with an error of a few units of the last limb: the
+// Taylor series on t / 3^k, whose terms fall by at least 10^(0.95 k) each,
+// then k triplings sin 3u = sin u (3 - 4 sin^2 u). Below pi/6 a tripling does
+// not raise the relative error (Brent & Zimmermann, "Modern Computer
+// Arithmetic", 4.3.4; Muller, "Elementary Functions", 11.2). k grows with the
+// square root of the precision, balancing the terms against the triplings.
+lfloat sine_near_zero(const lfloat& t)
 {
-    for (;;) {
-        lfloat old = s;
-        s = s + w / f;
-        w.lf_negate();
-        w = w * square;
-        f = (f * n) * (n + lf_one);
-        n = n + lf_two;
+    if (t.is_zero())
+        return t;
+    const int k = std::max(1, static_cast<int>(0.7 * std::sqrt(9.0 * lf_prec_limbs)));
+    lfloat u = t;
+    for (int left = k; left > 0; left -= 18) {   // 3^18 < 10^9
+        std::uint32_t divisor = 1;
+        for (int i = 0; i < std::min(left, 18); ++i)
+            divisor *= 3;
+        u = lf_div_small(u, divisor);
+    }
+    const lfloat square = u * u;
+    lfloat s = u;
+    lfloat term = u;
+    for (std::uint32_t n = 2;; n += 2) {
+        term = lf_div_small(term * square, n * (n + 1));
+        term.lf_negate();
+        const lfloat old = s;
+        s = s + term;
         if (lf_compare(&s, &old) == 0)
-            return s;
-    }
-}
-
-// Taylor series on [0, PI/4] (a little beyond is harmless).
-lfloat sin_series(const lfloat& b)
-{
-    static const lfloat three("3");
-    const lfloat v = b * b;
-    return sum_series(b, negated(b) * v, v, three * lf_two, lfloat("4"));
-}
-
-lfloat cos_series(const lfloat& d)
-{
-    const lfloat c = d * d;
-    return sum_series(lfloat("1"), negated(c), c, lfloat("2"), lfloat("3"));
-}
-
-// ---- Reduction modulo pi/2 with guard limbs -------------------------------
-
-// sin or cos of x >= 0 (cosine when `cosine`), right to the working precision:
-// x = n * pi/2 + r with |r| <= pi/4, pi carried far enough that r keeps
-// lf_prec_limbs + 1 correct limbs whatever the cancellation.
-lfloat reduced_sin_cos(const lfloat& x, bool cosine)
-{
-    const int working_limbs = lf_prec_limbs;
-    const int whole_limbs = std::max(x.exp, 1);
-    int extra = whole_limbs + 3;
-    lfloat r;
-    int quadrant = 0;
-    for (;;) {
-        guard_precision guard(extra);
-        lfloat half = half_pi();
-        lfloat n = lf_int(x / half + lfloat("0.5"));
-        r = x - n * half;
-        // n mod 4 is its units limb mod 4, as 4 divides 10^9.
-        int units = n.exp - 1;
-        quadrant = (!n.is_zero() && units < n.length()) ? n.limbs[units] % 4 : 0;
-        // r carries about 9 * (whole_limbs + 1 - lf_prec_limbs) of absolute
-        // error; retry with more limbs when it lost too many to cancellation.
-        const long long wanted = static_cast<long long>(lf_prec_limbs) - extra + 1;
-        const long long have = r.is_zero() ? -1 : static_cast<long long>(r.exp) + lf_prec_limbs - whole_limbs - 1;
-        if (have >= wanted)
             break;
-        if (extra > 2 * (working_limbs + whole_limbs) + 16)
-            break;   // a safety net: no argument below 10^2007 comes near it
-        extra += r.is_zero() ? extra : static_cast<int>(wanted - have) + 1;
     }
-    lfloat value;
-    {
-        guard_precision guard(2);
-        lfloat arg = lf_rounded(r);
-        const bool use_cos = (quadrant % 2 == 0) == cosine;
-        value = use_cos ? cos_series(arg) : sin_series(arg);
-        // sin: +sin, +cos, -sin, -cos; cos: +cos, -sin, -cos, +sin.
-        const bool negative = cosine ? (quadrant == 1 || quadrant == 2) : (quadrant >= 2);
-        if (negative)
-            value.lf_negate();
-    }
-    return lf_rounded(value);
+    static const lfloat three("3");
+    for (int i = 0; i < k; ++i)
+        s = s * (three - lf_mul_small(s * s, 4));
+    return s;
 }
+
+namespace {
 
 // ---- Multiples of PI/2 ------------------------------------------------------
 
@@ -169,111 +143,59 @@ int multiple_of_half_pi(const lfloat& x)
     return -1;
 }
 
+// ---- Reduction modulo pi/2 with guard limbs -------------------------------
+
 // Beyond this the reduction would need pi to more limbs than is sensible.
 constexpr int largest_reducible_exp = 223;   // |x| < 10^2007
 
-// ---- The folding into [0, PI/4] --------------------------------------------
-
-// A folded argument that came out of a subtraction near a multiple of PI/2
-// carries the kept PI's rounding as absolute error; when that error would show
-// in the shown digits of its sine, the caller reduces x with guard limbs
-// instead. An exact zero stays: COS(PI/2) is 0 and TAN(PI/2) an error.
-struct folded {
-    lfloat value;
-    bool needs_reduction = false;
+// x = n * pi/2 + r with |r| <= pi/4 for x >= 0, with r carried as computed
+// at a raised precision: pi goes far enough that r keeps lf_prec_limbs + 1
+// correct limbs whatever the cancellation.
+struct reduced {
+    lfloat r;
+    int quadrant = 0;   // n mod 4
 };
 
-folded sin_of_folded(const lfloat& r, bool subtracted)
+reduced reduce_modulo_half_pi(const lfloat& x)
 {
-    if (subtracted && !r.is_zero() && -lf_leading_exponent(r) >= lf_spare_digits())
-        return {lfloat(), true};
-    return {sin_series(r), false};
-}
-
-folded negate(folded f)
-{
-    f.value.lf_negate();
-    return f;
-}
-
-// Each stage narrows the argument and passes it on, never back, so the
-// folding ends even where rounding puts PI/2 - b above PI/4:
-// stage a takes [0, 2pi), stage b [0, pi], stage c [0, pi/2].
-folded sin_c(const lfloat& b, bool subtracted)
-{
-    lfloat quarter = quarter_pi();
-    if (lf_compare(&b, &quarter) > 0)
-        return {cos_series(half_pi() - b), false};
-    return sin_of_folded(b, subtracted);
-}
-
-folded cos_c(const lfloat& d)
-{
-    lfloat quarter = quarter_pi();
-    if (lf_compare(&d, &quarter) > 0)
-        return sin_of_folded(half_pi() - d, true);
-    return {cos_series(d), false};
-}
-
-folded sin_b(const lfloat& b, bool subtracted)
-{
-    lfloat half = half_pi();
-    if (lf_compare(&b, &half) > 0)
-        return cos_c(b - half);
-    return sin_c(b, subtracted);
-}
-
-folded cos_b(const lfloat& d)
-{
-    lfloat half = half_pi();
-    if (lf_compare(&d, &half) > 0)
-        return negate(sin_c(d - half, true));
-    return cos_c(d);
-}
-
-folded sin_a(const lfloat& b)
-{
-    lfloat pi = lf_pi();
-    if (lf_compare(&b, &pi) > 0)
-        return negate(sin_b(b - pi, true));
-    return sin_b(b, false);
-}
-
-folded cos_a(const lfloat& d)
-{
-    lfloat pi = lf_pi();
-    if (lf_compare(&d, &pi) > 0)
-        return negate(cos_b(d - pi));
-    return cos_b(d);
-}
-
-bool below_two_pi(const lfloat& x)
-{
-    lfloat two_pi = lf_pi() * lf_two;
-    return lf_compare(&x, &two_pi) < 0;
-}
-
-lfloat sin_of_non_negative(const lfloat& x)
-{
-    switch (multiple_of_half_pi(x)) {
-    case 0:
-    case 2:
-        return lfloat();
-    case 1:
-        return lf_one;
-    case 3:
-        return negated(lf_one);
-    default:
-        break;
-    }
-    if (below_two_pi(x)) {
-        folded f = sin_a(x);
-        if (!f.needs_reduction)
-            return f.value;
-    } else if (x.exp > largest_reducible_exp) {
+    static const lfloat below_quarter_pi("0.785");
+    if (lf_compare(&x, &below_quarter_pi) < 0)
+        return {x, 0};
+    if (x.exp > largest_reducible_exp)
         lf_raise(lf_errors::overflow);
+    const int working_limbs = lf_prec_limbs;
+    const int whole_limbs = std::max(x.exp, 1);
+    int extra = whole_limbs + 2;
+    for (;;) {
+        guard_precision guard(extra);
+        const lfloat half = lf_pi() / lf_two;
+        const lfloat n = lf_int(x / half + lfloat("0.5"));
+        reduced result{x - n * half, 0};
+        // n mod 4 is its units limb mod 4, as 4 divides 10^9.
+        const int units = n.exp - 1;
+        result.quadrant = (!n.is_zero() && units < n.length()) ? n.limbs[units] % 4 : 0;
+        // r carries about 9 * (whole_limbs + 1 - lf_prec_limbs) of absolute
+        // error; retry with more limbs when it lost too many to cancellation.
+        const long long wanted = static_cast<long long>(lf_prec_limbs) - extra + 1;
+        const long long have = result.r.is_zero() ? -1 : static_cast<long long>(result.r.exp) + lf_prec_limbs - whole_limbs - 1;
+        if (have >= wanted || extra > 2 * (working_limbs + whole_limbs) + 16)
+            return result;   // the second test a safety net: no argument below 10^2007 comes near it
+        extra += result.r.is_zero() ? extra : static_cast<int>(wanted - have) + 1;
     }
-    return reduced_sin_cos(x, false);
+}
+
+// sin x (cosine: cos x) from the reduced x, at the current precision.
+lfloat sin_or_cos(const reduced& x, bool cosine)
+{
+    const lfloat r = lf_rounded(x.r);
+    const int quadrant = x.quadrant;
+    // sin: +sin r, +cos r, -sin r, -cos r; cos: +cos r, -sin r, -cos r, +sin r.
+    const bool use_cos = (quadrant % 2 == 0) == cosine;
+    lfloat value = use_cos ? sine_near_zero(lf_pi() / lf_two - lf_abs(r)) : sine_near_zero(r);
+    const bool negative = cosine ? (quadrant == 1 || quadrant == 2) : (quadrant >= 2);
+    if (negative)
+        value.lf_negate();
+    return value;
 }
 
 }  // namespace
@@ -286,7 +208,7 @@ lfloat lf_pi()
             lfloat pi;
             {
                 guard_precision guard(2);
-                pi = gauss_legendre_pi();
+                pi = chudnovsky_pi();
             }
             store.accurate = pi;
             store.accurate_limbs = lf_prec_limbs + 2;
@@ -304,15 +226,31 @@ void lf_forget_kept_pi()
 
 lfloat lf_sin(const lfloat& x)
 {
-    if (x.sign() < 0)
-        return negated(sin_of_non_negative(negated(x)));
-    return sin_of_non_negative(x);
+    const lfloat ax = lf_abs(x);
+    lfloat s;
+    switch (multiple_of_half_pi(ax)) {
+    case 0:
+    case 2:
+        return lfloat();
+    case 1:
+        s = lf_one;
+        break;
+    case 3:
+        s = negated(lf_one);
+        break;
+    default: {
+        guard_precision guard(2);
+        s = sin_or_cos(reduce_modulo_half_pi(ax), false);
+    }
+    }
+    s = lf_rounded(s);
+    return x.sign() < 0 ? negated(s) : s;
 }
 
 lfloat lf_cos(const lfloat& x)
 {
-    lfloat d = lf_abs(x);
-    switch (multiple_of_half_pi(d)) {
+    const lfloat ax = lf_abs(x);
+    switch (multiple_of_half_pi(ax)) {
     case 0:
         return lf_one;
     case 2:
@@ -323,22 +261,44 @@ lfloat lf_cos(const lfloat& x)
     default:
         break;
     }
-    if (below_two_pi(d)) {
-        folded f = cos_a(d);
-        if (!f.needs_reduction)
-            return f.value;
-    } else if (d.exp > largest_reducible_exp) {
-        lf_raise(lf_errors::overflow);
+    lfloat c;
+    {
+        guard_precision guard(2);
+        c = sin_or_cos(reduce_modulo_half_pi(ax), true);
     }
-    return reduced_sin_cos(d, true);
+    return lf_rounded(c);
 }
+
+namespace {
+
+// cos x / sin x (cotangent) or sin x / cos x with guard limbs, rounded once;
+// at multiples of PI/2 the exact values give 0 or the errors.
+lfloat tangent_or_cotangent(const lfloat& x, bool cotangent)
+{
+    if (multiple_of_half_pi(lf_abs(x)) >= 0) {
+        const lfloat s = lf_sin(x);
+        const lfloat c = lf_cos(x);
+        if (!cotangent && c.is_zero())
+            lf_raise(lf_errors::tan_undefined);
+        return cotangent ? c / s : s / c;
+    }
+    lfloat t;
+    {
+        guard_precision guard(2);
+        const reduced reduced_x = reduce_modulo_half_pi(lf_abs(x));
+        const lfloat s = sin_or_cos(reduced_x, false);
+        const lfloat c = sin_or_cos(reduced_x, true);
+        t = cotangent ? c / s : s / c;
+    }
+    t = lf_rounded(t);
+    return x.sign() < 0 ? negated(t) : t;
+}
+
+}  // namespace
 
 lfloat lf_tan(const lfloat& x)
 {
-    lfloat c = lf_cos(x);
-    if (c.is_zero())
-        lf_raise(lf_errors::tan_undefined);
-    return lf_sin(x) / c;
+    return tangent_or_cotangent(x, false);
 }
 
 lfloat lf_sec(const lfloat& x)
@@ -353,9 +313,7 @@ lfloat lf_cosec(const lfloat& x)
 
 lfloat lf_cot(const lfloat& x)
 {
-    lfloat s = lf_sin(x);
-    lfloat c = lf_cos(x);
-    return c / s;
+    return tangent_or_cotangent(x, true);
 }
 
 lfloat lf_deg(const lfloat& x)
