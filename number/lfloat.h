@@ -86,6 +86,18 @@ lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b);
 int lf_compare(const lfloat* a, const lfloat* b);
 lfloat* lf_from_text(lfloat* x, const char* text);
 
+// Operations with a small integer or a power of the base, in linear time,
+// for series terms and argument scaling.
+// x * m for 0 <= m < 10^9: the same value as x * lfloat(m), rounded the same.
+lfloat lf_mul_small(const lfloat& x, std::uint32_t m);
+// x / m for 0 < m < 10^9 (3001 when m is 0): the quotient carried to
+// lf_prec_limbs + 1 significant limbs, then rounded by lf_normalize. A
+// one-limb divisor makes every quotient limb exact, so this is the same value
+// as x / lfloat(m) even when x holds more limbs than lf_div reads.
+lfloat lf_div_small(const lfloat& x, std::uint32_t m);
+// x * 10^(9 * limbs), unrounded; 1001 when the exponent leaves its range.
+lfloat lf_scaled(const lfloat& x, std::int64_t limbs);
+
 // Limb kernels over n limbs, most significant first.
 int lf_add_n(std::int32_t* p, const std::int32_t* q, int n);
 int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n);
