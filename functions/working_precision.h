@@ -14,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,43 @@ private:
     int saved_digits_;
     int saved_limbs_;
 };
+
+// Sets the working precision to a number of limbs (at least 2) for its
+// lifetime, for the steps of Newton's iterations that need fewer.
+class precision_in_limbs {
+public:
+    explicit precision_in_limbs(int limbs) : guard_(std::max(limbs, 2) - lf_prec_limbs) {}
+
+private:
+    guard_precision guard_;
+};
+
+// The leading limbs of a non-zero |x| as a double in [1, 10^9).
+inline double lf_leading_limbs(const lfloat& x)
+{
+    double lead = x.limbs[0];
+    if (x.length() > 1)
+        lead += x.limbs[1] / 1e9;
+    if (x.length() > 2)
+        lead += x.limbs[2] / 1e18;
+    return lead;
+}
+
+// log10 |x| of a non-zero x, from its leading limbs: cheap at any length and
+// any exponent.
+inline double lf_log10_estimate(const lfloat& x)
+{
+    return std::log10(lf_leading_limbs(x)) + 9.0 * (static_cast<double>(x.exp) - 1);
+}
+
+// x as a double to about 15 digits (0 or infinite outside the double range).
+inline double lf_double_estimate(const lfloat& x)
+{
+    if (x.is_zero())
+        return 0.0;
+    const double size = lf_leading_limbs(x) * std::pow(1e9, static_cast<double>(x.exp) - 1);
+    return x.sign() < 0 ? -size : size;
+}
 
 // x rounded to lf_prec_limbs limbs, the way every computed result is.
 inline lfloat lf_rounded(const lfloat& x)
@@ -157,15 +195,16 @@ lfloat correctly_rounded(Compute compute, int guard = 2)
         }
         if (value.is_zero())
             return value;
-        if (checked && low.to_string() != high.to_string() && guard <= lf_prec_limbs + 8) {
+        // The texts are compared near 1, where every value can be printed:
+        // the same shift of the point leaves the rounded digits as they are.
+        const std::int64_t shift = -static_cast<std::int64_t>(value.exp);
+        const auto digits = [shift](const lfloat& x) { return lf_scaled(x, shift).to_string(); };
+        if (checked && digits(low) != digits(high) && guard <= lf_prec_limbs + 8) {
             guard = 2 * guard + 1;
             continue;
         }
         lfloat result = lf_rounded(value);
-        if (result.length() == value.length())
-            return result;
-        const std::string text = value.to_string();
-        if (result.to_string() != text)
+        if (result.length() != value.length() && digits(result) != digits(value))
             result = lf_truncated(value);
         return result;
     }
