@@ -200,3 +200,12 @@ TEST_F(Exponential, LargeArgumentsOfExp) {
 }
 
 }  // namespace
+
+// Results whose guard digits sit next to a rounding boundary are computed
+// again with more digits until the printed rounding is certain. True values
+// from mpmath: 6.63853710465567349938e-1738 and 4.91691021353288549964e-1067.
+TEST_F(Exponential, NearTiesRoundCorrectly) {
+    lf_set_precision(16);
+    EXPECT_EQ(text(lf_exp(num("-4.0e3"))), "6.638537104655673e-1738");
+    EXPECT_EQ(text(lf_exp(num("-2.4552656138968e3"))), "4.916910213532885e-1067");
+}
