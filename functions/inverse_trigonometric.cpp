@@ -119,12 +119,7 @@ lfloat lf_arctan(const lfloat& x)
         return x;
     if (rounds_to_itself(x))
         return lf_rounded(x);
-    lfloat r;
-    {
-        guard_precision guard(2);
-        r = arctan_of_positive(lf_abs(x));
-    }
-    r = lf_rounded(r);
+    const lfloat r = correctly_rounded([&] { return arctan_of_positive(lf_abs(x)); });
     return x.sign() < 0 ? negated(r) : r;
 }
 
@@ -135,13 +130,10 @@ lfloat lf_arcsin(const lfloat& x)
         lf_raise(lf_errors::arcsin_domain);
     if (x.is_zero())
         return x;
-    lfloat r;
-    {
-        guard_precision guard(2);
+    const lfloat r = correctly_rounded([&] {
         const lfloat c = cosine_of_arcsine(x);
-        r = c.is_zero() ? lf_pi() / lf_two : arctan_of_positive(lf_abs(x) / c);
-    }
-    r = lf_rounded(r);
+        return c.is_zero() ? lf_pi() / lf_two : arctan_of_positive(lf_abs(x) / c);
+    });
     return x.sign() < 0 ? negated(r) : r;
 }
 
@@ -150,39 +142,28 @@ lfloat lf_arccos(const lfloat& x)
     lfloat minus_one = negated(lf_one);
     if (lf_compare(&x, &minus_one) < 0 || lf_compare(&x, &lf_one) > 0)
         lf_raise(lf_errors::arccos_domain);
-    lfloat r;
-    {
-        guard_precision guard(2);
-        const lfloat c = cosine_of_arcsine(x);
-        r = first_quadrant_angle(lf_abs(x), c);
-        if (x.sign() < 0)
-            r = lf_pi() - r;
-    }
-    return lf_rounded(r);
+    return correctly_rounded([&] {
+        const lfloat angle = first_quadrant_angle(lf_abs(x), cosine_of_arcsine(x));
+        return x.sign() < 0 ? lf_pi() - angle : angle;
+    });
 }
 
-// The angle of the point (x, y) in (-PI, PI], computed at the working
-// precision with guard limbs and rounded once. Beyond the first quadrant
+// The angle of the point (x, y) in (-PI, PI], rounded once. Beyond the first quadrant
 // the angle is PI minus the angle of (|x|, |y|), which never cancels.
 lfloat lf_angle(const lfloat& x, const lfloat& y)
 {
     if (x.is_zero() && y.is_zero())
         lf_raise(lf_errors::angle_of_origin);
-    lfloat r;
-    {
-        guard_precision guard(2);
+    const lfloat r = correctly_rounded([&] {
         const lfloat ax = lf_abs(x);
         const lfloat ay = lf_abs(y);
         if (x.is_zero())
-            r = lf_pi() / lf_two;
-        else if (x.sign() > 0)
-            r = first_quadrant_angle(ax, ay);
-        else if (y.is_zero() || static_cast<long long>(y.exp) < static_cast<long long>(x.exp) - lf_prec_limbs - 2)
-            r = lf_pi();   // y zero or negligible beside x
-        else
-            r = lf_pi() - first_quadrant_angle(ax, ay);
-        if (y.sign() < 0)
-            r.lf_negate();
-    }
-    return lf_rounded(r);
+            return lf_pi() / lf_two;
+        if (x.sign() > 0)
+            return first_quadrant_angle(ax, ay);
+        if (y.is_zero() || static_cast<long long>(y.exp) < static_cast<long long>(x.exp) - lf_prec_limbs - 2)
+            return lf_pi();   // y zero or negligible beside x
+        return lf_pi() - first_quadrant_angle(ax, ay);
+    });
+    return y.sign() < 0 ? negated(r) : r;
 }

@@ -238,12 +238,9 @@ lfloat lf_sin(const lfloat& x)
     case 3:
         s = negated(lf_one);
         break;
-    default: {
-        guard_precision guard(2);
-        s = sin_or_cos(reduce_modulo_half_pi(ax), false);
+    default:
+        s = correctly_rounded([&] { return sin_or_cos(reduce_modulo_half_pi(ax), false); });
     }
-    }
-    s = lf_rounded(s);
     return x.sign() < 0 ? negated(s) : s;
 }
 
@@ -261,17 +258,12 @@ lfloat lf_cos(const lfloat& x)
     default:
         break;
     }
-    lfloat c;
-    {
-        guard_precision guard(2);
-        c = sin_or_cos(reduce_modulo_half_pi(ax), true);
-    }
-    return lf_rounded(c);
+    return correctly_rounded([&] { return sin_or_cos(reduce_modulo_half_pi(ax), true); });
 }
 
 namespace {
 
-// cos x / sin x (cotangent) or sin x / cos x with guard limbs, rounded once;
+// cos x / sin x (cotangent) or sin x / cos x, rounded once;
 // at multiples of PI/2 the exact values give 0 or the errors.
 lfloat tangent_or_cotangent(const lfloat& x, bool cotangent)
 {
@@ -282,15 +274,12 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent)
             lf_raise(lf_errors::tan_undefined);
         return cotangent ? c / s : s / c;
     }
-    lfloat t;
-    {
-        guard_precision guard(2);
+    const lfloat t = correctly_rounded([&] {
         const reduced reduced_x = reduce_modulo_half_pi(lf_abs(x));
         const lfloat s = sin_or_cos(reduced_x, false);
         const lfloat c = sin_or_cos(reduced_x, true);
-        t = cotangent ? c / s : s / c;
-    }
-    t = lf_rounded(t);
+        return cotangent ? c / s : s / c;
+    });
     return x.sign() < 0 ? negated(t) : t;
 }
 
