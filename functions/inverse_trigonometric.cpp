@@ -56,7 +56,7 @@ lfloat arctan_refined(const lfloat& x)
         guard_precision step(*limbs - working_limbs);
         const lfloat x_here = lf_rounded(x);
         const lfloat s = sine_near_zero(y);
-        const lfloat c = sine_near_zero(lf_pi() / lf_two - y);
+        const lfloat c = cosine_from_sine(s);
         y = y + (x_here * c - s) / (c + x_here * s);
     }
     return y;

@@ -1,5 +1,5 @@
-// The sine of a reduced argument, shared by the trigonometric functions and
-// the refinement of their inverses.
+// The sine and cosine of a reduced argument, shared by the trigonometric
+// functions and the refinement of their inverses.
 #pragma once
 
 #include "../number/lfloat.h"
@@ -7,3 +7,6 @@
 // sin t for |t| <= pi/2 at the working precision, to a few units of its
 // last limb, unrounded beyond what each operation rounds.
 lfloat sine_near_zero(const lfloat& t);
+
+// cos t from s = sin t for |t| <= pi/4.
+lfloat cosine_from_sine(const lfloat& s);

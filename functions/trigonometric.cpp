@@ -72,16 +72,19 @@ kept_pi& pi_store()
 // ---- The sine near zero -------------------------------------------------------
 
 // sin t for |t| <= pi/2, with an error of a few units of the last limb: the
-// Taylor series on t / 3^k, whose terms fall by at least 10^(0.95 k) each,
-// then k triplings sin 3u = sin u (3 - 4 sin^2 u). Below pi/6 a tripling does
-// not raise the relative error (Brent & Zimmermann, "Modern Computer
-// Arithmetic", 4.3.4; Muller, "Elementary Functions", 11.2). k grows with the
-// square root of the precision, balancing the terms against the triplings.
+// Taylor series on u = t / 3^k, then k triplings sin 3u = sin u (3 - 4 sin^2 u).
+// Below pi/6 a tripling does not raise the relative error (Brent & Zimmermann,
+// "Modern Computer Arithmetic", 4.3.4; Muller, "Elementary Functions", 11.2).
+// Each term of the series is formed at the precision its size below u leaves
+// it, so the terms cost a third of full products on average; k, about
+// 0.45 sqrt(digits), balances them against the triplings' two products each.
 lfloat sine_near_zero(const lfloat& t)
 {
     if (t.is_zero())
         return t;
-    const int k = std::max(1, static_cast<int>(0.7 * std::sqrt(9.0 * lf_prec_limbs)));
+    const int limbs = lf_prec_limbs;
+    const long long zeros = leading_zeros(t);   // each is worth two triplings
+    const int k = static_cast<int>(std::max(0LL, static_cast<long long>(0.45 * std::sqrt(9.0 * limbs)) - 2 * zeros));
     lfloat u = t;
     for (int left = k; left > 0; left -= 18) {   // 3^18 < 10^9
         std::uint32_t divisor = 1;
@@ -93,17 +96,26 @@ lfloat sine_near_zero(const lfloat& t)
     lfloat s = u;
     lfloat term = u;
     for (std::uint32_t n = 2;; n += 2) {
-        term = lf_div_small(term * square, n * (n + 1));
-        term.lf_negate();
-        const lfloat old = s;
-        s = s + term;
-        if (lf_compare(&s, &old) == 0)
+        const int below = u.exp - term.exp;   // whole limbs between term and u
+        if (below >= limbs)
             break;
+        {
+            guard_precision shorter(-below);
+            term = lf_div_small(term * lf_rounded(square), n * (n + 1));
+        }
+        term.lf_negate();
+        s = s + term;
     }
     static const lfloat three("3");
     for (int i = 0; i < k; ++i)
         s = s * (three - lf_mul_small(s * s, 4));
     return s;
+}
+
+// cos t from s = sin t for |t| <= pi/4, where 1 - s^2 >= 1/2 cancels nothing.
+lfloat cosine_from_sine(const lfloat& s)
+{
+    return lf_sqr(lf_one - s * s);
 }
 
 namespace {
@@ -275,10 +287,16 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent)
         return cotangent ? c / s : s / c;
     }
     const lfloat t = correctly_rounded([&] {
+        // tan x is +-tan r or -+cot r by the quadrant.
         const reduced reduced_x = reduce_modulo_half_pi(lf_abs(x));
-        const lfloat s = sin_or_cos(reduced_x, false);
-        const lfloat c = sin_or_cos(reduced_x, true);
-        return cotangent ? c / s : s / c;
+        const lfloat r = lf_rounded(reduced_x.r);
+        const lfloat s = sine_near_zero(r);
+        const lfloat c = cosine_from_sine(s);
+        const bool odd = reduced_x.quadrant % 2 == 1;
+        lfloat ratio = (cotangent != odd) ? c / s : s / c;
+        if (odd)
+            ratio.lf_negate();
+        return ratio;
     });
     return x.sign() < 0 ? negated(t) : t;
 }
