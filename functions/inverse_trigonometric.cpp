@@ -9,7 +9,9 @@
 // Computer Arithmetic", 4.2.5; Muller, "Elementary Functions", 6.5). ARCSIN
 // and ARCCOS go through ARCTAN of sqrt(1 - x^2), formed as (1 - x)(1 + x) so
 // that it keeps its digits near +-1.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "functions.h"
@@ -40,6 +42,22 @@ lfloat arctan_series(const lfloat& x)
     }
 }
 
+// arctan x for 0 < x <= 1 in double precision, as an lfloat within 10^-18:
+// a seed for the refinement, made without going through text.
+lfloat double_arctan(const lfloat& x)
+{
+    double v = 0.0;
+    for (int i = std::min(3, x.length()) - 1; i >= 0; --i)
+        v = v / 1e9 + x.limbs[i];
+    const double angle = std::atan(v * std::pow(1e9, x.exp - 1));
+    const auto scaled = static_cast<std::int64_t>(std::llround(angle * 1e18));
+    std::int32_t limbs[2] = {static_cast<std::int32_t>(scaled / LF_BASE),
+                             static_cast<std::int32_t>(scaled % LF_BASE)};
+    lfloat y;
+    y.lf_normalize(1, 0, limbs, 2);
+    return y;
+}
+
 // arctan x for 0 < x <= 1 at the current precision, to a few units of the
 // last limb of 1: the refinement from the double's arc tangent.
 lfloat arctan_refined(const lfloat& x)
@@ -51,7 +69,7 @@ lfloat arctan_refined(const lfloat& x)
             break;
     }
     const int working_limbs = lf_prec_limbs;
-    lfloat y(std::atan(x.lf_to_double()));
+    lfloat y = double_arctan(x);
     for (auto limbs = steps.rbegin(); limbs != steps.rend(); ++limbs) {
         guard_precision step(*limbs - working_limbs);
         const lfloat x_here = lf_rounded(x);

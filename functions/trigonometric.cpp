@@ -196,6 +196,43 @@ reduced reduce_modulo_half_pi(const lfloat& x)
     }
 }
 
+// x >= 0 reduced once for the precision in force, and again only when a
+// retry of correctly_rounded asks for more limbs than it was reduced for.
+class reduction {
+public:
+    explicit reduction(const lfloat& x) : x_(x) {}
+    const reduced& here()
+    {
+        if (limbs_ < lf_prec_limbs) {
+            value_ = reduce_modulo_half_pi(x_);
+            limbs_ = lf_prec_limbs;
+        }
+        return value_;
+    }
+
+private:
+    const lfloat& x_;
+    reduced value_;
+    int limbs_ = 0;
+};
+
+// k mod 4 when x >= 0 is a multiple of PI/2 as multiple_of_half_pi judges,
+// or -1. A multiple lies within tolerance + k * |PI - pi| / 2, below one unit
+// of the limb above x's last, of a multiple of pi/2: only a reduced value that
+// small needs the judging.
+int exact_quadrant(const lfloat& x, reduction& reduced_x)
+{
+    const long long working_limbs = lf_prec_limbs;
+    lfloat r;
+    {
+        guard_precision guard(2);
+        r = reduced_x.here().r;
+    }
+    if (!r.is_zero() && r.exp > x.exp + 2 - working_limbs)
+        return -1;
+    return multiple_of_half_pi(x);
+}
+
 // sin x (cosine: cos x) from the reduced x, at the current precision.
 lfloat sin_or_cos(const reduced& x, bool cosine)
 {
@@ -208,6 +245,46 @@ lfloat sin_or_cos(const reduced& x, bool cosine)
     if (negative)
         value.lf_negate();
     return value;
+}
+
+// sin x (cosine: cos x) of x >= 0, rounded once; exact at multiples of PI/2.
+lfloat sin_or_cos_of(const lfloat& x, bool cosine)
+{
+    reduction reduced_x(x);
+    const int quadrant = exact_quadrant(x, reduced_x);
+    if (quadrant >= 0) {
+        static const int sine_of_quarter_turns[4] = {0, 1, 0, -1};
+        const int value = sine_of_quarter_turns[(quadrant + (cosine ? 1 : 0)) % 4];
+        return value == 0 ? lfloat() : value > 0 ? lf_one : negated(lf_one);
+    }
+    return correctly_rounded([&] { return sin_or_cos(reduced_x.here(), cosine); });
+}
+
+// sin x / cos x (cotangent: cos x / sin x), rounded once; at multiples of
+// PI/2, 0 or the error of the pole.
+lfloat tangent_or_cotangent(const lfloat& x, bool cotangent)
+{
+    const lfloat ax = lf_abs(x);
+    reduction reduced_x(ax);
+    const int quadrant = exact_quadrant(ax, reduced_x);
+    if (quadrant >= 0) {
+        if ((quadrant % 2 == 1) != cotangent)
+            lf_raise(cotangent ? lf_errors::division_by_zero : lf_errors::tan_undefined);
+        return lfloat();
+    }
+    const lfloat t = correctly_rounded([&] {
+        // tan x is +-tan r or -+cot r by the quadrant.
+        const reduced& reduced_here = reduced_x.here();
+        const lfloat r = lf_rounded(reduced_here.r);
+        const lfloat s = sine_near_zero(r);
+        const lfloat c = cosine_from_sine(s);
+        const bool odd = reduced_here.quadrant % 2 == 1;
+        lfloat ratio = (cotangent != odd) ? c / s : s / c;
+        if (odd)
+            ratio.lf_negate();
+        return ratio;
+    });
+    return x.sign() < 0 ? negated(t) : t;
 }
 
 }  // namespace
@@ -238,70 +315,14 @@ void lf_forget_kept_pi()
 
 lfloat lf_sin(const lfloat& x)
 {
-    const lfloat ax = lf_abs(x);
-    lfloat s;
-    switch (multiple_of_half_pi(ax)) {
-    case 0:
-    case 2:
-        return lfloat();
-    case 1:
-        s = lf_one;
-        break;
-    case 3:
-        s = negated(lf_one);
-        break;
-    default:
-        s = correctly_rounded([&] { return sin_or_cos(reduce_modulo_half_pi(ax), false); });
-    }
+    const lfloat s = sin_or_cos_of(lf_abs(x), false);
     return x.sign() < 0 ? negated(s) : s;
 }
 
 lfloat lf_cos(const lfloat& x)
 {
-    const lfloat ax = lf_abs(x);
-    switch (multiple_of_half_pi(ax)) {
-    case 0:
-        return lf_one;
-    case 2:
-        return negated(lf_one);
-    case 1:
-    case 3:
-        return lfloat();
-    default:
-        break;
-    }
-    return correctly_rounded([&] { return sin_or_cos(reduce_modulo_half_pi(ax), true); });
+    return sin_or_cos_of(lf_abs(x), true);
 }
-
-namespace {
-
-// cos x / sin x (cotangent) or sin x / cos x, rounded once;
-// at multiples of PI/2 the exact values give 0 or the errors.
-lfloat tangent_or_cotangent(const lfloat& x, bool cotangent)
-{
-    if (multiple_of_half_pi(lf_abs(x)) >= 0) {
-        const lfloat s = lf_sin(x);
-        const lfloat c = lf_cos(x);
-        if (!cotangent && c.is_zero())
-            lf_raise(lf_errors::tan_undefined);
-        return cotangent ? c / s : s / c;
-    }
-    const lfloat t = correctly_rounded([&] {
-        // tan x is +-tan r or -+cot r by the quadrant.
-        const reduced reduced_x = reduce_modulo_half_pi(lf_abs(x));
-        const lfloat r = lf_rounded(reduced_x.r);
-        const lfloat s = sine_near_zero(r);
-        const lfloat c = cosine_from_sine(s);
-        const bool odd = reduced_x.quadrant % 2 == 1;
-        lfloat ratio = (cotangent != odd) ? c / s : s / c;
-        if (odd)
-            ratio.lf_negate();
-        return ratio;
-    });
-    return x.sign() < 0 ? negated(t) : t;
-}
-
-}  // namespace
 
 lfloat lf_tan(const lfloat& x)
 {
