@@ -104,8 +104,8 @@ lfloat arctan_of_positive(const lfloat& x)
         return arctan_to_one(x);
     const lfloat reciprocal = lf_one / x;
     if (rounds_to_itself(reciprocal))
-        return lf_pi() / lf_two - reciprocal;
-    return lf_pi() / lf_two - arctan_to_one(reciprocal);
+        return half_pi() - reciprocal;
+    return half_pi() - arctan_to_one(reciprocal);
 }
 
 // sqrt(1 - x^2) for |x| <= 1, from (1 - x)(1 + x), each factor exact.
@@ -125,8 +125,8 @@ lfloat first_quadrant_angle(const lfloat& x, const lfloat& y)
     // x negligible beside y: the angle rounds to PI/2, and x / y could
     // leave the exponent range.
     if (static_cast<long long>(x.exp) < static_cast<long long>(y.exp) - lf_prec_limbs - 2)
-        return lf_pi() / lf_two;
-    return lf_pi() / lf_two - arctan_of_positive(x / y);
+        return half_pi();
+    return half_pi() - arctan_of_positive(x / y);
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ lfloat lf_arcsin(const lfloat& x)
         return x;
     const lfloat r = correctly_rounded([&] {
         const lfloat c = cosine_of_arcsine(x);
-        return c.is_zero() ? lf_pi() / lf_two : arctan_of_positive(lf_abs(x) / c);
+        return c.is_zero() ? half_pi() : arctan_of_positive(lf_abs(x) / c);
     });
     return x.sign() < 0 ? negated(r) : r;
 }
@@ -176,7 +176,7 @@ lfloat lf_angle(const lfloat& x, const lfloat& y)
         const lfloat ax = lf_abs(x);
         const lfloat ay = lf_abs(y);
         if (x.is_zero())
-            return lf_pi() / lf_two;
+            return half_pi();
         if (x.sign() > 0)
             return first_quadrant_angle(ax, ay);
         if (y.is_zero() || static_cast<long long>(y.exp) < static_cast<long long>(x.exp) - lf_prec_limbs - 2)

@@ -10,3 +10,6 @@ lfloat sine_near_zero(const lfloat& t);
 
 // cos t from s = sin t for |t| <= pi/4.
 lfloat cosine_from_sine(const lfloat& s);
+
+// PI / 2 at the working precision, as the user's PI/2 computes it.
+lfloat half_pi();

@@ -135,9 +135,9 @@ int multiple_of_half_pi(const lfloat& x)
     if (x.exp > working_limbs - 1)
         return -1;
     const lfloat pi = lf_pi();
-    const lfloat rounded_half = pi / lf_two;
+    const lfloat rounded_half = lf_div_small(pi, 2);
     guard_precision guard(2);
-    const lfloat half = pi / lf_two;    // exact with the guard limbs
+    const lfloat half = lf_div_small(pi, 2);    // exact with the guard limbs
     const lfloat k = lf_int(x / half + lfloat("0.5"));
     if (k.is_zero())
         return -1;
@@ -180,7 +180,7 @@ reduced reduce_modulo_half_pi(const lfloat& x)
     int extra = whole_limbs + 2;
     for (;;) {
         guard_precision guard(extra);
-        const lfloat half = lf_pi() / lf_two;
+        const lfloat half = half_pi();
         const lfloat n = lf_int(x / half + lfloat("0.5"));
         reduced result{x - n * half, 0};
         // n mod 4 is its units limb mod 4, as 4 divides 10^9.
@@ -240,7 +240,7 @@ lfloat sin_or_cos(const reduced& x, bool cosine)
     const int quadrant = x.quadrant;
     // sin: +sin r, +cos r, -sin r, -cos r; cos: +cos r, -sin r, -cos r, +sin r.
     const bool use_cos = (quadrant % 2 == 0) == cosine;
-    lfloat value = use_cos ? sine_near_zero(lf_pi() / lf_two - lf_abs(r)) : sine_near_zero(r);
+    lfloat value = use_cos ? sine_near_zero(half_pi() - lf_abs(r)) : sine_near_zero(r);
     const bool negative = cosine ? (quadrant == 1 || quadrant == 2) : (quadrant >= 2);
     if (negative)
         value.lf_negate();
@@ -311,6 +311,11 @@ lfloat lf_pi()
 void lf_forget_kept_pi()
 {
     pi_store() = kept_pi{};
+}
+
+lfloat half_pi()
+{
+    return lf_div_small(lf_pi(), 2);
 }
 
 lfloat lf_sin(const lfloat& x)
