@@ -217,18 +217,19 @@ private:
 };
 
 // k mod 4 when x >= 0 is a multiple of PI/2 as multiple_of_half_pi judges,
-// or -1. A multiple lies within tolerance + k * |PI - pi| / 2, below one unit
-// of the limb above x's last, of a multiple of pi/2: only a reduced value that
-// small needs the judging.
+// or -1. A multiple lies within its tolerance (a unit of the limb above x's
+// last and two of its last) plus k |PI - pi| / 2 (half a unit of the limb
+// above) of k pi/2: only a reduced value below four units of the limb above
+// x's last needs the judging.
 int exact_quadrant(const lfloat& x, reduction& reduced_x)
 {
-    const long long working_limbs = lf_prec_limbs;
+    const lfloat bound = lf_scaled(lf_four, static_cast<std::int64_t>(x.exp) + 1 - lf_prec_limbs);
     lfloat r;
     {
         guard_precision guard(2);
-        r = reduced_x.here().r;
+        r = lf_abs(reduced_x.here().r);
     }
-    if (!r.is_zero() && r.exp > x.exp + 2 - working_limbs)
+    if (lf_compare(&r, &bound) > 0)
         return -1;
     return multiple_of_half_pi(x);
 }
