@@ -36,14 +36,17 @@ lfloat divided_by_product(lfloat x, std::uint32_t from, std::uint32_t to) {
     return product == 1 ? x : lf_div_small(x, static_cast<std::uint32_t>(product));
 }
 
-// The smallest N with |a|^N / (N + 1)! below 10^-digits, for log10 |a| = lg.
+// log10 (n + 1)!, kept as far as it has been needed.
+double log10_factorial_of_next(int n) {
+    static std::vector<double> table{0.0};
+    while (static_cast<int>(table.size()) <= n) table.push_back(table.back() + std::log10(table.size() + 1.0));
+    return table[n];
+}
+
+// The smallest n with |a|^n / (n + 1)! below 10^-digits, for log10 |a| = lg.
 int terms_needed(double lg, double digits) {
-    double size = 0;
-    int n = 0;
-    while (size > -digits) {
-        ++n;
-        size += lg - std::log10(n + 1.0);
-    }
+    int n = 1;
+    while (n * lg - log10_factorial_of_next(n) > -digits) ++n;
     return n;
 }
 
@@ -82,10 +85,10 @@ lfloat expm1_quotient_series(const lfloat& a, int n) {
 lfloat expm1_small(const lfloat& t) {
     const double digits = 9.0 * lf_prec_limbs + 2;
     const double lg = lf_log10_estimate(t);
-    const double small_cost = 4.0 / lf_prec_limbs;
+    const double small_cost = std::min(1.0, 4.0 / lf_prec_limbs);
     int best_s = 0;
     double best_cost = 1e300;
-    const int most_halvings = digits > 60 ? 40 : 0;
+    const int most_halvings = std::min(40, static_cast<int>(digits / 10));
     for (int s = 0; s <= most_halvings; ++s) {
         const int n = terms_needed(lg - 0.30103 * s, digits);
         const double cost = s + 2 * std::sqrt(n) + 2 * n * small_cost;
