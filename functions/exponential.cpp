@@ -136,7 +136,7 @@ lfloat exp_unrounded(const lfloat& x) {
     {
         // 9 j ln 10 has up to 11 digits before the point: two more limbs keep
         // the working precision's digits of its fraction.
-        guard_precision guard(2);
+        guard_precision guard(j != 0 ? 2 : 0);
         t = x;
         if (j != 0) t = t - integer_value(9 * j) * kept_ln10();
         const lfloat k_ln2 = lf_mul_small(kept_ln2(), static_cast<std::uint32_t>(std::abs(k)));
