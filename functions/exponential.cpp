@@ -36,14 +36,17 @@ lfloat divided_by_product(lfloat x, std::uint32_t from, std::uint32_t to) {
     return product == 1 ? x : lf_div_small(x, static_cast<std::uint32_t>(product));
 }
 
-// The smallest N with |a|^N / (N + 1)! below 10^-digits, for log10 |a| = lg.
+// log10 (n + 1)!, kept as far as it has been needed.
+double log10_factorial_of_next(int n) {
+    static std::vector<double> table{0.0};
+    while (static_cast<int>(table.size()) <= n) table.push_back(table.back() + std::log10(table.size() + 1.0));
+    return table[n];
+}
+
+// The smallest n with |a|^n / (n + 1)! below 10^-digits, for log10 |a| = lg.
 int terms_needed(double lg, double digits) {
-    double size = 0;
-    int n = 0;
-    while (size > -digits) {
-        ++n;
-        size += lg - std::log10(n + 1.0);
-    }
+    int n = 1;
+    while (n * lg - log10_factorial_of_next(n) > -digits) ++n;
     return n;
 }
 
@@ -52,25 +55,29 @@ int terms_needed(double lg, double digits) {
 // "Efficient multiple-precision evaluation of elementary functions", Math.
 // Comp. 52, 1989): blocks of m terms share the powers a^1 .. a^m, so that the
 // n terms cost about 2 sqrt(n) full products; the factorials enter as
-// divisions by small integers.
-lfloat expm1_quotient_series(const lfloat& a, int n) {
+// divisions by small integers. Block j weighs about |a|^(jm) / (jm + 1)!
+// (lg = log10 |a|), and is summed with only the limbs that weight leaves.
+lfloat expm1_quotient_series(const lfloat& a, double lg, int n) {
     const int m = std::max(1, static_cast<int>(std::ceil(std::sqrt(n))));
     const int blocks = (n + m - 1) / m;
     std::vector<lfloat> power(m + 1);
     power[0] = lf_one;
     power[1] = a;
     for (int i = 2; i <= m; ++i) power[i] = i % 2 == 0 ? power[i / 2] * power[i / 2] : power[i - 1] * a;
+    const int limbs = lf_prec_limbs;
     lfloat sum;
     for (int j = blocks - 1; j >= 0; --j) {
+        const double weight = j * m * lg - log10_factorial_of_next(j * m);
+        precision_in_limbs precision(limbs - static_cast<int>(-weight / 9));
         // The block sum of a^b (jm + 1)! / (jm + b + 1)! for b < m, by
         // Horner's rule from its last term.
         const auto base = static_cast<std::uint32_t>(j * m);
-        lfloat block = power[m - 1];
+        lfloat block = lf_rounded(power[m - 1]);
         for (int b = m - 1; b >= 1; --b) block = lf_div_small(block, base + b + 1) + power[b - 1];
         if (j == blocks - 1)
             sum = block;
         else
-            sum = block + divided_by_product(sum * power[m], base + 2, base + m + 1);
+            sum = block + divided_by_product(sum * lf_rounded(power[m]), base + 2, base + m + 1);
     }
     return sum;
 }
@@ -80,12 +87,13 @@ lfloat expm1_quotient_series(const lfloat& a, int n) {
 // halvings minimises the full products (s, plus about 2 sqrt(n) for n terms)
 // counting a division by a small integer as a fraction of one.
 lfloat expm1_small(const lfloat& t) {
+    if (t.is_zero()) return t;   // the reduction can leave exactly 0 (EXP(ln 2))
     const double digits = 9.0 * lf_prec_limbs + 2;
     const double lg = lf_log10_estimate(t);
-    const double small_cost = 4.0 / lf_prec_limbs;
+    const double small_cost = std::min(1.0, 4.0 / lf_prec_limbs);
     int best_s = 0;
     double best_cost = 1e300;
-    const int most_halvings = digits > 60 ? 40 : 0;
+    const int most_halvings = std::min(40, static_cast<int>(digits / 10));
     for (int s = 0; s <= most_halvings; ++s) {
         const int n = terms_needed(lg - 0.30103 * s, digits);
         const double cost = s + 2 * std::sqrt(n) + 2 * n * small_cost;
@@ -97,7 +105,7 @@ lfloat expm1_small(const lfloat& t) {
     lfloat a = lf_rounded(t);
     for (int s = best_s; s > 0; s -= 20) a = lf_div_small(a, 1u << std::min(s, 20));
     const int n = terms_needed(lg - 0.30103 * best_s, digits);
-    lfloat u = expm1_quotient_series(a, n) * a;
+    lfloat u = expm1_quotient_series(a, lg - 0.30103 * best_s, n) * a;
     for (int s = 0; s < best_s; ++s) u = u * (u + lf_two);
     return u;
 }
@@ -133,7 +141,7 @@ lfloat exp_unrounded(const lfloat& x) {
     {
         // 9 j ln 10 has up to 11 digits before the point: two more limbs keep
         // the working precision's digits of its fraction.
-        guard_precision guard(2);
+        guard_precision guard(j != 0 ? 2 : 0);
         t = x;
         if (j != 0) t = t - integer_value(9 * j) * kept_ln10();
         const lfloat k_ln2 = lf_mul_small(kept_ln2(), static_cast<std::uint32_t>(std::abs(k)));

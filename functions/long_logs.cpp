@@ -34,8 +34,11 @@ struct kept_logs {
 const kept_logs& logs() {
     static kept_logs kept;
     if (kept.limbs < lf_prec_limbs) {
-        const int limbs = lf_prec_limbs;
-        guard_precision guard(2);   // a few units of the last limb per term
+        // Eight limbs beyond the need, so that the guard limbs of the
+        // functions do not each compute them afresh; two more for the few
+        // units of the last limb that each term adds.
+        const int limbs = lf_prec_limbs + 8;
+        guard_precision guard(10);
         const lfloat a = atanh_of_reciprocal(31);
         const lfloat b = atanh_of_reciprocal(49);
         const lfloat c = atanh_of_reciprocal(161);

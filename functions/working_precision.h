@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "../number/lfloat.h"
@@ -153,6 +152,41 @@ inline lfloat lf_unit_of_limb(const lfloat& x, int place)
     return r;
 }
 
+// x rounded half up to lf_prec_digits significant digits: the value that
+// its text shows. Two values print alike exactly when these are equal.
+inline lfloat lf_shown_value(const lfloat& x)
+{
+    if (x.is_zero())
+        return x;
+    int lead = 1;
+    for (std::int32_t top = x.limbs[0]; top >= 10; top /= 10)
+        ++lead;
+    // The last shown digit, counted from the first digit of limb 0.
+    const int position = 9 - lead + lf_prec_digits - 1;
+    const int limb = position / 9;
+    if (limb >= x.length())
+        return x;
+    std::int32_t unit = 1;
+    for (int k = position % 9; k < 8; ++k)
+        unit *= 10;
+    const std::int32_t next = unit > 1 ? x.limbs[limb] / (unit / 10) % 10
+                              : limb + 1 < x.length() ? x.limbs[limb + 1] / (LF_BASE / 10)
+                                                      : 0;
+    std::vector<std::int32_t> buffer(limb + 2, 0);   // buffer[0] takes a carry
+    std::copy(x.limbs, x.limbs + limb + 1, buffer.begin() + 1);
+    buffer[limb + 1] -= buffer[limb + 1] % unit;
+    if (next >= 5) {
+        buffer[limb + 1] += unit;
+        for (int k = limb + 1; k > 0 && buffer[k] >= LF_BASE; --k) {
+            buffer[k] -= LF_BASE;
+            ++buffer[k - 1];
+        }
+    }
+    lfloat r;
+    r.lf_normalize(x.sign(), static_cast<std::int64_t>(x.exp) + 1, buffer.data(), limb + 2);
+    return r;
+}
+
 // Evaluates compute() with `guard` more limbs and rounds its value once to the
 // working precision, so that the printed result is the true value rounded to
 // lf_prec_digits digits (Ziv's strategy: J.-M. Muller et al., "Handbook of
@@ -195,16 +229,16 @@ lfloat correctly_rounded(Compute compute, int guard = 2)
         }
         if (value.is_zero())
             return value;
-        // The texts are compared near 1, where every value can be printed:
-        // the same shift of the point leaves the rounded digits as they are.
-        const std::int64_t shift = -static_cast<std::int64_t>(value.exp);
-        const auto digits = [shift](const lfloat& x) { return lf_scaled(x, shift).to_string(); };
-        if (checked && digits(low) != digits(high) && guard <= lf_prec_limbs + 8) {
+        const auto print_alike = [](const lfloat& a, const lfloat& b) {
+            const lfloat shown_a = lf_shown_value(a), shown_b = lf_shown_value(b);
+            return lf_compare(&shown_a, &shown_b) == 0;
+        };
+        if (checked && !print_alike(low, high) && guard <= lf_prec_limbs + 8) {
             guard = 2 * guard + 1;
             continue;
         }
         lfloat result = lf_rounded(value);
-        if (result.length() != value.length() && digits(result) != digits(value))
+        if (result.length() != value.length() && !print_alike(result, value))
             result = lf_truncated(value);
         return result;
     }

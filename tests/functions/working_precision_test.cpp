@@ -58,6 +58,27 @@ TEST_F(WorkingPrecision, TwoRoundingsDoNotPrintWrongly)
     lf_set_precision(15);
 }
 
+// The value a text shows: rounded half up on the first dropped digit, with
+// the carry into a new leading digit.
+TEST_F(WorkingPrecision, ShownValueIsTheRoundedText)
+{
+    struct shown_case {
+        const char* value;
+        const char* shown;
+    };
+    const shown_case cases[] = {
+        {"1.2345649999999", "1.23456"}, {"1.23456500000001", "1.23457"}, {"9.9999951", "10"},
+        {"-0.000123456789", "-0.000123457"}, {"123456789123.5", "123457000000"}, {"7", "7"},
+    };
+    lf_set_precision(6);
+    for (const shown_case& c : cases) {
+        const lfloat shown = lf_shown_value(exactly(c.value));
+        const lfloat expected(c.shown);
+        EXPECT_EQ(lf_compare(&shown, &expected), 0) << c.value << " shows " << text(shown);
+    }
+    lf_set_precision(15);
+}
+
 TEST_F(WorkingPrecision, ExactValuesAtABoundaryEnd)
 {
     lf_set_precision(6);
