@@ -15,6 +15,8 @@
 
 namespace {
 
+const lfloat one_half("0.5");
+
 lfloat negated(lfloat x)
 {
     x.lf_negate();
@@ -138,7 +140,7 @@ int multiple_of_half_pi(const lfloat& x)
     const lfloat rounded_half = lf_div_small(pi, 2);
     guard_precision guard(2);
     const lfloat half = lf_div_small(pi, 2);    // exact with the guard limbs
-    const lfloat k = lf_int(x / half + lfloat("0.5"));
+    const lfloat k = lf_int(x / half + one_half);
     if (k.is_zero())
         return -1;
     const lfloat four_x = lf_mul_small(x, 4);
@@ -181,7 +183,7 @@ reduced reduce_modulo_half_pi(const lfloat& x)
     for (;;) {
         guard_precision guard(extra);
         const lfloat half = half_pi();
-        const lfloat n = lf_int(x / half + lfloat("0.5"));
+        const lfloat n = lf_int(x / half + one_half);
         reduced result{x - n * half, 0};
         // n mod 4 is its units limb mod 4, as 4 divides 10^9.
         const int units = n.exp - 1;
