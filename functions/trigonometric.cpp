@@ -1,10 +1,11 @@
 // PI, the trigonometric functions and the angle conversions.
 //
-// SIN and COS reduce their argument modulo pi/2 with pi carried to as many
-// extra limbs as the reduction consumes, and evaluate the sine of the reduced
-// argument by a short Taylor series on it divided by 3^k, tripled back k
-// times. Arguments that are what an expression such as k*PI/2 computes with
-// the kept PI give the exact values the user means.
+// PI sums the Chudnovsky series. SIN and COS reduce their argument modulo
+// pi/2 with pi carried to as many extra limbs as the reduction consumes, and
+// evaluate the sine of the reduced argument by a short Taylor series on it
+// divided by 3^k, tripled back k times. Arguments that are what an expression
+// such as k*PI/2 computes with the kept PI give the exact values the user
+// means.
 #include <algorithm>
 #include <cmath>
 
@@ -85,8 +86,9 @@ lfloat sine_near_zero(const lfloat& t)
     if (t.is_zero())
         return t;
     const int limbs = lf_prec_limbs;
+    const auto balanced = static_cast<long long>(0.45 * std::sqrt(9.0 * limbs));
     const long long zeros = leading_zeros(t);   // each is worth two triplings
-    const int k = static_cast<int>(std::max(0LL, static_cast<long long>(0.45 * std::sqrt(9.0 * limbs)) - 2 * zeros));
+    const int k = static_cast<int>(std::max(0LL, balanced - 2 * zeros));
     lfloat u = t;
     for (int left = k; left > 0; left -= 18) {   // 3^18 < 10^9
         std::uint32_t divisor = 1;
