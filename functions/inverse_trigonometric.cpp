@@ -9,7 +9,6 @@
 // Computer Arithmetic", 4.2.5; Muller, "Elementary Functions", 6.5). ARCSIN
 // and ARCCOS go through ARCTAN of sqrt(1 - x^2), formed as (1 - x)(1 + x) so
 // that it keeps its digits near +-1.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -46,10 +45,7 @@ lfloat arctan_series(const lfloat& x)
 // a seed for the refinement, made without going through text.
 lfloat double_arctan(const lfloat& x)
 {
-    double v = 0.0;
-    for (int i = std::min(3, x.length()) - 1; i >= 0; --i)
-        v = v / 1e9 + x.limbs[i];
-    const double angle = std::atan(v * std::pow(1e9, x.exp - 1));
+    const double angle = std::atan(lf_double_estimate(x));
     const auto scaled = static_cast<std::int64_t>(std::llround(angle * 1e18));
     std::int32_t limbs[2] = {static_cast<std::int32_t>(scaled / LF_BASE),
                              static_cast<std::int32_t>(scaled % LF_BASE)};
@@ -68,10 +64,9 @@ lfloat arctan_refined(const lfloat& x)
         if (limbs <= 5)
             break;
     }
-    const int working_limbs = lf_prec_limbs;
     lfloat y = double_arctan(x);
     for (auto limbs = steps.rbegin(); limbs != steps.rend(); ++limbs) {
-        guard_precision step(*limbs - working_limbs);
+        precision_in_limbs step(*limbs);
         const lfloat x_here = lf_rounded(x);
         const lfloat s = sine_near_zero(y);
         const lfloat c = cosine_from_sine(s);
