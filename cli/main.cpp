@@ -2,7 +2,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "../language/language.h"
 #include "cli.h"
 
 namespace {
@@ -29,8 +28,6 @@ int main(int argc, char** argv) {
     }
 
     set_fatal_error_hook(report_internal_error);
-    register_builtins();
-    lf_set_precision(options.digits);
     cli_session session(options, stdout);
 
     if (options.sources.empty()) {

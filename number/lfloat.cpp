@@ -5,14 +5,27 @@
 #include <cstring>
 #include <limits>
 
-int lf_prec_digits = 20000;
-int lf_prec_limbs = 20000 / 9 + 2;
+int lf_prec_digits = LF_DEFAULT_DIGITS;
+int lf_prec_limbs = LF_DEFAULT_DIGITS / 9 + 2;
 
 void lf_set_precision(int digits)
 {
     digits = std::clamp(digits, LF_MIN_DIGITS, LF_MAX_DIGITS);
     lf_prec_digits = digits;
     lf_prec_limbs = digits / 9 + 2;
+}
+
+lf_raised_precision::lf_raised_precision(int extra_limbs)
+    : saved_digits(lf_prec_digits), saved_limbs(lf_prec_limbs)
+{
+    lf_prec_limbs += extra_limbs;
+    lf_prec_digits += 9 * extra_limbs;
+}
+
+lf_raised_precision::~lf_raised_precision()
+{
+    lf_prec_digits = saved_digits;
+    lf_prec_limbs = saved_limbs;
 }
 
 lf_exception::lf_exception(int code, const char* message) : code(code), message(message) {}

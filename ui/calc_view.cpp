@@ -11,10 +11,9 @@
 #include <QMimeData>
 #include <QTextBlock>
 
-#include <cstring>
 #include <new>
+#include <string_view>
 
-#include "language.h"
 #include "message.h"
 #include "settings.h"
 
@@ -29,10 +28,9 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The first bytes of the line's UTF-8 text, at most `limit` of them, cut
+// The first bytes of a line's UTF-8 text, at most `limit` of them, cut
 // before a character that would not fit whole.
-QByteArray line_bytes(const QString& line, qsizetype limit) {
-    QByteArray bytes = line.toUtf8();
+QByteArray cut_to_limit(QByteArray bytes, qsizetype limit) {
     if (bytes.size() <= limit)
         return bytes;
     qsizetype cut = limit;
@@ -71,14 +69,6 @@ CalcView::CalcView(QWidget* parent) : QPlainTextEdit(parent) {
     // Dropped text would bypass the line-by-line paste.
     setAcceptDrops(false);
     setFont(settings::read_font());
-
-    // The built-in functions enter the symbol table once per run, before the
-    // first line can be evaluated.
-    static const bool builtins_registered = [] {
-        register_builtins();
-        return true;
-    }();
-    (void)builtins_registered;
 }
 
 void CalcView::keyPressEvent(QKeyEvent* event) {
@@ -107,10 +97,7 @@ void CalcView::evaluateCurrentLine() {
     QTextCursor cursor = textCursor();
     const QTextBlock line = document()->findBlock(cursor.selectionStart());
 
-    const QByteArray bytes = line_bytes(line.text(), MAX_LINE_BYTES);
-    std::memcpy(input_buffer, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    input_buffer[bytes.size()] = '\n';
-    input_buffer[bytes.size() + 1] = '\0';
+    const QByteArray bytes = line.text().toUtf8();
 
     // The caret goes to the start of the next line; the last line gets a
     // line break first. A line cut at the byte limit stays whole.
@@ -125,20 +112,26 @@ void CalcView::evaluateCurrentLine() {
     setTextCursor(cursor);
     ensureCursorVisible();
 
-    if (!runEvaluator())
+    line_result result;
+    if (!runEvaluator(bytes, result))
         return;
-    if (output_buffer[0] != '\0') {
-        insertProgramText(cursor, QString::fromUtf8(output_buffer) + QLatin1Char('\n'));
+    if (!result.text.empty()) {
+        insertProgramText(cursor, QString::fromStdString(result.text) + QLatin1Char('\n'));
         setTextCursor(cursor);
         ensureCursorVisible();
     }
 }
 
-bool CalcView::runEvaluator() {
-    output_buffer[0] = '\0';
+bool CalcView::runEvaluator(const QByteArray& line, line_result& result) {
     try {
         WaitCursor wait;
-        evaluate_line();
+        result = m_calc.evaluate(std::string_view(line.constData(), line.size()));
+        // A line beyond the limit is evaluated cut before the first character
+        // that does not fit, as the window has always done.
+        if (result.what == line_result::kind::too_long) {
+            const QByteArray cut = cut_to_limit(line, MAX_LINE_BYTES);
+            result = m_calc.evaluate(std::string_view(cut.constData(), cut.size()));
+        }
         return true;
     } catch (const std::bad_alloc&) {
         show_message(this, QStringLiteral("メモリが足りないため、この行を計算できませんでした。"));

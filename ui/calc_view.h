@@ -6,6 +6,8 @@
 
 #include <QPlainTextEdit>
 
+#include "language.h"
+
 class CalcView : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -21,6 +23,10 @@ public:
     // break stays unevaluated on the input line.
     void pasteText(const QString& text);
 
+    // The working precision of the evaluations, in significant digits.
+    void setPrecision(int digits) { m_calc.set_precision(digits); }
+    int precision() const { return m_calc.precision(); }
+
 public slots:
     void pasteClipboard();
     void chooseFont();
@@ -35,5 +41,7 @@ protected:
 
 private:
     void insertProgramText(QTextCursor& cursor, const QString& text);
-    bool runEvaluator();
+    bool runEvaluator(const QByteArray& line, line_result& result);
+
+    evaluator m_calc;
 };

@@ -7,10 +7,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include <cstring>
-
 #include "calc_view.h"
-#include "language.h"
 #include "lfloat.h"
 #include "main_frame.h"
 #include "settings.h"
@@ -28,7 +25,7 @@ class CalcViewTest : public QObject {
 private slots:
     void init() {
         clear_settings();
-        lf_set_precision(15);
+        lf_set_precision(LF_DEFAULT_DIGITS);
         view = new CalcView;
         view->resize(120, 200);   // narrow, so long lines wrap
         view->show();
@@ -101,15 +98,14 @@ private slots:
         QCOMPARE(view->toPlainText(), QStringLiteral("2*3\n6\n1+1\n2\n"));
     }
 
-    void longLineIsCutBeforeACharacterThatWouldNotFit() {
-        // "#" and 2666 three-byte characters: 7999 bytes. The evaluator gets
-        // whole characters only: "#" and 2665 of them, then LF.
-        const QString line = "#" + QString(2666, QChar(0x3042));
+    void longLineIsEvaluatedOnTheBytesThatFit() {
+        // "7#" and 2666 three-byte characters: 8000 bytes, beyond the limit.
+        // The line is evaluated cut to whole characters that fit: "7#" and
+        // 2665 of them.
+        const QString line = "7#" + QString(2666, QChar(0x3042));
         view->setPlainText(line);
         QTest::keyClick(view, Qt::Key_Return);
-        const QByteArray expected = ("#" + QString(2665, QChar(0x3042))).toUtf8() + "\n";
-        QCOMPARE(QByteArray(input_buffer), expected);
-        QCOMPARE(view->toPlainText(), line + "\n");
+        QCOMPARE(view->toPlainText(), line + "\n7\n");
     }
 
     void paste_data() {

@@ -26,8 +26,17 @@ const bool config_folder_is_private = [] {
 }  // namespace
 
 void clear_settings() {
-    QSettings store(QStringLiteral("Fendrel"), QStringLiteral("Tarvix"));
-    store.remove(QStringLiteral("Settings"));
+    QSettings(settings::ORGANIZATION, settings::APPLICATION).remove(QStringLiteral("Settings"));
+}
+
+void store(settings::key k, const QVariant& value) {
+    QSettings(settings::ORGANIZATION, settings::APPLICATION)
+        .setValue(QStringLiteral("Settings/") + settings::name(k), value);
+}
+
+int stored_int(settings::key k) {
+    const QVariant value = settings::stored(k);
+    return value.isValid() ? value.toInt() : -1;
 }
 
 struct ModalScript::State {
