@@ -1,4 +1,5 @@
-// SQR, EXP, LOG, LOG10, "^" and MOD at the user's precisions.
+// SQR, EXP, LOG, LOG10, LOG2, "^", the hyperbolic functions and MOD at the
+// user's precisions.
 #include <benchmark/benchmark.h>
 
 #include "functions.h"
@@ -31,10 +32,18 @@ void user_precisions(benchmark::internal::Benchmark* b)
 
 BENCHMARK_CAPTURE(one_argument, sqr_2, lf_sqr, "2")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, exp_1, lf_exp, "1")->Apply(user_precisions);
+BENCHMARK_CAPTURE(one_argument, exp_1_1, lf_exp, "1.1")->Apply(user_precisions);
+BENCHMARK_CAPTURE(one_argument, exp_minus_123456789_123, lf_exp, "-123456789.123")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, log_3, lf_log, "3")->Apply(user_precisions);
+BENCHMARK_CAPTURE(one_argument, log_near_1, lf_log, "1.0000001")->Apply(user_precisions);
+BENCHMARK_CAPTURE(one_argument, log2_3, lf_log2, "3")->Apply(user_precisions);
+BENCHMARK_CAPTURE(one_argument, sinh_0_5, lf_sinh, "0.5")->Apply(user_precisions);
+BENCHMARK_CAPTURE(one_argument, cosh_1, lf_cosh, "1")->Apply(user_precisions);
+BENCHMARK_CAPTURE(one_argument, tanh_1, lf_tanh, "1")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, log10_2, lf_log10, "2")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, log_1e_minus_999999999, lf_log, "1e-999999999")->Apply(user_precisions);
 BENCHMARK_CAPTURE(two_arguments, power_2_half, lf_power, "2", "0.5")->Apply(user_precisions);
+BENCHMARK_CAPTURE(two_arguments, power_2_0_3, lf_power, "2", "0.3")->Apply(user_precisions);
 // Large exponents: the guarded powering up to 18 digits of n, the logarithm
 // beyond, and a fractional exponent with a large y LOG x.
 BENCHMARK_CAPTURE(two_arguments, power_near_1_to_18_digits, lf_power, "1.000000000000000001",

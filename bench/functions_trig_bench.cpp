@@ -1,4 +1,4 @@
-// PI, SIN and ARCTAN at the user's precisions.
+// PI, the trigonometric functions and their inverses at the user's precisions.
 #include <benchmark/benchmark.h>
 
 #include "functions.h"
@@ -28,22 +28,24 @@ void pi_warm(benchmark::State& state)
         benchmark::DoNotOptimize(lf_pi());
 }
 
-void sin_of_one(benchmark::State& state)
+// One function of one argument, with the kept PI already computed.
+void of_argument(benchmark::State& state, handler1 fn, const char* argument)
 {
     at_digits(state);
     lf_pi();
-    const lfloat x("1");
+    const lfloat x(argument);
     for (auto _ : state)
-        benchmark::DoNotOptimize(lf_sin(x));
+        benchmark::DoNotOptimize(fn(x));
 }
 
-void arctan_of_half(benchmark::State& state)
+void angle(benchmark::State& state)
 {
     at_digits(state);
     lf_pi();
-    const lfloat x("0.5");
+    const lfloat x("0.3");
+    const lfloat y("-0.7");
     for (auto _ : state)
-        benchmark::DoNotOptimize(lf_arctan(x));
+        benchmark::DoNotOptimize(lf_angle(x, y));
 }
 
 void user_precisions(benchmark::internal::Benchmark* b)
@@ -55,7 +57,14 @@ void user_precisions(benchmark::internal::Benchmark* b)
 
 BENCHMARK(pi_cold)->Apply(user_precisions);
 BENCHMARK(pi_warm)->Apply(user_precisions);
-BENCHMARK(sin_of_one)->Apply(user_precisions);
-BENCHMARK(arctan_of_half)->Apply(user_precisions);
+BENCHMARK_CAPTURE(of_argument, sin_1, lf_sin, "1")->Apply(user_precisions);
+BENCHMARK_CAPTURE(of_argument, cos_1, lf_cos, "1")->Apply(user_precisions);
+BENCHMARK_CAPTURE(of_argument, tan_1, lf_tan, "1")->Apply(user_precisions);
+BENCHMARK_CAPTURE(of_argument, sin_1e22, lf_sin, "1e22")->Apply(user_precisions);
+BENCHMARK_CAPTURE(of_argument, deg_1, lf_deg, "1")->Apply(user_precisions);
+BENCHMARK_CAPTURE(of_argument, arctan_half, lf_arctan, "0.5")->Apply(user_precisions);
+BENCHMARK_CAPTURE(of_argument, arcsin_0_3, lf_arcsin, "0.3")->Apply(user_precisions);
+BENCHMARK_CAPTURE(of_argument, arccos_0_3, lf_arccos, "0.3")->Apply(user_precisions);
+BENCHMARK(angle)->Apply(user_precisions);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
-// Hyperbolic functions.
+// Hyperbolic functions, each from one exponential.
 #include <cmath>
 
 #include "functions.h"
+#include "long_logs.h"
 #include "working_precision.h"
 
 namespace {
@@ -12,62 +13,58 @@ lfloat negated(lfloat x)
     return x;
 }
 
-lfloat tanh_by_exp(const lfloat& x)
+// Past this |x|, e^-|x| lies below the last limb of e^|x| (and tanh rounds
+// to +-1): 9 (lf_prec_limbs + 1) ln 10 / 2, with a unit to spare.
+bool beyond_the_other_exponential(const lfloat& magnitude)
 {
-    lfloat e = lf_exp(x * lf_two);
-    return (e - lf_one) / (e + lf_one);
+    const double limit = (9.0 * lf_prec_limbs + 9.0) * std::log(10.0) / 2.0 + 1.0;
+    return magnitude.exp > 1 || lf_double_estimate(magnitude) > limit;
+}
+
+// sinh |x| = u (u + 2) / (2 (u + 1)) with u = e^|x| - 1: no cancellation
+// near 0.
+lfloat sinh_of_magnitude(const lfloat& magnitude)
+{
+    if (beyond_the_other_exponential(magnitude))
+        return lf_div_small(exp_unrounded(magnitude), 2);
+    const lfloat u = expm1_unrounded(magnitude);
+    return lf_div_small(u * (u + lf_two) / (u + lf_one), 2);
+}
+
+lfloat cosh_of_magnitude(const lfloat& magnitude)
+{
+    const lfloat e = exp_unrounded(magnitude);
+    if (beyond_the_other_exponential(magnitude))
+        return lf_div_small(e, 2);
+    return lf_div_small(e + lf_one / e, 2);
 }
 
 }  // namespace
 
 lfloat lf_sinh(const lfloat& x)
 {
-    lfloat magnitude = lf_abs(x);
-    if (lf_compare(&magnitude, &lf_one) < 0) {
-        lfloat s = x;
-        lfloat q = x * x;
-        lfloat g = x;
-        lfloat h("1");
-        lfloat n("3.0");
-        for (;;) {
-            lfloat old = s;
-            h = h * (n * (n - lf_one));
-            g = g * q;
-            s = s + g / h;
-            n = n + lf_two;
-            if (lf_compare(&s, &old) == 0)
-                return s;
-        }
-    }
-    lfloat e = lf_exp(x);
-    return (e - lf_one / e) / lf_two;
+    if (x.is_zero())
+        return x;
+    const lfloat r = correctly_rounded([&] { return sinh_of_magnitude(lf_abs(x)); });
+    return x.sign() < 0 ? negated(r) : r;
 }
 
 lfloat lf_cosh(const lfloat& x)
 {
-    lfloat b = lf_exp(negated(x));
-    lfloat a = lf_exp(x);
-    return (a + b) / lf_two;
+    return correctly_rounded([&] { return cosh_of_magnitude(lf_abs(x)); });
 }
 
+// tanh |x| = u / (u + 2) with u = e^(2|x|) - 1.
 lfloat lf_tanh(const lfloat& x)
 {
     if (x.is_zero())
         return x;
-    // Once e^(2|x|) passes 10^(9 * lf_prec_limbs + 9), the quotient rounds to
-    // +-1; answering so here also keeps EXP clear of its exponent range.
-    const double limit = (9.0 * lf_prec_limbs + 9.0) * std::log(10.0) / 2.0 + 1.0;
-    if (x.exp > 1 || std::fabs(x.lf_to_double()) > limit)
+    const lfloat magnitude = lf_abs(x);
+    if (beyond_the_other_exponential(magnitude))
         return x.sign() > 0 ? lf_one : negated(lf_one);
-    if (rounds_to_itself(x))
-        return lf_rounded(x);
-    const int guard = guard_limbs_for(leading_zeros(x) + 2);
-    if (guard == 0)
-        return tanh_by_exp(x);
-    lfloat r;
-    {
-        guard_precision raised(guard);
-        r = tanh_by_exp(x);
-    }
-    return lf_rounded(r);
+    const lfloat r = correctly_rounded([&] {
+        const lfloat u = expm1_unrounded(lf_mul_small(magnitude, 2));
+        return u / (u + lf_two);
+    });
+    return x.sign() < 0 ? negated(r) : r;
 }

@@ -1,16 +1,20 @@
 // Inverse trigonometric functions.
 //
-// ARCTAN folds its argument into [-1, sqrt(2) - 1] and computes it there as an
-// incomplete elliptic integral raised by ascending Landen transformations to
-// modulus 1, where it becomes a logarithm. That logarithm of a value near 1
-// leaves an absolute error of about one unit of the last limb, so results
-// that are small next to 1 get guard limbs in proportion to their smallness.
-#include <algorithm>
-#include <climits>
+// ARCTAN takes its argument into [0, 1] by symmetry and arctan x = pi/2 -
+// arctan(1/x). Small arguments sum the Taylor series; the others refine the
+// double-precision arc tangent y by y + arctan d, d = tan(arctan x - y) =
+// (x cos y - sin y) / (cos y + x sin y), of which d alone triples the correct
+// digits: each step runs at three times the precision of the one before, the
+// last at the working precision with guard limbs (Brent & Zimmermann, "Modern
+// Computer Arithmetic", 4.2.5; Muller, "Elementary Functions", 6.5). ARCSIN
+// and ARCCOS go through ARCTAN of sqrt(1 - x^2), formed as (1 - x)(1 + x) so
+// that it keeps its digits near +-1.
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <vector>
 
 #include "functions.h"
+#include "sine_near_zero.h"
 #include "working_precision.h"
 
 namespace {
@@ -21,62 +25,103 @@ lfloat negated(lfloat x)
     return x;
 }
 
-// The Landen iteration for -1 <= x <= sqrt(2) - 1.
-lfloat arctan_direct(const lfloat& x)
+// The Taylor series x - x^3/3 + x^5/5 - ..., for small x.
+lfloat arctan_series(const lfloat& x)
 {
-    lfloat k = lf_eps(lf_one);
-    lfloat u = x / (lf_one + lf_sqr(lf_one + x * x));
-    lfloat r("1");
-    do {
-        r = (lf_two * r) / (lf_one + k);
-        lfloat s = ((lf_two * k) * u) / (lf_one + u * u);
-        s = s / (lf_one + lf_sqr(lf_one - s * s));
-        s = (u + s) / (lf_one - u * s);
-        u = s / (lf_one + lf_sqr(lf_one + s * s));
-        k = (lf_two * lf_sqr(k)) / (lf_one + k);
-    } while (lf_compare(&lf_one, &k) > 0);
-    return r * lf_log((lf_one + u) / (lf_one - u));
+    const lfloat square = x * x;
+    lfloat power = x;
+    lfloat sum = x;
+    for (std::uint32_t n = 3;; n += 2) {
+        power = power * square;
+        power.lf_negate();
+        const lfloat old = sum;
+        sum = sum + lf_div_small(power, n);
+        if (lf_compare(&sum, &old) == 0)
+            return sum;
+    }
 }
 
-// The folding into [-1, sqrt(2) - 1]. A folded argument lies there up to
-// rounding, so it goes straight to the direct method, never back through the
-// folding.
-lfloat arctan_folded(const lfloat& x)
+// arctan x for 0 < x <= 1 in double precision, as an lfloat within 10^-18:
+// a seed for the refinement, made without going through text.
+lfloat double_arctan(const lfloat& x)
 {
-    static const lfloat minus_one("-1");
-    if (lf_compare(&x, &minus_one) < 0)
-        return negated(lf_pi()) / lf_two - arctan_direct(lf_one / x);
-    lfloat root2 = lf_sqr(lf_two);
-    lfloat lower = root2 - lf_one;
-    if (lf_compare(&x, &lower) <= 0)
-        return arctan_direct(x);
-    lfloat upper = root2 + lf_one;
-    if (lf_compare(&x, &upper) < 0)
-        return lf_pi() / lf_four - arctan_direct((lf_one - x) / (lf_one + x));
-    return lf_pi() / lf_two - arctan_direct(lf_one / x);
+    const double angle = std::atan(lf_double_estimate(x));
+    const auto scaled = static_cast<std::int64_t>(std::llround(angle * 1e18));
+    std::int32_t limbs[2] = {static_cast<std::int32_t>(scaled / LF_BASE),
+                             static_cast<std::int32_t>(scaled % LF_BASE)};
+    lfloat y;
+    y.lf_normalize(1, 0, limbs, 2);
+    return y;
 }
 
-// 1 - x^2, kept exact in relative terms where x is within 10^-9 of +-1.
-lfloat one_minus_square(const lfloat& x)
+// arctan x for 0 < x <= 1 at the current precision, to a few units of the
+// last limb of 1: the refinement from the double's arc tangent.
+lfloat arctan_refined(const lfloat& x)
 {
-    lfloat gap = lf_one - lf_abs(x);
-    if (!gap.is_zero() && gap.exp < 0)
-        return (lf_one - x) * (lf_one + x);
-    return lf_one - x * x;
+    std::vector<int> steps;   // limbs of each step, the last first
+    for (int limbs = lf_prec_limbs; ; limbs = limbs / 3 + 2) {
+        steps.push_back(limbs);
+        if (limbs <= 5)
+            break;
+    }
+    lfloat y = double_arctan(x);
+    for (auto limbs = steps.rbegin(); limbs != steps.rend(); ++limbs) {
+        precision_in_limbs step(*limbs);
+        const lfloat x_here = lf_rounded(x);
+        const lfloat s = sine_near_zero(y);
+        const lfloat c = cosine_from_sine(s);
+        y = y + (x_here * c - s) / (c + x_here * s);
+    }
+    return y;
 }
 
-// v / 10^(9 * shift) as a double; one far below the other argument becomes a
-// zero of its sign, as the conversion of its text would.
-double scaled_to_double(const lfloat& v, long long shift)
+// arctan x for 0 < x <= 1 with guard limbs, unrounded. The refinement leaves
+// an error of a few units of the last limb of 1, so a result with leading
+// zeros gets as many more digits; where they are many, the series is short.
+lfloat arctan_to_one(const lfloat& x)
 {
-    if (v.is_zero())
-        return 0.0;
-    const long long exp = v.exp - shift;
-    if (exp < -100)
-        return v.sign() < 0 ? -0.0 : 0.0;
-    lfloat scaled = v;
-    scaled.exp = static_cast<std::int32_t>(exp);
-    return scaled.lf_to_double();
+    // x < 10^-zeros, so the series needs fewer than digits / (2 zeros) terms.
+    const long long zeros = leading_zeros(x);
+    const double digits = 9.0 * lf_prec_limbs;
+    if (zeros > 0 && digits / (2.0 * static_cast<double>(zeros)) <= 3.0 * std::sqrt(digits))
+        return arctan_series(x);
+    guard_precision raised(guard_limbs_for(zeros + 2));
+    return arctan_refined(x);
+}
+
+// arctan x for x > 0 with guard limbs, unrounded: beyond 1 through
+// pi/2 - arctan(1/x), which cancels nothing.
+lfloat arctan_of_positive(const lfloat& x)
+{
+    if (x.is_zero())
+        return x;
+    if (lf_compare(&x, &lf_one) <= 0)
+        return arctan_to_one(x);
+    const lfloat reciprocal = lf_one / x;
+    if (rounds_to_itself(reciprocal))
+        return half_pi() - reciprocal;
+    return half_pi() - arctan_to_one(reciprocal);
+}
+
+// sqrt(1 - x^2) for |x| <= 1, from (1 - x)(1 + x), each factor exact.
+lfloat cosine_of_arcsine(const lfloat& x)
+{
+    return lf_sqr((lf_one - x) * (lf_one + x));
+}
+
+// The angle of (x, y) for x > 0 and y >= 0: arctan(y / x), or, when y is the
+// larger, PI/2 - arctan(x / y), so that the quotient never overflows.
+lfloat first_quadrant_angle(const lfloat& x, const lfloat& y)
+{
+    if (y.is_zero())
+        return y;
+    if (lf_compare(&y, &x) <= 0)
+        return arctan_of_positive(y / x);
+    // x negligible beside y: the angle rounds to PI/2, and x / y could
+    // leave the exponent range.
+    if (static_cast<long long>(x.exp) < static_cast<long long>(y.exp) - lf_prec_limbs - 2)
+        return half_pi();
+    return half_pi() - arctan_of_positive(x / y);
 }
 
 }  // namespace
@@ -87,18 +132,8 @@ lfloat lf_arctan(const lfloat& x)
         return x;
     if (rounds_to_itself(x))
         return lf_rounded(x);
-    // The result has about as many leading zeros as x (none from 0.1 up);
-    // the Landen iteration's error grows to some hundred units of the last
-    // limb at the largest precisions, hence the wider margin.
-    const int guard = guard_limbs_for(leading_zeros(x) + 4);
-    if (guard == 0)
-        return arctan_folded(x);
-    lfloat r;
-    {
-        guard_precision raised(guard);
-        r = arctan_folded(x);
-    }
-    return lf_rounded(r);
+    const lfloat r = correctly_rounded([&] { return arctan_of_positive(lf_abs(x)); });
+    return x.sign() < 0 ? negated(r) : r;
 }
 
 lfloat lf_arcsin(const lfloat& x)
@@ -106,12 +141,13 @@ lfloat lf_arcsin(const lfloat& x)
     static const lfloat minus_one("-1.0");
     if (lf_compare(&x, &minus_one) < 0 || lf_compare(&x, &lf_one) > 0)
         lf_raise(lf_errors::arcsin_domain);
-    lfloat s = lf_sqr(one_minus_square(x));
-    if (!s.is_zero())
-        return lf_arctan(x / s);
-    if (x.sign() <= 0)
-        return negated(lf_pi()) / lf_two;
-    return lf_pi() / lf_two;
+    if (x.is_zero())
+        return x;
+    const lfloat r = correctly_rounded([&] {
+        const lfloat c = cosine_of_arcsine(x);
+        return c.is_zero() ? half_pi() : arctan_of_positive(lf_abs(x) / c);
+    });
+    return x.sign() < 0 ? negated(r) : r;
 }
 
 lfloat lf_arccos(const lfloat& x)
@@ -119,48 +155,28 @@ lfloat lf_arccos(const lfloat& x)
     lfloat minus_one = negated(lf_one);
     if (lf_compare(&x, &minus_one) < 0 || lf_compare(&x, &lf_one) > 0)
         lf_raise(lf_errors::arccos_domain);
-    // Near 1 the result, about sqrt(2 * (1 - x)), is what is left of
-    // PI/2 - ARCSIN(x): carry as many more digits as it has leading zeros.
-    int guard = 0;
-    if (x.sign() > 0) {
-        lfloat gap = lf_one - x;
-        if (!gap.is_zero())
-            guard = guard_limbs_for(leading_zeros(gap) / 2 + 2);
-    }
-    if (guard == 0)
-        return lf_pi() / lf_two - lf_arcsin(x);
-    lfloat r;
-    {
-        guard_precision raised(guard);
-        r = lf_pi() / lf_two - lf_arcsin(x);
-    }
-    return lf_rounded(r);
+    return correctly_rounded([&] {
+        const lfloat angle = first_quadrant_angle(lf_abs(x), cosine_of_arcsine(x));
+        return x.sign() < 0 ? lf_pi() - angle : angle;
+    });
 }
 
+// The angle of the point (x, y) in (-PI, PI], rounded once. Beyond the first quadrant
+// the angle is PI minus the angle of (|x|, |y|), which never cancels.
 lfloat lf_angle(const lfloat& x, const lfloat& y)
 {
     if (x.is_zero() && y.is_zero())
         lf_raise(lf_errors::angle_of_origin);
-    // A double holds magnitudes of about 10^-308 to 10^308 only; far outside
-    // that, both arguments are scaled by the same power of ten first.
-    long long shift = 0;
-    const bool x_far = !x.is_zero() && std::llabs(lf_leading_exponent(x)) > 290;
-    const bool y_far = !y.is_zero() && std::llabs(lf_leading_exponent(y)) > 290;
-    if (x_far || y_far)
-        shift = std::max(x.is_zero() ? LLONG_MIN : static_cast<long long>(x.exp),
-                         y.is_zero() ? LLONG_MIN : static_cast<long long>(y.exp)) - 1;
-    const double dy = scaled_to_double(y, shift);
-    const double dx = scaled_to_double(x, shift);
-    const double angle = std::atan2(dy, dx);
-    if (x.sign() > 0 && !y.is_zero() && std::fabs(angle) < 1e-290) {
-        // Too small for a double: the angle is y / x to 15 digits. Round the
-        // quotient's leading limbs through a double and put its exponent back.
-        const lfloat q = y / x;
-        lfloat leading = q;
-        leading.exp = 1;
-        lfloat result(leading.lf_to_double());
-        result.exp += q.exp - 1;
-        return result;
-    }
-    return lfloat(angle);
+    const lfloat r = correctly_rounded([&] {
+        const lfloat ax = lf_abs(x);
+        const lfloat ay = lf_abs(y);
+        if (x.is_zero())
+            return half_pi();
+        if (x.sign() > 0)
+            return first_quadrant_angle(ax, ay);
+        if (y.is_zero() || static_cast<long long>(y.exp) < static_cast<long long>(x.exp) - lf_prec_limbs - 2)
+            return lf_pi();   // y zero or negligible beside x
+        return lf_pi() - first_quadrant_angle(ax, ay);
+    });
+    return y.sign() < 0 ? negated(r) : r;
 }

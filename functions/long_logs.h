@@ -1,9 +1,20 @@
-// ln 2 and ln 10 to 2060 significant digits: enough for every result at 2000
-// digits, even after multiplication by the largest integers that EXP and LOG
-// meet (about 10^11). The number layer's lf_ln2 and lf_ln10 are shorter.
+// ln 2 and ln 10 at the working precision, and the kernels of EXP and LOG
+// that the power and the hyperbolic functions build on. Each kernel returns
+// its value at the working precision to a few units of its last limb; the
+// handlers round it once with correctly_rounded.
 #pragma once
 
 #include "../number/lfloat.h"
 
-const lfloat& ln2_long();
-const lfloat& ln10_long();
+// ln 2 and ln 10 to lf_prec_limbs limbs, computed once for each precision
+// that needs more limbs than any before.
+lfloat kept_ln2();
+lfloat kept_ln10();
+
+// e^x for |x| up to 5 * 10^10 (1001 beyond), and e^x - 1 without the
+// cancellation near 0.
+lfloat exp_unrounded(const lfloat& x);
+lfloat expm1_unrounded(const lfloat& x);
+
+// ln x for x > 0, x != 1.
+lfloat log_unrounded(const lfloat& x);

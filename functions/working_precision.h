@@ -1,5 +1,9 @@
-// Guard digits for the few functions that need more than the working
-// precision inside (large-argument reduction, cancellation near zero).
+// Guard digits for the functions that need more than the working precision
+// inside, and the one recipe that rounds their results correctly:
+//
+//     return correctly_rounded([&] { return ...; });   // guarded, rounded once
+//
+// or, by hand, for what only needs a raised precision:
 //
 //     lfloat r;
 //     {
@@ -10,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +31,43 @@ private:
     lf_raised_precision raised_;
 };
 
+// Sets the working precision to a number of limbs (at least 2) for its
+// lifetime, for the steps of Newton's iterations that need fewer.
+class precision_in_limbs {
+public:
+    explicit precision_in_limbs(int limbs) : guard_(std::max(limbs, 2) - lf_prec_limbs) {}
+
+private:
+    guard_precision guard_;
+};
+
+// The leading limbs of a non-zero |x| as a double in [1, 10^9).
+inline double lf_leading_limbs(const lfloat& x)
+{
+    double lead = x.limbs[0];
+    if (x.length() > 1)
+        lead += x.limbs[1] / 1e9;
+    if (x.length() > 2)
+        lead += x.limbs[2] / 1e18;
+    return lead;
+}
+
+// log10 |x| of a non-zero x, from its leading limbs: cheap at any length and
+// any exponent.
+inline double lf_log10_estimate(const lfloat& x)
+{
+    return std::log10(lf_leading_limbs(x)) + 9.0 * (static_cast<double>(x.exp) - 1);
+}
+
+// x as a double to about 15 digits (0 or infinite outside the double range).
+inline double lf_double_estimate(const lfloat& x)
+{
+    if (x.is_zero())
+        return 0.0;
+    const double size = lf_leading_limbs(x) * std::pow(1e9, static_cast<double>(x.exp) - 1);
+    return x.sign() < 0 ? -size : size;
+}
+
 // x rounded to lf_prec_limbs limbs, the way every computed result is.
 inline lfloat lf_rounded(const lfloat& x)
 {
@@ -38,13 +80,14 @@ inline lfloat lf_rounded(const lfloat& x)
 }
 
 // Decimal exponent of the leading digit of a non-zero x: x lies in
-// [10^e, 10^(e+1)). 0.05 gives -2, 1 gives 0, 1234 gives 3.
+// [10^e, 10^(e+1)). 0.05 gives -2, 1 gives 0, 1234 gives 3. Wide before the
+// subtraction: exp may be the least 32-bit value.
 inline long long lf_leading_exponent(const lfloat& x)
 {
     int digits = 1;
     for (std::int32_t top = x.limbs[0]; top >= 10; top /= 10)
         ++digits;
-    return 9LL * (x.exp - 1) + digits - 1;
+    return 9LL * (static_cast<long long>(x.exp) - 1) + digits - 1;
 }
 
 // Digits the working precision carries beyond the shown ones for a value
@@ -77,4 +120,115 @@ inline int guard_limbs_for(long long zeros)
 inline bool rounds_to_itself(const lfloat& x)
 {
     return 2LL * x.exp <= -static_cast<long long>(lf_prec_limbs);
+}
+
+// x cut (not rounded) to its first lf_prec_limbs limbs.
+inline lfloat lf_truncated(const lfloat& x)
+{
+    const int keep = std::min(x.length(), lf_prec_limbs);
+    std::vector<std::int32_t> buffer(x.limbs, x.limbs + keep);
+    lfloat r;
+    r.lf_normalize(x.sign(), x.exp, buffer.data(), keep);
+    return r;
+}
+
+// One unit of x's limb `place` (0 for the leading limb), positive.
+inline lfloat lf_unit_of_limb(const lfloat& x, int place)
+{
+    std::int32_t one = 1;
+    lfloat r;
+    r.lf_normalize(1, static_cast<std::int64_t>(x.exp) - place, &one, 1);
+    return r;
+}
+
+// x rounded half up to lf_prec_digits significant digits: the value that
+// its text shows. Two values print alike exactly when these are equal.
+inline lfloat lf_shown_value(const lfloat& x)
+{
+    if (x.is_zero())
+        return x;
+    int lead = 1;
+    for (std::int32_t top = x.limbs[0]; top >= 10; top /= 10)
+        ++lead;
+    // The last shown digit, counted from the first digit of limb 0.
+    const int position = 9 - lead + lf_prec_digits - 1;
+    const int limb = position / 9;
+    if (limb >= x.length())
+        return x;
+    std::int32_t unit = 1;
+    for (int k = position % 9; k < 8; ++k)
+        unit *= 10;
+    const std::int32_t next = unit > 1 ? x.limbs[limb] / (unit / 10) % 10
+                              : limb + 1 < x.length() ? x.limbs[limb + 1] / (LF_BASE / 10)
+                                                      : 0;
+    std::vector<std::int32_t> buffer(limb + 2, 0);   // buffer[0] takes a carry
+    std::copy(x.limbs, x.limbs + limb + 1, buffer.begin() + 1);
+    buffer[limb + 1] -= buffer[limb + 1] % unit;
+    if (next >= 5) {
+        buffer[limb + 1] += unit;
+        for (int k = limb + 1; k > 0 && buffer[k] >= LF_BASE; --k) {
+            buffer[k] -= LF_BASE;
+            ++buffer[k - 1];
+        }
+    }
+    lfloat r;
+    r.lf_normalize(x.sign(), static_cast<std::int64_t>(x.exp) + 1, buffer.data(), limb + 2);
+    return r;
+}
+
+// Evaluates compute() with `guard` more limbs and rounds its value once to the
+// working precision, so that the printed result is the true value rounded to
+// lf_prec_digits digits (Ziv's strategy: J.-M. Muller et al., "Handbook of
+// Floating-Point Arithmetic", Ziv's onion peeling).
+//
+// compute() must return its value with an error below one unit of its
+// next-to-last limb at the raised precision (a full guard limb of slack).
+// The rounding is in doubt when the ends of that error interval print
+// differently; printing is monotone, so when both ends print alike, the true
+// value prints so too. In doubt, the value is computed again with about twice
+// the guard limbs. A value exactly at a rounding boundary (an exact result
+// such as 1.5 at one digit) never leaves the doubt: past twice the working
+// precision the last value is taken.
+//
+// The stored result is the value rounded half up to lf_prec_limbs limbs, as
+// every result is. Printing rounds that once more to lf_prec_digits digits,
+// and in one case the two roundings disagree with one rounding of the true
+// value: when the digits past the shown ones read 499...9 up to the last
+// limb and the dropped limb rounds them up. There the value is cut instead,
+// which prints the true rounding.
+template <class Compute>
+lfloat correctly_rounded(Compute compute, int guard = 2)
+{
+    guard = std::max(guard, 2);
+    for (;;) {
+        lfloat value, low, high;
+        bool checked = false;
+        {
+            guard_precision raised(guard);
+            value = compute();
+            const int place = lf_prec_limbs - 2;
+            // A unit that would leave the exponent range (results within a
+            // few hundred limbs of the least one) is not checked.
+            if (!value.is_zero() && static_cast<std::int64_t>(value.exp) - place > INT32_MIN) {
+                const lfloat error = lf_unit_of_limb(value, place);
+                low = value - error;
+                high = value + error;
+                checked = true;
+            }
+        }
+        if (value.is_zero())
+            return value;
+        const auto print_alike = [](const lfloat& a, const lfloat& b) {
+            const lfloat shown_a = lf_shown_value(a), shown_b = lf_shown_value(b);
+            return lf_compare(&shown_a, &shown_b) == 0;
+        };
+        if (checked && !print_alike(low, high) && guard <= lf_prec_limbs + 8) {
+            guard = 2 * guard + 1;
+            continue;
+        }
+        lfloat result = lf_rounded(value);
+        if (result.length() != value.length() && !print_alike(result, value))
+            result = lf_truncated(value);
+        return result;
+    }
 }

@@ -114,6 +114,7 @@ lfloat* lf_assign(lfloat* target, const lfloat* source);
 lfloat* lf_add(lfloat* r, const lfloat* a, const lfloat* b);
 lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b);
 lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b);
+lfloat* lf_sqr(lfloat* r, const lfloat* a);   // the same value as lf_mul(r, a, a)
 lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b);
 int lf_compare(const lfloat* a, const lfloat* b);
 lfloat* lf_from_text(lfloat* x, const char* text);
@@ -127,6 +128,18 @@ bool lf_is_number_text(const char* text);
 // Setting one returns the one before; null sets the default.
 using lf_malformed_literal_handler = void (*)(const char* text);
 lf_malformed_literal_handler lf_set_malformed_literal_handler(lf_malformed_literal_handler handler);
+
+// Operations with a small integer or a power of the base, in linear time,
+// for series terms and argument scaling.
+// x * m for 0 <= m < 10^9: the same value as x * lfloat(m), rounded the same.
+lfloat lf_mul_small(const lfloat& x, std::uint32_t m);
+// x / m for 0 < m < 10^9 (3001 when m is 0): the quotient carried to
+// lf_prec_limbs + 1 significant limbs, then rounded by lf_normalize. A
+// one-limb divisor makes every quotient limb exact, so this is the same value
+// as x / lfloat(m) even when x holds more limbs than lf_div reads.
+lfloat lf_div_small(const lfloat& x, std::uint32_t m);
+// x * 10^(9 * limbs), unrounded; 1001 when the exponent leaves its range.
+lfloat lf_scaled(const lfloat& x, std::int64_t limbs);
 
 // Limb kernels over n limbs, most significant first.
 int lf_add_n(std::int32_t* p, const std::int32_t* q, int n);

@@ -172,12 +172,13 @@ char* lfloat::lf_to_text(char* out) const
     }
     const int precision = lf_prec_digits;
 
-    std::string digits;
-    digits.reserve(9 * length() + 1);
-    char limb_text[16];
+    // Nine digits per limb, written from the right by hand: a formatted
+    // print per limb costs more than the rest of the conversion.
+    std::string digits(9 * static_cast<std::size_t>(length()), '0');
     for (int k = 0; k < length(); ++k) {
-        std::snprintf(limb_text, sizeof limb_text, "%09d", static_cast<int>(limbs[k]));
-        digits += limb_text;
+        auto limb = static_cast<std::uint32_t>(limbs[k]);
+        for (std::size_t j = 9 * static_cast<std::size_t>(k) + 9; limb != 0; limb /= 10)
+            digits[--j] = static_cast<char>('0' + limb % 10);
     }
     const std::size_t zeros = digits.find_first_not_of('0');
     digits.erase(0, zeros);

@@ -115,6 +115,8 @@ std::string allowed_difference(const std::string& call, const std::string& fast,
     const auto known = vectors.find(call);
     if (known != vectors.end() && known->second == fast)
         return "the reference missed the mpmath value";
+    if (fast == correctly_rounded_by_reference(parsed.row, parsed.args))
+        return "the reference missed what it computes with more digits";
     return "";
 }
 

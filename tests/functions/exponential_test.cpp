@@ -84,8 +84,7 @@ TEST_F(Exponential, LongLogarithmConstants) {
               "948692725211818617204068447719143099537909476788113352350599969233370469557506450"
               "29642541934026618197343116029435011839");
     lf_set_precision(2000);
-    // e^1000 to 2000 digits ends ...77491352471833396767e434 (mpmath); with
-    // ln 2 held to 2000 decimals only, its last three digits are wrong.
+    // e^1000 to 2000 digits ends ...77491352471833396767e434 (mpmath).
     std::string e1000 = text(lf_exp(num("1000")));
     EXPECT_EQ(e1000.substr(0, 21), "1.9700711140170469938");
     EXPECT_EQ(e1000.size(), 2005u);
@@ -200,3 +199,43 @@ TEST_F(Exponential, LargeArgumentsOfExp) {
 }
 
 }  // namespace
+
+// Results whose guard digits sit next to a rounding boundary are computed
+// again with more digits until the printed rounding is certain. True values
+// from mpmath: 6.63853710465567349938e-1738 and 4.91691021353288549964e-1067.
+TEST_F(Exponential, NearTiesRoundCorrectly) {
+    lf_set_precision(16);
+    EXPECT_EQ(text(lf_exp(num("-4.0e3"))), "6.638537104655673e-1738");
+    EXPECT_EQ(text(lf_exp(num("-2.4552656138968e3"))), "4.916910213532885e-1067");
+}
+
+// Arguments near 0 and near 1, and huge exponents, print the correctly
+// rounded result at 60 digits (true values from mpmath).
+TEST_F(Exponential, ExtremeArgumentsRoundCorrectly) {
+    struct extreme_case {
+        lfloat (*fn)(const lfloat&);
+        const char* argument;
+        const char* shown;
+    };
+    const std::string near_one_above = "1." + std::string(49, '0') + "1";   // 1 + 1e-50
+    const std::string near_one_below = "0." + std::string(50, '9');        // 1 - 1e-50
+    const extreme_case cases[] = {
+        {lf_log, near_one_above.c_str(), "9.99999999999999999999999999999999999999999999999995e-51"},
+        {lf_log, near_one_below.c_str(), "-1.000000000000000000000000000000000000000000000000005e-50"},
+        {lf_sqr, near_one_above.c_str(), "1.000000000000000000000000000000000000000000000000005"},
+        {lf_sinh, "1e-20", "1.00000000000000000000000000000000000000001666666666666666667e-20"},
+        {lf_tanh, "-1e-20", "-9.99999999999999999999999999999999999999966666666666666666667e-21"},
+        {lf_cosh, "1e-20", "1.00000000000000000000000000000000000000005"},
+        {lf_exp, "-1e-40", "0.9999999999999999999999999999999999999999"},
+        {lf_log, "1e-999999999", "-2'302'585'090.69146059102394577066637275291673728102767148740455"},
+        {lf_exp, "-123456789.123", "5.3751142457110765914000396178390834375289763055918885846399e-53616603"},
+        {lf_log2, "3", "1.58496250072115618145373894394781650875981440769248106045575"},
+        {lf_tanh, "30", "0.999999999999999999999999982486978474606959323022534551874629"},
+        {lf_sinh, "-2.5", "-6.05020448103978732145032363835040318767248183452386233135732"},
+    };
+    lf_set_precision(60);
+    for (const extreme_case& c : cases) EXPECT_EQ(text(c.fn(num(c.argument))), c.shown) << c.argument;
+    EXPECT_EQ(text(lf_power(num("1.0000001"), num("1000000000"))),
+              "2.68810370126492381050560030147750374656383777515747256270721e43");
+    EXPECT_EQ(text(lf_power(num("2"), num("0.3"))), "1.23114441334491628449939306916774310987613776110081779433707");
+}

@@ -54,7 +54,7 @@ TEST(InverseHyperbolic, PrintsTheDesignedValuesAt15Digits)
         EXPECT_EQ(c.fn(lfloat(c.argument)).to_string(), c.shown) << c.argument;
 }
 
-TEST(InverseHyperbolic, AngleInDoublePrecision)
+TEST(InverseHyperbolic, AnglePrintsItsValuesAt15Digits)
 {
     at_precision p(15);
     struct angle_case {
@@ -70,19 +70,50 @@ TEST(InverseHyperbolic, AngleInDoublePrecision)
         {"1", "0", "0"},
         {"-1", "-1", "-2.35619449019234"},
         {"1000", "1", "0.000999999666666867"},
-        // beyond the range of double, both are scaled by one power of ten
+        // far beyond the range of double
         {"1e-400", "1e-400", "0.785398163397448"},
         {"-1e400", "1e400", "2.35619449019234"},
         {"1e-400", "-1", "-1.5707963267949"},
         {"-1e400", "-1", "-3.14159265358979"},
         {"-1", "-1e-400", "-3.14159265358979"},
         {"3e-1000", "1e-1000", "0.321750554396642"},
-        // an angle below the range of double is the quotient, to 15 digits
+        {"1e400", "1", "1.0e-400"},
         {"1", "1e-400", "1.0e-400"},
         {"3", "-1e-400", "-3.33333333333333e-401"},
     };
     for (const angle_case& c : cases)
         EXPECT_EQ(lf_angle(lfloat(c.x), lfloat(c.y)).to_string(), c.shown) << c.x << ", " << c.y;
+}
+
+// ANGLE carries the working precision like ARCTAN, in every quadrant and
+// where one coordinate is negligible beside the other.
+TEST(InverseHyperbolic, AngleIsRightAtTheWorkingPrecision)
+{
+    struct angle_case {
+        int digits;
+        const char* x;
+        const char* y;
+        const char* truth;
+    };
+    const std::vector<angle_case> cases = {
+        {30, "5.8e5", "4.9e5", "0.7014835364582568678917280533678100347571"},
+        {16, "5.8e5", "4.9e5", "0.7014835364582568678917280533678100347571"},
+        {100, "0.3", "-7",
+         "-1.5279653941261692928608811830105730401319587670157282412194678842541567344594161444180484252885469767858297037135437351886225060744906601674"},
+        {100, "-3e-50", "-2",
+         "-1.5707963267948966192313216916397514420985846996875679104874722961539082031431044993140174126710585339910740432566411533235469223047752911159"},
+    };
+    for (const angle_case& c : cases) {
+        at_precision p(c.digits);
+        EXPECT_TRUE(within_one_unit(lf_angle(lfloat(c.x), lfloat(c.y)).to_string(), c.truth, c.digits))
+            << c.x << ", " << c.y << " at " << c.digits;
+    }
+    {
+        at_precision p(2000);
+        EXPECT_EQ(lf_angle(lfloat("-1"), lfloat("-1e-2100")).to_string(), "-" + lf_pi().to_string());
+    }
+    at_precision p(30);
+    EXPECT_EQ(lf_angle(lfloat("5.8e5"), lfloat("4.9e5")).to_string(), "0.701483536458256867891728053368");
 }
 
 TEST(InverseHyperbolic, DomainErrors)

@@ -137,6 +137,7 @@ TEST(Trigonometric, CancellingAndLargeArgumentsAreRight)
         {15, lf_sin, "355", "-0.0000301443533594884492143302800087"},
         {15, lf_tan, "1.5707963", "37320539.5867165413200406424654"},
         {15, lf_sin, "1e20", "-0.645251285265780844205811711313"},
+        {15, lf_sin, "1e22", "-0.852200849767188801772705893"},
         {6, lf_sin, "1e30", "-0.09011690191213805803"},
         {6, lf_cos, "1e24", "0.083923159064282266362"},
         {30, lf_sin, "1e1999", "0.2831189494626119392303706615297260722811"},
@@ -149,6 +150,132 @@ TEST(Trigonometric, CancellingAndLargeArgumentsAreRight)
     at_precision p(15);
     EXPECT_EQ(lf_sin(lfloat("355")).to_string(), "-3.01443533594884e-5");
     EXPECT_EQ(lf_tan(lfloat("1.5707963")).to_string(), "37'320'539.5867165");
+    EXPECT_EQ(lf_sin(lfloat("1e22")).to_string(), "-0.852200849767189");
+}
+
+// What a function prints for x, or "ERR" and the number it raises.
+std::string outcome(lfloat (*fn)(const lfloat&), const lfloat& x)
+{
+    try {
+        return fn(x).to_string();
+    } catch (const lf_exception& e) {
+        return "ERR" + std::to_string(e.code);
+    }
+}
+
+// Ways a user writes k quarter turns with PI; each is computed with the
+// operations the language uses for it.
+struct multiple_form {
+    const char* line;
+    lfloat (*of)(const lfloat& k);
+};
+const multiple_form multiple_forms[] = {
+    {"k*PI/2", [](const lfloat& k) { return (k * lf_pi()) / lf_two; }},
+    {"PI/2*k", [](const lfloat& k) { return (lf_pi() / lf_two) * k; }},
+    {"k*PI/4*2", [](const lfloat& k) { return ((k * lf_pi()) / lf_four) * lf_two; }},
+    {"2*k*PI/4", [](const lfloat& k) { return ((lf_two * k) * lf_pi()) / lf_four; }},
+};
+
+// The six functions at k quarter turns, by k mod 4: the exact values, and
+// the errors where a divisor is zero.
+struct at_quarter_turns {
+    const char* name;
+    lfloat (*fn)(const lfloat&);
+    const char* by_quadrant[4];
+};
+const at_quarter_turns exact_values[] = {
+    {"SIN", lf_sin, {"0", "1", "0", "-1"}},
+    {"COS", lf_cos, {"1", "0", "-1", "0"}},
+    {"TAN", lf_tan, {"0", "ERR11", "0", "ERR11"}},
+    {"SEC", lf_sec, {"1", "ERR3001", "-1", "ERR3001"}},
+    {"COSEC", lf_cosec, {"ERR3001", "1", "ERR3001", "-1"}},
+    {"COT", lf_cot, {"ERR3001", "0", "ERR3001", "0"}},
+};
+
+TEST(Trigonometric, MultiplesOfHalfPiGiveExactValues)
+{
+    for (int digits : {6, 15, 50, 100, 2000}) {
+        at_precision p(digits);
+        // The largest k here still leaves k*PI/2 one limb after the point.
+        const std::string big = "1e" + std::to_string(9 * (lf_prec_limbs - 1) - 1);
+        const lfloat large_k = lfloat(big.c_str()) + lfloat("3");
+        std::vector<lfloat> ks = {large_k, lf_zero - large_k};
+        for (const char* k : {"1", "2", "3", "4", "5", "-1", "-2", "-3", "-6", "7", "100", "500", "-999999"})
+            ks.emplace_back(k);
+        for (const lfloat& k : ks) {
+            const int units = k.exp - 1 < k.length() ? k.limbs[k.exp - 1] % 4 : 0;
+            const int quadrant = k.sign() < 0 ? (4 - units) % 4 : units;
+            for (const multiple_form& form : multiple_forms) {
+                const lfloat x = form.of(k);
+                for (const at_quarter_turns& f : exact_values)
+                    EXPECT_EQ(outcome(f.fn, x), f.by_quadrant[quadrant])
+                        << f.name << "(" << form.line << ") with k = " << k.to_string() << " at " << digits;
+            }
+        }
+    }
+}
+
+TEST(Trigonometric, TheLinesUsersTypeAtMultiplesOfPi)
+{
+    at_precision p(15);
+    EXPECT_EQ(outcome(lf_sin, pi_times("2")), "0");
+    EXPECT_EQ(outcome(lf_tan, pi_times("4")), "0");
+    EXPECT_EQ(outcome(lf_cos, pi_times("5") / lf_two), "0");
+    EXPECT_EQ(outcome(lf_sin, pi_times("1000") / lf_four), "0");
+    EXPECT_EQ(outcome(lf_cosec, pi_times("2")), "ERR3001");
+    EXPECT_EQ(outcome(lf_cot, pi_times("-4")), "ERR3001");
+    EXPECT_EQ(outcome(lf_cot, pi_times("100") / lf_two), "ERR3001");
+    at_precision q(50);
+    EXPECT_EQ(outcome(lf_sin, lf_pi()), "0");
+}
+
+// Arguments just off a multiple, and integers too long to be one, keep the
+// true value of the function at the argument as it stands.
+TEST(Trigonometric, NearMissesKeepTheirTrueValues)
+{
+    struct near_miss {
+        int digits;
+        lfloat (*fn)(const lfloat&);
+        lfloat (*argument)();
+        const char* truth;
+    };
+    const std::vector<near_miss> cases = {
+        {15, lf_sin, [] { return pi_times("2") + lfloat("1e-10"); },
+         "9.999999907471323344082756494362096837311e-11"},
+        {6, lf_sin, [] { return pi_times("2") + lfloat("1e-8"); }, "1.082041352307471302229622590374e-8"},
+        {50, lf_cos, [] { return pi_times("5") / lf_two + lfloat("1e-40"); },
+         "-1.00000000000000562638519230458984284477503429912936644707330044629783716794e-40"},
+        {100, lf_tan, [] { return pi_times("3") + lfloat("1e-90"); },
+         "1.0000000000000000014601530800587184661713482533048239217756145566476491476918941844366833210661311531352088541067135670730022e-90"},
+        {15, lf_cosec, [] { return lf_pi() + lfloat("1e-12"); }, "-1.000000462643597318502000395549672966922e+12"},
+        {2000, lf_sin, [] { return pi_times("1000") / lf_four - lfloat("1e-1900"); },
+         "-1.0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000019737817367099588148927456455655130622351931679869567120650369247725660034098609363826267050"
+         "8740631129373499128578574522976648127343054241153789274645968526494714899432438747325404384821170345"
+         "6717096723569353899796398131148848985776249313117021149681841117396216345918405565652478115201281097"
+         "1097612811034137440695199428922858999425032404022360423717138962101588355518056457122162039614007126"
+         "5042106848630668669197238130346306374886666819559966141490290887215576443641245088984086420435810281"
+         "2876901736986277414902350630721992772328641728421680718723514002537582715448217023021869022945623464"
+         "7252428727418996315341387445473282446205420749737180664701214391003567619388783094910362880936558591"
+         "1357146111988164669552627853386839348807783567915255339923840578607381212342967775364413508975699836"
+         "0093550182764463476554959686195211962242083036142846718798587660755461329776212025134265367016872981"
+         "9547799484988015354915857188610160936280929548044999597753979890453668785672809937235226796623557990"
+         "3919863020237866375563079009704825355234405344639891597344467707597674480193366805456406499153753553"
+         "7576700961193363730065135366648130037436071268312966650053310852204767762158293366241286347644906714"
+         "0251377026664699249540893684096013142864775724266035027742801570109759939878919289425105084467484001"
+         "8076396907940898554682812867801332320479565465314668303947996037122072911176523938176739305229391779"
+         "1807277454227288200433766781871458057179588023384914312802708947878424705228610525168775836677757853"
+         "1677784247716462909957875492541287792129285941440458788912721227497464995596836382082908876911979633"
+         "9733065463724080332332724642660511688147677288703541374648654092950677454985774811222393928207226480"
+         "8083152432492802110839331637234559779831493659168264590103570347075800956225939746310936042572831914"
+         "0452344336100767686730280047825508259504940527527511232330379021061121490941745973807171195780888164"
+         "55328623942143156083604732599216e-1900"},
+        {6, lf_sin, [] { return lfloat("1570796327"); }, "0.203668374893939762652993615873"},
+    };
+    for (const near_miss& c : cases) {
+        at_precision p(c.digits);
+        EXPECT_TRUE(within_one_unit(c.fn(c.argument()).to_string(), c.truth, c.digits)) << c.truth;
+    }
 }
 
 TEST(Trigonometric, ArgumentsBeyondTheReductionRangeOverflow)

@@ -1,0 +1,15 @@
+// The sine and cosine of a reduced argument, shared by the trigonometric
+// functions and the refinement of their inverses.
+#pragma once
+
+#include "../number/lfloat.h"
+
+// sin t for |t| <= pi/2 at the working precision, to a few units of its
+// last limb, unrounded beyond what each operation rounds.
+lfloat sine_near_zero(const lfloat& t);
+
+// cos t from s = sin t for |t| <= pi/4.
+lfloat cosine_from_sine(const lfloat& s);
+
+// PI / 2 at the working precision, as the user's PI/2 computes it.
+lfloat half_pi();

@@ -1,0 +1,41 @@
+// SQR by Newton's iteration on the reciprocal square root.
+#include <cmath>
+#include <vector>
+
+#include "functions.h"
+#include "working_precision.h"
+
+namespace {
+
+// sqrt m for m > 0: y -> y + y (1 - m y^2) / 2 converges to 1 / sqrt m,
+// doubling the right digits with each step, so each step runs at about twice
+// the limbs of the one before and the last one, at the full precision, costs
+// most; then s = m y and s + y (m - s^2) / 2 (A. H. Karp and P. Markstein,
+// "High-precision division and square root", ACM TOMS 23, 1997).
+lfloat sqrt_by_newton(const lfloat& m) {
+    lfloat y(1 / std::sqrt(lf_double_estimate(m)));   // about 15 digits
+    std::vector<int> steps;
+    // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: each step
+    // reaches p - 1 limbs, and the next may work at twice that.
+    for (int limbs = lf_prec_limbs; limbs > 4; limbs = limbs / 2 + 2) steps.push_back(limbs);
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        precision_in_limbs precision(*step);
+        const lfloat yp = lf_rounded(y);
+        const lfloat error = lf_one - lf_rounded(m) * (yp * yp);
+        y = yp + lf_div_small(yp * error, 2);
+    }
+    const lfloat s = m * y;
+    return s + lf_div_small(y * (m - s * s), 2);
+}
+
+}  // namespace
+
+lfloat lf_sqr(const lfloat& x) {
+    if (x.sign() < 0) lf_raise(lf_errors::sqr_domain);
+    if (x.is_zero()) return lfloat();
+    // x = m 10^(18 j) with m between 10^-9 and 10^9, and sqrt x = sqrt(m) 10^(9 j):
+    // both scalings are exact.
+    const long long j = x.exp >= 0 ? x.exp / 2 : -((1 - static_cast<long long>(x.exp)) / 2);
+    const lfloat m = lf_scaled(x, -2 * j);
+    return lf_scaled(correctly_rounded([&] { return sqrt_by_newton(m); }), j);
+}
