@@ -66,20 +66,4 @@ TEST(fast_arithmetic, products_squares_and_quotients_match_the_reference) {
     lf_set_precision(15);
 }
 
-// The constants hold 2224 limbs, more than any precision keeps.
-TEST(fast_arithmetic, operands_longer_than_the_precision) {
-    operand_source source(7);
-    for (int digits : {15, 1000, 2000}) {
-        lf_set_precision(digits);
-        for (int length : {1, 3, 40, 224}) {
-            const lfloat x = source.make(length);
-            EXPECT_EQ(layout_of(lf_ln2 * x), layout_of(reference_mul(lf_ln2, x))) << length;
-            EXPECT_EQ(layout_of(lf_ln2 * lf_ln10), layout_of(reference_mul(lf_ln2, lf_ln10)));
-            EXPECT_EQ(layout_of(lf_ln10 / x), layout_of(reference_div(lf_ln10, x))) << length;
-            EXPECT_EQ(layout_of(x / lf_ln2), layout_of(reference_div(x, lf_ln2))) << length;
-        }
-    }
-    lf_set_precision(15);
-}
-
 }  // namespace

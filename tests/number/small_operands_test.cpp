@@ -18,8 +18,8 @@ struct small_row {
     std::uint32_t m;
 };
 
-// Rounding up through nines, a new top limb, signs, the largest m and
-// operands longer than the precision (a constant read at 20000 digits).
+// Rounding up through nines, a new top limb, signs and the largest m; the
+// constants below are longer than 15 digits keep.
 const small_row small_rows[] = {
     {"0.333333333333333333333333333", 3},
     {"999999999.999999999999999999", 999999999},
