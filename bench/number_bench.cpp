@@ -42,6 +42,15 @@ void operation(benchmark::State& state) {
     }
 }
 
+void square(benchmark::State& state) {
+    const operands x(static_cast<int>(state.range(0)));
+    lfloat r;
+    for (auto _ : state) {
+        lf_sqr(&r, &x.a);
+        benchmark::DoNotOptimize(r.limbs);
+    }
+}
+
 void from_text(benchmark::State& state) {
     const operands x(static_cast<int>(state.range(0)));
     const std::string text = x.a.to_string();
@@ -69,6 +78,7 @@ void precisions(benchmark::internal::Benchmark* b) {
 BENCHMARK(operation<lf_add>)->Name("add")->Apply(precisions);
 BENCHMARK(operation<lf_sub>)->Name("sub")->Apply(precisions);
 BENCHMARK(operation<lf_mul>)->Name("mul")->Apply(precisions);
+BENCHMARK(square)->Name("sqr")->Apply(precisions);
 BENCHMARK(operation<lf_div>)->Name("div")->Apply(precisions);
 BENCHMARK(from_text)->Name("lf_from_text")->Apply(precisions);
 BENCHMARK(to_text)->Name("lf_to_text")->Apply(precisions);

@@ -1,6 +1,6 @@
-// The four operations and comparison, in base 10^9 limbs. Every result is
-// exact (or, for a quotient, two limbs beyond the precision) before
-// lf_normalize rounds it.
+// Addition, subtraction and comparison, and the limb kernels. Every sum and
+// difference is exact before lf_normalize rounds it; products and quotients
+// have files of their own.
 #include "lfloat.h"
 
 #include <algorithm>
@@ -21,26 +21,27 @@ lfloat negated(const lfloat& x)
 
 }  // namespace
 
+// Carries and borrows by comparison: no division in these loops.
 int lf_add_n(std::int32_t* p, const std::int32_t* q, int n)
 {
-    std::int64_t c = 0;
+    int c = 0;
     for (int j = n - 1; j >= 0; --j) {
-        const std::int64_t s = p[j] + std::int64_t{q[j]} + c;
-        p[j] = static_cast<std::int32_t>(s % BASE);
-        c = s / BASE;
+        const std::int32_t s = p[j] + q[j] + c;   // below 2 * BASE < 2^31
+        c = s >= LF_BASE;
+        p[j] = s - (c ? LF_BASE : 0);
     }
-    return static_cast<int>(c);
+    return c;
 }
 
 int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n)
 {
-    std::int64_t c = 0;
+    int c = 0;
     for (int j = n - 1; j >= 0; --j) {
-        const std::int64_t t = p[j] - std::int64_t{q[j]} - c + BASE;
-        p[j] = static_cast<std::int32_t>(t % BASE);
-        c = 1 - t / BASE;
+        const std::int32_t t = p[j] - q[j] - c;
+        c = t < 0;
+        p[j] = t + (c ? LF_BASE : 0);
     }
-    return static_cast<int>(c);
+    return c;
 }
 
 std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_t m)
@@ -183,48 +184,5 @@ lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b)
     std::copy_n(small->limbs, small->length(), subtrahend.begin() + gap);
     lf_sub_n(difference.data(), subtrahend.data(), n);
     r->lf_normalize(c, big->exp, difference.data(), n);
-    return r;
-}
-
-lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b)
-{
-    if (a->is_zero() || b->is_zero())
-        return lf_assign(r, nullptr);
-    const int na = a->length();
-    const int nb = b->length();
-    limb_buffer product(na + nb, 0);
-    for (int i = nb - 1; i >= 0; --i) {
-        if (b->limbs[i] != 0)
-            product[i] += lf_mul_1(product.data() + i + 1, a->limbs, na, b->limbs[i]);
-    }
-    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp} + b->exp, product.data(),
-                    na + nb);
-    return r;
-}
-
-lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b)
-{
-    if (b->is_zero())
-        lf_raise(lf_errors::division_by_zero);
-    if (a->is_zero())
-        return lf_assign(r, nullptr);
-
-    const int keep = lf_prec_limbs;
-    const int m = b->length();
-    limb_buffer quotient(keep + 2, 0);
-    limb_buffer window(keep + m + 2, 0);
-    limb_buffer divisor(m, 0);
-
-    // Scale both so that the divisor's leading limb is at least BASE / 2,
-    // which keeps each quotient-limb estimate at most one too large.
-    const auto f = static_cast<std::int32_t>(BASE / (b->limbs[0] + std::int64_t{1}));
-    window[0] = lf_mul_1(window.data() + 1, a->limbs, std::min(a->length(), m + keep + 1), f);
-    lf_mul_1(divisor.data(), b->limbs, m, f);
-
-    for (int i = 0; i <= keep + 1; ++i)
-        quotient[i] = lf_div_step(window.data() + i, divisor.data(), m);
-
-    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp} - b->exp + 1, quotient.data(),
-                    keep + 2);
     return r;
 }

@@ -82,6 +82,7 @@ lfloat* lf_assign(lfloat* target, const lfloat* source);
 lfloat* lf_add(lfloat* r, const lfloat* a, const lfloat* b);
 lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b);
 lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b);
+lfloat* lf_sqr(lfloat* r, const lfloat* a);   // the same value as lf_mul(r, a, a)
 lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b);
 int lf_compare(const lfloat* a, const lfloat* b);
 lfloat* lf_from_text(lfloat* x, const char* text);

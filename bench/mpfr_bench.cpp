@@ -1,0 +1,61 @@
+// MPFR's multiplication and division at the same precisions and on operands
+// of the same shape as number_bench's, as the yardstick for Tarvix's kernels.
+// Precision in bits as the comparisons use it: round((N + 1) * log2 10).
+#include <benchmark/benchmark.h>
+#include <mpfr.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string random_digits(std::mt19937& random, const char* integer_part, int digits) {
+    std::string text = std::string(integer_part) + ".";
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (int i = 0; i < digits; ++i) text += static_cast<char>('0' + digit(random));
+    return text;
+}
+
+struct mpfr_operands {
+    mpfr_t a, b, r;
+
+    explicit mpfr_operands(int digits) {
+        const auto bits = static_cast<mpfr_prec_t>(std::lround((digits + 1) * std::log2(10.0)));
+        mpfr_inits2(bits, a, b, r, static_cast<mpfr_ptr>(nullptr));
+        std::mt19937 random(20261215);
+        mpfr_set_str(a, random_digits(random, "1", digits + 18).c_str(), 10, MPFR_RNDN);
+        mpfr_set_str(b, random_digits(random, "0", digits + 18).c_str(), 10, MPFR_RNDN);
+    }
+    ~mpfr_operands() { mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr)); }
+};
+
+template <int (*Operation)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t)>
+void operation(benchmark::State& state) {
+    mpfr_operands x(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Operation(x.r, x.a, x.b, MPFR_RNDN);
+        benchmark::DoNotOptimize(x.r);
+    }
+}
+
+void square(benchmark::State& state) {
+    mpfr_operands x(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        mpfr_sqr(x.r, x.a, MPFR_RNDN);
+        benchmark::DoNotOptimize(x.r);
+    }
+}
+
+void precisions(benchmark::internal::Benchmark* b) {
+    for (int digits : {15, 100, 1000, 2000}) b->Arg(digits);
+    b->ArgName("digits");
+}
+
+BENCHMARK(operation<mpfr_mul>)->Name("mpfr_mul")->Apply(precisions);
+BENCHMARK(square)->Name("mpfr_sqr")->Apply(precisions);
+BENCHMARK(operation<mpfr_div>)->Name("mpfr_div")->Apply(precisions);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,238 @@
+// Exact products and squares of limb strings (most significant limb first),
+// rounded once by lf_normalize.
+//
+// Short operands use the schoolbook method with the limb products summed in
+// unsigned 64-bit columns and carried only every few rows, so that the inner
+// loop is a plain multiply-add the compiler can vectorise. Long ones use
+// Karatsuba's method (Knuth, TAOCP vol. 2, section 4.3.3 A): three half-size
+// products in place of four.
+#include "lfloat.h"
+#include "limb_rows.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using limb_buffer = std::vector<std::int32_t>;
+using u64 = std::uint64_t;
+
+constexpr u64 BASE = LF_BASE;
+
+// A column below 2 * 10^10 (see spread_carries) can take 18 more products of
+// two limbs and stay below 2^64: 18 * (10^9 - 1)^2 + 2 * 10^10 < 1.8 * 10^19.
+constexpr int ROWS_PER_CARRY = 18;
+
+// Below this many limbs the vectorised schoolbook loops beat Karatsuba's
+// additions and allocations: measured, Karatsuba gains from about 450 limbs
+// on, so products at the user's precisions (at most 224 limbs) stay
+// schoolbook and the long constants take Karatsuba.
+constexpr int KARATSUBA_THRESHOLD = 256;
+
+// Carries the column sums acc[0..n) so that every column is below BASE. The
+// sums must add up to less than BASE^n.
+void carry_columns(u64* acc, int n)
+{
+    u64 carry = 0;
+    for (int k = n - 1; k >= 0; --k) {
+        const u64 t = acc[k] + carry;
+        carry = t / BASE;
+        acc[k] = t - carry * BASE;
+    }
+}
+
+// Makes room for more rows in the columns low .. high: each keeps its value
+// modulo BASE plus the carry out of the column below it, and low takes the
+// last carry. The divisions do not wait on each other as in carry_columns;
+// the columns end below BASE + 1.85 * 10^10, which leaves room for
+// ROWS_PER_CARRY rows.
+void spread_carries(u64* acc, int low, int high)
+{
+    u64 carry = 0;
+    for (int k = high; k > low; --k) {
+        const u64 q = acc[k] / BASE;
+        acc[k] = acc[k] - q * BASE + carry;
+        carry = q;
+    }
+    acc[low] += carry;
+}
+
+void store_columns(const std::vector<u64>& acc, std::int32_t* out)
+{
+    std::transform(acc.begin(), acc.end(), out, [](u64 c) { return static_cast<std::int32_t>(c); });
+}
+
+// out[0 .. na + nb) = a * b, schoolbook.
+void multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b, int nb,
+                         std::int32_t* out)
+{
+    std::vector<u64> acc(na + nb, 0);
+    for (int i = 0; i < nb; ++i) {
+        // b's limb i times a lands on the columns i + 1 .. i + na.
+        lf_add_row(acc.data() + i + 1, a, na, static_cast<std::uint32_t>(b[i]));
+        if ((i + 1) % ROWS_PER_CARRY == 0)
+            spread_carries(acc.data(), std::max(0, i + 1 - ROWS_PER_CARRY), i + na);
+    }
+    carry_columns(acc.data(), na + nb);
+    store_columns(acc, out);
+}
+
+// out[0 .. 2n) = a * a, schoolbook: each product a[i] * a[j] with i < j is
+// summed once, the sum doubled, then the squares a[i]^2 added.
+void square_schoolbook(const std::int32_t* a, int n, std::int32_t* out)
+{
+    std::vector<u64> acc(2 * n, 0);
+    for (int i = 0; i + 1 < n; ++i) {
+        // a[i] times a[i + 1 ..] lands on the columns 2i + 2 .. i + n.
+        lf_add_row(acc.data() + 2 * i + 2, a + i + 1, n - i - 1, static_cast<std::uint32_t>(a[i]));
+        if ((i + 1) % ROWS_PER_CARRY == 0)
+            spread_carries(acc.data(), 2 * (i + 1 - ROWS_PER_CARRY) + 1, i + n);
+    }
+    spread_carries(acc.data(), 0, 2 * n - 1);
+    for (int k = 0; k < 2 * n; ++k)
+        acc[k] *= 2;
+    for (int i = 0; i < n; ++i)
+        acc[2 * i + 1] += u64{static_cast<std::uint32_t>(a[i])} * static_cast<std::uint32_t>(a[i]);
+    carry_columns(acc.data(), 2 * n);
+    store_columns(acc, out);
+}
+
+// p[0 .. np) += q[0 .. nq), right-aligned, the carry running up through p.
+void add_into(std::int32_t* p, int np, const std::int32_t* q, int nq)
+{
+    int carry = lf_add_n(p + np - nq, q, nq);
+    for (int k = np - nq - 1; carry != 0 && k >= 0; --k) {
+        carry = p[k] == LF_BASE - 1;
+        p[k] = carry ? 0 : p[k] + 1;
+    }
+}
+
+// p[0 .. np) -= q[0 .. nq), right-aligned; the difference is not negative.
+void subtract_from(std::int32_t* p, int np, const std::int32_t* q, int nq)
+{
+    int borrow = lf_sub_n(p + np - nq, q, nq);
+    for (int k = np - nq - 1; borrow != 0 && k >= 0; --k) {
+        borrow = p[k] == 0;
+        p[k] = borrow ? LF_BASE - 1 : p[k] - 1;
+    }
+}
+
+// The sum of the high part a[0 .. h) and the low part a[h .. n), h + 1 limbs.
+limb_buffer half_sum(const std::int32_t* a, int n, int h)
+{
+    limb_buffer sum(h + 1, 0);
+    std::copy_n(a, h, sum.begin() + 1);
+    add_into(sum.data(), h + 1, a + h, n - h);
+    return sum;
+}
+
+// With a = a1 B^l + a0 and b = b1 B^l + b0, the middle term
+// a1 b0 + a0 b1 = (a1 + a0)(b1 + b0) - a1 b1 - a0 b0 is below 2 B^n, so its
+// last n + 1 limbs are added at B^l into out, which holds a1 b1 and a0 b0.
+void add_middle(limb_buffer& middle, std::int32_t* out, int n, int h)
+{
+    const int m = static_cast<int>(middle.size());
+    subtract_from(middle.data(), m, out, 2 * h);
+    subtract_from(middle.data(), m, out + 2 * h, 2 * (n - h));
+    add_into(out, n + h, middle.data() + m - (n + 1), n + 1);
+}
+
+// out[0 .. 2n) = a * b for two n-limb operands.
+void multiply_balanced(const std::int32_t* a, const std::int32_t* b, int n, std::int32_t* out)
+{
+    if (n < KARATSUBA_THRESHOLD) {
+        multiply_schoolbook(a, n, b, n, out);
+        return;
+    }
+    const int h = n - n / 2;   // high parts a[0 .. h), low parts a[h .. n)
+    multiply_balanced(a, b, h, out);
+    multiply_balanced(a + h, b + h, n - h, out + 2 * h);
+    const limb_buffer sa = half_sum(a, n, h);
+    const limb_buffer sb = half_sum(b, n, h);
+    limb_buffer middle(2 * (h + 1));
+    multiply_balanced(sa.data(), sb.data(), h + 1, middle.data());
+    add_middle(middle, out, n, h);
+}
+
+// out[0 .. 2n) = a * a, Karatsuba's method with squares for the three parts.
+void square_balanced(const std::int32_t* a, int n, std::int32_t* out)
+{
+    if (n < KARATSUBA_THRESHOLD) {
+        square_schoolbook(a, n, out);
+        return;
+    }
+    const int h = n - n / 2;
+    square_balanced(a, h, out);
+    square_balanced(a + h, n - h, out + 2 * h);
+    const limb_buffer sa = half_sum(a, n, h);
+    limb_buffer middle(2 * (h + 1));
+    square_balanced(sa.data(), h + 1, middle.data());
+    add_middle(middle, out, n, h);
+}
+
+// out[0 .. na + nb) = a * b for any lengths.
+void multiply_limbs(const std::int32_t* a, int na, const std::int32_t* b, int nb, std::int32_t* out)
+{
+    if (na < nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    if (nb < KARATSUBA_THRESHOLD) {
+        multiply_schoolbook(a, na, b, nb, out);
+        return;
+    }
+    if (2 * nb > na) {
+        // Close in length: b with zero limbs appended, whose product limbs
+        // past na + nb are zero.
+        limb_buffer padded(na, 0);
+        std::copy_n(b, nb, padded.begin());
+        limb_buffer product(2 * na);
+        multiply_balanced(a, padded.data(), na, product.data());
+        std::copy_n(product.begin(), na + nb, out);
+        return;
+    }
+    // b much shorter: a in pieces of nb limbs from its end, each piece's
+    // product added where its weight puts it.
+    std::fill_n(out, na + nb, 0);
+    limb_buffer piece(2 * nb);
+    int start = na;
+    while (start >= nb) {
+        start -= nb;
+        multiply_balanced(a + start, b, nb, piece.data());
+        add_into(out, start + 2 * nb, piece.data(), 2 * nb);
+    }
+    if (start > 0) {
+        limb_buffer top(start + nb);
+        multiply_limbs(a, start, b, nb, top.data());
+        add_into(out, start + nb, top.data(), start + nb);
+    }
+}
+
+// Equal limbs make the product a square, whatever the signs and exponents.
+bool same_limbs(const lfloat* a, const lfloat* b)
+{
+    return a->length() == b->length() && std::equal(a->limbs, a->limbs + a->length(), b->limbs);
+}
+
+}  // namespace
+
+lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b)
+{
+    if (a->is_zero() || b->is_zero())
+        return lf_assign(r, nullptr);
+    const int na = a->length();
+    const int nb = b->length();
+    limb_buffer product(na + nb);
+    if (same_limbs(a, b))
+        square_balanced(a->limbs, na, product.data());
+    else
+        multiply_limbs(a->limbs, na, b->limbs, nb, product.data());
+    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp} + b->exp, product.data(), na + nb);
+    return r;
+}
+
+lfloat* lf_sqr(lfloat* r, const lfloat* a)
+{
+    return lf_mul(r, a, a);
+}
