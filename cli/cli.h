@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "../language/language.h"
+
 struct cli_source {
     bool is_line;        // an -e LINE, else a FILE ("-" is standard input)
     std::string text;    // the line or the file name
 };
 
 struct cli_options {
-    int digits = 15;
+    int digits = LF_DEFAULT_DIGITS;
     std::vector<cli_source> sources;
     bool aligned = false;      // one output line per input line
     bool transcript = false;   // each input line, then its result
@@ -29,6 +31,7 @@ const char* usage_text();
 // Writes what the window would insert below each line.
 class cli_session {
 public:
+    // Starts a fresh evaluator at the options' precision.
     cli_session(const cli_options& options, std::FILE* out);
 
     // Evaluates one line, given without its line feed; a CR at its end is
@@ -38,10 +41,16 @@ public:
     // Evaluates every line of a stream. name is used in messages.
     void stream(std::FILE* in, const std::string& name);
 
+    // Whether any line so far ended in an error line or was refused.
+    bool any_failed() const { return failed; }
+
 private:
+    bool failed = false;
     const cli_options& options;
     std::FILE* out;
+    evaluator calc;
 };
 
-// Line editing and history on a terminal, until end of input.
+// Line editing and history on a terminal, until end of input, Ctrl+D or a
+// second Ctrl+C in a row at the prompt.
 void run_interactive(cli_session& session);

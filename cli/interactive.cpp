@@ -1,17 +1,87 @@
+// tarvix-cli at a terminal: line editing, a prompt when a person reads the
+// output, history kept between runs, and Ctrl+C that interrupts rather than
+// ends the session.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <editline/readline.h>
 
+#include "../number/lfloat.h"
 #include "cli.h"
 
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int HISTORY_LINES = 1000;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+// Ctrl+C: stops the line being computed at its next safe point, or makes
+// readline give up the half-typed line (its read is not restarted).
+void on_interrupt(int) {
+    interrupted = 1;
+    lf_request_cancel();
+}
+
+void catch_interrupts() {
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// $XDG_STATE_HOME/tarvix/history, by default ~/.local/state/tarvix/history.
+// Missing folders are made for the user alone; empty when there is no home.
+std::string history_path() {
+    fs::path state;
+    if (const char* dir = std::getenv("XDG_STATE_HOME"); dir != nullptr && *dir == '/') state = dir;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        state = fs::path(home) / ".local" / "state";
+    else return {};
+    fs::path folder = state / "tarvix";
+    fs::path made;
+    for (const fs::path& part : folder) {
+        made /= part;
+        ::mkdir(made.c_str(), 0700);   // fails harmlessly where it exists or cannot be made
+    }
+    return folder / "history";
+}
+
+}  // namespace
+
 void run_interactive(cli_session& session) {
+    catch_interrupts();
+    const char* prompt = isatty(STDOUT_FILENO) ? "> " : "";
     using_history();
+    stifle_history(HISTORY_LINES);
+    const std::string history = history_path();
+    if (!history.empty()) read_history(history.c_str());
+
     long number = 0;
-    while (char* text = readline("")) {
+    bool interrupted_before = false;
+    for (;;) {
+        interrupted = 0;
+        char* text = readline(prompt);
+        if (interrupted) {   // Ctrl+C at the prompt: the line is dropped
+            std::free(text);
+            if (interrupted_before) break;
+            interrupted_before = true;
+            std::fputs("^C (Ctrl+C again or Ctrl+D ends tarvix-cli)\n", stdout);
+            continue;
+        }
+        if (text == nullptr) break;
+        interrupted_before = false;
         if (*text) add_history(text);
         session.line(text, "line " + std::to_string(++number), false);
         std::free(text);
     }
     std::fputc('\n', stdout);   // the shell's prompt starts on a line of its own
+    if (!history.empty()) write_history(history.c_str());
 }

@@ -2,7 +2,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "../language/language.h"
 #include "cli.h"
 
 namespace {
@@ -29,14 +28,15 @@ int main(int argc, char** argv) {
     }
 
     set_fatal_error_hook(report_internal_error);
-    register_builtins();
-    lf_set_precision(options.digits);
     cli_session session(options, stdout);
 
     if (options.sources.empty()) {
-        if (isatty(STDIN_FILENO)) run_interactive(session);
-        else session.stream(stdin, "standard input");
-        return 0;
+        if (isatty(STDIN_FILENO)) {
+            run_interactive(session);
+            return 0;
+        }
+        session.stream(stdin, "standard input");
+        return session.any_failed() ? 1 : 0;
     }
     int status = 0;
     int expression = 0;
@@ -59,5 +59,5 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    return status;
+    return status != 0 || session.any_failed() ? 1 : 0;
 }

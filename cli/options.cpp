@@ -73,6 +73,11 @@ const char* usage_text() {
            "      --help     show this help and exit\n"
            "      --version  show the version and exit\n"
            "\n"
-           "Exit status: 0 when every source was read, 1 when a file could not be\n"
-           "read, 2 for a bad option.\n";
+           "At a terminal Ctrl+C interrupts the line being computed or drops the\n"
+           "half-typed one; Ctrl+D, or Ctrl+C twice in a row, ends the session.\n"
+           "History is kept in $XDG_STATE_HOME/tarvix/history (~/.local/state).\n"
+           "\n"
+           "Exit status: 0 when every line was evaluated without an error line, 1\n"
+           "when a line ended in an error or a file could not be read, 2 for a bad\n"
+           "option.\n";
 }

@@ -1,9 +1,8 @@
-#include <cstring>
-
-#include "../language/language.h"
 #include "cli.h"
 
-cli_session::cli_session(const cli_options& options, std::FILE* out) : options(options), out(out) {}
+cli_session::cli_session(const cli_options& options, std::FILE* out) : options(options), out(out) {
+    calc.set_precision(options.digits);
+}
 
 void cli_session::line(std::string text, const std::string& where, bool echo) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -11,7 +10,11 @@ void cli_session::line(std::string text, const std::string& where, bool echo) {
         std::fwrite(text.data(), 1, text.size(), out);
         std::fputc('\n', out);
     }
-    if (text.size() > static_cast<std::size_t>(MAX_LINE_BYTES)) {
+    lf_clear_cancel();   // a Ctrl+C that came before this line is not meant for it
+    const line_result result = calc.evaluate(text);
+    if (result.what == line_result::kind::error || result.what == line_result::kind::too_long)
+        failed = true;
+    if (result.what == line_result::kind::too_long) {
         std::fflush(out);
         std::fprintf(stderr, "tarvix-cli: %s: line of %zu bytes not evaluated (the longest is %d)\n",
                      where.c_str(), text.size(), MAX_LINE_BYTES);
@@ -19,13 +22,8 @@ void cli_session::line(std::string text, const std::string& where, bool echo) {
         std::fflush(out);
         return;
     }
-    std::memcpy(input_buffer, text.data(), text.size());
-    input_buffer[text.size()] = '\n';
-    input_buffer[text.size() + 1] = '\0';
-    output_buffer[0] = '\0';
-    evaluate_line();
-    if (output_buffer[0] != '\0' || options.aligned) {
-        std::fputs(output_buffer, out);
+    if (!result.text.empty() || options.aligned) {
+        std::fputs(result.text.c_str(), out);
         std::fputc('\n', out);
     }
     std::fflush(out);

@@ -1,18 +1,31 @@
-// Feeds arbitrary bytes through evaluate_line, one line after another with
+// Feeds arbitrary bytes through the evaluator, one line after another with
 // the state carried between them, as a user typing in the console would.
 // The first byte picks the precision; a line starting with byte 0x01 picks a
-// new one from its second byte. Each input starts without variables.
+// new one from its second byte. Bytes below 128 pick 6, 15, 40 or 120 digits
+// as they always have (so old findings keep theirs), bytes from 128 spread
+// over 6 to 2000. Each input starts without variables.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "../language/language.h"
+#include "../language/symbols.h"
 
 namespace {
 
 const int precisions[] = {6, 15, 40, 120};
 
-void set_precision(std::uint8_t choice) { lf_set_precision(precisions[choice % 4]); }
+evaluator& calc() {
+    static evaluator one;
+    return one;
+}
+
+void set_precision(std::uint8_t choice) {
+    if (choice < 128)
+        calc().set_precision(precisions[choice % 4]);
+    else
+        calc().set_precision(LF_MIN_DIGITS + (choice - 128) * (LF_MAX_DIGITS - LF_MIN_DIGITS) / 127);
+}
 
 void check(bool condition, const char* what) {
     if (!condition) {
@@ -27,22 +40,17 @@ void evaluate_bytes(const std::uint8_t* data, std::size_t size) {
         return;
     }
     if (size > static_cast<std::size_t>(MAX_LINE_BYTES)) size = MAX_LINE_BYTES;
-    std::memcpy(input_buffer, data, size);
-    input_buffer[size] = '\n';
-    input_buffer[size + 1] = '\0';
-    output_buffer[0] = '\0';
-    evaluate_line();
-    check(temporaries.empty(), "temporaries left after a line");
-    check(std::memchr(output_buffer, '\0', LINE_BUFFER_SIZE) != nullptr, "output not terminated");
+    const line_result result = calc().evaluate({reinterpret_cast<const char*>(data), size});
+    check(temporary_count() == 0, "temporaries left after a line");
+    check((result.what == line_result::kind::error) == (result.error_code != 0),
+          "an error line without its number, or a number without the error");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = (register_builtins(), true);
-    (void)ready;
     if (size == 0) return 0;
-    clear_variables();
+    calc().clear_variables();
     set_precision(data[0]);
     const std::uint8_t* line = data + 1;
     const std::uint8_t* end = data + size;

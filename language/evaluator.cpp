@@ -1,50 +1,65 @@
-#include <cstdio>
 #include <istream>
 #include <streambuf>
 
 #include "language.h"
 #include "scanner.h"
-
-char input_buffer[LINE_BUFFER_SIZE];
-char output_buffer[LINE_BUFFER_SIZE];
+#include "symbols.h"
 
 namespace {
 
-// A read-only stream over a fixed block of memory, without copying it.
+// A read-only stream over a block of memory, without copying it.
 class memory_buffer : public std::streambuf {
 public:
     memory_buffer(char* data, std::size_t size) { setg(data, data, data + size); }
 };
 
-// Empties temporaries on every way out of evaluate_line, exceptions included.
+// Empties the temporaries on every way out of a line, exceptions included.
 struct release_at_exit {
     ~release_at_exit() { release_temporaries(); }
 };
 
 }  // namespace
 
-void evaluate_line() {
-    release_at_exit release;
-    memory_buffer buffer(input_buffer, LINE_BUFFER_SIZE);
-    std::istream stream(&buffer);
-    try {
-        lexer.switch_streams(&stream, nullptr);
-        parse_line();
-    } catch (const lf_exception& error) {
-        std::snprintf(output_buffer, LINE_BUFFER_SIZE, "ERR%d: %s", error.code, error.what());
-    } catch (const scanner_failure&) {
-        output_buffer[0] = '\0';   // the hook has already told the user
-    }
+std::string error_line(const lf_error& error) {
+    return "ERR" + std::to_string(error.code) + ": " + error.message;
 }
 
-std::string evaluate(std::string_view line) {
-    std::size_t length = line.find_first_of("\r\n");
-    if (length == std::string_view::npos) length = line.size();
-    if (length > MAX_LINE_BYTES) length = MAX_LINE_BYTES;
-    line.copy(input_buffer, length);
-    input_buffer[length] = '\n';
-    input_buffer[length + 1] = '\0';
-    output_buffer[0] = '\0';
-    evaluate_line();
-    return output_buffer;
+evaluator::evaluator() : state(std::make_unique<language_state>()) {
+    make_active(state.get());
+    lf_set_precision(LF_DEFAULT_DIGITS);
+}
+
+evaluator::~evaluator() = default;
+
+line_result evaluator::evaluate(std::string_view line) {
+    using kind = line_result::kind;
+    if (line.size() > static_cast<std::size_t>(MAX_LINE_BYTES))
+        return {kind::too_long, error_line(lf_errors::line_too_long), lf_errors::line_too_long.code};
+
+    make_active(state.get());
+    std::string text = fold_full_width(line);
+    text += '\n';
+    memory_buffer buffer(text.data(), text.size());
+    std::istream stream(&buffer);
+    release_at_exit release;
+    state->output.clear();
+    try {
+        lexer.switch_streams(&stream, nullptr);
+        // 1 after a syntax error, 2 when the parser's stack limit was reached.
+        if (parse_line() != 0) lf_raise(lf_errors::syntax);
+    } catch (const lf_exception& error) {
+        return {kind::error, error_line({error.code, error.what()}), error.code};
+    } catch (const scanner_failure&) {
+        return {};   // the hook has already told the user
+    }
+    if (state->output.empty()) return {};
+    return {kind::value, std::move(state->output), 0};
+}
+
+void evaluator::set_precision(int digits) { lf_set_precision(digits); }
+
+int evaluator::precision() const { return lf_prec_digits; }
+
+void evaluator::clear_variables() {
+    std::erase_if(state->symbol_table, [](const CSymbol& s) { return s.kind != SYM_FUNCTION; });
 }

@@ -9,9 +9,7 @@
 }
 
 %code top {
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 // Before the parser's renaming macros, which would rename yylex here too.
@@ -20,16 +18,12 @@ static int next_token() { return lexer.yylex(); }
 }
 
 %code {
-#include "language.h"
-
 namespace {
 
 int line_lex() { return next_token(); }
 
-void line_error(const char*) {
-    std::snprintf(output_buffer, LINE_BUFFER_SIZE, "ERR%d: %s", lf_errors::syntax.code,
-                  lf_errors::syntax.message);
-}
+// parse_line's result tells the evaluator, which raises the syntax error.
+void line_error(const char*) {}
 
 // A new value for a rule's result, owned by temporaries from the start.
 value_t* new_value() {
@@ -109,7 +103,7 @@ line
     ;
 
 statement
-    : expr          { $1->number.lf_to_text(output_buffer); }
+    : expr          { set_output($1->number.to_string()); }
     | assignment
     | %empty
     ;

@@ -1,45 +1,84 @@
-// The expression language: one line in, its output text out.
+// The expression language's front door: an evaluator takes one line and
+// says what happened.
 //
-// The front end writes a line (at most MAX_LINE_BYTES bytes, no CR or LF),
-// then LF and NUL, into input_buffer, empties output_buffer and calls
-// evaluate_line. Afterwards output_buffer holds the result, an error line
-// "ERR%d: %s", or nothing. Variables live in symbol_table for the whole run.
+//     evaluator calc;                       // the built-ins, no variables
+//     line_result r = calc.evaluate("x = 2^0.5");
+//     r = calc.evaluate("x*x");             // r.what == value, r.text == "2"
+//
+// Threads: the language, the functions and the number layer keep mutable
+// state of their own (the working precision, RND's generator, cached
+// constants, the scanner). Only one thread may use them: the thread that
+// creates and calls the evaluator, which may be a worker of its own. Nothing
+// else reads or writes that state while the evaluator is in use.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "../number/errors.h"
-#include "symbols.h"
+#include "../number/lfloat.h"
 
-constexpr int LINE_BUFFER_SIZE = 8000;
-constexpr int MAX_LINE_BYTES = LINE_BUFFER_SIZE - 2;
+// The longest line, in bytes, that is evaluated.
+constexpr int MAX_LINE_BYTES = 7998;
 
-extern char input_buffer[LINE_BUFFER_SIZE];
-extern char output_buffer[LINE_BUFFER_SIZE];
+struct line_result {
+    enum class kind {
+        value,      // text is the value as shown
+        error,      // text is the error line "ERR<code>: <message>"
+        nothing,    // an assignment, an empty or comment-only line
+        too_long,   // more than MAX_LINE_BYTES bytes: not evaluated; text
+                    // is the error line of lf_errors::line_too_long
+    };
+    kind what = kind::nothing;
+    std::string text;
+    int error_code = 0;   // the error's number when what is error
+};
 
-void evaluate_line();
+struct language_state;
 
-// Enters the rows of builtin_table into symbol_table as function symbols.
-// Each front end calls it once at start, before the first line; a second
-// call finds them entered and does nothing.
-void register_builtins();
+class evaluator {
+public:
+    // Enters the built-in functions and sets the default precision
+    // (LF_DEFAULT_DIGITS); there are no variables yet.
+    evaluator();
+    ~evaluator();
+    evaluator(const evaluator&) = delete;
+    evaluator& operator=(const evaluator&) = delete;
 
-// Removes every variable and keeps the built-ins: a fresh start for tests
-// and the fuzzer. The front ends never call it.
-void clear_variables();
+    // Evaluates one line, given without its line feed: an LF inside it ends
+    // the statement early (a syntax error), a CR is a space. Full-width forms
+    // are folded first (fold_full_width); the byte limit holds for the line
+    // as given. A computation interrupted by lf_request_cancel ends in the
+    // error line of lf_errors::interrupted; the caller clears the request
+    // (lf_clear_cancel) before it hands over a line.
+    // Variables assigned here live on for the later lines. Only the
+    // language's own errors (lf_exception) become error lines; anything
+    // else, std::bad_alloc say, reaches the caller with the line undone.
+    line_result evaluate(std::string_view line);
 
-// Scans, parses and evaluates the line in input_buffer, writing a value or
-// "ERR1: 構文エラー" into output_buffer. 0 after a complete line, 1 after a
-// syntax error, 2 when the parser's stack limit was reached. Evaluation
-// errors leave it as lf_exception; evaluate_line is the one caller.
-int parse_line();
+    // The working precision in significant digits, clamped to LF_MIN_DIGITS
+    // .. LF_MAX_DIGITS. It is the number layer's, so it holds for every
+    // evaluator on the thread.
+    void set_precision(int digits);
+    int precision() const;
 
-// Convenience over the buffers: evaluates one line (cut at MAX_LINE_BYTES,
-// stopping at a CR or LF) and returns the output text.
-std::string evaluate(std::string_view line);
+    // Removes every variable and keeps the built-ins.
+    void clear_variables();
 
-// How the scanner reports a fatal failure of its machinery ("内部エラー").
-// The window shows a message box, the terminal writes to standard error.
+private:
+    std::unique_ptr<language_state> state;
+};
+
+// The line with full-width ASCII (U+FF01 to U+FF5E), the ideographic space,
+// × and ÷ folded to their ASCII meanings; everything else, invalid UTF-8
+// included, unchanged. Never longer than the line.
+std::string fold_full_width(std::string_view line);
+
+// The output text of an error: "ERR<code>: <message>".
+std::string error_line(const lf_error& error);
+
+// How the scanner reports a fatal failure of its machinery ("内部エラー"); the
+// line is then abandoned with nothing to show. The window shows a message
+// box, the terminal writes to standard error (the default).
 using fatal_error_hook = void (*)(const char* message);
 void set_fatal_error_hook(fatal_error_hook hook);

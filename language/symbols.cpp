@@ -1,13 +1,18 @@
+#include <cassert>
 #include <memory>
 
-#include "language.h"
+#include "symbols.h"
 
 vbase::~vbase() = default;
 
-std::deque<CSymbol> symbol_table;
-std::vector<vbase*> temporaries;
-
 namespace {
+
+language_state* active = nullptr;
+
+language_state& state() {
+    assert(active && "no evaluator exists");
+    return *active;
+}
 
 char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -20,36 +25,45 @@ bool same_name(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-CSymbol* find_symbol(std::string_view name) {
-    for (CSymbol& symbol : symbol_table)
-        if (same_name(symbol.name, name)) return &symbol;
-    return nullptr;
-}
-
-void add_symbol(const CSymbol& symbol) { symbol_table.push_back(symbol); }
-
-void keep_temporary(vbase* object) {
-    std::unique_ptr<vbase> owner(object);
-    temporaries.push_back(object);
-    owner.release();
-}
-
-void release_temporaries() {
-    for (vbase* object : temporaries) delete object;
-    temporaries.clear();
-}
-
-void register_builtins() {
-    if (builtin_table[0].name && find_symbol(builtin_table[0].name)) return;
+language_state::language_state() {
     CSymbol function;
     function.kind = SYM_FUNCTION;
     for (const builtin_function* row = builtin_table; row->name; ++row) {
         function.name = row->name;
         function.entry = *row;
-        add_symbol(function);
+        symbol_table.push_back(function);
     }
 }
 
-void clear_variables() {
-    std::erase_if(symbol_table, [](const CSymbol& s) { return s.kind != SYM_FUNCTION; });
+language_state::~language_state() {
+    for (vbase* object : temporaries) delete object;
+    if (active == this) active = nullptr;
 }
+
+void make_active(language_state* state) { active = state; }
+
+CSymbol* find_symbol(std::string_view name) {
+    for (CSymbol& symbol : state().symbol_table)
+        if (same_name(symbol.name, name)) return &symbol;
+    return nullptr;
+}
+
+void add_symbol(const CSymbol& symbol) { state().symbol_table.push_back(symbol); }
+
+std::size_t symbol_count() { return state().symbol_table.size(); }
+
+void keep_temporary(vbase* object) {
+    std::unique_ptr<vbase> owner(object);
+    state().temporaries.push_back(object);
+    owner.release();
+}
+
+void release_temporaries() {
+    std::vector<vbase*>& temporaries = state().temporaries;
+    for (vbase* object : temporaries) delete object;
+    temporaries.clear();
+}
+
+std::size_t temporary_count() { return state().temporaries.size(); }
+
+void set_output(std::string text) { state().output = std::move(text); }

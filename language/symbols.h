@@ -1,8 +1,9 @@
-// Values and names of the expression language.
+// Values, names and the state of the language, shared by the scanner, the
+// grammar and the evaluator; private to language/ and its tests.
 //
 // Everything the scanner and the grammar create for one line is handed to
 // keep_temporary at once and deleted by release_temporaries when the line is
-// done. Built-in functions and variables live in symbol_table for the run.
+// done. Built-in functions and variables live in the evaluator's symbols.
 #pragma once
 
 #include <cstdint>
@@ -40,18 +41,33 @@ public:
     builtin_function entry{};          // the row of a built-in function
 };
 
-// Built-ins first, in table order, then variables in order of creation.
-// A deque: entries never move, so pointers to them stay valid.
-extern std::deque<CSymbol> symbol_table;
+// What an evaluator owns. The scanner and the grammar reach it through the
+// active state: the one of the evaluator that was created or used last.
+struct language_state {
+    language_state();
+    ~language_state();
 
-// Every object made for the line being evaluated; empty between lines.
-extern std::vector<vbase*> temporaries;
+    // Built-ins first, in table order, then variables in order of creation.
+    // A deque: entries never move, so pointers to them stay valid.
+    std::deque<CSymbol> symbol_table;
+    // Every object made for the line being evaluated; empty between lines.
+    std::vector<vbase*> temporaries;
+    // The value text of the line, written by the grammar.
+    std::string output;
+};
+
+void make_active(language_state* state);
 
 // The first entry whose name equals the text, ASCII letters compared
 // without regard to case; null when there is none.
 CSymbol* find_symbol(std::string_view name);
 void add_symbol(const CSymbol& symbol);
+std::size_t symbol_count();
 
 // The list owns the object from now on (also when growing the list fails).
 void keep_temporary(vbase* object);
 void release_temporaries();
+std::size_t temporary_count();
+
+// Sets the value text of the line being evaluated.
+void set_output(std::string text);

@@ -1,12 +1,23 @@
-// Constants read at load time, while the precision still holds 20000 digits,
-// so that every digit of their texts is kept.
+// Constants read at load time, each with every digit of its text kept.
 #include "lfloat.h"
 
-const lfloat lf_ln10(
+namespace {
+
+// Reads a constant's text under a raised precision: 250 more limbs, 2250
+// more digits, hold the longest text whole.
+lfloat read_exact(const char* text)
+{
+    lf_raised_precision raised(250);
+    return lfloat(text);
+}
+
+}  // namespace
+
+const lfloat lf_ln10 = read_exact(
     "2.3025850929940456840179914546843642076011014886287729760333279009675726096773524802359972050895982983");
 
 // ln 2 rounded to 2000 decimals.
-const lfloat lf_ln2(
+const lfloat lf_ln2 = read_exact(
     "0.6931471805599453094172321214581765680755001343602552541206800094933936219696947156058633269964"
     "186875420014810205706857336855202357581305570326707516350759619307275708283714351903070386238916"
     "734711233501153644979552391204751726815749320651555247341395258829504530070953263666426541042391"

@@ -10,6 +10,7 @@ struct lf_error {
 
 namespace lf_errors {
 inline constexpr lf_error syntax{1, "構文エラー"};
+inline constexpr lf_error line_too_long{2, "行が長すぎる(7998バイトまで)"};
 inline constexpr lf_error argument_count{3, "引数の数が違う"};
 inline constexpr lf_error assign_to_function{4, "関数には代入できない"};
 inline constexpr lf_error eps_of_zero{10, "eps(0)は評価できない"};
@@ -28,6 +29,7 @@ inline constexpr lf_error arccos_domain{3007, "acos(x)の実引数が-1<=x<=+1�
 inline constexpr lf_error arcsin_domain{3007, "arcsin(x)の実引数が-1<=x<=+1にない"};
 inline constexpr lf_error angle_of_origin{3008, "angle(0, 0)は評価できない"};
 inline constexpr lf_error uninitialized_variable{3101, "初期化されていない変数"};
+inline constexpr lf_error interrupted{9001, "計算を中断した"};
 }  // namespace lf_errors
 
 // Throws lf_exception with the error's number and message.

@@ -2,17 +2,53 @@
 #include "lfloat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
-int lf_prec_digits = 20000;
-int lf_prec_limbs = 20000 / 9 + 2;
+int lf_prec_digits = LF_DEFAULT_DIGITS;
+int lf_prec_limbs = LF_DEFAULT_DIGITS / 9 + 2;
 
 void lf_set_precision(int digits)
 {
     digits = std::clamp(digits, LF_MIN_DIGITS, LF_MAX_DIGITS);
     lf_prec_digits = digits;
     lf_prec_limbs = digits / 9 + 2;
+}
+
+lf_raised_precision::lf_raised_precision(int extra_limbs)
+    : saved_digits(lf_prec_digits), saved_limbs(lf_prec_limbs)
+{
+    lf_prec_limbs += extra_limbs;
+    lf_prec_digits += 9 * extra_limbs;
+}
+
+lf_raised_precision::~lf_raised_precision()
+{
+    lf_prec_digits = saved_digits;
+    lf_prec_limbs = saved_limbs;
+}
+
+namespace {
+std::atomic<bool> cancel_requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+}  // namespace
+
+// Setting and clearing are sequentially consistent, so a front end can
+// order them against its own bookkeeping; only the frequent check is relaxed.
+void lf_request_cancel() noexcept
+{
+    cancel_requested.store(true);
+}
+
+void lf_clear_cancel() noexcept
+{
+    cancel_requested.store(false);
+}
+
+bool lf_cancel_requested() noexcept
+{
+    return cancel_requested.load(std::memory_order_relaxed);
 }
 
 lf_exception::lf_exception(int code, const char* message) : code(code), message(message) {}
@@ -96,6 +132,11 @@ lfloat* lf_assign(lfloat* target, const lfloat* source)
 
 void lfloat::lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer, int count)
 {
+    // A safe point: nothing has changed yet, and every long computation
+    // comes here many times a millisecond.
+    if (lf_cancel_requested())
+        lf_raise(lf_errors::interrupted);
+
     // Leading zero limbs only move the point.
     int first = 0;
     while (first < count && buffer[first] == 0)

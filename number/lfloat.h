@@ -14,15 +14,43 @@
 
 constexpr std::int32_t LF_BASE = 1000000000;
 
+// The user's range of digits, and the precision a run starts with.
+constexpr int LF_MIN_DIGITS = 6;
+constexpr int LF_MAX_DIGITS = 2000;
+constexpr int LF_DEFAULT_DIGITS = 15;
+
 // Working precision: the digits shown, and the limbs every result holds
-// (always lf_prec_digits / 9 + 2). Written only by lf_set_precision.
+// (lf_prec_digits / 9 + 2, plus the extra limbs of any live
+// lf_raised_precision). They start at LF_DEFAULT_DIGITS. Everyone reads
+// them; only lf_set_precision and lf_raised_precision write them.
 extern int lf_prec_digits;
 extern int lf_prec_limbs;
 
-// The user's range of digits; lf_set_precision clamps into it.
-constexpr int LF_MIN_DIGITS = 6;
-constexpr int LF_MAX_DIGITS = 2000;
+// Sets the working precision, clamped to LF_MIN_DIGITS .. LF_MAX_DIGITS.
 void lf_set_precision(int digits);
+
+// Raises the working precision by a number of limbs (and 9 digits for each)
+// for its lifetime, and restores it on the way out, exceptions included.
+class lf_raised_precision {
+public:
+    explicit lf_raised_precision(int extra_limbs);
+    ~lf_raised_precision();
+    lf_raised_precision(const lf_raised_precision&) = delete;
+    lf_raised_precision& operator=(const lf_raised_precision&) = delete;
+
+private:
+    int saved_digits;
+    int saved_limbs;
+};
+
+// Interrupting a computation from another thread (or a signal handler): the
+// request is an atomic flag that lf_normalize, which every computed
+// result passes, checks and answers by raising lf_errors::interrupted. The
+// front end clears it before it hands over a line, so that a request made
+// for an earlier line cannot stop this one, and none made after is lost.
+void lf_request_cancel() noexcept;
+void lf_clear_cancel() noexcept;
+bool lf_cancel_requested() noexcept;
 
 class lf_exception : public std::exception {
 public:
@@ -106,7 +134,7 @@ std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_
 std::int32_t lf_submul_1(std::int32_t* p, const std::int32_t* q, int n, std::int32_t m);
 std::int32_t lf_div_step(std::int32_t* u, const std::int32_t* v, int n);
 
-// Constants, read from their texts at load time at 20000 digits.
+// Constants, read from their texts at load time with every digit kept.
 extern const lfloat lf_ln10;
 extern const lfloat lf_ln2;
 extern const lfloat lf_zero;

@@ -11,7 +11,7 @@ packages=(
   libx11-dev libx11-xcb-dev libxcb1-dev
   fonts-noto-cjk
   xvfb openbox trayer xdotool wmctrl x11-utils dbus imagemagick tmux
-  python3 xclip
+  python3 python3-mpmath xclip
 )
 
 missing=()

@@ -30,7 +30,7 @@ from decimal import Decimal, ROUND_CEILING, ROUND_FLOOR, ROUND_HALF_UP
 
 import mpmath
 
-PRECISIONS = [6, 15, 16, 30, 100, 500, 2000]
+PRECISIONS = [6, 15, 16, 17, 30, 100, 500, 2000]
 
 sys.set_int_max_str_digits(0)
 D = decimal.Context(prec=6000, Emax=10**15, Emin=-10**15)
@@ -232,16 +232,23 @@ def power(x, y):
     return mpmath.power(mp(x), mp(y))
 
 
-def exp_fn(x):
+def exp_fn(x, f=mpmath.exp):
+    """f(x) for EXP, SINH and COSH, whose size is about e^|x|."""
     if abs(mp(x)) / mpmath.log(10) > TEXT_RANGE_DIGITS:
         raise Error(1001)
-    return mpmath.exp(mp(x))
+    return f(mp(x))
 
 
 def asin_checked(x, f):
     if abs(x) > 1:
         raise Error(3007)
     return f(mp(x))
+
+
+def angle(x, y):
+    if x == 0 and y == 0:
+        raise Error(3008)
+    return mpmath.atan2(mp(y), mp(x))
 
 
 FUNCTIONS = {
@@ -280,15 +287,23 @@ FUNCTIONS = {
     "ARCTAN": (1, lambda x, p: mpmath.atan(mp(x))),
     "ARCSIN": (1, lambda x, p: asin_checked(x, mpmath.asin)),
     "ARCCOS": (1, lambda x, p: asin_checked(x, mpmath.acos)),
-    "ANGLE": (2, lambda x, y, p: mpmath.atan2(mp(y), mp(x))),
-    "SINH": (1, lambda x, p: mpmath.sinh(mp(x))),
-    "COSH": (1, lambda x, p: mpmath.cosh(mp(x))),
+    "ANGLE": (2, lambda x, y, p: angle(x, y)),
+    "SINH": (1, lambda x, p: exp_fn(x, mpmath.sinh)),
+    "COSH": (1, lambda x, p: exp_fn(x, mpmath.cosh)),
     "TANH": (1, lambda x, p: mpmath.tanh(mp(x))),
 }
 
 ALL = PRECISIONS
 UP_TO_500 = [6, 15, 16, 30, 100, 500]
-LOW = [6, 15]   # ANGLE keeps the 15 digits of a double by design
+
+# Cases where the reference implementation (the old algorithms kept in
+# functions/reference/) prints a text one unit off the correctly rounded one,
+# near a tie between two texts. The differential tests accept the fast
+# functions' result there only when it is the correctly rounded text below.
+REFERENCE_MISSES = [
+    ("EXP(-4.0e3)", [16]), ("EXP(-2.4552656138968e3)", [16]),
+    ("SIN(1.4142)", [17]), ("ARCCOS(-0.20095379272271930215496778)", [17]),
+]
 
 # (call, precisions). Arguments within a few units of the last limb of a
 # multiple of pi/2 are left out: there the kept PI/2 stands for pi/2.
@@ -376,11 +391,14 @@ CASES = [
     ("ARCSIN(-1)", UP_TO_500), ("ARCSIN(2)", [15]),
     ("ARCCOS(0.5)", UP_TO_500), ("ARCCOS(-1)", UP_TO_500), ("ARCCOS(0.9999999)", UP_TO_500),
     ("ARCCOS(1e-12)", UP_TO_500), ("ARCCOS(0)", UP_TO_500), ("ARCCOS(1)", UP_TO_500),
-    ("ANGLE(1,1)", LOW), ("ANGLE(-1,0.5)", LOW), ("ANGLE(1e-400,1e-400)", LOW), ("ANGLE(0,-2)", LOW),
+    ("ANGLE(1,1)", ALL), ("ANGLE(-1,0.5)", ALL), ("ANGLE(1e-400,1e-400)", ALL), ("ANGLE(0,-2)", ALL),
+    ("ANGLE(1000,1)", ALL), ("ANGLE(-1,-1)", ALL), ("ANGLE(-1,0)", ALL), ("ANGLE(3,-4)", ALL),
+    ("ANGLE(5.8e5,4.9e5)", ALL), ("ANGLE(1e400,1)", ALL), ("ANGLE(-1,-1e-400)", ALL),
+    ("ANGLE(-0.3,1e-20)", ALL), ("ANGLE(0,0)", [15]),
     ("SINH(1)", ALL), ("SINH(1e-20)", UP_TO_500), ("SINH(-5)", UP_TO_500), ("SINH(100)", UP_TO_500),
     ("COSH(1)", UP_TO_500), ("COSH(1e-10)", UP_TO_500), ("COSH(-20)", UP_TO_500),
     ("TANH(0.5)", ALL), ("TANH(1e-20)", UP_TO_500), ("TANH(20)", UP_TO_500), ("TANH(-1e-5)", UP_TO_500),
-]
+] + REFERENCE_MISSES
 
 
 def parse_call(call):
@@ -401,7 +419,9 @@ def magnitude(args):
     return m
 
 
-def case_line(call, p):
+def true_value(call, p):
+    """The true value of a call at precision p as a Decimal (to p + 20
+    digits), or an Error."""
     name, texts = parse_call(call)
     count, f = FUNCTIONS[name]
     assert count == len(texts), call
@@ -410,14 +430,32 @@ def case_line(call, p):
     # power the exponent's: mpmath loses them as Tarvix would.
     periodic = name in ("SIN", "COS", "TAN", "SEC", "COSEC", "COT")
     extra = max(0, magnitude(args)) if periodic else max(0, magnitude(args[1:])) if name == "^" else 0
+    # And every digit of the arguments: near 1, a binary argument with fewer
+    # would lose the digits of x - 1 that LOG and ARCCOS answer with.
+    extra += max([len(a.as_tuple().digits) for a in args], default=0)
     mpmath.mp.dps = p + 60 + extra
     try:
         v = f(*args, p)
     except Error as e:
-        return f"{p}\t{call}\tERR{e.code}\tERR{e.code}\t-"
+        return e
+    except ZeroDivisionError:   # COT(0), COSEC(0)
+        return Error(3001)
     t = v if isinstance(v, Decimal) else to_dec(v, p + 20)
-    t = +t
-    expected = "0" if t == 0 else fmt(round_sig(t, p, ROUND_HALF_UP), t < 0)
+    return +t
+
+
+def expected_text(t, p):
+    """The correctly rounded text of a true value t, or ERR<number>."""
+    if isinstance(t, Error):
+        return f"ERR{t.code}"
+    return "0" if t == 0 else fmt(round_sig(t, p, ROUND_HALF_UP), t < 0)
+
+
+def case_line(call, p):
+    t = true_value(call, p)
+    expected = expected_text(t, p)
+    if isinstance(t, Error):
+        return f"{p}\t{call}\t{expected}\t{expected}\t-"
     accepted = accepted_texts(t, p)
     assert expected in accepted, (call, p, expected, accepted)
     return f"{p}\t{call}\t{expected}\t{' '.join(accepted)}\t{true_text(t, p)}"

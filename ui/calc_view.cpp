@@ -1,6 +1,6 @@
 #include "calc_view.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -11,36 +11,14 @@
 #include <QMimeData>
 #include <QTextBlock>
 
-#include <cstring>
-#include <new>
+#include <memory>
 
-#include "language.h"
+#include "evaluation_thread.h"
 #include "message.h"
+#include "output_lines.h"
 #include "settings.h"
 
 namespace {
-
-// Shows the wait cursor while an evaluation or a paste runs.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-// The first bytes of the line's UTF-8 text, at most `limit` of them, cut
-// before a character that would not fit whole.
-QByteArray line_bytes(const QString& line, qsizetype limit) {
-    QByteArray bytes = line.toUtf8();
-    if (bytes.size() <= limit)
-        return bytes;
-    qsizetype cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
-        --cut;
-    bytes.truncate(cut);
-    return bytes;
-}
 
 // The font dialog offers neither effects (underline, strike-out) nor the
 // choice of a writing system: the console shows plain text in any script.
@@ -63,31 +41,61 @@ void hide_font_extras(QFontDialog& dialog) {
 
 }  // namespace
 
-CalcView::CalcView(QWidget* parent) : QPlainTextEdit(parent) {
+CalcView::CalcView(QWidget* parent)
+    : QPlainTextEdit(parent), m_evaluator(new EvaluationThread(this)),
+      m_precision(LF_DEFAULT_DIGITS) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Anywhere, so that a long number fills every row it takes and never
+    // breaks after "0.", where its digits would read as a second number.
+    setWordWrapMode(QTextOption::WrapAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Dropped text would bypass the line-by-line paste.
     setAcceptDrops(false);
     setFont(settings::read_font());
+    new OutputHighlighter(document());
 
-    // The built-in functions enter the symbol table once per run, before the
-    // first line can be evaluated.
-    static const bool builtins_registered = [] {
-        register_builtins();
-        return true;
-    }();
-    (void)builtins_registered;
+    m_evaluator->setPrecision(m_precision);
+    connect(m_evaluator, &EvaluationThread::evaluated, this, &CalcView::takeResult);
+    m_statusTicker.setInterval(100);
+    // Work that ends within a quarter of a second shows no status at all.
+    connect(&m_statusTicker, &QTimer::timeout, this, [this] {
+        if (m_workClock.elapsed() >= 250)
+            emit statusChanged(statusText());
+    });
+}
+
+CalcView::~CalcView() {
+    // Before the widget goes: the thread stops its line and ends.
+    delete m_evaluator;
+}
+
+void CalcView::setPrecision(int digits) {
+    m_precision = digits;
+    m_evaluator->setPrecision(digits);
 }
 
 void CalcView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (isBusy()) {
+        if (key == Qt::Key_Escape) {
+            cancel();
+        } else if (!m_held.isEmpty() || holdsBack(event)) {
+            // Once one key waits, the rest wait behind it, in order.
+            std::shared_ptr<QKeyEvent> copy(event->clone());
+            m_held.append([this, copy] { keyPressEvent(copy.get()); });
+            emit statusChanged(statusText());
+        } else {
+            QPlainTextEdit::keyPressEvent(event);   // moving, selecting, copying
+        }
+        return;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // Ctrl+Enter breaks the line without evaluating it.
+        // Ctrl+Enter breaks the line without evaluating it; the new line is
+        // the user's, even when it was split from a result.
         if (mods & Qt::ControlModifier)
-            textCursor().insertBlock();
+            textCursor().insertBlock(line_format(LineKind::Input));
         else
             evaluateCurrentLine();
         return;
@@ -103,75 +111,209 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// Whether a key would change the text (or start work) and so waits while
+// the view is busy. Keys that move, select or copy go through.
+bool CalcView::holdsBack(const QKeyEvent* event) const {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        break;
+    }
+    for (QKeySequence::StandardKey edit : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo,
+                                           QKeySequence::Redo})
+        if (event->matches(edit))
+            return true;
+    // Typed characters; Ctrl or Meta with a letter is a command instead.
+    const QString text = event->text();
+    return !text.isEmpty() && text.front().isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
 void CalcView::evaluateCurrentLine() {
+    if (isBusy()) {
+        m_held.append([this] { evaluateCurrentLine(); });
+        return;
+    }
     QTextCursor cursor = textCursor();
     const QTextBlock line = document()->findBlock(cursor.selectionStart());
 
-    const QByteArray bytes = line_bytes(line.text(), MAX_LINE_BYTES);
-    std::memcpy(input_buffer, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    input_buffer[bytes.size()] = '\n';
-    input_buffer[bytes.size() + 1] = '\0';
-
     // The caret goes to the start of the next line; the last line gets a
-    // line break first. A line cut at the byte limit stays whole.
+    // line break first.
     cursor.clearSelection();
     const QTextBlock next = line.next();
     if (next.isValid()) {
         cursor.setPosition(next.position());
     } else {
         cursor.movePosition(QTextCursor::End);
-        insertProgramText(cursor, QStringLiteral("\n"));
+        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+        document()->clearUndoRedoStacks();
     }
     setTextCursor(cursor);
     ensureCursorVisible();
 
-    if (!runEvaluator())
-        return;
-    if (output_buffer[0] != '\0') {
-        insertProgramText(cursor, QString::fromUtf8(output_buffer) + QLatin1Char('\n'));
-        setTextCursor(cursor);
-        ensureCursorVisible();
-    }
+    m_queue.append(QTextCursor(line));
+    ++m_total;
+    evaluateNext();
 }
 
-bool CalcView::runEvaluator() {
-    output_buffer[0] = '\0';
-    try {
-        WaitCursor wait;
-        evaluate_line();
-        return true;
-    } catch (const std::bad_alloc&) {
-        show_message(this, QStringLiteral("メモリが足りないため、この行を計算できませんでした。"));
-    } catch (const std::exception& e) {
-        show_message(this, QString::fromUtf8(e.what()));
+void CalcView::evaluateNext() {
+    if (m_queue.isEmpty()) {
+        setBusy(false);
+        return;
     }
-    return false;
+    m_running = m_queue.takeFirst();
+    m_job = m_evaluator->submit(m_running.block().text());
+    m_lineClock.start();
+    setBusy(true);
+}
+
+void CalcView::takeResult(quint64 job, const QString& output, const QString& failure) {
+    if (job != m_job)
+        return;
+    // Follow the caret only if it is in sight: a user who scrolled away
+    // stays where they are.
+    const bool follow = viewport()->rect().intersects(cursorRect());
+    if (!output.isEmpty())
+        insertOutputLine(m_running.block(), output);
+    if (follow)
+        ensureCursorVisible();
+    ++m_done;
+    m_job = 0;
+    if (!failure.isEmpty()) {
+        m_queue.clear();
+        setBusy(false);
+        show_message(this, failure);
+        return;
+    }
+    evaluateNext();
+}
+
+void CalcView::insertOutputLine(const QTextBlock& line, const QString& output) {
+    QTextCursor cursor(line);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.beginEditBlock();
+    const LineKind kind = output.startsWith(QLatin1String("ERR")) ? LineKind::Error : LineKind::Result;
+    cursor.insertBlock(line_format(kind), QTextCharFormat());
+    cursor.insertText(output);
+    cursor.endEditBlock();
+    // What the program inserts is not the user's edit: undo must not take
+    // it away, so the undo history ends here.
+    document()->clearUndoRedoStacks();
+}
+
+void CalcView::cancel() {
+    if (!isBusy())
+        return;
+    m_cancelling = true;
+    m_queue.clear();
+    m_evaluator->cancel();
+    emit statusChanged(statusText());
+}
+
+void CalcView::setBusy(bool busy) {
+    if (busy == m_statusTicker.isActive())
+        return;
+    if (busy) {
+        // Selecting, copying and scrolling stay; editing waits.
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        m_workClock.start();
+        m_statusTicker.start();
+        emit busyChanged(true);
+        return;
+    }
+    setReadOnly(false);
+    m_statusTicker.stop();
+    m_done = 0;
+    m_total = 0;
+    m_cancelling = false;
+    emit busyChanged(false);
+    emit statusChanged(QString());
+    // The held edits, in their order; one that starts new work holds the
+    // rest again.
+    const QList<std::function<void()>> held = std::exchange(m_held, {});
+    for (const auto& edit : held)
+        edit();
+}
+
+QString CalcView::statusText() const {
+    if (!isBusy())
+        return QString();
+    QString text;
+    if (m_cancelling)
+        text = QStringLiteral("中止しています…");
+    else if (m_total > 1)
+        text = QStringLiteral("計算中: %1 / %2 行 (Escで中止)").arg(m_done).arg(m_total);
+    else
+        text = QStringLiteral("計算中: %1 秒 (Escで中止)")
+                   .arg(double(m_lineClock.elapsed()) / 1000.0, 0, 'f', 1);
+    if (!m_held.isEmpty())
+        text += QStringLiteral(" — 入力は計算が終わってから反映します");
+    return text;
 }
 
 void CalcView::insertProgramText(QTextCursor& cursor, const QString& text) {
-    // What the program inserts is not the user's edit: undo must not take
-    // it away, so the undo history ends here.
     cursor.insertText(text);
     document()->clearUndoRedoStacks();
 }
 
 void CalcView::pasteText(const QString& text) {
-    WaitCursor wait;
-    qsizetype start = 0;
-    for (;;) {
+    if (isBusy()) {
+        m_held.append([this, text] { pasteText(text); });
+        emit statusChanged(statusText());
+        return;
+    }
+    QStringList segments;
+    for (qsizetype start = 0;;) {
         qsizetype end = start;
         while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
             ++end;
-        QTextCursor cursor = textCursor();
-        insertProgramText(cursor, text.mid(start, end - start));
-        setTextCursor(cursor);
+        segments.append(text.mid(start, end - start));
         if (end == text.size())
             break;
         const bool crlf = text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n';
         start = end + (crlf ? 2 : 1);
-        evaluateCurrentLine();
     }
+
+    QTextCursor cursor = textCursor();
+    if (segments.size() == 1) {   // no line to evaluate: an ordinary insertion
+        insertProgramText(cursor, text);
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return;
+    }
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const int first = cursor.block().blockNumber();
+    const bool textAfterCaret = !cursor.atBlockEnd();
+    cursor.insertText(segments.front());
+    for (qsizetype i = 1; i < segments.size(); ++i) {
+        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+        cursor.insertText(segments[i]);
+    }
+    // The text that followed the caret is never joined to a pasted line.
+    if (textAfterCaret && !segments.back().isEmpty()) {
+        const int caret = cursor.position();
+        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+        cursor.setPosition(caret);
+    }
+    cursor.endEditBlock();
+    document()->clearUndoRedoStacks();
+    setTextCursor(cursor);
     ensureCursorVisible();
+
+    // Every pasted line but the last, which stays on the input line.
+    QTextBlock line = document()->findBlockByNumber(first);
+    for (qsizetype i = 1; i < segments.size(); ++i, line = line.next())
+        m_queue.append(QTextCursor(line));
+    m_total += static_cast<int>(segments.size() - 1);
+    evaluateNext();
 }
 
 void CalcView::pasteClipboard() {

@@ -3,13 +3,14 @@
 #include "calc_app.h"
 #include "command_line.h"
 #include "desktop_presence.h"
+#include "settings.h"
 
 int main(int argc, char* argv[]) {
     if (std::optional<int> status = answer_info_options(argc, argv))
         return *status;
     QApplication qt(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tarvix"));
-    QApplication::setOrganizationName(QStringLiteral("Fendrel"));
+    QApplication::setApplicationName(settings::APPLICATION);
+    QApplication::setOrganizationName(settings::ORGANIZATION);
     QApplication::setDesktopFileName(QStringLiteral("tarvix"));
     // One copy per user: a later start brings the running one forward and ends.
     SingleInstance instance;

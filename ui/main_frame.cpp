@@ -4,15 +4,18 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QScreen>
 
 #include "calc_view.h"
-#include "lfloat.h"
 #include "message.h"
 #include "option_dlg.h"
 #include "settings.h"
+#include "window_activation.h"
 
 MainFrame::MainFrame(QWidget* parent)
     : QMainWindow(parent), m_view(new CalcView(this)) {
@@ -21,15 +24,34 @@ MainFrame::MainFrame(QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setCentralWidget(m_view);
     buildMenus();
+    buildStatusLine();
     restorePlacement();
 
     // Esc in the console is a close request, delivered after the key.
     connect(m_view, &CalcView::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
 
-    m_nHotKeyMod = settings::read_int(settings::HOT_KEY_MOD, settings::DEFAULT_HOT_KEY_MOD);
-    m_nHotKeyChar = settings::read_int(settings::HOT_KEY_CHAR, settings::DEFAULT_HOT_KEY_CHAR);
+    m_nHotKeyMod = settings::read_int(settings::key::hot_key_mod);
+    m_nHotKeyChar = settings::read_int(settings::key::hot_key_char);
     m_nMaxPrec = settings::read_max_prec();
-    lf_set_precision(m_nMaxPrec);
+    m_view->setPrecision(m_nMaxPrec);
+}
+
+void MainFrame::buildStatusLine() {
+    // Shown only while a line computes long enough to be noticed: how far
+    // the work is, and a button that stops it as Esc does.
+    QStatusBar* status = statusBar();
+    auto* label = new QLabel(status);
+    auto* stop = new QPushButton(QStringLiteral("中止"), status);
+    stop->setFocusPolicy(Qt::NoFocus);
+    status->addWidget(label, 1);
+    status->addPermanentWidget(stop);
+    status->setSizeGripEnabled(false);
+    status->hide();
+    connect(stop, &QPushButton::clicked, m_view, &CalcView::cancel);
+    connect(m_view, &CalcView::statusChanged, this, [status, label](const QString& text) {
+        label->setText(text);
+        status->setVisible(!text.isEmpty());
+    });
 }
 
 void MainFrame::buildMenus() {
@@ -57,8 +79,14 @@ void MainFrame::buildMenus() {
     cut->setEnabled(false);
     copy->setEnabled(false);
     connect(m_view, &CalcView::undoAvailable, undo, &QAction::setEnabled);
-    connect(m_view, &CalcView::copyAvailable, cut, &QAction::setEnabled);
+    connect(m_view, &CalcView::copyAvailable, cut,
+            [this, cut](bool selected) { cut->setEnabled(selected && !m_view->isBusy()); });
     connect(m_view, &CalcView::copyAvailable, copy, &QAction::setEnabled);
+    // While lines compute the text only grows at the program's hand.
+    connect(m_view, &CalcView::busyChanged, this, [this, undo, cut](bool busy) {
+        undo->setEnabled(!busy && m_view->document()->isUndoAvailable());
+        cut->setEnabled(!busy && m_view->textCursor().hasSelection());
+    });
     // Paste is offered while the clipboard holds text.
     connect(edit, &QMenu::aboutToShow, paste, [paste] {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -84,13 +112,17 @@ void MainFrame::buildMenus() {
 }
 
 void MainFrame::restorePlacement() {
-    const int left = settings::read_int(settings::LEFT, settings::DEFAULT_LEFT);
-    const int top = settings::read_int(settings::TOP, settings::DEFAULT_TOP);
-    const int right = settings::read_int(settings::RIGHT, settings::DEFAULT_RIGHT);
-    const int bottom = settings::read_int(settings::BOTTOM, settings::DEFAULT_BOTTOM);
+    using settings::key;
+    const int left = settings::read_int(key::left);
+    const int top = settings::read_int(key::top);
+    const int right = settings::read_int(key::right);
+    const int bottom = settings::read_int(key::bottom);
     QRect placement(QPoint(left, top), QSize(right - left, bottom - top));
     if (placement.width() <= 0 || placement.height() <= 0)
-        placement.setSize(QSize(settings::DEFAULT_RIGHT, settings::DEFAULT_BOTTOM));
+        placement.setSize(QSize(settings::default_value(key::right).toInt()
+                                    - settings::default_value(key::left).toInt(),
+                                settings::default_value(key::bottom).toInt()
+                                    - settings::default_value(key::top).toInt()));
     // A window stored on a screen that is gone would never be seen again.
     if (QGuiApplication::screenAt(placement.center()) == nullptr)
         placement.moveTopLeft(QPoint(0, 0));
@@ -106,10 +138,10 @@ void MainFrame::savePlacement() const {
     const QRect content = normal ? geometry() : normalGeometry();
     const QPoint frame_offset = normal ? geometry().topLeft() - pos() : m_normalFrameOffset;
     const QPoint origin = content.topLeft() - frame_offset;
-    settings::write_int(settings::LEFT, origin.x());
-    settings::write_int(settings::TOP, origin.y());
-    settings::write_int(settings::RIGHT, origin.x() + content.width());
-    settings::write_int(settings::BOTTOM, origin.y() + content.height());
+    settings::write_int(settings::key::left, origin.x());
+    settings::write_int(settings::key::top, origin.y());
+    settings::write_int(settings::key::right, origin.x() + content.width());
+    settings::write_int(settings::key::bottom, origin.y() + content.height());
 }
 
 bool MainFrame::registerStoredHotKey() {
@@ -128,9 +160,7 @@ void MainFrame::shutDown() {
 }
 
 void MainFrame::showAndActivate() {
-    showNormal();
-    raise();
-    activateWindow();
+    ::showAndActivate(this);
 }
 
 void MainFrame::hideOrMinimise() {
@@ -174,12 +204,12 @@ bool MainFrame::applyOptions(int modifiers, int key_char, int precision) {
         m_hotKey.release();
     if (m_hotKey.registerKey && !m_hotKey.registerKey(modifiers, key_char))
         return false;
-    lf_set_precision(precision);
+    m_view->setPrecision(precision);
     m_nHotKeyMod = modifiers;
-    settings::write_int(settings::HOT_KEY_MOD, m_nHotKeyMod);
+    settings::write_int(settings::key::hot_key_mod, m_nHotKeyMod);
     m_nHotKeyChar = key_char;
-    settings::write_int(settings::HOT_KEY_CHAR, m_nHotKeyChar);
+    settings::write_int(settings::key::hot_key_char, m_nHotKeyChar);
     m_nMaxPrec = precision;
-    settings::write_int(settings::MAX_PREC, m_nMaxPrec);
+    settings::write_int(settings::key::max_prec, m_nMaxPrec);
     return true;
 }

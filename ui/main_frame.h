@@ -13,9 +13,10 @@
 
 class CalcView;
 class QAction;
+class QLabel;
 
 // Registering the global hot key. registerKey takes the modifier bits
-// (1 Alt, 2 Ctrl, 4 Shift, 8 Win) and an upper-case letter and answers
+// (HotKeyModifier of platform/hot_key.h) and an upper-case letter and answers
 // whether the key could be had. Without hooks every registration succeeds.
 struct HotKeyHooks {
     std::function<bool(int modifiers, int key_char)> registerKey;
@@ -73,6 +74,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildStatusLine();
     void restorePlacement();
     bool applyOptions(int modifiers, int key_char, int precision);
 

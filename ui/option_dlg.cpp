@@ -12,6 +12,7 @@
 
 #include <climits>
 
+#include "hot_key.h"
 #include "lfloat.h"
 
 OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* parent)
@@ -92,10 +93,10 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     setTabOrder(m_key, m_ok);
     setTabOrder(m_ok, cancel);
 
-    m_alt->setChecked(m_nHotKeyMod & MOD_ALT);
-    m_ctrl->setChecked(m_nHotKeyMod & MOD_CTRL);
-    m_shift->setChecked(m_nHotKeyMod & MOD_SHIFT);
-    m_win->setChecked(m_nHotKeyMod & MOD_WIN);
+    m_alt->setChecked(m_nHotKeyMod & HOTKEY_ALT);
+    m_ctrl->setChecked(m_nHotKeyMod & HOTKEY_CTRL);
+    m_shift->setChecked(m_nHotKeyMod & HOTKEY_SHIFT);
+    m_win->setChecked(m_nHotKeyMod & HOTKEY_WIN);
     m_key->setText(QString(QChar(m_nHotKeyChar)));
     m_precision->setText(QString::number(m_nPrecision));
 
@@ -133,8 +134,8 @@ QString OptionDlg::upperKey() const {
 }
 
 int OptionDlg::modifiersChecked() const {
-    return (m_alt->isChecked() ? MOD_ALT : 0) + (m_ctrl->isChecked() ? MOD_CTRL : 0)
-           + (m_shift->isChecked() ? MOD_SHIFT : 0) + (m_win->isChecked() ? MOD_WIN : 0);
+    return (m_alt->isChecked() ? HOTKEY_ALT : 0) + (m_ctrl->isChecked() ? HOTKEY_CTRL : 0)
+           + (m_shift->isChecked() ? HOTKEY_SHIFT : 0) + (m_win->isChecked() ? HOTKEY_WIN : 0);
 }
 
 void OptionDlg::validate() {

@@ -13,12 +13,7 @@ class QPushButton;
 class OptionDlg : public QDialog {
     Q_OBJECT
 public:
-    // Modifier bits: 1 Alt, 2 Ctrl, 4 Shift, 8 Win.
-    static constexpr int MOD_ALT = 1;
-    static constexpr int MOD_CTRL = 2;
-    static constexpr int MOD_SHIFT = 4;
-    static constexpr int MOD_WIN = 8;
-
+    // hot_key_mod holds HotKeyModifier bits (platform/hot_key.h).
     OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* parent = nullptr);
 
     // The confirmed values, valid after the dialog was accepted.

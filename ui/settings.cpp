@@ -4,37 +4,67 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <iterator>
 
+#include "hot_key.h"
 #include "lfloat.h"
 
 namespace settings {
 namespace {
 
-// Organisation and application name give ~/.config/Fendrel/Tarvix.conf.
+struct setting {
+    key k;
+    const char* name;
+    QMetaType::Type type;
+    QVariant default_value;
+};
+
+// Every setting, in the order of the key enumeration. The names are those
+// of the files users already have. An empty font means default_font().
+const setting table[] = {
+    {key::max_prec, "MaxPrec", QMetaType::Int, LF_DEFAULT_DIGITS},
+    {key::hot_key_mod, "HotKeyMod", QMetaType::Int, HotKey{}.modifiers},
+    {key::hot_key_char, "HotKeyChar", QMetaType::Int, HotKey{}.key},
+    {key::left, "left", QMetaType::Int, 0},
+    {key::top, "top", QMetaType::Int, 0},
+    {key::right, "right", QMetaType::Int, 300},
+    {key::bottom, "bottom", QMetaType::Int, 200},
+    {key::font, "font", QMetaType::QString, QString()},
+};
+
+const setting& row(key k) {
+    const setting& found = table[static_cast<std::size_t>(k)];
+    Q_ASSERT(found.k == k);
+    return found;
+}
+
 class Store : public QSettings {
 public:
-    Store() : QSettings(QStringLiteral("Fendrel"), QStringLiteral("Tarvix")) {
-        beginGroup(QStringLiteral("Settings"));
-    }
+    Store() : QSettings(ORGANIZATION, APPLICATION) { beginGroup(QStringLiteral("Settings")); }
 };
 
 }  // namespace
 
-int read_int(const char* key, int fallback) {
-    const QVariant value = Store().value(QLatin1String(key));
-    if (!value.isValid())
-        return fallback;
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    return ok ? number : fallback;
+QString name(key k) { return QLatin1String(row(k).name); }
+
+QVariant default_value(key k) { return row(k).default_value; }
+
+QVariant stored(key k) {
+    QVariant value = Store().value(name(k));
+    if (!value.isValid() || !value.convert(QMetaType(row(k).type)))
+        return {};
+    return value;
 }
 
-void write_int(const char* key, int value) {
-    Store().setValue(QLatin1String(key), value);
+int read_int(key k) {
+    const QVariant value = stored(k);
+    return value.isValid() ? value.toInt() : default_value(k).toInt();
 }
+
+void write_int(key k, int value) { Store().setValue(name(k), value); }
 
 int read_max_prec() {
-    return std::clamp(read_int(MAX_PREC, DEFAULT_MAX_PREC), LF_MIN_DIGITS, LF_MAX_DIGITS);
+    return std::clamp(read_int(key::max_prec), LF_MIN_DIGITS, LF_MAX_DIGITS);
 }
 
 QFont default_font() {
@@ -50,7 +80,7 @@ QFont read_font() {
     // QFont::toString writes at least ten comma-separated fields; anything
     // shorter was not written by us, and a family that is no longer
     // installed would fall back to an arbitrary proportional font.
-    const QString description = Store().value(QLatin1String(FONT)).toString();
+    const QString description = stored(key::font).toString();
     QFont font;
     if (description.count(u',') < 9 || !font.fromString(description)
         || !QFontDatabase::hasFamily(font.family()))
@@ -58,8 +88,6 @@ QFont read_font() {
     return font;
 }
 
-void write_font(const QFont& font) {
-    Store().setValue(QLatin1String(FONT), font.toString());
-}
+void write_font(const QFont& font) { Store().setValue(name(key::font), font.toString()); }
 
 }  // namespace settings

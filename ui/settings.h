@@ -1,34 +1,41 @@
-// The user's settings: QSettings("Fendrel", "Tarvix"), group "Settings"
-// (on Linux a file in the user's config folder). Every value is read with
-// its default, so a first start needs nothing stored.
+// The user's settings: QSettings(ORGANIZATION, APPLICATION), group
+// "Settings" (on Linux ~/.config/Fendrel/Tarvix.conf). Every setting has one
+// row in the table of settings.cpp: the name it is stored under, its type and
+// its default, so a first start needs nothing stored and a value that is
+// missing or of the wrong type reads as the default.
 #pragma once
 
 #include <QFont>
 #include <QString>
+#include <QVariant>
 
 namespace settings {
 
-inline constexpr const char* MAX_PREC = "MaxPrec";
-inline constexpr const char* HOT_KEY_MOD = "HotKeyMod";
-inline constexpr const char* HOT_KEY_CHAR = "HotKeyChar";
-inline constexpr const char* LEFT = "left";
-inline constexpr const char* TOP = "top";
-inline constexpr const char* RIGHT = "right";
-inline constexpr const char* BOTTOM = "bottom";
-inline constexpr const char* FONT = "font";
+// The names that place the settings file; main() gives them to Qt too.
+inline const QString ORGANIZATION = QStringLiteral("Fendrel");
+inline const QString APPLICATION = QStringLiteral("Tarvix");
 
-inline constexpr int DEFAULT_MAX_PREC = 15;
-inline constexpr int DEFAULT_HOT_KEY_MOD = 3;      // Ctrl+Alt
-inline constexpr int DEFAULT_HOT_KEY_CHAR = 'A';
-inline constexpr int DEFAULT_LEFT = 0;
-inline constexpr int DEFAULT_TOP = 0;
-inline constexpr int DEFAULT_RIGHT = 300;
-inline constexpr int DEFAULT_BOTTOM = 200;
+enum class key {
+    max_prec,       // int: the working precision in digits
+    hot_key_mod,    // int: the hot key's modifier bits (HotKeyModifier)
+    hot_key_char,   // int: the hot key's letter, 'A' to 'Z'
+    left,           // int: the window's frame, left edge
+    top,            // int: top edge
+    right,          // int: right edge (left + width)
+    bottom,         // int: bottom edge (top + height)
+    font,           // string: QFont::toString of the console font
+};
 
-// An integer setting; a missing value or one that is not a number gives the
-// fallback.
-int read_int(const char* key, int fallback);
-void write_int(const char* key, int value);
+// The name a setting is stored under, and its default.
+QString name(key k);
+QVariant default_value(key k);
+
+// The stored value when there is one of the setting's type, else nothing.
+QVariant stored(key k);
+
+// An integer setting: the stored value, or the default.
+int read_int(key k);
+void write_int(key k, int value);
 
 // The working precision in digits, clamped to the range the number library
 // accepts (a hand-edited file may hold anything).

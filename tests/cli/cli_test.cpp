@@ -77,6 +77,20 @@ TEST_F(CliTest, WritesWhatTheWindowInsertsBelowEachLine) {
     result r = run({}, script);
     EXPECT_EQ(r.out, "3\n10\nERR3001: 0除算\nERR1: 構文エラー\nERR3101: 初期化されていない変数\n4\n");
     EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);   // some lines ended in an error
+}
+
+// Scripts learn from the status whether every line went through.
+TEST_F(CliTest, ExitStatusTellsWhetherAnyLineFailed) {
+    EXPECT_EQ(run({}, "1+2\nx = 3\n").status, 0);
+    EXPECT_EQ(run({}, "1+2\n1/0\n3\n").status, 1);
+    EXPECT_EQ(run({"-e", "1/0", "-e", "2"}).status, 1);
+    EXPECT_EQ(run({"-e", "2"}).status, 0);
+}
+
+TEST_F(CliTest, FullWidthFormsAreFolded) {
+    result r = run({}, "１＋２\n3×4\n8÷2　\n");
+    EXPECT_EQ(r.out, "3\n12\n4\n");
     EXPECT_EQ(r.status, 0);
 }
 
@@ -130,7 +144,7 @@ TEST_F(CliTest, OverlongLinesAreReportedNotCut) {
     result r = run({"--aligned"}, script);
     EXPECT_EQ(r.out, "1\n\n3\n");
     EXPECT_NE(r.err.find("standard input:2"), std::string::npos);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(CliTest, HelpAndVersion) {

@@ -401,6 +401,98 @@ def slash_s_starts_hidden(d):
     Tarvix(d, "-s")  # not the switch: the window shows
 
 
+# -- long work -------------------------------------------------------------
+
+SLOW_LINES = ["ARCTAN(0.5)", "EXP(1.1)", "LOG(3)"] * 100   # 300 lines
+INTERRUPTED = "ERR9001: 計算を中断した"
+
+
+def set_clipboard(d, text):
+    """Owns the clipboard with xclip, which serves it until someone else takes it."""
+    p = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], env=d.env,
+                         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    p.communicate(text.encode())
+
+
+def answer_time(d):
+    """Seconds the program takes to answer a request for its selection's
+    targets: a round trip through its event loop."""
+    start = time.monotonic()
+    d.run(["xclip", "-o", "-selection", "primary", "-t", "TARGETS"], check=False, timeout=10)
+    return time.monotonic() - start
+
+
+def results_in(text):
+    return sum(1 for line in text.split("\n") if re.match(r"^-?[0-9]", line))
+
+
+@case
+def slow_paste_stays_responsive_and_esc_stops_it(d):
+    write_settings(d, MaxPrec=2000, left=0, top=0, right=640, bottom=420)
+    t = Tarvix(d)
+    t.type_line("x = 7")
+    d.xdotool("key", "ctrl+a")   # the program owns the primary selection from here
+    d.xdotool("key", "ctrl+End")
+    idle = sorted(answer_time(d) for _ in range(10))
+    set_clipboard(d, "\n".join(SLOW_LINES) + "\n")
+    d.xdotool("key", "ctrl+v")
+    pasted = time.monotonic()
+
+    # Live while it works: every request is answered at once.
+    busy = [answer_time(d) for _ in range(40)]
+    d.screenshot("slow-paste-busy")
+    text = t.text()
+    done = results_in(text)
+    check(all(line in text for line in ("ARCTAN(0.5)", "EXP(1.1)", "LOG(3)")), "the pasted lines are missing")
+    check(0 < done < len(SLOW_LINES), f"select-all and copy gave {done} results, not the partial text")
+
+    # A resize repaints: the status line follows the window's new bottom.
+    d.xdotool("windowsize", "--sync", t.window(), "800", "560")
+    time.sleep(0.5)
+    x, y, w, h = d.geometry(t.window())
+    shot = d.screenshot("slow-paste-resized")
+    if shot:
+        colours = d.run(["convert", shot, "-crop", f"{w}x24+{x}+{y + h - 24}", "-format", "%k", "info:"]).stdout
+        check(int(colours) > 2, "the bottom of the resized window shows no status line")
+
+    d.xdotool("key", "Escape")
+    stopped = time.monotonic()
+    wait_until("the interruption's error line", lambda: INTERRUPTED in t.text())
+    noticed = time.monotonic() - stopped
+    text = t.text()
+    check(t.state() == "Normal", "Esc while busy hid the window")
+    check(text.count(INTERRUPTED) == 1, "not exactly one interrupted line")
+    left = text.split(INTERRUPTED, 1)[1]
+    check(results_in(left) == 0 and left.count("\n") > 10, "lines after the interrupted one were evaluated")
+    d.xdotool("key", "ctrl+Home")   # the results so far, wrapped anywhere, and the interrupted line
+    d.screenshot("slow-paste-cancelled")
+    d.xdotool("key", "ctrl+End")
+
+    # Ready for the next line, with the variables it had.
+    t.type_line("x*6")
+    t.type_line("1/0")
+    wait_until("the next results", lambda: "42" in t.text().split("\n") and "ERR3001: 0除算" in t.text())
+    d.screenshot("styled-results")
+    print(f"idle answer: median {idle[5] * 1000:.0f} ms; while busy: median "
+          f"{sorted(busy)[20] * 1000:.0f} ms, longest {max(busy) * 1000:.0f} ms over {len(busy)} requests; "
+          f"{done} of {len(SLOW_LINES)} lines done {time.monotonic() - pasted:.1f} s in; "
+          f"Esc seen through select-all and copy after {noticed * 1000:.0f} ms")
+    check(max(busy) < 2, f"the window went {max(busy):.1f} s without answering")
+
+
+@case
+def exit_while_busy_is_prompt_and_saves(d):
+    write_settings(d, MaxPrec=2000, left=40, top=30, right=440, bottom=330)
+    t = Tarvix(d)
+    set_clipboard(d, "\n".join(SLOW_LINES) + "\n")
+    d.xdotool("key", "ctrl+v")
+    time.sleep(1)
+    start = time.monotonic()
+    t.exit_by_menu()
+    print(f"ended {time.monotonic() - start:.2f} s after the exit command (menu keys included)")
+    check(read_settings(d).get("right") == "440", f"placement not saved: {read_settings(d)}")
+
+
 DESKTOPS = {
     "taken_hot_key_is_reported": dict(wm_keybinds=["C-A-a"]),
     "options_reopen_on_taken_key_and_keep_the_old_one": dict(wm_keybinds=["C-A-q"]),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ int error_of(F f, std::string* message = nullptr)
 class at_precision {
 public:
     explicit at_precision(int digits) { lf_set_precision(digits); }
-    ~at_precision() { lf_set_precision(15); }
+    ~at_precision() { lf_set_precision(LF_DEFAULT_DIGITS); }
 };
 
 // Expects fn to throw lf_exception with this number and message.
@@ -55,10 +56,8 @@ template <typename Fn>
 inline ::testing::AssertionResult within_one_unit(const std::string& shown, const std::string& truth,
                                                   int digits)
 {
-    const int saved_digits = lf_prec_digits;
-    const int saved_limbs = lf_prec_limbs;
-    lf_prec_digits = digits + 40;
-    lf_prec_limbs = lf_prec_digits / 9 + 2;
+    // At least digits + 40 significant digits, whatever the working precision.
+    const lf_raised_precision raised(std::max(0, (digits + 40) / 9 + 2 - lf_prec_limbs));
     const lfloat got(shown.c_str());
     const lfloat want(truth.c_str());
     lfloat gap = got - want;
@@ -70,10 +69,7 @@ inline ::testing::AssertionResult within_one_unit(const std::string& shown, cons
         ++lead;
     const std::string unit_text = "1e" + std::to_string(lead - digits + 1);
     const lfloat unit(unit_text.c_str());
-    const bool close = lf_compare(&gap, &unit) <= 0;
-    lf_prec_digits = saved_digits;
-    lf_prec_limbs = saved_limbs;
-    if (close)
+    if (lf_compare(&gap, &unit) <= 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << shown << " is not within one unit of " << truth;
 }
@@ -96,9 +92,9 @@ inline void expect_accurate(const std::vector<accurate_case>& cases)
     }
 }
 
-// Tests that run at the default 15 digits and leave them so.
+// Tests that run at the default precision (15 digits) and leave it so.
 class at_default_precision : public ::testing::Test {
 protected:
-    void SetUp() override { lf_set_precision(15); }
-    void TearDown() override { lf_set_precision(15); }
+    void SetUp() override { lf_set_precision(LF_DEFAULT_DIGITS); }
+    void TearDown() override { lf_set_precision(LF_DEFAULT_DIGITS); }
 };

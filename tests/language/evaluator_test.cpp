@@ -1,4 +1,3 @@
-#include <cstring>
 #include <new>
 
 #include "language_fixture.h"
@@ -38,32 +37,57 @@ TEST_F(LanguageTest, AFailedAssignmentCreatesNoVariable) {
     EXPECT_EQ(run("1+1"), "2");
 }
 
-TEST_F(LanguageTest, TextWithoutLineFeedIsASyntaxError) {
-    std::memcpy(input_buffer, "1+2\0", 4);
-    output_buffer[0] = '\0';
-    evaluate_line();
-    EXPECT_STREQ(output_buffer, "ERR1: 構文エラー");
-    EXPECT_TRUE(temporaries.empty());
+TEST_F(LanguageTest, TheResultSaysWhatHappened) {
+    using kind = line_result::kind;
+    const struct {
+        const char* line;
+        kind what;
+        int error_code;
+    } cases[] = {
+        {"1+2", kind::value, 0},        {"x = 1", kind::nothing, 0},
+        {"", kind::nothing, 0},         {"# note", kind::nothing, 0},
+        {"1/0", kind::error, 3001},     {"1 +", kind::error, 1},
+        {"(((1", kind::error, 1},       {"y", kind::error, 3101},
+    };
+    for (const auto& c : cases) {
+        const line_result result = calc.evaluate(c.line);
+        EXPECT_EQ(result.what, c.what) << c.line;
+        EXPECT_EQ(result.error_code, c.error_code) << c.line;
+    }
 }
 
-TEST_F(LanguageTest, BytesAfterTheNulAreNeverRead) {
-    std::memset(input_buffer, '9', LINE_BUFFER_SIZE);
-    std::memcpy(input_buffer, "7\n\0", 3);
-    output_buffer[0] = '\0';
-    evaluate_line();
-    EXPECT_STREQ(output_buffer, "7");
+// The line is exactly the text given: a NUL or an LF inside it ends the
+// input before the line's end, a CR is a space.
+TEST_F(LanguageTest, TheLineIsTheWholeTextGiven) {
+    EXPECT_EQ(run("4\r"), "4");
+    EXPECT_EQ(run("4\n5"), "ERR1: 構文エラー");
+    EXPECT_EQ(run(std::string_view("7\0 999", 6)), "ERR1: 構文エラー");
 }
 
-TEST_F(LanguageTest, ConvenienceCutsAtLineEndAndLength) {
-    EXPECT_EQ(run("4\r\n5"), "4");
+TEST_F(LanguageTest, ALineBeyondTheLimitIsNotEvaluated) {
     std::string longest(MAX_LINE_BYTES, ' ');
     longest.back() = '8';
     EXPECT_EQ(run(longest), "8");
-    EXPECT_EQ(run(longest + "9"), "8");
+    const line_result result = calc.evaluate(longest + "9");
+    EXPECT_EQ(result.what, line_result::kind::too_long);
+    EXPECT_EQ(result.text, "ERR2: 行が長すぎる(7998バイトまで)");
+}
+
+TEST_F(LanguageTest, EachEvaluatorHasVariablesOfItsOwn) {
+    evaluator other;
+    EXPECT_EQ(run("x = 1"), "");
+    EXPECT_EQ(other.evaluate("x").text, "ERR3101: 初期化されていない変数");
+    EXPECT_EQ(other.evaluate("x = 2").text, "");
+    EXPECT_EQ(run("x"), "1");
+    calc.clear_variables();
+    EXPECT_EQ(run("x"), "ERR3101: 初期化されていない変数");
+    EXPECT_EQ(run("SQR(4)"), "2");
+    EXPECT_EQ(other.evaluate("x").text, "2");
 }
 
 TEST_F(LanguageTest, ALineAtTheLargestPrecisionFitsTheBuffer) {
-    lf_set_precision(LF_MAX_DIGITS);
+    calc.set_precision(LF_MAX_DIGITS);
+    EXPECT_EQ(calc.precision(), LF_MAX_DIGITS);
     std::string output = run("-1/3*1e-99999");
     EXPECT_EQ(output.size(), static_cast<std::size_t>(LF_MAX_DIGITS) + 10);
     EXPECT_EQ(output.substr(0, 5), "-3.33");
@@ -84,9 +108,8 @@ TEST_F(LanguageTest, OtherExceptionsPassThroughAndLeaveNothingBehind) {
     failing.kind = SYM_FUNCTION;
     failing.entry = {"FAILING", out_of_memory, 1};
     add_symbol(failing);
-    EXPECT_THROW(evaluate("1 + FAILING(2*3)"), std::bad_alloc);
-    symbol_table.pop_back();
-    EXPECT_TRUE(temporaries.empty());
+    EXPECT_THROW(calc.evaluate("1 + FAILING(2*3)"), std::bad_alloc);
+    EXPECT_EQ(temporary_count(), 0u);
     EXPECT_EQ(run("2*3"), "6");
 }
 

@@ -1,5 +1,5 @@
-// A fresh language for each test: the built-ins, no variables, 15 digits.
-// Every line must leave temporaries empty, whatever its outcome.
+// A fresh evaluator for each test: the built-ins, no variables, 15 digits.
+// Every line must leave no temporaries behind, whatever its outcome.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,20 +7,17 @@
 #include <string>
 
 #include "language.h"
+#include "symbols.h"
 
 class LanguageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        register_builtins();
-        clear_variables();
-        lf_set_precision(15);
-    }
-
     std::string run(std::string_view line) {
-        std::string output = evaluate(line);
-        EXPECT_TRUE(temporaries.empty()) << "after the line " << line;
+        std::string output = calc.evaluate(line).text;
+        EXPECT_EQ(temporary_count(), 0u) << "after the line " << line;
         return output;
     }
+
+    evaluator calc;
 
     const CSymbol* variable(const char* name) {
         const CSymbol* symbol = find_symbol(name);

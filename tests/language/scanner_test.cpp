@@ -74,7 +74,7 @@ TEST_F(LanguageTest, NamesComeBackByKind) {
     EXPECT_EQ(first->kind, SYM_UNDEFINED);
     EXPECT_EQ(lexer.yylex(), UNDEF);
     EXPECT_NE(line_lval.symbol, first);
-    EXPECT_EQ(temporaries.size(), 2u);
+    EXPECT_EQ(temporary_count(), 2u);
     release_temporaries();
 }
 

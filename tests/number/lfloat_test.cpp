@@ -11,6 +11,28 @@ namespace {
 
 using lfloat_test = at_15_digits;
 
+// First in the binary, so that it sees the precision as the program loads
+// it: ctest runs each test in a process of its own anyway.
+TEST(precision, starts_at_the_default_with_the_constants_read_whole) {
+    EXPECT_EQ(lf_prec_digits, LF_DEFAULT_DIGITS);
+    EXPECT_EQ(lf_prec_limbs, LF_DEFAULT_DIGITS / 9 + 2);
+    EXPECT_EQ(lf_ln2.length(), 223);
+    EXPECT_EQ(lf_ln10.length(), 13);
+}
+
+TEST_F(lfloat_test, a_raised_precision_is_restored_on_every_way_out) {
+    lf_set_precision(20);
+    try {
+        lf_raised_precision raised(3);
+        EXPECT_EQ(lf_prec_limbs, 7);
+        EXPECT_EQ(lf_prec_digits, 47);
+        lf_raise(lf_errors::overflow);
+    } catch (const lf_exception&) {
+    }
+    EXPECT_EQ(lf_prec_limbs, 4);
+    EXPECT_EQ(lf_prec_digits, 20);
+}
+
 TEST_F(lfloat_test, texts_give_their_limb_layouts) {
     struct row {
         const char* text;

@@ -17,15 +17,6 @@
 #include "settings.h"
 #include "ui_test_support.h"
 
-namespace {
-
-void store(const char* key, const QVariant& value) {
-    QSettings settings_file(QStringLiteral("Fendrel"), QStringLiteral("Tarvix"));
-    settings_file.setValue(QStringLiteral("Settings/") + QLatin1String(key), value);
-}
-
-}  // namespace
-
 // Receives the URLs the help asks the desktop to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -53,7 +44,7 @@ private slots:
         QVERIFY(frame->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(frame->pos(), QPoint(0, 0));
         QCOMPARE(frame->size(), QSize(300, 200));
-        QCOMPARE(lf_prec_digits, 15);
+        QCOMPARE(frame->view()->precision(), 15);
         QCOMPARE(frame->hotKeyMod(), 3);
         QCOMPARE(frame->hotKeyChar(), int('A'));
 
@@ -73,8 +64,8 @@ private slots:
         QTimer::singleShot(0, &app, &CalcApp::exit);
         QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
         QCOMPARE(QCoreApplication::exec(), 0);
-        QCOMPARE(settings::read_int(settings::LEFT, -1), 30);
-        QCOMPARE(settings::read_int(settings::TOP, -1), 40);
+        QCOMPARE(stored_int(settings::key::left), 30);
+        QCOMPARE(stored_int(settings::key::top), 40);
     }
 
     void placementIsKeptAcrossRuns_data() {
@@ -98,10 +89,10 @@ private slots:
             }
             frame.shutDown();
         }
-        QCOMPARE(settings::read_int(settings::LEFT, -1), 40);
-        QCOMPARE(settings::read_int(settings::TOP, -1), 50);
-        QCOMPARE(settings::read_int(settings::RIGHT, -1), 360);
-        QCOMPARE(settings::read_int(settings::BOTTOM, -1), 290);
+        QCOMPARE(stored_int(settings::key::left), 40);
+        QCOMPARE(stored_int(settings::key::top), 50);
+        QCOMPARE(stored_int(settings::key::right), 360);
+        QCOMPARE(stored_int(settings::key::bottom), 290);
 
         MainFrame next;
         QCOMPARE(next.pos(), QPoint(40, 50));
@@ -109,10 +100,10 @@ private slots:
     }
 
     void placementOffEveryScreenComesBackToTheCorner() {
-        store(settings::LEFT, 50000);
-        store(settings::TOP, 50000);
-        store(settings::RIGHT, 50300);
-        store(settings::BOTTOM, 50200);
+        store(settings::key::left, 50000);
+        store(settings::key::top, 50000);
+        store(settings::key::right, 50300);
+        store(settings::key::bottom, 50200);
         MainFrame frame;
         QCOMPARE(frame.pos(), QPoint(0, 0));
         QCOMPARE(frame.size(), QSize(300, 200));
@@ -131,10 +122,10 @@ private slots:
     void storedPrecisionIsClamped() {
         QFETCH(QVariant, value);
         QFETCH(int, precision);
-        store(settings::MAX_PREC, value);
+        store(settings::key::max_prec, value);
         MainFrame frame;
         QCOMPARE(frame.maxPrec(), precision);
-        QCOMPARE(lf_prec_digits, precision);
+        QCOMPARE(frame.view()->precision(), precision);
     }
 
     void fontIsKeptAndBadValuesGiveTheDefault_data() {
@@ -152,7 +143,7 @@ private slots:
     void fontIsKeptAndBadValuesGiveTheDefault() {
         QFETCH(QString, value);
         QFETCH(bool, kept);
-        store(settings::FONT, value);
+        store(settings::key::font, value);
         CalcView view;
         QFont expected;
         if (kept)

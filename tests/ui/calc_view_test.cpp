@@ -1,24 +1,40 @@
 // The console: Enter, paste, undo and Esc, typed and pressed as a user would.
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFontDialog>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTextLayout>
 
-#include <cstring>
+#include <algorithm>
 
 #include "calc_view.h"
-#include "language.h"
 #include "lfloat.h"
 #include "main_frame.h"
+#include "output_lines.h"
 #include "settings.h"
 #include "ui_test_support.h"
 
 namespace {
 
-const QString SYNTAX_ERROR = QStringLiteral("ERR1: 構文エラー");
+const QString TOO_LONG = QStringLiteral("ERR2: 行が長すぎる(7998バイトまで)");
+const QString INTERRUPTED = QStringLiteral("ERR9001: 計算を中断した");
+
+// Some hundreds of ARCTAN calls: seconds of work at 2000 digits.
+QString slow_line() {
+    QStringList calls(600, QStringLiteral("ARCTAN(0.5)"));
+    return calls.join(u'+');
+}
+
+LineKind kind_of_line(const QPlainTextEdit* view, int number) {
+    return line_kind(view->document()->findBlockByNumber(number));
+}
 
 }  // namespace
 
@@ -28,7 +44,7 @@ class CalcViewTest : public QObject {
 private slots:
     void init() {
         clear_settings();
-        lf_set_precision(15);
+        lf_set_precision(LF_DEFAULT_DIGITS);
         view = new CalcView;
         view->resize(120, 200);   // narrow, so long lines wrap
         view->show();
@@ -65,10 +81,17 @@ private slots:
         const QString whole = "1" + QString(7995, u' ') + "+2";
         QTest::newRow("7998 bytes evaluated whole")
             << whole << 0 << 0 << whole + "\n3\n" << int(whole.size()) + 3;
-        const QString cut = "1" + QString(7996, u' ') + "+2";
-        QTest::newRow("beyond 7998 bytes cut, the line kept whole")
-            << cut << 0 << 0 << cut + "\n" + SYNTAX_ERROR + "\n"
-            << int(cut.size() + 1 + SYNTAX_ERROR.size() + 1);
+        const QString longer = "1" + QString(7996, u' ') + "+2";
+        QTest::newRow("beyond 7998 bytes not evaluated, the line kept whole")
+            << longer << 0 << 0 << longer + "\n" + TOO_LONG + "\n"
+            << int(longer.size() + 1 + TOO_LONG.size() + 1);
+        // 2666 three-byte characters: 7998 bytes whole, "#" and them one more.
+        const QString comment = QString(2666, QChar(0x3042));
+        QTest::newRow("7998 bytes of three-byte characters")
+            << "#" + comment << 0 << 0 << "#" + comment + "\n" + TOO_LONG + "\n"
+            << int(comment.size() + 2 + TOO_LONG.size() + 1);
+        QTest::newRow("full-width forms") << QStringLiteral("１＋２×３") << 0 << 0
+                                          << QStringLiteral("１＋２×３\n7\n") << 8;
     }
 
     void enterEvaluatesTheLineHoldingTheSelection() {
@@ -87,6 +110,7 @@ private slots:
             QVERIFY(view->document()->firstBlock().layout()->lineCount() > 1);
 
         QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
 
         QCOMPARE(view->toPlainText(), expected);
         QCOMPARE(view->textCursor().position(), caret);
@@ -98,18 +122,8 @@ private slots:
         QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
         QTest::keyClicks(view, "1+1");
         QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
         QCOMPARE(view->toPlainText(), QStringLiteral("2*3\n6\n1+1\n2\n"));
-    }
-
-    void longLineIsCutBeforeACharacterThatWouldNotFit() {
-        // "#" and 2666 three-byte characters: 7999 bytes. The evaluator gets
-        // whole characters only: "#" and 2665 of them, then LF.
-        const QString line = "#" + QString(2666, QChar(0x3042));
-        view->setPlainText(line);
-        QTest::keyClick(view, Qt::Key_Return);
-        const QByteArray expected = ("#" + QString(2665, QChar(0x3042))).toUtf8() + "\n";
-        QCOMPARE(QByteArray(input_buffer), expected);
-        QCOMPARE(view->toPlainText(), line + "\n");
     }
 
     void paste_data() {
@@ -128,6 +142,156 @@ private slots:
         QTest::newRow("replaces the selection") << "9+9" << "1+1\n" << "1+1\n2\n";
     }
 
+    // The case that once evaluated 2*3700: the caret at the start of an
+    // old result. Text after the caret keeps a line of its own.
+    void pasteBeforeTextOnTheCaretsLine_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caretAfter");
+
+        QTest::newRow("line before an old result")
+            << "a*100\n700\n" << 6 << "2*3\n" << "a*100\n2*3\n6\n700\n" << 12;
+        QTest::newRow("unfinished last segment")
+            << "a*100\n700\n" << 6 << "2*3\n4" << "a*100\n2*3\n6\n4\n700\n" << 13;
+        QTest::newRow("middle of a line: the part before the caret goes with the paste")
+            << "1+2+3" << 2 << "5\n" << "1+5\n6\n2+3" << 6;
+        QTest::newRow("no line break: an ordinary insertion")
+            << "1+3" << 2 << "2+" << "1+2+3" << 4;
+    }
+
+    void pasteBeforeTextOnTheCaretsLine() {
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expected);
+        QFETCH(int, caretAfter);
+
+        view->setPlainText(before);
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(caret);
+        view->setTextCursor(cursor);
+        view->pasteText(clipboard);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), expected);
+        QCOMPARE(view->textCursor().position(), caretAfter);
+    }
+
+    // Results and errors carry a mark of their own in the block format;
+    // the text stays plain and the mark follows edits and undo.
+    void outputLinesAreMarkedAndTheMarkFollowsEdits() {
+        QTest::keyClicks(view, "1+2");
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClicks(view, "1/0");
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n3\n1/0\nERR3001: 0除算\n"));
+        const QList<LineKind> kinds{LineKind::Input, LineKind::Result, LineKind::Input,
+                                    LineKind::Error, LineKind::Input};
+        for (int i = 0; i < kinds.size(); ++i)
+            QCOMPARE(kind_of_line(view, i), kinds[i]);
+        // Drawn apart: the result's characters have a colour of their own.
+        const QTextBlock result = view->document()->findBlockByNumber(1);
+        QCOMPARE(result.layout()->formats().size(), 1);
+        QVERIFY(result.layout()->formats().front().format.foreground().color() !=
+                view->palette().text().color());
+
+        // Typing on the result line keeps it a result; taking the whole line
+        // away and undoing that brings back the mark with the text.
+        QTextCursor cursor(result);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        view->setTextCursor(cursor);
+        QTest::keyClicks(view, "4");
+        QCOMPARE(kind_of_line(view, 1), LineKind::Result);
+        cursor.setPosition(result.position());
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n1/0\nERR3001: 0除算\n"));
+        QCOMPARE(kind_of_line(view, 1), LineKind::Input);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n34\n1/0\nERR3001: 0除算\n"));
+        QCOMPARE(kind_of_line(view, 1), LineKind::Result);
+
+        // A copy is the plain text.
+        view->selectAll();
+        view->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), view->toPlainText());
+    }
+
+    // Cancelling a paste: the line computing ends in the interruption's
+    // error line, the lines after it stay as pasted, and the variables and
+    // precision are those the evaluated lines left.
+    void cancelledPasteLeavesTheRestUnevaluated() {
+        view->setPrecision(2000);
+        view->pasteText("x = 7\nx*3\n" + slow_line() + "\nx*2\nx*5\n");
+        QVERIFY(view->isBusy());
+        QTRY_VERIFY(view->toPlainText().contains(QStringLiteral("\n21\n")));
+        QTRY_VERIFY(view->statusText().contains(QStringLiteral("2 / 5")));
+        view->cancel();
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(),
+                 "x = 7\nx*3\n21\n" + slow_line() + "\n" + INTERRUPTED + "\nx*2\nx*5\n");
+        QCOMPARE(view->statusText(), QString());
+
+        QTextCursor cursor(view->document()->findBlockByNumber(5));
+        view->setTextCursor(cursor);
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
+        QCOMPARE(view->document()->findBlockByNumber(6).text(), QStringLiteral("14"));
+    }
+
+    // The window's thread stays free while lines compute: a timer that
+    // should fire every 10 ms is never held up for long. The bound is far
+    // above what is seen (the figure is printed) so a loaded machine passes.
+    void windowAnswersWhileAPasteComputes() {
+        view->setPrecision(2000);
+        const int lines = qEnvironmentVariableIntValue("TARVIX_PROBE_LINES");
+        QStringList paste;
+        for (int i = 0; i < (lines > 0 ? lines : 6); ++i)
+            paste.append(QStringList{"ARCTAN(0.5)", "EXP(1.1)", "LOG(3)"}.at(i % 3));
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer probe;
+        probe.setInterval(10);
+        connect(&probe, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        clock.start();
+        probe.start();
+        view->pasteText(paste.join(u'\n') + u'\n');
+        QVERIFY(settle(view));
+        probe.stop();
+        qInfo("%lld lines in %lld ms; the longest gap between 10 ms ticks: %lld ms",
+              qsizetype(paste.size()), clock.elapsed(), longest);
+        QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
+    }
+
+    // While a line computes, edits wait and are applied, in order, once it
+    // is done; selecting and copying work at once.
+    void editsWhileBusyAreHeldThenApplied() {
+        view->setPrecision(2000);
+        view->setPlainText(slow_line());
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(view->isBusy());
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), slow_line() + "\n");
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(view, "2*4");
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(view->toPlainText(), slow_line() + "\n");
+        QVERIFY(view->statusText().contains(QStringLiteral("反映")));
+
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(),
+                 slow_line() + "\n" + INTERRUPTED + "\n2*4\n8\n");
+    }
+
     void paste() {
         QFETCH(QString, before);
         QFETCH(QString, clipboard);
@@ -137,6 +301,7 @@ private slots:
         view->selectAll();
         QGuiApplication::clipboard()->setText(clipboard);
         QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(settle(view));
 
         QCOMPARE(view->toPlainText(), expected);
         QCOMPARE(view->textCursor().position(), int(expected.size()));
@@ -153,11 +318,13 @@ private slots:
     void undoDoesNotTakeBackInsertedText() {
         QTest::keyClicks(view, "1+2");
         QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n3\n"));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("4*4\n"));
         view->pasteClipboard();
+        QVERIFY(settle(view));
         view->undo();
         QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n3\n4*4\n16\n"));
     }
@@ -195,6 +362,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QTest::keyClicks(frame.view(), "1+2");
         QTest::keyClick(frame.view(), Qt::Key_Return);
+        QVERIFY(settle(frame.view()));
 
         QTest::keyClick(frame.view(), Qt::Key_Escape);
         QTRY_VERIFY(!frame.isVisible());
@@ -202,6 +370,33 @@ private slots:
         frame.showAndActivate();
         QVERIFY(frame.isVisible());
         QCOMPARE(frame.view()->toPlainText(), QStringLiteral("1+2\n3\n"));
+    }
+
+    // Esc while busy stops the work and keeps the window; the status line
+    // shows the work and offers a button that stops it too.
+    void escWhileBusyCancelsAndTheStatusLineShowsTheWork() {
+        MainFrame frame;
+        frame.setTrayIconPresent(true);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.view()->setPrecision(2000);
+        frame.view()->setPlainText(slow_line());
+        QTest::keyClick(frame.view(), Qt::Key_Return);
+        QStatusBar* status = frame.statusBar();
+        QTRY_VERIFY(status->isVisible());
+        QVERIFY(status->findChild<QLabel*>()->text().startsWith(QStringLiteral("計算中: ")));
+        QTest::keyClick(frame.view(), Qt::Key_Escape);
+        QVERIFY(settle(frame.view()));
+        QVERIFY(frame.isVisible());
+        QVERIFY(!status->isVisible());
+        QVERIFY(frame.view()->toPlainText().endsWith(INTERRUPTED + "\n"));
+
+        frame.view()->moveCursor(QTextCursor::Start);
+        QTest::keyClick(frame.view(), Qt::Key_Return);
+        QTRY_VERIFY(status->isVisible());
+        status->findChild<QPushButton*>()->click();
+        QVERIFY(settle(frame.view()));
+        QCOMPARE(frame.view()->document()->findBlockByNumber(1).text(), INTERRUPTED);
     }
 
     void closingWithoutTrayIconMinimises() {

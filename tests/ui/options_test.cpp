@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "calc_view.h"
+#include "hot_key.h"
 #include "lfloat.h"
 #include "main_frame.h"
 #include "option_dlg.h"
@@ -24,20 +25,18 @@ QPushButton* ok_button(QWidget* dialog) {
 }
 
 void set_modifiers(QWidget* dialog, int bits) {
-    dialog->findChild<QCheckBox*>(QStringLiteral("alt"))->setChecked(bits & OptionDlg::MOD_ALT);
-    dialog->findChild<QCheckBox*>(QStringLiteral("ctrl"))->setChecked(bits & OptionDlg::MOD_CTRL);
-    dialog->findChild<QCheckBox*>(QStringLiteral("shift"))->setChecked(bits & OptionDlg::MOD_SHIFT);
-    dialog->findChild<QCheckBox*>(QStringLiteral("win"))->setChecked(bits & OptionDlg::MOD_WIN);
-}
-
-int stored(const char* key) {
-    return settings::read_int(key, -1);
+    dialog->findChild<QCheckBox*>(QStringLiteral("alt"))->setChecked(bits & HOTKEY_ALT);
+    dialog->findChild<QCheckBox*>(QStringLiteral("ctrl"))->setChecked(bits & HOTKEY_CTRL);
+    dialog->findChild<QCheckBox*>(QStringLiteral("shift"))->setChecked(bits & HOTKEY_SHIFT);
+    dialog->findChild<QCheckBox*>(QStringLiteral("win"))->setChecked(bits & HOTKEY_WIN);
 }
 
 QString evaluate_in(CalcView* view, const QString& line) {
     view->clear();
     QTest::keyClicks(view, line);
     QTest::keyClick(view, Qt::Key_Return);
+    if (!settle(view))
+        return QStringLiteral("(still computing)");
     return view->toPlainText().section(u'\n', 1, 1);
 }
 
@@ -65,11 +64,11 @@ class OptionsTest : public QObject {
 private slots:
     void init() {
         clear_settings();
-        lf_set_precision(15);
+        lf_set_precision(LF_DEFAULT_DIGITS);
     }
 
     void opensWithTheCurrentValues() {
-        OptionDlg dialog(settings::DEFAULT_HOT_KEY_MOD, 'A', 15);
+        OptionDlg dialog(HotKey{}.modifiers, HotKey{}.key, LF_DEFAULT_DIGITS);
         QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("alt"))->isChecked());
         QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("ctrl"))->isChecked());
         QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("shift"))->isChecked());
@@ -136,7 +135,7 @@ private slots:
         OptionDlg dialog(3, 'A', 15);
         field(&dialog, "key")->setText(QStringLiteral("qx"));
         field(&dialog, "precision")->setText(QStringLiteral("40"));
-        set_modifiers(&dialog, OptionDlg::MOD_CTRL | OptionDlg::MOD_SHIFT);
+        set_modifiers(&dialog, HOTKEY_CTRL | HOTKEY_SHIFT);
         ModalScript script({[](QWidget* d) { ok_button(d)->click(); }});
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(dialog.hotKeyChar(), int('Q'));
@@ -151,24 +150,24 @@ private slots:
         ModalScript script({[](QWidget* d) {
             field(d, "precision")->setText(QStringLiteral("30"));
             field(d, "key")->setText(QStringLiteral("b"));
-            set_modifiers(d, OptionDlg::MOD_ALT | OptionDlg::MOD_WIN);
+            set_modifiers(d, HOTKEY_ALT | HOTKEY_WIN);
             ok_button(d)->click();
         }});
         frame.runOptions();
 
         QCOMPARE(evaluate_in(frame.view(), QStringLiteral("1/3")),
                  "0." + QString(30, u'3'));
-        QCOMPARE(stored(settings::MAX_PREC), 30);
-        QCOMPARE(stored(settings::HOT_KEY_MOD), 9);
-        QCOMPARE(stored(settings::HOT_KEY_CHAR), int('B'));
+        QCOMPARE(stored_int(settings::key::max_prec), 30);
+        QCOMPARE(stored_int(settings::key::hot_key_mod), 9);
+        QCOMPARE(stored_int(settings::key::hot_key_char), int('B'));
         QCOMPARE(keys.registered, (QList<QPair<int, int>>{{9, 'B'}}));
         QCOMPARE(keys.releases, 1);
 
         // Read back by the next window, as after a restart.
-        lf_set_precision(15);
+        lf_set_precision(LF_DEFAULT_DIGITS);
         MainFrame next;
         QCOMPARE(next.maxPrec(), 30);
-        QCOMPARE(lf_prec_digits, 30);
+        QCOMPARE(next.view()->precision(), 30);
         QCOMPARE(next.hotKeyMod(), 9);
         QCOMPARE(next.hotKeyChar(), int('B'));
     }
@@ -180,8 +179,8 @@ private slots:
             d->close();
         }});
         frame.runOptions();
-        QCOMPARE(lf_prec_digits, 15);
-        QCOMPARE(stored(settings::MAX_PREC), -1);
+        QCOMPARE(frame.view()->precision(), 15);
+        QCOMPARE(stored_int(settings::key::max_prec), -1);
     }
 
     void takenKeyReopensTheDialogAndCancelRestoresTheOldKey() {
@@ -211,8 +210,8 @@ private slots:
         QCOMPARE(script.pending(), std::size_t(0));
         QCOMPARE(message, QStringLiteral("指定された呼び出しキーは既に使われています。"));
         QCOMPARE(reopened_key, QStringLiteral("T"));
-        QCOMPARE(lf_prec_digits, 15);
-        QCOMPARE(stored(settings::MAX_PREC), -1);
+        QCOMPARE(frame.view()->precision(), 15);
+        QCOMPARE(stored_int(settings::key::max_prec), -1);
         QCOMPARE(keys.registered, (QList<QPair<int, int>>{{3, 'A'}}));
     }
 };

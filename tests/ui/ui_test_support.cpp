@@ -4,10 +4,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
 #include <string>
+
+#include "calc_view.h"
 
 namespace {
 
@@ -25,9 +28,22 @@ const bool config_folder_is_private = [] {
 
 }  // namespace
 
+bool settle(CalcView* view) {
+    return QTest::qWaitFor([view] { return !view->isBusy(); }, 60000);
+}
+
 void clear_settings() {
-    QSettings store(QStringLiteral("Fendrel"), QStringLiteral("Tarvix"));
-    store.remove(QStringLiteral("Settings"));
+    QSettings(settings::ORGANIZATION, settings::APPLICATION).remove(QStringLiteral("Settings"));
+}
+
+void store(settings::key k, const QVariant& value) {
+    QSettings(settings::ORGANIZATION, settings::APPLICATION)
+        .setValue(QStringLiteral("Settings/") + settings::name(k), value);
+}
+
+int stored_int(settings::key k) {
+    const QVariant value = settings::stored(k);
+    return value.isValid() ? value.toInt() : -1;
 }
 
 struct ModalScript::State {

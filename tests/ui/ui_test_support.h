@@ -7,8 +7,21 @@
 #include <functional>
 #include <vector>
 
+#include "settings.h"
+
+class CalcView;
+
+// Waits until the console has evaluated every line handed to it; false if
+// that takes more than a minute.
+bool settle(CalcView* view);
+
 // Empties the settings group, so each test starts as on a first run.
 void clear_settings();
+
+// Writes a raw value under a setting's name, as a hand-edited file might.
+void store(settings::key k, const QVariant& value);
+// The stored integer, or -1 when none is stored.
+int stored_int(settings::key k);
 
 // Answers modal dialogs as they open: the first step runs on the first
 // modal widget that shows, the next one on the next, and so on.

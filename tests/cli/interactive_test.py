@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""tarvix-cli at a terminal, driven through tmux as a person would: Ctrl+C
+interrupts a long line and drops a half-typed one while the variables live
+on, two Ctrl+C in a row end the session, and the history survives the run.
+
+    interactive_test.py TARVIX_CLI"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+CLI = sys.argv[1]
+SOCKET = None   # a server of its own for each session: one that just lost
+                # its last session may still be shutting down
+LONG_LINE = "+".join(["ARCTAN(0.5)"] * 300)   # many seconds at 2000 digits
+
+
+def tmux(*args):
+    return subprocess.run(["tmux", "-L", SOCKET, *args], check=True,
+                          capture_output=True, text=True).stdout
+
+
+def screen():
+    return tmux("capture-pane", "-p", "-J", "-S", "-200")
+
+
+def wait_for(what, condition, timeout=20):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if condition():
+            return
+        time.sleep(0.05)
+    sys.exit(f"FAIL: {what}; the terminal shows:\n{screen()}")
+
+
+def prompts():
+    return [line for line in screen().splitlines() if line.startswith(">")]
+
+
+def send(*keys):
+    tmux("send-keys", *keys)
+
+
+def session(state, status_file):
+    global SOCKET
+    if SOCKET:
+        subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
+    SOCKET = f"tarvix-cli-test-{os.getpid()}-{time.monotonic_ns()}"
+    tmux("new-session", "-d", "-x", "200", "-y", "50",
+         f"env XDG_STATE_HOME={state} {CLI} -p 2000; echo $? > {status_file}")
+    wait_for("the first prompt", lambda: len(prompts()) == 1)
+
+
+def main():
+    state = tempfile.mkdtemp(prefix="tarvix-state-")
+    status_file = os.path.join(state, "status")
+    try:
+        session(os.path.join(state, "fresh"), status_file)
+        send("x=7", "Enter")
+        wait_for("the prompt after x=7", lambda: len(prompts()) == 2)
+        send(LONG_LINE)
+        wait_for("the long line echoed", lambda: screen().count("ARCTAN(0.5)") >= 300)
+        send("Enter")
+        time.sleep(0.5)
+        started = time.monotonic()
+        send("C-c")
+        wait_for("the interruption's error line", lambda: "ERR9001: 計算を中断した" in screen())
+        print(f"Ctrl+C stopped the line after {time.monotonic() - started:.2f} s (tmux round trips included)")
+        send("x*2", "Enter")
+        wait_for("x*2 after the interruption", lambda: "14" in screen().split())
+        send("1+2+3")
+        send("C-c")
+        wait_for("the half-typed line dropped", lambda: "Ctrl+C again" in screen())
+        send("x+1", "Enter")
+        wait_for("x+1 after the dropped line", lambda: "8" in screen().split())
+        check_screen = screen()
+        if "6" in check_screen.split():
+            sys.exit(f"FAIL: the dropped line was evaluated:\n{check_screen}")
+        send("C-c")
+        send("C-c")
+        wait_for("the session to end", lambda: os.path.exists(status_file))
+        with open(status_file) as f:
+            status = f.read().strip()
+        if status != "0":
+            sys.exit(f"FAIL: exit status {status}")
+
+        history = os.path.join(state, "fresh", "tarvix", "history")
+        for folder in (os.path.dirname(history), os.path.dirname(os.path.dirname(history))):
+            mode = os.stat(folder).st_mode & 0o777
+            if mode != 0o700:
+                sys.exit(f"FAIL: {folder} has mode {oct(mode)}")
+        with open(history, encoding="utf-8", errors="replace") as f:
+            kept = f.read()
+        for line in ("x=7", "x*2", "x+1"):   # (the file escapes blanks)
+            if line not in kept:
+                sys.exit(f"FAIL: {line!r} not in the history:\n{kept}")
+
+        # The next run offers the last line at the Up key; Ctrl+D ends it.
+        os.remove(status_file)
+        session(os.path.join(state, "fresh"), status_file)
+        send("Up")
+        wait_for("the history's last line at the prompt", lambda: prompts()[-1].startswith("> x+1"))
+        send("C-u", "C-d")
+        wait_for("Ctrl+D to end the session", lambda: os.path.exists(status_file))
+
+        # A history folder that cannot be made is no error.
+        os.remove(status_file)
+        blocker = os.path.join(state, "file")
+        open(blocker, "w").close()
+        session(blocker, status_file)
+        send("2*3", "Enter")
+        wait_for("a result without history", lambda: "6" in screen().split())
+        send("C-d")
+        wait_for("the session to end", lambda: os.path.exists(status_file))
+        print("PASS")
+    finally:
+        if SOCKET:
+            subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
+        shutil.rmtree(state, ignore_errors=True)
+
+
+main()

@@ -1,0 +1,65 @@
+#include "evaluation_thread.h"
+
+#include <new>
+#include <string>
+
+#include "language.h"
+
+EvaluationThread::EvaluationThread(QObject* parent) : QObject(parent), m_worker(new QObject) {
+    m_thread.setObjectName(QStringLiteral("evaluator"));
+    m_worker->moveToThread(&m_thread);
+    // The evaluator is made, used and destroyed on the worker's thread: the
+    // language's state belongs to the thread that uses it.
+    connect(&m_thread, &QThread::started, m_worker, [this] { m_calc = std::make_unique<evaluator>(); });
+    connect(&m_thread, &QThread::finished, m_worker, [this] { m_calc.reset(); });
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+}
+
+EvaluationThread::~EvaluationThread() {
+    cancel();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+quint64 EvaluationThread::submit(const QString& line) {
+    const quint64 job = ++m_lastJob;
+    QMetaObject::invokeMethod(m_worker, [this, job, line] { run(job, line); },
+                              Qt::QueuedConnection);
+    return job;
+}
+
+void EvaluationThread::cancel() {
+    // The job number first: a job that clears the flag after this still
+    // sees that it is cancelled.
+    m_cancelledUpTo.store(m_lastJob);
+    lf_request_cancel();
+}
+
+void EvaluationThread::setPrecision(int digits) {
+    QMetaObject::invokeMethod(m_worker, [this, digits] { m_calc->set_precision(digits); },
+                              Qt::QueuedConnection);
+}
+
+// On the worker's thread.
+void EvaluationThread::run(quint64 job, const QString& line) {
+    // Cleared before the job's number is read, so a cancel in between is
+    // caught by one or the other.
+    lf_clear_cancel();
+    QString output;
+    QString failure;
+    if (job <= m_cancelledUpTo.load()) {
+        output = QString::fromStdString(error_line(lf_errors::interrupted));
+    } else {
+        try {
+            output = QString::fromStdString(m_calc->evaluate(line.toStdString()).text);
+        } catch (const std::bad_alloc&) {
+            failure = QStringLiteral("メモリが足りないため、この行を計算できませんでした。");
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    QMetaObject::invokeMethod(this, [this, job, output, failure] {
+        emit evaluated(job, output, failure);
+    }, Qt::QueuedConnection);
+}

@@ -1,0 +1,49 @@
+// The expression language on a thread of its own. The worker owns every
+// piece of the language's state (variables, precision, kept values, RND)
+// and evaluates one line at a time, so the window stays live while a line
+// computes; results come back as queued signals on the window's thread.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+class evaluator;
+
+class EvaluationThread : public QObject {
+    Q_OBJECT
+public:
+    explicit EvaluationThread(QObject* parent = nullptr);
+    // Interrupts the line under way and waits for the thread: promptly,
+    // since a computation stops at its next safe point.
+    ~EvaluationThread() override;
+
+    // Hands a line (without its line break) to the worker; evaluated()
+    // answers with the same job number.
+    quint64 submit(const QString& line);
+
+    // Interrupts every job submitted so far: the one computing stops at its
+    // next safe point, and one not yet started is not started. Each still
+    // answers, with the interruption's error line unless it had finished.
+    void cancel();
+
+    // Takes effect between two lines, after those submitted before.
+    void setPrecision(int digits);
+
+signals:
+    // output: the text to insert (a result, an error line, or empty).
+    // failure: a problem outside the language (memory), for a message box.
+    void evaluated(quint64 job, const QString& output, const QString& failure);
+
+private:
+    void run(quint64 job, const QString& line);
+
+    QThread m_thread;
+    QObject* m_worker;                   // lives on m_thread
+    std::unique_ptr<evaluator> m_calc;   // used on m_thread only
+    quint64 m_lastJob = 0;
+    std::atomic<quint64> m_cancelledUpTo{0};
+};

@@ -1,0 +1,23 @@
+// Results and error lines drawn apart from what the user typed, while the
+// text itself stays plain: the mark "this line is output" is a property of
+// the line's block format, which the program sets when it inserts the line
+// and which the document carries through edits, undo and redo; a
+// highlighter colours the marked lines.
+#pragma once
+
+#include <QSyntaxHighlighter>
+#include <QTextBlockFormat>
+
+enum class LineKind { Input = 0, Result = 1, Error = 2 };
+
+// The block format for a line of the given kind.
+QTextBlockFormat line_format(LineKind kind);
+LineKind line_kind(const QTextBlock& block);
+
+class OutputHighlighter : public QSyntaxHighlighter {
+public:
+    explicit OutputHighlighter(QTextDocument* document);
+
+protected:
+    void highlightBlock(const QString& text) override;
+};
