@@ -171,7 +171,7 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
         y = lfloat(std::log1p(d_estimate));
     else {
         y = d;   // ln(1 + d) = d (1 - d / 2 + ...)
-        known_limbs = static_cast<int>(-lf_log10_estimate(d) / 9);
+        known_limbs = static_cast<int>(std::min(-lf_log10_estimate(d) / 9, 1e9));
     }
     // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: each step
     // reaches p - 1 limbs, and the next may work at three times that.

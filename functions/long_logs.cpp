@@ -51,6 +51,6 @@ const kept_logs& logs() {
 
 }  // namespace
 
-lfloat kept_ln2() { return lf_rounded(logs().ln2); }
+const lfloat& kept_ln2() { return logs().ln2; }
 
-lfloat kept_ln10() { return lf_rounded(logs().ln10); }
+const lfloat& kept_ln10() { return logs().ln10; }

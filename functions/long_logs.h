@@ -6,10 +6,10 @@
 
 #include "../number/lfloat.h"
 
-// ln 2 and ln 10 to lf_prec_limbs limbs, computed once for each precision
-// that needs more limbs than any before.
-lfloat kept_ln2();
-lfloat kept_ln10();
+// ln 2 and ln 10 to at least lf_prec_limbs limbs (a few more, unrounded),
+// computed once for each precision that needs more limbs than any before.
+const lfloat& kept_ln2();
+const lfloat& kept_ln10();
 
 // e^x for |x| up to 5 * 10^10 (1001 beyond), and e^x - 1 without the
 // cancellation near 0.
