@@ -20,23 +20,12 @@ namespace reference {
 // Raises the working precision by a number of limbs for its lifetime.
 class guard_precision {
 public:
-    explicit guard_precision(int extra_limbs)
-        : saved_digits_(lf_prec_digits), saved_limbs_(lf_prec_limbs)
-    {
-        lf_prec_limbs += extra_limbs;
-        lf_prec_digits += 9 * extra_limbs;
-    }
-    ~guard_precision()
-    {
-        lf_prec_digits = saved_digits_;
-        lf_prec_limbs = saved_limbs_;
-    }
+    explicit guard_precision(int extra_limbs) : raised_(extra_limbs) {}
     guard_precision(const guard_precision&) = delete;
     guard_precision& operator=(const guard_precision&) = delete;
 
 private:
-    int saved_digits_;
-    int saved_limbs_;
+    lf_raised_precision raised_;
 };
 
 // x rounded to lf_prec_limbs limbs, the way every computed result is.
