@@ -303,6 +303,7 @@ UP_TO_500 = [6, 15, 16, 30, 100, 500]
 REFERENCE_MISSES = [
     ("EXP(-4.0e3)", [16]), ("EXP(-2.4552656138968e3)", [16]),
     ("SIN(1.4142)", [17]), ("ARCCOS(-0.20095379272271930215496778)", [17]),
+    ("COS(-2.5)", [17]), ("COSH(2.41421356237309504880168872)", [17]), ("EXP(10)", [17]),
 ]
 
 # (call, precisions). Arguments within a few units of the last limb of a
