@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (w.size() < 2 || w[1].size() > 9 || !is_literal(w[1]) || w[1].find_first_of(".eE-+") != std::string::npos)
         return 0;
     const int row = find_row(w[0]);
-    if (row < 0 || w[0] == "RND" || awaiting_full_precision.count(w[0]))
+    if (row < 0 || w[0] == "RND")
         return 0;
     const int count = row_argument_count(row);
     if (static_cast<int>(w.size()) != 2 + count)

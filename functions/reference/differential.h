@@ -10,12 +10,6 @@
 
 #include "../functions.h"
 
-// Functions whose results above 15 digits wait for their implementation at
-// the working precision: the differential checks skip them, and so do their
-// reference-vector rows above 15 digits. Empty it when that implementation
-// lands.
-inline const std::set<std::string> awaiting_full_precision = {"ANGLE"};
-
 constexpr int POWER_ROW = BUILTIN_COUNT;
 constexpr int DIFFERENTIAL_ROWS = BUILTIN_COUNT + 1;
 

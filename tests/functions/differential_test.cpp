@@ -135,8 +135,6 @@ TEST_P(Differential, FastAndReferencePrintTheSame)
         calls.push_back(c.call);
     }
     for (const std::string& call : calls) {
-        if (awaiting_full_precision.count(name_of_call(call)))
-            continue;
         const parsed_call parsed = parse_call(call);
         ASSERT_GE(parsed.row, 0) << call;
         const std::string fast = fast_result(parsed.row, parsed.args);

@@ -45,9 +45,6 @@ TEST_P(ReferenceVectors, PrintedResultIsWithinOneUnitOrExact) {
     for (const reference_case& c : load_reference_cases()) {
         if (c.precision != precision) continue;
         lf_set_precision(precision);
-        const std::string name = name_of_call(c.call);
-        if (precision > 15 && awaiting_full_precision.count(name))
-            continue;
         std::string got = evaluate(c.call);
         ++checked;
         bool ok = got == c.expected;
