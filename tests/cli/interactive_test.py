@@ -15,7 +15,7 @@ import time
 CLI = sys.argv[1]
 SOCKET = None   # a server of its own for each session: one that just lost
                 # its last session may still be shutting down
-LONG_LINE = "+".join(["ARCTAN(0.5)"] * 300)   # many seconds at 2000 digits
+LONG_LINE = "+".join(["3^.3"] * 1500)   # seconds at 2000 digits
 
 
 def tmux(*args):
@@ -62,9 +62,9 @@ def main():
         send("x=7", "Enter")
         wait_for("the prompt after x=7", lambda: len(prompts()) == 2)
         send(LONG_LINE)
-        wait_for("the long line echoed", lambda: screen().count("ARCTAN(0.5)") >= 300)
+        wait_for("the long line echoed", lambda: screen().count("3^.3") >= 1500)
         send("Enter")
-        time.sleep(0.5)
+        time.sleep(0.2)
         started = time.monotonic()
         send("C-c")
         wait_for("the interruption's error line", lambda: "ERR9001: 計算を中断した" in screen())

@@ -403,7 +403,8 @@ def slash_s_starts_hidden(d):
 
 # -- long work -------------------------------------------------------------
 
-SLOW_LINES = ["ARCTAN(0.5)", "EXP(1.1)", "LOG(3)"] * 100   # 300 lines
+# 300 lines of 100 calls each: a tenth of a second a line at 2000 digits.
+SLOW_LINES = ["+".join([call] * 100) for call in ("ARCTAN(0.5)", "EXP(1.1)", "LOG(3)")] * 100
 INTERRUPTED = "ERR9001: 計算を中断した"
 
 

@@ -48,7 +48,7 @@ TEST_P(ReferenceVectors, PrintedResultIsWithinOneUnitOrExact) {
         std::string got = evaluate(c.call);
         ++checked;
         bool ok = got == c.expected;
-        if (!exact_functions.count(name))
+        if (!exact_functions.count(name_of_call(c.call)))
             for (const std::string& a : c.accepted) ok = ok || a == got;
         EXPECT_TRUE(ok) << precision << " digits: " << c.call << " printed " << got
                         << "\n  expected " << c.expected;

@@ -10,10 +10,11 @@ namespace {
 
 using std::chrono::steady_clock;
 
-// Some hundreds of ARCTAN calls at 2000 digits: seconds of work at least.
+// Fractional powers (an EXP and a LOG each) up to the byte limit: seconds
+// of work at 2000 digits.
 std::string long_line() {
-    std::string line = "ARCTAN(0.5)";
-    while (line.size() + 12 < static_cast<std::size_t>(MAX_LINE_BYTES)) line += "+ARCTAN(0.5)";
+    std::string line = "3^.3";
+    while (line.size() + 5 < static_cast<std::size_t>(MAX_LINE_BYTES)) line += "+3^.3";
     return line;
 }
 

@@ -51,7 +51,7 @@ TEST_F(small_operands_test, div_small_is_the_quotient_by_lfloat_of_m) {
     EXPECT_EQ(layout_of(lf_div_small(lfloat("2"), 3)), (layout{3, 0, {666666666, 666666666, 666666667}}));
     for (std::uint32_t m : {3u, 7u, 999999999u})
         EXPECT_EQ(layout_of(lf_div_small(lf_ln10, m)), layout_of(lf_ln10 / integer(m))) << m;
-    EXPECT_TRUE(raises(expected_division_by_zero, [] { lf_div_small(lfloat("1"), 0); }));
+    EXPECT_TRUE(raises([] { lf_div_small(lfloat("1"), 0); }, expected_division_by_zero));
 }
 
 TEST_F(small_operands_test, small_operations_at_2000_digits_match_the_full_ones) {
@@ -73,7 +73,7 @@ TEST_F(small_operands_test, scaled_moves_the_exponent_and_checks_its_range) {
     const lfloat one("1");  // exponent 1: INT_MAX - 1 and INT_MIN - 1 limbs still fit
     for (std::int64_t limbs : {std::int64_t{INT_MAX}, std::int64_t{INT_MIN} - 2, std::int64_t{LLONG_MAX},
                                std::int64_t{LLONG_MIN}})
-        EXPECT_TRUE(raises(expected_overflow, [&] { lf_scaled(one, limbs); })) << limbs;
+        EXPECT_TRUE(raises([&] { lf_scaled(one, limbs); }, expected_overflow)) << limbs;
 }
 
 }  // namespace

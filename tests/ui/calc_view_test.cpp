@@ -26,9 +26,10 @@ namespace {
 const QString TOO_LONG = QStringLiteral("ERR2: 行が長すぎる(7998バイトまで)");
 const QString INTERRUPTED = QStringLiteral("ERR9001: 計算を中断した");
 
-// Some hundreds of ARCTAN calls: seconds of work at 2000 digits.
+// 1500 fractional powers, each an EXP and a LOG: seconds of work at 2000
+// digits, in a line just under the byte limit.
 QString slow_line() {
-    QStringList calls(600, QStringLiteral("ARCTAN(0.5)"));
+    QStringList calls(1500, QStringLiteral("3^.3"));
     return calls.join(u'+');
 }
 

@@ -10,9 +10,9 @@ namespace {
 
 const QString INTERRUPTED = QStringLiteral("ERR9001: 計算を中断した");
 
-// Seconds of work at 2000 digits.
+// 1500 fractional powers: seconds of work at 2000 digits.
 QString slow_line() {
-    return QStringList(600, QStringLiteral("ARCTAN(0.5)")).join(u'+');
+    return QStringList(1500, QStringLiteral("3^.3")).join(u'+');
 }
 
 }  // namespace
