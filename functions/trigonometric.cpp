@@ -318,6 +318,19 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent)
     return x.sign() < 0 ? negated(t) : t;
 }
 
+// 1 / f(x) for SEC and COSEC, rounded once rather than twice. Whether x is a
+// multiple of PI/2 is decided at the working precision, where the argument
+// was computed with the kept PI: there f(x) is exactly 0 (division by zero)
+// or +-1; only other arguments are evaluated again with guard limbs.
+lfloat reciprocal_of(lfloat (*f)(const lfloat&), const lfloat& x)
+{
+    const lfloat at_working = f(x);
+    const lfloat magnitude = lf_abs(at_working);
+    if (at_working.is_zero() || lf_compare(&magnitude, &lf_one) == 0)
+        return lf_one / at_working;
+    return correctly_rounded([&] { return lf_one / f(x); });
+}
+
 }  // namespace
 
 lfloat lf_pi()
@@ -367,12 +380,12 @@ lfloat lf_tan(const lfloat& x)
 
 lfloat lf_sec(const lfloat& x)
 {
-    return lf_one / lf_cos(x);
+    return reciprocal_of(lf_cos, x);
 }
 
 lfloat lf_cosec(const lfloat& x)
 {
-    return lf_one / lf_sin(x);
+    return reciprocal_of(lf_sin, x);
 }
 
 lfloat lf_cot(const lfloat& x)

@@ -153,6 +153,14 @@ TEST(Trigonometric, CancellingAndLargeArgumentsAreRight)
     EXPECT_EQ(lf_sin(lfloat("1e22")).to_string(), "-0.852200849767189");
 }
 
+// SEC and COSEC round once: the quotient 1 / SIN rounded after a rounded SIN
+// printed ...798 here.
+TEST(Trigonometric, ReciprocalsRoundOnce)
+{
+    at_precision p(17);
+    EXPECT_EQ(lf_cosec(lfloat("1.414")).to_string(), "1.0124197378850797");   // 1.01241973788507974950...
+}
+
 // What a function prints for x, or "ERR" and the number it raises.
 std::string outcome(lfloat (*fn)(const lfloat&), const lfloat& x)
 {
