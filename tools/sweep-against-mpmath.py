@@ -203,8 +203,11 @@ def main():
         count = 24 if p <= 100 else 8 if p <= 500 else 3 if p < 2000 else 2
         count = max(1, round(count * args.scale))
         calls = calls_for(rng, p, count)
-        out = subprocess.run([args.cli, "-p", str(p), "--aligned"], input="\n".join(calls) + "\n",
-                             capture_output=True, text=True, check=True).stdout.split("\n")
+        run = subprocess.run([args.cli, "-p", str(p), "--aligned"], input="\n".join(calls) + "\n",
+                             capture_output=True, text=True)
+        if run.returncode not in (0, 1):   # 1: some line printed an error, as expected here
+            sys.exit(f"tarvix-cli failed at {p} digits: {run.stderr}")
+        out = run.stdout.split("\n")
         for call, got in zip(calls, out):
             total += 1
             got = got.split(":")[0] if got.startswith("ERR") else got
