@@ -172,6 +172,11 @@ int multiple_of_half_pi(const lfloat& x)
     if (k.is_zero())
         return -1;
     const lfloat four_x = lf_mul_small(x, 4);
+    // Forms such as k*PI/4*2 pass through 2x or 4x. Where that has no limb
+    // after the point, its rounding is coarser than the spacing of the
+    // multiples, and any number there would pass: it is taken as itself.
+    if (four_x.exp > working_limbs - 1)
+        return -1;
     const lfloat tolerance = lf_scaled(lf_one, four_x.exp - working_limbs) +
                              lf_scaled(lf_two, x.exp - working_limbs);
     for (const lfloat* step : {&half, &rounded_half}) {

@@ -153,6 +153,15 @@ TEST(Trigonometric, CancellingAndLargeArgumentsAreRight)
     EXPECT_EQ(lf_sin(lfloat("1e22")).to_string(), "-0.852200849767189");
 }
 
+// Where 4x keeps no limb after the point, its rounding cannot tell a
+// multiple of PI/2 from any other number: such arguments are themselves.
+TEST(Trigonometric, NumbersTooLargeToTellAMultipleAreThemselves)
+{
+    at_precision p(30);
+    EXPECT_EQ(lf_sin(lfloat("-4.8229098913232220829e35")).to_string(), "0.982381917019203075566134096174");
+    EXPECT_EQ(lf_cosec(lfloat("-4.8229098913232220829e35")).to_string(), "1.01793404650021925798916719137");
+}
+
 // SEC and COSEC round once: the quotient 1 / SIN rounded after a rounded SIN
 // printed ...798 here.
 TEST(Trigonometric, ReciprocalsRoundOnce)
