@@ -401,11 +401,11 @@ lfloat lf_cot(const lfloat& x)
 lfloat lf_deg(const lfloat& x)
 {
     static const lfloat degrees("180.0");
-    return (x * degrees) / lf_pi();
+    return correctly_rounded([&] { return (x * degrees) / lf_pi(); });
 }
 
 lfloat lf_rad(const lfloat& x)
 {
     static const lfloat degrees("180");
-    return (x * lf_pi()) / degrees;
+    return correctly_rounded([&] { return (x * lf_pi()) / degrees; });
 }

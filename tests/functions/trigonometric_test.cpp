@@ -162,12 +162,13 @@ TEST(Trigonometric, NumbersTooLargeToTellAMultipleAreThemselves)
     EXPECT_EQ(lf_cosec(lfloat("-4.8229098913232220829e35")).to_string(), "1.01793404650021925798916719137");
 }
 
-// SEC and COSEC round once: the quotient 1 / SIN rounded after a rounded SIN
-// printed ...798 here.
-TEST(Trigonometric, ReciprocalsRoundOnce)
+// SEC, COSEC, DEG and RAD round once: a quotient rounded after a rounded SIN
+// or product printed the last digit one off in these cases.
+TEST(Trigonometric, CompositesRoundOnce)
 {
     at_precision p(17);
-    EXPECT_EQ(lf_cosec(lfloat("1.414")).to_string(), "1.0124197378850797");   // 1.01241973788507974950...
+    EXPECT_EQ(lf_cosec(lfloat("1.414")).to_string(), "1.0124197378850797");     // 1.01241973788507974950...
+    EXPECT_EQ(lf_rad(lfloat("4.1928e-215")).to_string(), "7.3178164877618251e-217");   // ...82505012...
 }
 
 // What a function prints for x, or "ERR" and the number it raises.
