@@ -442,10 +442,15 @@ def slow_paste_stays_responsive_and_esc_stops_it(d):
     # Live while it works: every request is answered at once.
     busy = [answer_time(d) for _ in range(40)]
     d.screenshot("slow-paste-busy")
-    text = t.text()
+    # Select-all and copy give the text as it stands: the first results
+    # (a slow build may need a while for them), never all of them.
+    def copied_with_results():
+        copied = t.text()
+        return copied if results_in(copied) > 0 else None
+    text = wait_until("select-all and copy to give the first results", copied_with_results)
     done = results_in(text)
     check(all(line in text for line in ("ARCTAN(0.5)", "EXP(1.1)", "LOG(3)")), "the pasted lines are missing")
-    check(0 < done < len(SLOW_LINES), f"select-all and copy gave {done} results, not the partial text")
+    check(done < len(SLOW_LINES), f"select-all and copy gave all {done} results, not the partial text")
 
     # A resize repaints: the status line follows the window's new bottom.
     d.xdotool("windowsize", "--sync", t.window(), "800", "560")
