@@ -177,8 +177,12 @@ lfloat make_value(int sign, const natural& a, std::int64_t scale) {
     const std::int64_t top = scale + std::int64_t(a.size());
     if (top > INT32_MAX || top < INT32_MIN) lf_raise(lf_errors::overflow);
     std::vector<std::int32_t> buffer(a.rbegin(), a.rend());
-    r.lf_normalize(sign, static_cast<int>(top), buffer.data(), static_cast<int>(buffer.size()));
-    return r;
+    {
+        // Held whole first, then rounded once as its text will show it.
+        guard_precision whole(std::max(0, static_cast<int>(buffer.size()) - lf_prec_limbs));
+        r.lf_normalize(sign, static_cast<int>(top), buffer.data(), static_cast<int>(buffer.size()));
+    }
+    return lf_rounded_as_shown(r);
 }
 
 // |x| mod |y| exactly, as an integer times 10^(9 * scale). Both non-zero.

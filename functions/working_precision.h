@@ -176,6 +176,23 @@ inline lfloat lf_shown_value(const lfloat& x)
     return r;
 }
 
+// x rounded to lf_prec_limbs limbs so that it prints as x itself does. The
+// stored result is x rounded half up to the working limbs, as every result
+// is. Printing rounds that once more to lf_prec_digits digits, and in one case
+// the two roundings disagree with one rounding of x: when the digits past the
+// shown ones read 499...9 up to the last limb and the dropped limb rounds
+// them up. There x is cut instead, which prints its true rounding.
+inline lfloat lf_rounded_as_shown(const lfloat& x)
+{
+    lfloat result = lf_rounded(x);
+    if (result.length() != x.length()) {
+        const lfloat shown_result = lf_shown_value(result), shown_x = lf_shown_value(x);
+        if (lf_compare(&shown_result, &shown_x) != 0)
+            result = lf_truncated(x);
+    }
+    return result;
+}
+
 // Evaluates compute() with `guard` more limbs and rounds its value once to the
 // working precision, so that the printed result is the true value rounded to
 // lf_prec_digits digits (Ziv's strategy: J.-M. Muller et al., "Handbook of
@@ -189,13 +206,7 @@ inline lfloat lf_shown_value(const lfloat& x)
 // the guard limbs. A value exactly at a rounding boundary (an exact result
 // such as 1.5 at one digit) never leaves the doubt: past twice the working
 // precision the last value is taken.
-//
-// The stored result is the value rounded half up to lf_prec_limbs limbs, as
-// every result is. Printing rounds that once more to lf_prec_digits digits,
-// and in one case the two roundings disagree with one rounding of the true
-// value: when the digits past the shown ones read 499...9 up to the last
-// limb and the dropped limb rounds them up. There the value is cut instead,
-// which prints the true rounding.
+// The value is stored by lf_rounded_as_shown, so it prints its true rounding.
 template <class Compute>
 lfloat correctly_rounded(Compute compute, int guard = 2)
 {
@@ -226,9 +237,6 @@ lfloat correctly_rounded(Compute compute, int guard = 2)
             guard = 2 * guard + 1;
             continue;
         }
-        lfloat result = lf_rounded(value);
-        if (result.length() != value.length() && !print_alike(result, value))
-            result = lf_truncated(value);
-        return result;
+        return lf_rounded_as_shown(value);
     }
 }

@@ -79,6 +79,11 @@ TEST_F(Elementary, ModIsExactWhateverTheQuotient) {
     // A divisor far above the dividend leaves it, or |y| - |x|, rounded once.
     EXPECT_EQ(text(lf_mod(num("-3.14159"), num("1e50"))), "1.0e50");
     EXPECT_EQ(text(lf_mod(num("3.14159"), num("1e50"))), "3.14159");
+    // Rounded once as shown: -6273.18849999999999999186 at 7 digits, where
+    // rounding to the limbs first gave ...1885 and the text ...189.
+    lf_set_precision(7);
+    EXPECT_EQ(text(lf_mod(num("8.14e-18"), num("-6.2731885e3"))), "-6'273.188");
+    lf_set_precision(15);
 }
 
 TEST_F(Elementary, ModOfAHugeExponentGapEndsExactly) {
