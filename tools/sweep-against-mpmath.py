@@ -11,7 +11,7 @@ precision's lines go through one tarvix-cli process (--aligned). The true
 values come from tools/make-reference-vectors.py, so the two agree on how a
 literal is held and how a result is printed.
 
-Allowed, and counted apart as the design's known exceptions:
+Allowed, and counted apart as known, intended exceptions:
 - SIN, COS, TAN, SEC, COSEC, COT within four units of the last limb of a
   multiple of pi/2: there the kept PI stands for pi.
 - ANGLE, with --angle-in-double, for a build whose ANGLE still computes in
