@@ -56,7 +56,7 @@ namespace {
 
 using PortalShortcuts = QList<PortalShortcut>;
 
-// The trigger in the notation of the XDG shortcuts specification: "CTRL+ALT+a".
+// The trigger as the portal takes it, modifiers then the key: "CTRL+ALT+a".
 QString preferredTrigger(HotKey key)
 {
     QStringList parts;
@@ -125,7 +125,7 @@ private slots:
         }
         switch (step_) {
         case Step::Creating: {
-            // A string by the specification; some portals send an object path.
+            // Portals send the handle as a string or as an object path.
             const QVariant handle = results.value(QStringLiteral("session_handle"));
             session_ = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
                                                             : handle.toString();
