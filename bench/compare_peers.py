@@ -45,9 +45,12 @@ def decimal_expression(line):
     return "".join(out).strip()
 
 
-def composed(expression):
-    """A decimal expression evaluated at N + 5 digits, then rounded to N."""
-    return f"with localcontext() as c:\n        c.prec += 5\n        r = {expression}\n    s = str(+r)"
+def composed(exponential, expression):
+    """e = the given exponential and then the expression in e, both at N + 5
+    digits, then rounded to N: one exponential per evaluation, as a careful
+    user of decimal would write it."""
+    return (f"with localcontext() as c:\n        c.prec += 5\n        e = {exponential}\n"
+            f"        r = {expression}\n    s = str(+r)")
 
 
 # name: Tarvix line, calc expression, decimal statement (None: no such
@@ -62,8 +65,8 @@ WORKLOADS = [
     ("SIN(1)", "SIN(1)", "sin(1)", None, 0),
     ("COS(1)", "COS(1)", "cos(1)", None, 0),
     ("TAN(1)", "TAN(1)", "tan(1)", None, 1),
-    ("SINH(0.5)", "SINH(0.5)", "sinh(0.5)", composed("(D('0.5').exp() - 1 / D('0.5').exp()) / 2"), 0),
-    ("TANH(1)", "TANH(1)", "tanh(1)", composed("(D(2).exp() - 1) / (D(2).exp() + 1)"), 0),
+    ("SINH(0.5)", "SINH(0.5)", "sinh(0.5)", composed("D('0.5').exp()", "(e - 1 / e) / 2"), 0),
+    ("TANH(1)", "TANH(1)", "tanh(1)", composed("D(2).exp()", "(e - 1) / (e + 1)"), 0),
     ("2^0.3", "2^0.3", "2^0.3", "s = str(D(2) ** D('0.3'))", 1),
     ("PI cold", "PI", "pi()", None, 1),
     ("1/3", "1/3", "1/3", "s = str(D(1) / D(3))", 0),
@@ -144,11 +147,13 @@ def per_evaluation(tool, workload, digits, count):
 
 
 def choose_count(tool, workload, digits):
-    """K for about TARGET_SECONDS of evaluations, from a short probe."""
+    """K for about TARGET_SECONDS of evaluations, from a probe long enough
+    that the start-up's jitter (a few ms) cannot pass for the work."""
+    start_up = min(tool.run(workload, digits, 1) for _ in range(3))
     probe = 3
     while True:
-        spent = tool.run(workload, digits, probe) - tool.run(workload, digits, 1)
-        if spent > 0.03 or probe >= 100000:
+        spent = tool.run(workload, digits, probe) - start_up
+        if spent > 0.1 or probe >= 100000:
             break
         probe *= 8
     each = max(spent / (probe - 1), 1e-7)
@@ -180,6 +185,8 @@ def measure(tools, workload, digits, repeat, cold_runs):
 def show_time(seconds):
     if seconds is None:
         return "–"
+    if seconds <= 0:
+        return "below noise"
     if abs(seconds) >= 1e-3:
         return f"{seconds * 1e3:.3g} ms"
     return f"{seconds * 1e6:.3g} µs"
