@@ -31,7 +31,7 @@ struct line_result {
     };
     kind what = kind::nothing;
     std::string text;
-    int error_code = 0;   // the error's number when what is error
+    int error_code = 0;   // the error's number when what is error or too_long
 };
 
 struct language_state;
