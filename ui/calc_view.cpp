@@ -174,14 +174,14 @@ void CalcView::evaluateNext() {
     setBusy(true);
 }
 
-void CalcView::takeResult(quint64 job, const QString& output, const QString& failure) {
+void CalcView::takeResult(quint64 job, const QString& output, bool isError, const QString& failure) {
     if (job != m_job)
         return;
     // Follow the caret only if it is in sight: a user who scrolled away
     // stays where they are.
     const bool follow = viewport()->rect().intersects(cursorRect());
     if (!output.isEmpty())
-        insertOutputLine(m_running.block(), output);
+        insertOutputLine(m_running.block(), output, isError);
     if (follow)
         ensureCursorVisible();
     ++m_done;
@@ -195,12 +195,11 @@ void CalcView::takeResult(quint64 job, const QString& output, const QString& fai
     evaluateNext();
 }
 
-void CalcView::insertOutputLine(const QTextBlock& line, const QString& output) {
+void CalcView::insertOutputLine(const QTextBlock& line, const QString& output, bool isError) {
     QTextCursor cursor(line);
     cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.beginEditBlock();
-    const LineKind kind = output.startsWith(QLatin1String("ERR")) ? LineKind::Error : LineKind::Result;
-    cursor.insertBlock(line_format(kind), QTextCharFormat());
+    cursor.insertBlock(line_format(isError ? LineKind::Error : LineKind::Result), QTextCharFormat());
     cursor.insertText(output);
     cursor.endEditBlock();
     // What the program inserts is not the user's edit: undo must not take

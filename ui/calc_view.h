@@ -62,11 +62,11 @@ protected:
 
 private:
     void evaluateNext();
-    void takeResult(quint64 job, const QString& output, const QString& failure);
+    void takeResult(quint64 job, const QString& output, bool isError, const QString& failure);
     void setBusy(bool busy);
     bool holdsBack(const QKeyEvent* event) const;
     void insertProgramText(QTextCursor& cursor, const QString& text);
-    void insertOutputLine(const QTextBlock& line, const QString& output);
+    void insertOutputLine(const QTextBlock& line, const QString& output, bool isError);
 
     EvaluationThread* m_evaluator;
     int m_precision;

@@ -47,19 +47,24 @@ void EvaluationThread::run(quint64 job, const QString& line) {
     // caught by one or the other.
     lf_clear_cancel();
     QString output;
+    bool isError = false;
     QString failure;
     if (job <= m_cancelledUpTo.load()) {
         output = QString::fromStdString(error_line(lf_errors::interrupted));
+        isError = true;
     } else {
         try {
-            output = QString::fromStdString(m_calc->evaluate(line.toStdString()).text);
+            const line_result result = m_calc->evaluate(line.toStdString());
+            output = QString::fromStdString(result.text);
+            isError = result.what == line_result::kind::error ||
+                      result.what == line_result::kind::too_long;
         } catch (const std::bad_alloc&) {
             failure = QStringLiteral("メモリが足りないため、この行を計算できませんでした。");
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
     }
-    QMetaObject::invokeMethod(this, [this, job, output, failure] {
-        emit evaluated(job, output, failure);
+    QMetaObject::invokeMethod(this, [this, job, output, isError, failure] {
+        emit evaluated(job, output, isError, failure);
     }, Qt::QueuedConnection);
 }

@@ -35,8 +35,9 @@ public:
 
 signals:
     // output: the text to insert (a result, an error line, or empty).
+    // isError: output is an error line.
     // failure: a problem outside the language (memory), for a message box.
-    void evaluated(quint64 job, const QString& output, const QString& failure);
+    void evaluated(quint64 job, const QString& output, bool isError, const QString& failure);
 
 private:
     void run(quint64 job, const QString& line);
