@@ -29,10 +29,8 @@ QString program_argument() {
 }  // namespace
 
 QString autostart_file() {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/autostart/tarvix.desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/autostart/tarvix.desktop");
 }
 
 bool autostart_enabled() {
