@@ -12,6 +12,7 @@
 #include <QTextBlock>
 
 #include <memory>
+#include <utility>
 
 #include "evaluation_thread.h"
 #include "lfloat.h"
@@ -85,8 +86,7 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
         } else if (!m_held.isEmpty() || holdsBack(event)) {
             // Once one key waits, the rest wait behind it, in order.
             std::shared_ptr<QKeyEvent> copy(event->clone());
-            m_held.append([this, copy] { keyPressEvent(copy.get()); });
-            emit statusChanged(statusText());
+            hold([this, copy] { keyPressEvent(copy.get()); });
         } else {
             QPlainTextEdit::keyPressEvent(event);   // moving, selecting, copying
         }
@@ -138,7 +138,7 @@ bool CalcView::holdsBack(const QKeyEvent* event) const {
 
 void CalcView::evaluateCurrentLine() {
     if (isBusy()) {
-        m_held.append([this] { evaluateCurrentLine(); });
+        hold([this] { evaluateCurrentLine(); });
         return;
     }
     QTextCursor cursor = textCursor();
@@ -152,8 +152,7 @@ void CalcView::evaluateCurrentLine() {
         cursor.setPosition(next.position());
     } else {
         cursor.movePosition(QTextCursor::End);
-        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
-        document()->clearUndoRedoStacks();
+        programEdit(cursor, [&] { cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat()); });
     }
     setTextCursor(cursor);
     ensureCursorVisible();
@@ -198,13 +197,10 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
 void CalcView::insertOutputLine(const QTextBlock& line, const QString& output, bool isError) {
     QTextCursor cursor(line);
     cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.beginEditBlock();
-    cursor.insertBlock(line_format(isError ? LineKind::Error : LineKind::Result), QTextCharFormat());
-    cursor.insertText(output);
-    cursor.endEditBlock();
-    // What the program inserts is not the user's edit: undo must not take
-    // it away, so the undo history ends here.
-    document()->clearUndoRedoStacks();
+    programEdit(cursor, [&] {
+        cursor.insertBlock(line_format(isError ? LineKind::Error : LineKind::Result), QTextCharFormat());
+        cursor.insertText(output);
+    });
 }
 
 void CalcView::cancel() {
@@ -258,15 +254,23 @@ QString CalcView::statusText() const {
     return text;
 }
 
-void CalcView::insertProgramText(QTextCursor& cursor, const QString& text) {
-    cursor.insertText(text);
+void CalcView::hold(std::function<void()> edit) {
+    m_held.append(std::move(edit));
+    emit statusChanged(statusText());
+}
+
+void CalcView::programEdit(QTextCursor& cursor, const std::function<void()>& edit) {
+    cursor.beginEditBlock();
+    edit();
+    cursor.endEditBlock();
+    // What the program inserts is not the user's edit: undo must not take
+    // it away, so the undo history ends here.
     document()->clearUndoRedoStacks();
 }
 
 void CalcView::pasteText(const QString& text) {
     if (isBusy()) {
-        m_held.append([this, text] { pasteText(text); });
-        emit statusChanged(statusText());
+        hold([this, text] { pasteText(text); });
         return;
     }
     QStringList segments;
@@ -283,28 +287,28 @@ void CalcView::pasteText(const QString& text) {
 
     QTextCursor cursor = textCursor();
     if (segments.size() == 1) {   // no line to evaluate: an ordinary insertion
-        insertProgramText(cursor, text);
+        programEdit(cursor, [&] { cursor.insertText(text); });
         setTextCursor(cursor);
         ensureCursorVisible();
         return;
     }
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    const int first = cursor.block().blockNumber();
-    const bool textAfterCaret = !cursor.atBlockEnd();
-    cursor.insertText(segments.front());
-    for (qsizetype i = 1; i < segments.size(); ++i) {
-        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
-        cursor.insertText(segments[i]);
-    }
-    // The text that followed the caret is never joined to a pasted line.
-    if (textAfterCaret && !segments.back().isEmpty()) {
-        const int caret = cursor.position();
-        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
-        cursor.setPosition(caret);
-    }
-    cursor.endEditBlock();
-    document()->clearUndoRedoStacks();
+    int first = 0;
+    programEdit(cursor, [&] {
+        cursor.removeSelectedText();
+        first = cursor.block().blockNumber();
+        const bool textAfterCaret = !cursor.atBlockEnd();
+        cursor.insertText(segments.front());
+        for (qsizetype i = 1; i < segments.size(); ++i) {
+            cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+            cursor.insertText(segments[i]);
+        }
+        // The text that followed the caret is never joined to a pasted line.
+        if (textAfterCaret && !segments.back().isEmpty()) {
+            const int caret = cursor.position();
+            cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+            cursor.setPosition(caret);
+        }
+    });
     setTextCursor(cursor);
     ensureCursorVisible();
 

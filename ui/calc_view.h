@@ -65,7 +65,11 @@ private:
     void takeResult(quint64 job, const QString& output, bool isError, const QString& failure);
     void setBusy(bool busy);
     bool holdsBack(const QKeyEvent* event) const;
-    void insertProgramText(QTextCursor& cursor, const QString& text);
+    // Keeps an edit made while busy, to replay when the work ends.
+    void hold(std::function<void()> edit);
+    // Runs an edit of the program's own at the cursor, as one edit block
+    // that ends the undo history.
+    void programEdit(QTextCursor& cursor, const std::function<void()>& edit);
     void insertOutputLine(const QTextBlock& line, const QString& output, bool isError);
 
     EvaluationThread* m_evaluator;
