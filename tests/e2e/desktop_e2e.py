@@ -10,26 +10,20 @@ options dialog, and a start without any display.
 TARVIX_E2E_SHOTS=DIR saves the screenshots (those of the case
 store_screenshots are the ones the package's metainfo shows)."""
 
-import argparse
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarvix_e2e  # noqa: E402
-from desktop_session import Desktop, Failure, wait_until  # noqa: E402
+from desktop_session import Cases, run_cases, wait_until  # noqa: E402
 from tarvix_e2e import Tarvix, check  # noqa: E402
 
 FAKE_PORTAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_portal.py")
 # The fake needs Debian's python3-dbus and python3-gi, so the system's Python.
 SYSTEM_PYTHON = "/usr/bin/python3"
 FALLBACK = "このデスクトップでは呼び出しキー（グローバルホットキー）を使えません"
-CASES = {}
-
-
-def case(function):
-    CASES[function.__name__] = function
-    return function
+case = Cases()
 
 
 # -- a session bus with the fake portal ---------------------------------------
@@ -37,7 +31,7 @@ def case(function):
 def start_bus(d):
     """A private session bus for everything started after it."""
     address = "unix:path=" + os.path.join(d.root, "bus")
-    d._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address])
+    d.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address])
     d.env["DBUS_SESSION_BUS_ADDRESS"] = address
     wait_until("the session bus", lambda: d.run(
         ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
@@ -49,7 +43,7 @@ def start_bus(d):
 def start_portal(d, *args):
     log = os.path.join(d.root, "portal-calls.log")
     open(log, "w").close()
-    portal = d._spawn([SYSTEM_PYTHON, FAKE_PORTAL, "--log", log, *args])
+    portal = d.spawn([SYSTEM_PYTHON, FAKE_PORTAL, "--log", log, *args])
     wait_until("the fake portal", lambda: "ready" in portal_calls(d))
     return portal
 
@@ -172,6 +166,7 @@ def store_screenshots(d):
     d.xdotool("key", "Escape")
 
 
+@case.without_desktop
 def no_display(tarvix):
     """Without a display: one clear line, status 1, no Qt abort."""
     env = {k: v for k, v in os.environ.items()
@@ -184,33 +179,6 @@ def no_display(tarvix):
     check(result.stdout == "", f"wrote {result.stdout!r}")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tarvix")
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("case", nargs="?")
-    options = parser.parse_args()
-    if options.list:
-        print("\n".join([*CASES, "no_display"]))
-        return 0
-    if options.case not in [*CASES, "no_display"] or not options.tarvix:
-        parser.error("give --tarvix and one of: " + ", ".join([*CASES, "no_display"]))
-    tarvix_e2e.TARVIX = os.path.abspath(options.tarvix)
-    if options.case == "no_display":
-        no_display(tarvix_e2e.TARVIX)
-    else:
-        with Desktop() as d:
-            try:
-                CASES[options.case](d)
-            except Failure:
-                d.screenshot(options.case + "-failed")
-                for log in ("tarvix", "python3", "dbus-daemon", "portal-calls"):
-                    if os.path.exists(os.path.join(d.root, log + ".log")):
-                        sys.stderr.write(f"{log}:\n" + d.log(log))
-                raise
-    print(f"{options.case}: passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases(case, tarvix_e2e.use_program,
+                       logs=("tarvix", "python3", "dbus-daemon", "portal-calls")))

@@ -1,14 +1,17 @@
 """A private X11 desktop for end-to-end tests: Xvfb, openbox and, when asked,
 trayer as the tray host, each run with its own XDG_RUNTIME_DIR and
 XDG_CONFIG_HOME and no session bus. Every process started here stays our
-child and is stopped by its PID and waited for."""
+child and is stopped by its PID and waited for. Also the command line the
+case scripts share (run_cases)."""
 
+import argparse
 import ctypes
 import os
 import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -95,9 +98,9 @@ class Desktop:
         read_end, write_end = os.pipe()
         # -fbdir: the screen is also a file, so screenshots need no X request
         # (a grab of the server would close an open menu).
-        self.xvfb = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "1024x768x24", "-fbdir", self._dir("screen"),
-                                 "-nolisten", "tcp"], pass_fds=(write_end,))
+        self.xvfb = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                "1024x768x24", "-fbdir", self._dir("screen"),
+                                "-nolisten", "tcp"], pass_fds=(write_end,))
         os.close(write_end)
         number = b""
         with os.fdopen(read_end, "rb") as ready:
@@ -116,11 +119,11 @@ class Desktop:
         # a loaded machine; a window manager started too soon just exits.
         wait_until("the X server", lambda: self.run(["xdpyinfo"], check=False).returncode == 0)
         openbox = ["openbox", "--sm-disable", "--config-file", rc]
-        self.openbox = self._spawn(openbox)
+        self.openbox = self.spawn(openbox)
 
         def window_manager_up():
             if self.openbox.poll() is not None:
-                self.openbox = self._spawn(openbox)
+                self.openbox = self.spawn(openbox)
                 return False
             return self.run(["wmctrl", "-m"], check=False).returncode == 0
 
@@ -131,14 +134,16 @@ class Desktop:
 
     def start_tray(self):
         """Starts trayer as the tray host (also later in a run)."""
-        self._spawn(["trayer", "--edge", "bottom", "--align", "right",
-                     "--widthtype", "pixel", "--width", "120",
-                     "--heighttype", "pixel", "--height", "32",
-                     "--SetDockType", "true", "--tint", "0xffffff",
-                     "--transparent", "false"])
+        self.spawn(["trayer", "--edge", "bottom", "--align", "right",
+                    "--widthtype", "pixel", "--width", "120",
+                    "--heighttype", "pixel", "--height", "32",
+                    "--SetDockType", "true", "--tint", "0xffffff",
+                    "--transparent", "false"])
         wait_until("the tray host", self.tray_owner)
 
-    def _spawn(self, argv, **kwargs):
+    def spawn(self, argv, **kwargs):
+        """Starts a program on this desktop; it stays our child and logs to
+        NAME.log in the run's folder."""
         log = open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab")
         child = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
                                  stdout=log, stderr=log, preexec_fn=_die_with_parent, **kwargs)
@@ -176,7 +181,7 @@ class Desktop:
 
     def start(self, program, *args):
         """Starts the program under test; it stays our child."""
-        return self._spawn([program, *args])
+        return self.spawn([program, *args])
 
     def screenshot(self, name):
         """Saves the whole screen; kept beside the test's log when asked for."""
@@ -229,3 +234,57 @@ class Desktop:
         """What a program started here wrote to its standard output and error."""
         with open(os.path.join(self.root, program + ".log"), errors="replace") as f:
             return f.read()
+
+
+# -- the command line of a case script ------------------------------------------
+
+class Cases(dict):
+    """A script's cases by name, in the order they are written. Registered
+    with the instance as a decorator, a case takes a fresh Desktop; with its
+    without_desktop, only the program's path."""
+
+    def __init__(self):
+        super().__init__()
+        self.bare = set()
+
+    def __call__(self, function):
+        self[function.__name__] = function
+        return function
+
+    def without_desktop(self, function):
+        self.bare.add(function.__name__)
+        return self(function)
+
+
+def run_cases(cases, use_program, desktops=None, logs=("tarvix",)):
+    """The command line of a case script: `--list` names the cases, and
+    `--tarvix PROGRAM CASE` runs one, handing the program's path to
+    use_program first. desktops gives the Desktop options of the cases that
+    need their own. A failing case leaves a screenshot and writes the logs
+    named in logs (those that exist) to standard error."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tarvix")
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("case", nargs="?")
+    options = parser.parse_args()
+    if options.list:
+        print("\n".join(cases))
+        return 0
+    if options.case not in cases or not options.tarvix:
+        parser.error("give --tarvix and one of: " + ", ".join(cases))
+    program = os.path.abspath(options.tarvix)
+    use_program(program)
+    if options.case in cases.bare:
+        cases[options.case](program)
+    else:
+        with Desktop(**(desktops or {}).get(options.case, {})) as d:
+            try:
+                cases[options.case](d)
+            except Failure:
+                d.screenshot(options.case + "-failed")
+                for log in logs:
+                    if os.path.exists(os.path.join(d.root, log + ".log")):
+                        sys.stderr.write(f"{log} said:\n" + d.log(log))
+                raise
+    print(f"{options.case}: passed")
+    return 0

@@ -9,7 +9,6 @@ private Xvfb with openbox and trayer.
 TARVIX_E2E_SHOTS=DIR saves screenshots of the moments that matter;
 TARVIX_E2E_KEEP=1 keeps each run's folder (settings, logs)."""
 
-import argparse
 import configparser
 import os
 import re
@@ -19,17 +18,18 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import Desktop, Failure, wait_until  # noqa: E402
+from desktop_session import Cases, Failure, run_cases, wait_until  # noqa: E402
 
 TARVIX = None
 HOT_KEY = "ctrl+alt+a"
 TAKEN_MESSAGE = "呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"
-CASES = {}
+case = Cases()
 
 
-def case(function):
-    CASES[function.__name__] = function
-    return function
+def use_program(path):
+    """The program under test, as the command line names it."""
+    global TARVIX
+    TARVIX = path
 
 
 def check(condition, what):
@@ -507,31 +507,5 @@ DESKTOPS = {
 }
 
 
-def main():
-    global TARVIX
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tarvix")
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("case", nargs="?")
-    options = parser.parse_args()
-    if options.list:
-        print("\n".join(CASES))
-        return 0
-    if options.case not in CASES or not options.tarvix:
-        parser.error("give --tarvix and one of: " + ", ".join(CASES))
-    TARVIX = os.path.abspath(options.tarvix)
-    with Desktop(**DESKTOPS.get(options.case, {})) as d:
-        try:
-            CASES[options.case](d)
-        except Failure:
-            d.screenshot(options.case + "-failed")
-            log = os.path.join(d.root, "tarvix.log")
-            if os.path.exists(log):
-                sys.stderr.write("tarvix said:\n" + open(log, errors="replace").read())
-            raise
-    print(f"{options.case}: passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases(case, use_program, desktops=DESKTOPS))
