@@ -46,7 +46,7 @@ void square(benchmark::State& state) {
     const operands x(static_cast<int>(state.range(0)));
     lfloat r;
     for (auto _ : state) {
-        lf_sqr(&r, &x.a);
+        lf_mul(&r, &x.a, &x.a);   // equal limbs: the squaring path
         benchmark::DoNotOptimize(r.limbs);
     }
 }

@@ -17,11 +17,6 @@ lfloat integer_value(long long n) {
     return lfloat(text);
 }
 
-lfloat negated(lfloat x) {
-    x.lf_negate();
-    return x;
-}
-
 // x / (from * (from + 1) * ... * to), dividing by as many factors at once as
 // fit below the base.
 lfloat divided_by_product(lfloat x, std::uint32_t from, std::uint32_t to) {
@@ -230,7 +225,6 @@ lfloat lf_log2(const lfloat& x) {
 }
 
 lfloat lf_exp(const lfloat& x) {
-    check_exp_range(x);
     return correctly_rounded([&] { return exp_unrounded(x); });
 }
 

@@ -7,12 +7,6 @@
 
 namespace {
 
-lfloat negated(lfloat x)
-{
-    x.lf_negate();
-    return x;
-}
-
 // Past this |x|, e^-|x| lies below the last limb of e^|x| (and tanh rounds
 // to +-1): 9 (lf_prec_limbs + 1) ln 10 / 2, with a unit to spare.
 bool beyond_the_other_exponential(const lfloat& magnitude)

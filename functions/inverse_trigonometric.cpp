@@ -19,12 +19,6 @@
 
 namespace {
 
-lfloat negated(lfloat x)
-{
-    x.lf_negate();
-    return x;
-}
-
 // The Taylor series x - x^3/3 + x^5/5 - ..., for small x.
 lfloat arctan_series(const lfloat& x)
 {

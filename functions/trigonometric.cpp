@@ -19,12 +19,6 @@ namespace {
 
 const lfloat one_half("0.5");
 
-lfloat negated(lfloat x)
-{
-    x.lf_negate();
-    return x;
-}
-
 // ---- PI ---------------------------------------------------------------------
 
 // The Chudnovsky series, at the current precision:
@@ -283,17 +277,25 @@ lfloat sin_or_cos(const reduced& x, bool cosine)
     return value;
 }
 
-// sin x (cosine: cos x) of x >= 0, rounded once; exact at multiples of PI/2.
-lfloat sin_or_cos_of(const lfloat& x, bool cosine)
+// sin x (cosine: cos x) of x >= 0, or with reciprocal its reciprocal (COSEC,
+// SEC), rounded once. At multiples of PI/2, judged at the working precision
+// where the argument was computed with the kept PI, the value is exactly 0 or
+// +-1, and the reciprocal of 0 is a division by zero.
+lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false)
 {
     reduction reduced_x(x);
     const int quadrant = exact_quadrant(x, reduced_x);
     if (quadrant >= 0) {
         static const int sine_of_quarter_turns[4] = {0, 1, 0, -1};
         const int value = sine_of_quarter_turns[(quadrant + (cosine ? 1 : 0)) % 4];
+        if (value == 0 && reciprocal)
+            lf_raise(lf_errors::division_by_zero);
         return value == 0 ? lfloat() : value > 0 ? lf_one : negated(lf_one);
     }
-    return correctly_rounded([&] { return sin_or_cos(reduced_x.here(), cosine); });
+    return correctly_rounded([&] {
+        const lfloat value = sin_or_cos(reduced_x.here(), cosine);
+        return reciprocal ? lf_one / value : value;
+    });
 }
 
 // sin x / cos x (cotangent: cos x / sin x), rounded once; at multiples of
@@ -321,19 +323,6 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent)
         return ratio;
     });
     return x.sign() < 0 ? negated(t) : t;
-}
-
-// 1 / f(x) for SEC and COSEC, rounded once rather than twice. Whether x is a
-// multiple of PI/2 is decided at the working precision, where the argument
-// was computed with the kept PI: there f(x) is exactly 0 (division by zero)
-// or +-1; only other arguments are evaluated again with guard limbs.
-lfloat reciprocal_of(lfloat (*f)(const lfloat&), const lfloat& x)
-{
-    const lfloat at_working = f(x);
-    const lfloat magnitude = lf_abs(at_working);
-    if (at_working.is_zero() || lf_compare(&magnitude, &lf_one) == 0)
-        return lf_one / at_working;
-    return correctly_rounded([&] { return lf_one / f(x); });
 }
 
 }  // namespace
@@ -385,12 +374,13 @@ lfloat lf_tan(const lfloat& x)
 
 lfloat lf_sec(const lfloat& x)
 {
-    return reciprocal_of(lf_cos, x);
+    return sin_or_cos_of(lf_abs(x), true, true);
 }
 
 lfloat lf_cosec(const lfloat& x)
 {
-    return reciprocal_of(lf_sin, x);
+    const lfloat s = sin_or_cos_of(lf_abs(x), false, true);
+    return x.sign() < 0 ? negated(s) : s;
 }
 
 lfloat lf_cot(const lfloat& x)

@@ -21,15 +21,7 @@
 #include "../number/lfloat.h"
 
 // Raises the working precision by a number of limbs for its lifetime.
-class guard_precision {
-public:
-    explicit guard_precision(int extra_limbs) : raised_(extra_limbs) {}
-    guard_precision(const guard_precision&) = delete;
-    guard_precision& operator=(const guard_precision&) = delete;
-
-private:
-    lf_raised_precision raised_;
-};
+using guard_precision = lf_raised_precision;
 
 // Sets the working precision to a number of limbs (at least 2) for its
 // lifetime, for the steps of Newton's iterations that need fewer.
@@ -40,6 +32,12 @@ public:
 private:
     guard_precision guard_;
 };
+
+inline lfloat negated(lfloat x)
+{
+    x.lf_negate();
+    return x;
+}
 
 // The leading limbs of a non-zero |x| as a double in [1, 10^9).
 inline double lf_leading_limbs(const lfloat& x)

@@ -57,44 +57,6 @@ std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_
     return static_cast<std::int32_t>(c);
 }
 
-std::int32_t lf_submul_1(std::int32_t* p, const std::int32_t* q, int n, std::int32_t m)
-{
-    if (m == 0)
-        return 0;
-    std::int64_t c = 0;
-    for (int j = n - 1; j >= 0; --j) {
-        const std::int64_t x = std::int64_t{q[j]} * m + c;
-        const std::int64_t h = x / BASE;
-        const std::int64_t t = (h + 1) * BASE - x + p[j];   // 1 .. 2*BASE-1
-        p[j] = static_cast<std::int32_t>(t % BASE);
-        c = h - t / BASE + 1;
-    }
-    return static_cast<std::int32_t>(c);
-}
-
-std::int32_t lf_div_step(std::int32_t* u, const std::int32_t* v, int n)
-{
-    const std::int64_t t = u[0] * BASE + u[1];
-    if (n == 1) {
-        const std::int64_t q = t / v[0];
-        const std::int64_t rest = t - q * v[0];
-        u[0] = static_cast<std::int32_t>(rest / BASE);
-        u[1] = static_cast<std::int32_t>(rest % BASE);
-        return static_cast<std::int32_t>(q);
-    }
-    std::int64_t q = u[0] == v[0] ? BASE - 1 : t / v[0];
-    while (q * v[1] > (t - q * v[0]) * BASE + u[2])
-        --q;
-    if (q != 0)
-        u[0] -= lf_submul_1(u + 1, v, n, static_cast<std::int32_t>(q));
-    if (u[0] == 0)
-        return static_cast<std::int32_t>(q);
-    // The estimate was one too large: add the divisor back.
-    --q;
-    u[0] += lf_add_n(u + 1, v, n);
-    return static_cast<std::int32_t>(q);
-}
-
 int lf_compare(const lfloat* a, const lfloat* b)
 {
     const int sa = a->sign();

@@ -1,13 +1,15 @@
 // Constants read at load time, each with every digit of its text kept.
 #include "lfloat.h"
 
+#include <cstring>
+
 namespace {
 
-// Reads a constant's text under a raised precision: 250 more limbs, 2250
-// more digits, hold the longest text whole.
+// Reads a constant's text under a precision raised by a limb for every nine
+// characters of it, which holds all its digits.
 lfloat read_exact(const char* text)
 {
-    lf_raised_precision raised(250);
+    lf_raised_precision raised(static_cast<int>(std::strlen(text) / 9) + 2);
     return lfloat(text);
 }
 

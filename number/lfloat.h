@@ -114,7 +114,6 @@ lfloat* lf_assign(lfloat* target, const lfloat* source);
 lfloat* lf_add(lfloat* r, const lfloat* a, const lfloat* b);
 lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b);
 lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b);
-lfloat* lf_sqr(lfloat* r, const lfloat* a);   // the same value as lf_mul(r, a, a)
 lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b);
 int lf_compare(const lfloat* a, const lfloat* b);
 lfloat* lf_from_text(lfloat* x, const char* text);
@@ -145,8 +144,6 @@ lfloat lf_scaled(const lfloat& x, std::int64_t limbs);
 int lf_add_n(std::int32_t* p, const std::int32_t* q, int n);
 int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n);
 std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_t m);
-std::int32_t lf_submul_1(std::int32_t* p, const std::int32_t* q, int n, std::int32_t m);
-std::int32_t lf_div_step(std::int32_t* u, const std::int32_t* v, int n);
 
 // Constants, read from their texts at load time with every digit kept.
 extern const lfloat lf_ln10;

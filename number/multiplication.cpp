@@ -24,10 +24,10 @@ constexpr u64 BASE = LF_BASE;
 // two limbs and stay below 2^64: 18 * (10^9 - 1)^2 + 2 * 10^10 < 1.8 * 10^19.
 constexpr int ROWS_PER_CARRY = 18;
 
-// Below this many limbs the vectorised schoolbook loops beat Karatsuba's
-// additions and allocations: measured, Karatsuba gains from about 450 limbs
-// on, so products at the user's precisions (at most 224 limbs) stay
-// schoolbook and the long constants take Karatsuba.
+// Balanced products of this many limbs or more take Karatsuba's method; below
+// it the vectorised schoolbook loops beat its additions and allocations
+// (measured, Karatsuba gains from about 450 limbs on). Products at the
+// user's precisions (at most 224 limbs) stay schoolbook.
 constexpr int KARATSUBA_THRESHOLD = 256;
 
 // Carries the column sums acc[0..n) so that every column is below BASE. The
@@ -138,36 +138,25 @@ void add_middle(limb_buffer& middle, std::int32_t* out, int n, int h)
     add_into(out, n + h, middle.data() + m - (n + 1), n + 1);
 }
 
-// out[0 .. 2n) = a * b for two n-limb operands.
+// out[0 .. 2n) = a * b for two n-limb operands. When a and b are the same
+// limbs the product is a square, and so are its three parts.
 void multiply_balanced(const std::int32_t* a, const std::int32_t* b, int n, std::int32_t* out)
 {
+    const bool square = a == b;
     if (n < KARATSUBA_THRESHOLD) {
-        multiply_schoolbook(a, n, b, n, out);
+        if (square)
+            square_schoolbook(a, n, out);
+        else
+            multiply_schoolbook(a, n, b, n, out);
         return;
     }
     const int h = n - n / 2;   // high parts a[0 .. h), low parts a[h .. n)
     multiply_balanced(a, b, h, out);
     multiply_balanced(a + h, b + h, n - h, out + 2 * h);
     const limb_buffer sa = half_sum(a, n, h);
-    const limb_buffer sb = half_sum(b, n, h);
+    const limb_buffer sb = square ? limb_buffer() : half_sum(b, n, h);
     limb_buffer middle(2 * (h + 1));
-    multiply_balanced(sa.data(), sb.data(), h + 1, middle.data());
-    add_middle(middle, out, n, h);
-}
-
-// out[0 .. 2n) = a * a, Karatsuba's method with squares for the three parts.
-void square_balanced(const std::int32_t* a, int n, std::int32_t* out)
-{
-    if (n < KARATSUBA_THRESHOLD) {
-        square_schoolbook(a, n, out);
-        return;
-    }
-    const int h = n - n / 2;
-    square_balanced(a, h, out);
-    square_balanced(a + h, n - h, out + 2 * h);
-    const limb_buffer sa = half_sum(a, n, h);
-    limb_buffer middle(2 * (h + 1));
-    square_balanced(sa.data(), h + 1, middle.data());
+    multiply_balanced(sa.data(), square ? sa.data() : sb.data(), h + 1, middle.data());
     add_middle(middle, out, n, h);
 }
 
@@ -225,14 +214,9 @@ lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b)
     const int nb = b->length();
     limb_buffer product(na + nb);
     if (same_limbs(a, b))
-        square_balanced(a->limbs, na, product.data());
+        multiply_balanced(a->limbs, a->limbs, na, product.data());
     else
         multiply_limbs(a->limbs, na, b->limbs, nb, product.data());
     r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp} + b->exp, product.data(), na + nb);
     return r;
-}
-
-lfloat* lf_sqr(lfloat* r, const lfloat* a)
-{
-    return lf_mul(r, a, a);
 }

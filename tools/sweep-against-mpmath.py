@@ -11,14 +11,12 @@ precision's lines go through one tarvix-cli process (--aligned). The true
 values come from tools/make-reference-vectors.py, so the two agree on how a
 literal is held and how a result is printed.
 
-Allowed, and counted apart as known, intended exceptions:
-- SIN, COS, TAN, SEC, COSEC, COT within four units of the last limb of a
-  multiple of pi/2: there the kept PI stands for pi.
-- ANGLE, with --angle-in-double, for a build whose ANGLE still computes in
-  double precision (15 digits, rounded twice).
+Allowed, and counted apart as a known, intended exception: SIN, COS, TAN,
+SEC, COSEC, COT within four units of the last limb of a multiple of pi/2,
+where the kept PI stands for pi.
 
 Usage: python3 tools/sweep-against-mpmath.py [--cli build/cli/tarvix-cli]
-       [--seed N] [--scale F] [--angle-in-double]
+       [--seed N] [--scale F]
 Exit status 1 when a result is not correctly rounded.
 """
 
@@ -100,8 +98,6 @@ def argument(rng, name, p):
         if r < 0.45:
             return f"({near_one(rng, p).lstrip('-')})"
         return number(rng, p, -300, 300, negative=False)
-    if name in ("DEG", "RAD"):
-        return number(rng, p, -300, 300)
     return number(rng, p, -300, 300)
 
 
@@ -191,13 +187,12 @@ def main():
     ap.add_argument("--cli", default=os.path.join(ROOT, "build", "cli", "tarvix-cli"))
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--scale", type=float, default=1.0, help="cases per function and precision, relative")
-    ap.add_argument("--angle-in-double", action="store_true")
     args = ap.parse_args()
     rng = random.Random(args.seed)
 
     total = 0
     wrong = []
-    allowed = {"multiple of pi/2": 0, "ANGLE in double precision": 0}
+    allowed = 0   # near a multiple of pi/2
     started = time.time()
     for p in PRECISIONS:
         count = 24 if p <= 100 else 8 if p <= 500 else 3 if p < 2000 else 2
@@ -215,11 +210,8 @@ def main():
             expected = vectors.expected_text(vectors.true_value(literal, p), p)
             if got == expected:
                 continue
-            name = vectors.parse_call(literal)[0]
             if near_multiple_of_half_pi(literal, p):
-                allowed["multiple of pi/2"] += 1
-            elif args.angle_in_double and name == "ANGLE":
-                allowed["ANGLE in double precision"] += 1
+                allowed += 1
             else:
                 wrong.append((p, literal, got, expected))
         print(f"{p:5d} digits: {len(calls)} results, {time.time() - started:.0f} s", file=sys.stderr)
@@ -227,8 +219,7 @@ def main():
     for p, call, got, expected in wrong:
         print(f"{p}\t{call}\tprinted {got}\tcorrectly rounded {expected}")
     print(f"{total} results at {len(PRECISIONS)} precisions from {PRECISIONS[0]} to {PRECISIONS[-1]} digits: "
-          f"{len(wrong)} not correctly rounded; allowed: "
-          + ", ".join(f"{v} {k}" for k, v in allowed.items()))
+          f"{len(wrong)} not correctly rounded; allowed: {allowed} near a multiple of pi/2")
     return 1 if wrong else 0
 
 

@@ -7,13 +7,18 @@
 
 namespace {
 
-template <class Row>
-std::string run(const Row& row, const std::vector<lfloat>& args)
+// The row's value through one implementation's power and table; errors as
+// lf_exception.
+template <class Power, class Row>
+lfloat value_of(Power power, const Row* table, int row, const std::vector<lfloat>& args)
 {
-    switch (row.argument_count) {
-    case 0: return row.handler.none().to_string();
-    case 1: return row.handler.one(args.at(0)).to_string();
-    default: return row.handler.two(args.at(0), args.at(1)).to_string();
+    if (row == POWER_ROW)
+        return power(args.at(0), args.at(1));
+    const Row& f = table[row];
+    switch (f.argument_count) {
+    case 0: return f.handler.none();
+    case 1: return f.handler.one(args.at(0));
+    default: return f.handler.two(args.at(0), args.at(1));
     }
 }
 
@@ -21,25 +26,15 @@ template <class Power, class Row>
 std::string result_of(Power power, const Row* table, int row, const std::vector<lfloat>& args)
 {
     try {
-        if (row == POWER_ROW)
-            return power(args.at(0), args.at(1)).to_string();
-        return run(table[row], args);
+        return value_of(power, table, row, args).to_string();
     } catch (const lf_exception& e) {
         return "ERR" + std::to_string(e.code);
     }
 }
 
-// The reference's value at the working precision; errors as lf_exception.
 lfloat reference_value(int row, const std::vector<lfloat>& args)
 {
-    if (row == POWER_ROW)
-        return reference::lf_power(args.at(0), args.at(1));
-    const reference::builtin_function& f = reference::builtin_table[row];
-    switch (f.argument_count) {
-    case 0: return f.handler.none();
-    case 1: return f.handler.one(args.at(0));
-    default: return f.handler.two(args.at(0), args.at(1));
-    }
+    return value_of(reference::lf_power, reference::builtin_table, row, args);
 }
 
 // One unit of the last shown digit of a non-zero x.

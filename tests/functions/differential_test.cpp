@@ -11,6 +11,7 @@
 #include <map>
 #include <utility>
 
+#include "function_test_support.h"
 #include "reference.h"
 #include "reference_vectors.h"
 
@@ -125,7 +126,7 @@ class Differential : public testing::TestWithParam<int> {};
 TEST_P(Differential, FastAndReferencePrintTheSame)
 {
     const int precision = GetParam();
-    lf_set_precision(precision);
+    const at_precision digits(precision);
     std::map<std::string, std::string> vectors;
     std::vector<std::string> calls = table_calls(precision);
     for (const reference_case& c : load_reference_cases()) {
@@ -147,7 +148,6 @@ TEST_P(Differential, FastAndReferencePrintTheSame)
                       << "\n  A reference miss belongs in REFERENCE_MISSES of "
                          "tools/make-reference-vectors.py.";
     }
-    lf_set_precision(15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Digits, Differential, testing::ValuesIn(precisions()),
@@ -174,7 +174,7 @@ TEST(Differential, TablesMatch)
 // rounding, says when it cannot, and recognises the exact multiples of PI/2.
 TEST(Differential, JudgeAtMoreDigits)
 {
-    lf_set_precision(16);
+    const at_precision digits(16);
     const int exp_row = find_row("EXP");
     // True values 6.6385371046556734993...e-1738 and 4.9169102135328854996...e-1067.
     EXPECT_EQ(correctly_rounded_by_reference(exp_row, {lfloat("-4.0e3")}), "6.638537104655673e-1738");
@@ -194,7 +194,6 @@ TEST(Differential, JudgeAtMoreDigits)
     EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("SIN"), lfloat("3.14159265358979323846264338")), "0");
     EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("COT"), lfloat("-4.712388980384689857693965075")), "0");
     EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("SIN"), lfloat("3.14159265358979323846264337")), "");
-    lf_set_precision(15);
 }
 
 }  // namespace

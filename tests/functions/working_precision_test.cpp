@@ -44,7 +44,6 @@ TEST_F(WorkingPrecision, DoubtRaisesTheGuardUntilTheRoundingIsCertain)
     EXPECT_EQ(text(r), "1.23457");
     EXPECT_GT(calls, 1);
     EXPECT_GE(widest, 6);
-    lf_set_precision(15);
 }
 
 // 0.49999...97 rounded to 6 digits is 0.5 only if rounded twice: held to
@@ -55,7 +54,6 @@ TEST_F(WorkingPrecision, TwoRoundingsDoNotPrintWrongly)
     const lfloat truth = exactly("1.2345678499999999999999999999999999993");
     const lfloat r = correctly_rounded([&] { return lf_rounded(truth); });
     EXPECT_EQ(text(r), "1.2345678");
-    lf_set_precision(15);
 }
 
 // The value a text shows: rounded half up on the first dropped digit, with
@@ -76,7 +74,6 @@ TEST_F(WorkingPrecision, ShownValueIsTheRoundedText)
         const lfloat expected(c.shown);
         EXPECT_EQ(lf_compare(&shown, &expected), 0) << c.value << " shows " << text(shown);
     }
-    lf_set_precision(15);
 }
 
 TEST_F(WorkingPrecision, ExactValuesAtABoundaryEnd)
@@ -84,7 +81,6 @@ TEST_F(WorkingPrecision, ExactValuesAtABoundaryEnd)
     lf_set_precision(6);
     const lfloat r = correctly_rounded([] { return lfloat("1.000005"); });
     EXPECT_EQ(text(r), "1.00001");
-    lf_set_precision(15);
 }
 
 }  // namespace

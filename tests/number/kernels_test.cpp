@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "number_testing.h"
+#include "reference_arithmetic.h"
 
 namespace {
 
