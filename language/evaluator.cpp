@@ -4,6 +4,7 @@
 #include "language.h"
 #include "scanner.h"
 #include "symbols.h"
+#include "tree_evaluation.h"
 
 namespace {
 
@@ -17,6 +18,18 @@ public:
 struct release_at_exit {
     ~release_at_exit() { release_temporaries(); }
 };
+
+// Stores a line's value into its target: a new variable for a new name.
+void assign(CSymbol& target, lfloat value) {
+    if (target.kind == SYM_FUNCTION) lf_raise(lf_errors::assign_to_function);
+    if (target.kind == SYM_VARIABLE) {
+        target.value.number = std::move(value);
+        return;
+    }
+    target.kind = SYM_VARIABLE;
+    target.value.number = std::move(value);
+    add_symbol(target);
+}
 
 }  // namespace
 
@@ -42,18 +55,23 @@ line_result evaluator::evaluate(std::string_view line) {
     memory_buffer buffer(text.data(), text.size());
     std::istream stream(&buffer);
     release_at_exit release;
-    state->output.clear();
     try {
         lexer.switch_streams(&stream, nullptr);
+        statement parsed;
         // 1 after a syntax error, 2 when the parser's stack limit was reached.
-        if (parse_line() != 0) lf_raise(lf_errors::syntax);
+        if (parse_line(parsed) != 0) lf_raise(lf_errors::syntax);
+        if (!parsed.expression) return {};
+        // The whole expression first, then the assignment: a line that fails
+        // changes nothing.
+        lfloat value = evaluate_expression(parsed.expression);
+        if (!parsed.target) return {kind::value, value.to_string(), 0};
+        assign(*parsed.target, std::move(value));
+        return {};
     } catch (const lf_exception& error) {
         return {kind::error, error_line({error.code, error.what()}), error.code};
     } catch (const scanner_failure&) {
         return {};   // the hook has already told the user
     }
-    if (state->output.empty()) return {};
-    return {kind::value, std::move(state->output), 0};
 }
 
 void evaluator::set_precision(int digits) { lf_set_precision(digits); }

@@ -1,12 +1,14 @@
-/* The grammar of one line. Actions run as soon as their rule is complete,
-   so the line is evaluated while it is parsed; there is no syntax tree. */
+/* The grammar of one line. The actions build its syntax tree; the line
+   evaluator evaluates it once the whole line has been read. */
 
 %define api.prefix {line_}
 %expect 0
 
 %code requires {
-#include "symbols.h"
+#include "syntax_tree.h"
 }
+
+%parse-param {statement& result}
 
 %code top {
 #include <cstdlib>
@@ -23,42 +25,13 @@ namespace {
 int line_lex() { return next_token(); }
 
 // parse_line's result tells the evaluator, which raises the syntax error.
-void line_error(const char*) {}
+void line_error(statement&, const char*) {}
 
-// A new value for a rule's result, owned by temporaries from the start.
-value_t* new_value() {
-    value_t* v = new value_t;
-    keep_temporary(v);
-    return v;
-}
-
-value_t* new_value(const lfloat& number) {
-    value_t* v = new_value();
-    v->number = number;
-    return v;
-}
-
-// The operand after a sign: itself, or a negated copy.
-lfloat signed_copy(const value_t* v, int sign) {
-    lfloat f = v->number;
-    if (sign < 0) f.lf_negate();
-    return f;
-}
-
-value_t* call_builtin(const CSymbol* function, std::initializer_list<const value_t*> arguments) {
-    const builtin_function& row = function->entry;
-    if (row.argument_count != static_cast<int>(arguments.size())) lf_raise(lf_errors::argument_count);
-    const value_t* const* a = arguments.begin();
-    switch (row.argument_count) {
-    case 0: return new_value(row.handler.none());
-    case 1: return new_value(row.handler.one(a[0]->number));
-    default: return new_value(row.handler.two(a[0]->number, a[1]->number));
-    }
-}
+using enum syntax_node::kind;
 
 // The parser's stack beyond its first entries lives on the heap. An
-// evaluation error unwinds through the parser without passing its own
-// clean-up, so every block it holds is tracked and freed by parse_line.
+// exception (memory exhausted, a scanner failure) unwinds through the parser
+// without passing its own clean-up, so every block it holds is tracked and freed by parse_line.
 std::vector<void*> parser_blocks;
 
 void* parser_alloc(std::size_t size) {
@@ -82,7 +55,7 @@ void parser_free(void* block) {
 }
 
 %union {
-    value_t* value;
+    syntax_node* node;
     CSymbol* symbol;
     int sign;
 }
@@ -90,10 +63,10 @@ void parser_free(void* block) {
 %token <symbol> UNDEF 258
 %token <symbol> VAR 259
 %token <symbol> FUNC 260
-%token <value> NUMBER 262
+%token <node> NUMBER 262
 %token EOL 277
 
-%type <value> expr term factor primary call
+%type <node> expr term factor primary call
 %type <sign> sign
 
 %%
@@ -103,57 +76,50 @@ line
     ;
 
 statement
-    : expr          { set_output($1->number.to_string()); }
+    : expr          { result.expression = $1; }
     | assignment
     | %empty
     ;
 
+/* A built-in's name is a target too: the evaluator raises error 4 after it
+   has evaluated the expression (PI = 1/0 is error 3001). */
 assignment
-    : UNDEF '=' expr {
-          $1->kind = SYM_VARIABLE;
-          $1->value.number = $3->number;
-          add_symbol(*$1);
-      }
-    | VAR '=' expr   { $1->value.number = $3->number; }
-    | FUNC '=' expr  { lf_raise(lf_errors::assign_to_function); }
+    : UNDEF '=' expr { result.target = $1; result.expression = $3; }
+    | VAR '=' expr   { result.target = $1; result.expression = $3; }
+    | FUNC '=' expr  { result.target = $1; result.expression = $3; }
     ;
 
 expr
     : term                     { $$ = $1; }
     | '+' term                 { $$ = $2; }
-    | '-' term                 { $$ = new_value(signed_copy($2, -1)); }
-    | expr '+' sign term       { $$ = new_value($1->number + signed_copy($4, $3)); }
-    | expr '-' sign term       { $$ = new_value($1->number - signed_copy($4, $3)); }
+    | '-' term                 { $$ = make_operation(negate, $2); }
+    | expr '+' sign term       { $$ = make_operation(add, $1, make_signed($4, $3)); }
+    | expr '-' sign term       { $$ = make_operation(subtract, $1, make_signed($4, $3)); }
     ;
 
 term
     : factor                   { $$ = $1; }
-    | term '*' sign factor     { $$ = new_value($1->number * signed_copy($4, $3)); }
-    | term '/' sign factor {
-          $$ = new_value();
-          if ($4->number.is_zero()) lf_raise(lf_errors::division_by_zero);
-          lfloat divisor = signed_copy($4, $3);
-          lf_div(&$$->number, &$1->number, &divisor);
-      }
+    | term '*' sign factor     { $$ = make_operation(multiply, $1, make_signed($4, $3)); }
+    | term '/' sign factor     { $$ = make_operation(divide, $1, make_signed($4, $3)); }
     ;
 
 factor
     : primary                  { $$ = $1; }
-    | primary '^' sign factor  { $$ = new_value(lf_power($1->number, signed_copy($4, $3))); }
+    | primary '^' sign factor  { $$ = make_operation(power, $1, make_signed($4, $3)); }
     ;
 
 primary
     : NUMBER                   { $$ = $1; }
-    | UNDEF                    { lf_raise(lf_errors::uninitialized_variable); }
-    | VAR                      { $$ = new_value($1->value.number); }
+    | UNDEF                    { $$ = make_name($1); }
+    | VAR                      { $$ = make_name($1); }
     | call                     { $$ = $1; }
     | '(' expr ')'             { $$ = $2; }
     ;
 
 call
-    : FUNC                          { $$ = call_builtin($1, {}); }
-    | FUNC '(' expr ')'             { $$ = call_builtin($1, {$3}); }
-    | FUNC '(' expr ',' expr ')'    { $$ = call_builtin($1, {$3, $5}); }
+    : FUNC                          { $$ = make_call($1); }
+    | FUNC '(' expr ')'             { $$ = make_call($1, $3, nullptr, 1); }
+    | FUNC '(' expr ',' expr ')'    { $$ = make_call($1, $3, $5, 2); }
     ;
 
 sign
@@ -164,12 +130,12 @@ sign
 
 %%
 
-int parse_line() {
+int parse_line(statement& result) {
     struct free_blocks {
         ~free_blocks() {
             for (void* block : parser_blocks) std::free(block);
             parser_blocks.clear();
         }
     } guard;
-    return line_parse();
+    return line_parse(result);
 }

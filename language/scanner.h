@@ -16,7 +16,9 @@ struct scanner_failure {};
 
 [[noreturn]] void scanner_fatal_error(const char* detail);
 
-// Scans and parses the line the lexer reads, evaluating it as it goes: 0
-// after a complete line, 1 after a syntax error, 2 when the parser's stack
-// limit was reached. Evaluation errors leave it as lf_exception.
-int parse_line();
+struct statement;
+
+// Scans and parses the line the lexer reads into its syntax tree: 0 after a
+// complete line, 1 after a syntax error, 2 when the parser's stack limit was
+// reached.
+int parse_line(statement& result);

@@ -65,5 +65,3 @@ void release_temporaries() {
 }
 
 std::size_t temporary_count() { return state().temporaries.size(); }
-
-void set_output(std::string text) { state().output = std::move(text); }

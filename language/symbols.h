@@ -52,8 +52,6 @@ struct language_state {
     std::deque<CSymbol> symbol_table;
     // Every object made for the line being evaluated; empty between lines.
     std::vector<vbase*> temporaries;
-    // The value text of the line, written by the grammar.
-    std::string output;
 };
 
 void make_active(language_state* state);
@@ -68,6 +66,3 @@ std::size_t symbol_count();
 void keep_temporary(vbase* object);
 void release_temporaries();
 std::size_t temporary_count();
-
-// Sets the value text of the line being evaluated.
-void set_output(std::string text);

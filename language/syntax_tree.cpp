@@ -1,0 +1,44 @@
+#include "syntax_tree.h"
+
+namespace {
+
+syntax_node* new_node(syntax_node::kind what) {
+    auto* node = new syntax_node;
+    keep_temporary(node);
+    node->what = what;
+    return node;
+}
+
+}  // namespace
+
+syntax_node* make_literal(const char* text) {
+    syntax_node* node = new_node(syntax_node::kind::number);
+    node->text = text;
+    return node;
+}
+
+syntax_node* make_name(CSymbol* symbol) {
+    syntax_node* node = new_node(syntax_node::kind::variable);
+    node->symbol = symbol;
+    return node;
+}
+
+syntax_node* make_call(CSymbol* function, syntax_node* first, syntax_node* second, int argument_count) {
+    syntax_node* node = new_node(syntax_node::kind::call);
+    node->symbol = function;
+    node->left = first;
+    node->right = second;
+    node->argument_count = argument_count;
+    return node;
+}
+
+syntax_node* make_operation(syntax_node::kind what, syntax_node* left, syntax_node* right) {
+    syntax_node* node = new_node(what);
+    node->left = left;
+    node->right = right;
+    return node;
+}
+
+syntax_node* make_signed(syntax_node* operand, int sign) {
+    return sign < 0 ? make_operation(syntax_node::kind::negate, operand) : operand;
+}

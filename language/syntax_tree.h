@@ -1,0 +1,38 @@
+// The syntax tree of one line, built by the grammar and walked by the line
+// evaluator. Nodes are temporaries of the line (see symbols.h): the grammar
+// hands each to keep_temporary as it makes it, and none outlives the line.
+#pragma once
+
+#include <string>
+
+#include "symbols.h"
+
+struct syntax_node : vbase {
+    enum class kind {
+        number,     // literal: text, read exactly as written
+        variable,   // symbol: a variable, or an undefined name (raises 3101)
+        call,       // symbol: a built-in; arguments in left, right (either null)
+        negate,     // left
+        add, subtract, multiply, divide, power,   // left, right
+    };
+    kind what = kind::number;
+    std::string text;
+    CSymbol* symbol = nullptr;
+    syntax_node* left = nullptr;
+    syntax_node* right = nullptr;
+    int argument_count = 0;
+};
+
+// The statement of a line: an expression to show, or an assignment of one.
+struct statement {
+    syntax_node* expression = nullptr;   // null for an empty line
+    CSymbol* target = nullptr;           // the assigned name, or null
+};
+
+syntax_node* make_literal(const char* text);
+syntax_node* make_name(CSymbol* symbol);
+syntax_node* make_call(CSymbol* function, syntax_node* first = nullptr, syntax_node* second = nullptr,
+                       int argument_count = 0);
+syntax_node* make_operation(syntax_node::kind what, syntax_node* left, syntax_node* right = nullptr);
+// The operand after a binary operator's optional sign.
+syntax_node* make_signed(syntax_node* operand, int sign);
