@@ -20,14 +20,13 @@ struct release_at_exit {
 };
 
 // Stores a line's value into its target: a new variable for a new name.
-void assign(CSymbol& target, lfloat value) {
+// The variable keeps the exact value beside the rounded one.
+void assign(CSymbol& target, line_value value) {
     if (target.kind == SYM_FUNCTION) lf_raise(lf_errors::assign_to_function);
-    if (target.kind == SYM_VARIABLE) {
-        target.value.number = std::move(value);
-        return;
-    }
+    target.value.number = value.working();
+    target.value.exact = std::move(value.exact);
+    if (target.kind == SYM_VARIABLE) return;
     target.kind = SYM_VARIABLE;
-    target.value.number = std::move(value);
     add_symbol(target);
 }
 
@@ -63,8 +62,8 @@ line_result evaluator::evaluate(std::string_view line) {
         if (!parsed.expression) return {};
         // The whole expression first, then the assignment: a line that fails
         // changes nothing.
-        lfloat value = evaluate_expression(parsed.expression);
-        if (!parsed.target) return {kind::value, value.to_string(), 0};
+        line_value value = evaluate_expression(parsed.expression);
+        if (!parsed.target) return {kind::value, value.working().to_string(), 0};
         assign(*parsed.target, std::move(value));
         return {};
     } catch (const lf_exception& error) {

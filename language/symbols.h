@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../functions/functions.h"
+#include "exact_rational.h"
 
 class vbase {
 public:
@@ -24,7 +25,8 @@ public:
 
 class value_t : public vbase {
 public:
-    lfloat number;   // zero after construction
+    lfloat number;       // zero after construction
+    maybe_exact exact;   // the exact value that number rounds, when known
 };
 
 enum symbol_kind : std::int32_t {

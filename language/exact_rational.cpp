@@ -1,0 +1,223 @@
+#include "exact_rational.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+
+#include "../functions/functions.h"
+#include "../functions/working_precision.h"
+
+namespace {
+
+// Limb places of a non-zero x: it spans [bottom, top) in powers of 10^9.
+std::int64_t top(const lfloat& x) { return x.exp; }
+std::int64_t bottom(const lfloat& x) { return std::int64_t(x.exp) - x.length(); }
+
+// Runs an operation at a precision of at least `limbs` limbs, which the
+// caller has chosen so that its result is exact.
+template <class Operation>
+lfloat exactly(std::int64_t limbs, Operation operation) {
+    lf_raised_precision raised(static_cast<int>(std::max<std::int64_t>(0, limbs + 1 - lf_prec_limbs)));
+    return operation();
+}
+
+// The limbs that hold a + b (or a - b) exactly; either may be zero.
+std::int64_t sum_limbs(const lfloat& a, const lfloat& b) {
+    if (a.is_zero()) return b.length();
+    if (b.is_zero()) return a.length();
+    return std::max(top(a), top(b)) + 1 - std::min(bottom(a), bottom(b));
+}
+
+bool is_one(const lfloat& x) { return lf_compare(&x, &lf_one) == 0; }
+
+// The integer mantissa of x when it has at most two limbs.
+bool small_mantissa(const lfloat& x, std::uint64_t& m) {
+    if (x.length() > 2) return false;
+    m = static_cast<std::uint64_t>(x.limbs[0]);
+    if (x.length() == 2) m = m * LF_BASE + static_cast<std::uint64_t>(x.limbs[1]);
+    return true;
+}
+
+// m * 10^(9 * scale) with its sign.
+lfloat from_mantissa(int sign, std::uint64_t m, std::int64_t scale) {
+    std::int32_t buffer[3] = {static_cast<std::int32_t>(m / LF_BASE / LF_BASE),
+                              static_cast<std::int32_t>(m / LF_BASE % LF_BASE),
+                              static_cast<std::int32_t>(m % LF_BASE)};
+    lfloat r;
+    lf_raised_precision raised(3);
+    r.lf_normalize(sign, scale + 3, buffer, 3);
+    return r;
+}
+
+}  // namespace
+
+bool exact_rational::is_decimal() const { return is_one(q); }
+
+exact_arithmetic::exact_arithmetic() : bound_limbs(4 * lf_prec_limbs + 4) {}
+
+bool exact_arithmetic::fits(const lfloat& x) const { return x.length() <= bound_limbs; }
+
+maybe_exact exact_arithmetic::decimal(const lfloat& x) const {
+    if (!fits(x)) return std::nullopt;
+    return exact_rational{x};
+}
+
+maybe_exact exact_arithmetic::literal(const char* text) const {
+    // Every digit in a limb of its own, and two for the alignment: ample.
+    const std::int64_t limbs = static_cast<std::int64_t>(std::strlen(text)) / 9 + 3;
+    if (limbs > bound_limbs) return std::nullopt;
+    lfloat x;
+    exactly(limbs, [&] { return *lf_from_text(&x, text); });
+    return exact_rational{x};
+}
+
+// p / q with q made positive, common factors removed where both are short,
+// and a q that divides a power of ten folded into p.
+maybe_exact exact_arithmetic::reduced(lfloat p, lfloat q) const {
+    if (q.sign() < 0) {
+        p.lf_negate();
+        q.lf_negate();
+    }
+    if (p.is_zero()) return exact_rational{};
+    std::uint64_t mp = 0, mq = 0;
+    if (!is_one(q) && small_mantissa(p, mp) && small_mantissa(q, mq)) {
+        const std::uint64_t g = std::gcd(mp, mq);
+        mp /= g;
+        mq /= g;
+        std::int64_t scale = bottom(p) - bottom(q);
+        // q = 2^a 5^b: p / q = p * 2^b 5^a / 10^(a + b), a finite decimal.
+        std::uint64_t rest = mq, multiplier = 1;
+        int twos = 0, fives = 0;
+        while (rest % 2 == 0) rest /= 2, ++twos;
+        while (rest % 5 == 0) rest /= 5, ++fives;
+        if (rest == 1 && std::max(twos, fives) <= 18) {
+            for (int k = twos; k < fives; ++k) multiplier *= 2;
+            for (int k = fives; k < twos; ++k) multiplier *= 5;
+            if (mp <= UINT64_MAX / multiplier) {
+                const int digits = std::max(twos, fives);   // q * multiplier = 10^digits
+                const lfloat scaled = from_mantissa(p.sign(), mp * multiplier, scale);
+                // Divide by 10^digits exactly: a multiplication by 10^(9 - digits)
+                // and a shift by one limb (digits <= 18 takes at most two).
+                lfloat r = scaled;
+                int left = digits;
+                while (left > 0) {
+                    const int step = std::min(left, 9);
+                    std::uint32_t up = 1;
+                    for (int k = step; k < 9; ++k) up *= 10;
+                    r = exactly(r.length() + 2, [&] { return lf_scaled(lf_mul_small(r, up), -1); });
+                    left -= step;
+                }
+                return decimal(r);
+            }
+        }
+        p = from_mantissa(p.sign(), mp, scale);
+        q = from_mantissa(1, mq, 0);
+    }
+    if (!fits(p) || !fits(q)) return std::nullopt;
+    return exact_rational{std::move(p), std::move(q)};
+}
+
+maybe_exact exact_arithmetic::add(const exact_rational& a, const exact_rational& b) const {
+    if (a.is_decimal() && b.is_decimal()) {
+        const std::int64_t limbs = sum_limbs(a.p, b.p);
+        if (limbs > bound_limbs) return std::nullopt;
+        return exact_rational{exactly(limbs, [&] { return a.p + b.p; })};
+    }
+    const lfloat left = exactly(a.p.length() + b.q.length(), [&] { return a.p * b.q; });
+    const lfloat right = exactly(b.p.length() + a.q.length(), [&] { return b.p * a.q; });
+    const std::int64_t limbs = sum_limbs(left, right);
+    if (limbs > bound_limbs) return std::nullopt;
+    return reduced(exactly(limbs, [&] { return left + right; }),
+                   exactly(a.q.length() + b.q.length(), [&] { return a.q * b.q; }));
+}
+
+maybe_exact exact_arithmetic::subtract(const exact_rational& a, exact_rational b) const {
+    return add(a, negated(std::move(b)));
+}
+
+maybe_exact exact_arithmetic::multiply(const exact_rational& a, const exact_rational& b) const {
+    if (a.p.length() + b.p.length() > bound_limbs || a.q.length() + b.q.length() > bound_limbs)
+        return std::nullopt;
+    lfloat p = exactly(a.p.length() + b.p.length(), [&] { return a.p * b.p; });
+    if (a.is_decimal() && b.is_decimal()) return exact_rational{std::move(p)};
+    return reduced(std::move(p), exactly(a.q.length() + b.q.length(), [&] { return a.q * b.q; }));
+}
+
+maybe_exact exact_arithmetic::divide(const exact_rational& a, const exact_rational& b) const {
+    if (a.p.length() + b.q.length() > bound_limbs || a.q.length() + b.p.length() > bound_limbs)
+        return std::nullopt;
+    return reduced(exactly(a.p.length() + b.q.length(), [&] { return a.p * b.q; }),
+                   exactly(a.q.length() + b.p.length(), [&] { return a.q * b.p; }));
+}
+
+maybe_exact exact_arithmetic::power(const exact_rational& a, const lfloat& n) const {
+    if (n.is_zero()) return exact_rational{lf_one};
+    if (a.p.is_zero()) return exact_rational{};
+    // The result needs about |n| times the limbs of a: give up early on a
+    // large exponent rather than square towards it.
+    const double count = std::abs(lf_double_estimate(n));
+    const bool unit = is_one(lf_abs(a.p)) && a.is_decimal() && a.p.exp == 1;
+    if (!unit && count * std::max(a.p.length(), a.q.length()) > bound_limbs) return std::nullopt;
+    if (unit) {
+        const bool odd = !lf_mod(n, lf_two).is_zero();
+        return exact_rational{a.sign() < 0 && odd ? a.p : lf_one};
+    }
+    std::uint64_t k = static_cast<std::uint64_t>(count);
+    exact_rational result{lf_one}, square = a;
+    for (;;) {
+        if (k & 1) {
+            maybe_exact next = multiply(result, square);
+            if (!next) return std::nullopt;
+            result = std::move(*next);
+        }
+        k >>= 1;
+        if (k == 0) break;
+        maybe_exact next = multiply(square, square);
+        if (!next) return std::nullopt;
+        square = std::move(*next);
+    }
+    if (n.sign() < 0) return divide(exact_rational{lf_one}, result);
+    return result;
+}
+
+maybe_exact exact_arithmetic::floor(const exact_rational& a) const {
+    if (a.p.is_zero()) return a;
+    if (a.is_decimal()) return decimal(exactly(a.p.length(), [&] { return lf_int(a.p); }));
+    // n from a quotient carried two limbs past the point, then corrected by
+    // the exact remainder p - n q, which must lie in [0, q).
+    const std::int64_t limbs = std::max<std::int64_t>(0, top(a.p) - top(a.q) + 1) + 2;
+    if (limbs > bound_limbs) return std::nullopt;
+    lfloat n = exactly(limbs, [&] { return lf_int(a.p / a.q); });
+    const std::int64_t product_limbs = n.length() + a.q.length();
+    const lfloat nq = exactly(product_limbs, [&] { return n * a.q; });
+    const lfloat r = exactly(sum_limbs(a.p, nq), [&] { return a.p - nq; });
+    if (r.sign() < 0) n = exactly(n.length() + 1, [&] { return n - lf_one; });
+    else if (lf_compare(&r, &a.q) >= 0) n = exactly(n.length() + 1, [&] { return n + lf_one; });
+    return decimal(n);
+}
+
+maybe_exact exact_arithmetic::truncate(const exact_rational& a) const {
+    if (a.sign() >= 0) return floor(a);
+    maybe_exact n = floor(negated(a));
+    if (n) n->p.lf_negate();
+    return n;
+}
+
+int exact_arithmetic::compare(const exact_rational& a, const exact_rational& b) {
+    if (a.sign() != b.sign()) return a.sign() < b.sign() ? -1 : 1;
+    if (a.is_decimal() && b.is_decimal()) return lf_compare(&a.p, &b.p);
+    const lfloat left = exactly(a.p.length() + b.q.length(), [&] { return a.p * b.q; });
+    const lfloat right = exactly(b.p.length() + a.q.length(), [&] { return b.p * a.q; });
+    return lf_compare(&left, &right);
+}
+
+exact_rational exact_arithmetic::negated(exact_rational a) {
+    a.p.lf_negate();
+    return a;
+}
+
+lfloat exact_arithmetic::rounded(const exact_rational& a) {
+    if (a.is_decimal()) return lf_rounded_as_shown(a.p);
+    return correctly_rounded([&] { return a.p / a.q; });
+}
