@@ -1,0 +1,56 @@
+// Whole lines against their true values rounded once
+// (tests/language/data/line_vectors.txt, written from mpmath by
+// tools/make-line-vectors.py).
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "language_fixture.h"
+
+namespace {
+
+struct line_vector {
+    int precision;
+    std::string line, expected, kind;
+};
+
+std::vector<line_vector> read_vectors() {
+    std::ifstream in(TARVIX_LINE_VECTORS);
+    std::vector<line_vector> out;
+    for (std::string text; std::getline(in, text);) {
+        if (text.empty() || text[0] == '#') continue;
+        std::istringstream fields(text);
+        line_vector v;
+        std::string precision;
+        std::getline(fields, precision, '\t');
+        std::getline(fields, v.line, '\t');
+        std::getline(fields, v.expected, '\t');
+        std::getline(fields, v.kind, '\t');
+        v.precision = std::stoi(precision);
+        out.push_back(v);
+    }
+    return out;
+}
+
+// Rational lines are exact today; the lines marked "ball" need error-bounded
+// evaluation of their transcendental parts and are only counted.
+TEST_F(LanguageTest, ExactLinesPrintTheirTrueValueRoundedOnce) {
+    const std::vector<line_vector> vectors = read_vectors();
+    ASSERT_GT(vectors.size(), 50u);
+    int exact = 0, ball_right = 0, ball_total = 0;
+    for (const line_vector& v : vectors) {
+        calc.set_precision(v.precision);
+        const std::string output = run(v.line);
+        if (v.kind == "exact") {
+            EXPECT_EQ(output, v.expected) << v.line << " at " << v.precision << " digits";
+            ++exact;
+        } else {
+            ++ball_total;
+            ball_right += output == v.expected;
+        }
+    }
+    EXPECT_GT(exact, 30);
+    std::printf("lines needing balls printed right: %d of %d\n", ball_right, ball_total);
+}
+
+}  // namespace
