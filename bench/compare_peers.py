@@ -71,6 +71,15 @@ WORKLOADS = [
     ("PI cold", "PI", "pi()", None, 1),
     ("1/3", "1/3", "1/3", "s = str(D(1) / D(3))", 0),
     ("35 operations", LINE_35, LINE_35, f"s = str({decimal_expression(LINE_35)})", 3),
+    # Exact rational lines, and lines whose true value per-operation rounding
+    # misses (each printed right only by an exact or error-bounded evaluation).
+    ("INT(3*(1/3))", "INT(3*(1/3))", "int(3*(1/3))", "s = str(int(D(3)*(D(1)/D(3))))", 1),
+    ("(1/3)*3-1", "(1/3)*3-1", "(1/3)*3-1", "s = str((D(1)/D(3))*3-1)", -27),
+    ("(1+1/7)^20", "(1+1/7)^20", "(1+1/7)^20", "s = str((1+D(1)/D(7))**20)", 2),
+    ("(1+1e-20)-1", "(1+1e-20)-1", "(1+1e-20)-1", "s = str((1+D('1e-20'))-1)", -19),
+    ("LOG(1+1e-25)", "LOG(1+1e-25)", "ln(1+1e-25)", "s = str((1+D('1e-25')).ln())", -24),
+    ("SQR(2)^2-2", "SQR(2)^2-2", "sqrt(2)^2-2", "s = str(D(2).sqrt()**2-2)", 1),
+    ("COT(1000*PI/3)", "COT(1000*PI/3)", "cot(1000*pi()/3)", None, 0),
 ]
 
 TARGET_SECONDS = 0.25
