@@ -1,39 +1,127 @@
 #include "tree_evaluation.h"
 
 #include <algorithm>
+#include <map>
 
 #include "../functions/working_precision.h"
 
 namespace {
 
+long long reevaluations = 0;
+
+// Thrown when a ball cannot decide a step (a divisor's ball holds 0, an
+// argument's ball holds a jump): the line is evaluated again with more
+// guard limbs. Never thrown at the cap.
+struct undecided {};
+
 bool is_integer(const exact_rational& x) {
     return x.is_decimal() && (x.p.is_zero() || x.p.exp >= x.p.length());
 }
 
+enum class builtin {
+    other, pi, input, abs, sgn, int_part, ip, fp, ceil, eps, max, min, mod, remainder, round,
+    truncate, sqr, log, log10, log2, exp, sin, cos, tan, sec, cosec, cot, deg, rad, arctan,
+    arcsin, arccos, angle, sinh, cosh, tanh,
+};
+
+builtin which(const builtin_function& row) {
+    if (row.argument_count == 0) return row.handler.none == lf_pi ? builtin::pi : builtin::input;
+    if (row.argument_count == 1) {
+        static const std::map<handler1, builtin> one = {
+            {lf_abs, builtin::abs},     {lf_sgn, builtin::sgn},       {lf_int, builtin::int_part},
+            {lf_ip, builtin::ip},       {lf_fp, builtin::fp},         {lf_ceil, builtin::ceil},
+            {lf_eps, builtin::eps},     {lf_sqr, builtin::sqr},       {lf_log, builtin::log},
+            {lf_log10, builtin::log10}, {lf_log2, builtin::log2},     {lf_exp, builtin::exp},
+            {lf_sin, builtin::sin},     {lf_cos, builtin::cos},       {lf_tan, builtin::tan},
+            {lf_sec, builtin::sec},     {lf_cosec, builtin::cosec},   {lf_cot, builtin::cot},
+            {lf_deg, builtin::deg},     {lf_rad, builtin::rad},       {lf_arctan, builtin::arctan},
+            {lf_arcsin, builtin::arcsin}, {lf_arccos, builtin::arccos}, {lf_sinh, builtin::sinh},
+            {lf_cosh, builtin::cosh},   {lf_tanh, builtin::tanh},
+        };
+        const auto found = one.find(row.handler.one);
+        return found == one.end() ? builtin::other : found->second;
+    }
+    static const std::map<handler2, builtin> two = {
+        {lf_max, builtin::max},     {lf_min, builtin::min},           {lf_mod, builtin::mod},
+        {lf_remainder, builtin::remainder}, {lf_round, builtin::round}, {lf_truncate, builtin::truncate},
+        {lf_angle, builtin::angle},
+    };
+    const auto found = two.find(row.handler.two);
+    return found == two.end() ? builtin::other : found->second;
+}
+
+bool is_trigonometric(builtin f) {
+    return f == builtin::sin || f == builtin::cos || f == builtin::tan || f == builtin::sec ||
+           f == builtin::cosec || f == builtin::cot;
+}
+
+bool is_zero_or_unit(const lfloat& x) {
+    const lfloat size = lf_abs(x);
+    return x.is_zero() || lf_compare(&size, &lf_one) == 0;
+}
+
+// What the evaluations of one line share: the working precision, the exact
+// arithmetic's bound, and the values of RND, DATE and TIME, drawn once.
+struct line_session {
+    int working_limbs = lf_prec_limbs;
+    exact_arithmetic exact;
+    std::map<const syntax_node*, lfloat> inputs;
+};
+
+// A ball's ends, at two limbs past the evaluation precision.
+struct ends {
+    lfloat low, high;
+};
+
 class tree_evaluator {
 public:
+    tree_evaluator(line_session& session, int limbs, bool at_cap)
+        : session(session), exact(session.exact), limbs(limbs), at_cap(at_cap) {}
+
     line_value evaluate(const syntax_node* node);
 
 private:
     line_value operation(syntax_node::kind what, line_value left, line_value right);
-    maybe_exact exact_operation(syntax_node::kind what, const exact_rational& a,
-                                const exact_rational& b);
+    maybe_exact exact_operation(syntax_node::kind what, const exact_rational& a, const exact_rational& b);
+    line_value ball_operation(syntax_node::kind what, const line_value& a, const line_value& b);
+    line_value power(const line_value& x, const line_value& y);
     line_value call(const syntax_node* node);
-    maybe_exact exact_call(const builtin_function& row, const line_value* arguments);
+    maybe_exact exact_call(builtin f, const builtin_function& row, const line_value* arguments);
+    line_value ball_call(builtin f, const builtin_function& row, const line_value* arguments);
+    line_value ball_call_one(builtin f, handler1 h, const line_value& x);
+    line_value ball_call_two(builtin f, handler2 h, const line_value& x, const line_value& y);
+    line_value monotone_step(handler1 h, const line_value& x);
 
-    exact_arithmetic exact;
+    line_value ball(const line_value& v) const;
+    line_value rounded_result(lfloat mid, magnitude radius) const;
+    ends ends_of(const line_value& v) const;
+    magnitude unit(const lfloat& x) const { return magnitude::unit(x, limbs); }
+    // A lower bound of |v| over its ball; 0 when the ball holds 0.
+    static magnitude smallest(const line_value& v) {
+        return lower_difference(magnitude::lower(v.mid), v.radius);
+    }
+    static magnitude largest(const line_value& v) { return magnitude::upper(v.mid) + v.radius; }
+    // Called where a ball holds a point that the step cannot pass: at the cap
+    // the caller takes the point itself; before it, the line is evaluated again.
+    void need_more_limbs() const {
+        if (!at_cap) throw undecided{};
+    }
+
+    line_session& session;
+    const exact_arithmetic& exact;
+    int limbs;
+    bool at_cap;
 };
 
 line_value tree_evaluator::evaluate(const syntax_node* node) {
     using enum syntax_node::kind;
     switch (node->what) {
-    case number:
+    case number: {
         if (maybe_exact value = exact.literal(node->text.c_str())) return line_value::of_exact(*value);
-        {
-            lfloat literal;
-            lf_from_text(&literal, node->text.c_str());
-            return line_value::of_rounded(literal);
-        }
+        lfloat literal;
+        lf_from_text(&literal, node->text.c_str());
+        return line_value::of_ball(literal, unit(literal));
+    }
     case variable: {
         const CSymbol& symbol = *node->symbol;
         if (symbol.kind != SYM_VARIABLE) lf_raise(lf_errors::uninitialized_variable);
@@ -44,7 +132,7 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
     case negate: {
         line_value value = evaluate(node->left);
         if (value.exact) return line_value::of_exact(exact_arithmetic::negated(*value.exact));
-        value.rounded.lf_negate();
+        value.mid.lf_negate();
         return value;
     }
     default: {
@@ -53,6 +141,29 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
         return operation(node->what, std::move(left), std::move(right));
     }
     }
+}
+
+// An exact value as a ball: a decimal as it is (radius 0), a fraction's
+// quotient within one unit of its last limb.
+line_value tree_evaluator::ball(const line_value& v) const {
+    if (!v.exact) return v;
+    if (v.exact->is_decimal()) return line_value::of_ball(v.exact->p);
+    lfloat quotient = v.exact->p / v.exact->q;
+    const magnitude error = unit(quotient);
+    return line_value::of_ball(std::move(quotient), error);
+}
+
+// A computed midpoint, rounded to the evaluation precision: its radius gains
+// one unit of the last limb.
+line_value tree_evaluator::rounded_result(lfloat mid, magnitude radius) const {
+    const magnitude error = unit(mid);
+    return line_value::of_ball(std::move(mid), radius + error);
+}
+
+ends tree_evaluator::ends_of(const line_value& v) const {
+    lf_raised_precision raised(2);
+    const lfloat r = (v.radius + magnitude::unit(v.mid, limbs + 1)).to_lfloat();
+    return {v.mid - r, v.mid + r};
 }
 
 maybe_exact tree_evaluator::exact_operation(syntax_node::kind what, const exact_rational& a,
@@ -73,79 +184,101 @@ maybe_exact tree_evaluator::exact_operation(syntax_node::kind what, const exact_
 }
 
 line_value tree_evaluator::operation(syntax_node::kind what, line_value left, line_value right) {
-    using enum syntax_node::kind;
     if (left.exact && right.exact)
         if (maybe_exact value = exact_operation(what, *left.exact, *right.exact))
             return line_value::of_exact(std::move(*value));
-    const lfloat a = left.working();
-    const lfloat b = right.working();
+    if (what == syntax_node::kind::power) return power(left, right);
+    return ball_operation(what, ball(left), ball(right));
+}
+
+// Ball arithmetic (Johansson 2017, section 3): the midpoints' result, and a
+// radius from the operands' radii plus the result's own rounding.
+line_value tree_evaluator::ball_operation(syntax_node::kind what, const line_value& a, const line_value& b) {
+    using enum syntax_node::kind;
+    const magnitude size_a = magnitude::upper(a.mid), size_b = magnitude::upper(b.mid);
     switch (what) {
-    case add: return line_value::of_rounded(a + b);
-    case subtract: return line_value::of_rounded(a - b);
-    case multiply: return line_value::of_rounded(a * b);
-    case divide:
-        if (b.is_zero()) lf_raise(lf_errors::division_by_zero);
-        return line_value::of_rounded(a / b);
-    default: return line_value::of_rounded(lf_power(a, b));
+    case add: return rounded_result(a.mid + b.mid, a.radius + b.radius);
+    case subtract: return rounded_result(a.mid - b.mid, a.radius + b.radius);
+    case multiply:
+        return rounded_result(a.mid * b.mid, size_a * b.radius + size_b * a.radius + a.radius * b.radius);
+    default: {   // divide: |a/b - ma/mb| <= (ra + |ma/mb| rb) / (|mb| - rb)
+        const magnitude least_b = smallest(b);
+        if (least_b.is_zero()) {
+            if (b.mid.is_zero() && b.radius.is_zero()) lf_raise(lf_errors::division_by_zero);
+            need_more_limbs();
+            lf_raise(lf_errors::division_by_zero);
+        }
+        lfloat quotient = a.mid / b.mid;
+        const magnitude size_q = magnitude::upper(quotient) + unit(quotient);
+        return rounded_result(std::move(quotient), (a.radius + size_q * b.radius) / least_b);
+    }
     }
 }
 
-maybe_exact tree_evaluator::exact_call(const builtin_function& row, const line_value* arguments) {
-    if (row.argument_count == 0) {
-        // Inputs: their values are exact decimals (PI is not).
-        if (row.handler.none == lf_pi) return std::nullopt;
-        return exact.decimal(row.handler.none());
-    }
-    const maybe_exact& x = arguments[0].exact;
-    if (!x) return std::nullopt;
-    if (row.argument_count == 1) {
-        const handler1 f = row.handler.one;
-        if (f == lf_abs) return x->sign() < 0 ? exact_arithmetic::negated(*x) : *x;
-        if (f == lf_sgn) return exact_rational{lf_sgn(x->p)};
-        if (f == lf_int) return exact.floor(*x);
-        if (f == lf_ip) return exact.truncate(*x);
-        if (f == lf_ceil) {
-            maybe_exact n = exact.floor(exact_arithmetic::negated(*x));
-            if (n) n->p.lf_negate();
-            return n;
+line_value tree_evaluator::power(const line_value& x_value, const line_value& y_value) {
+    const line_value x = ball(x_value), y = ball(y_value);
+    if (x.radius.is_zero() && y.radius.is_zero())
+        return rounded_result(lf_power(x.mid, y.mid), {});
+    // x^n for an exact integer n: the derivative n x^(n-1) bounds the error.
+    if (y_value.exact && is_integer(*y_value.exact)) {
+        const double n = lf_double_estimate(y.mid);
+        if (n == 0) {
+            if (smallest(x).is_zero()) {
+                need_more_limbs();
+                lf_raise(lf_errors::zero_to_non_positive);
+            }
+            return line_value::of_exact({lf_one});
         }
-        if (f == lf_fp) {
-            maybe_exact n = exact.truncate(*x);
-            return n ? exact.subtract(*x, *n) : std::nullopt;
+        magnitude slope;
+        if (n > 0) {
+            slope = magnitude::of(n) * raised_to(largest(x), n - 1);
+        } else {
+            const magnitude least_x = smallest(x);
+            if (least_x.is_zero()) {
+                need_more_limbs();
+                lf_raise(lf_errors::zero_to_non_positive);
+            }
+            slope = magnitude::of(-n) * raised_to(least_x, n - 1);
         }
-        if (f == lf_eps) return exact.decimal(lf_eps(arguments[0].working()));
-        return std::nullopt;
+        lfloat mid;
+        try {
+            mid = lf_power(x.mid, y.mid);
+        } catch (const lf_exception& error) {
+            if (error.code == lf_errors::interrupted.code) throw;
+            need_more_limbs();
+            throw;
+        }
+        return rounded_result(std::move(mid), slope * x.radius);
     }
-    const maybe_exact& y = arguments[1].exact;
-    if (!y) return std::nullopt;
-    const handler2 f = row.handler.two;
-    if (f == lf_max) return exact_arithmetic::compare(*x, *y) >= 0 ? x : y;
-    if (f == lf_min) return exact_arithmetic::compare(*x, *y) <= 0 ? x : y;
-    if (f == lf_mod || f == lf_remainder) {
-        // x - y * n, n = INT(x / y) for MOD, IP(x / y) for REMAINDER.
-        if (y->p.is_zero())
-            lf_raise(f == lf_mod ? lf_errors::mod_by_zero : lf_errors::remainder_by_zero);
-        maybe_exact quotient = exact.divide(*x, *y);
-        if (!quotient) return std::nullopt;
-        maybe_exact n = f == lf_mod ? exact.floor(*quotient) : exact.truncate(*quotient);
-        if (!n) return std::nullopt;
-        maybe_exact product = exact.multiply(*y, *n);
-        return product ? exact.subtract(*x, *product) : std::nullopt;
+    // x^y = exp(y ln x) for x > 0 over its ball.
+    const magnitude least_x = smallest(x);
+    if (x.mid.sign() < 0 && !least_x.is_zero() && y_value.exact) lf_raise(lf_errors::negative_to_fraction);
+    if (least_x.is_zero() || x.mid.sign() < 0) {
+        need_more_limbs();
+        // The cap: a base at 0 is 0; otherwise the midpoints, as they are.
+        if (least_x.is_zero()) {
+            if (y.mid.sign() <= 0) lf_raise(lf_errors::zero_to_non_positive);
+            return line_value::of_exact({});
+        }
+        return rounded_result(lf_power(x.mid, y.mid), magnitude::infinite());
     }
-    if (f == lf_round || f == lf_truncate) {
-        // k = INT(y + 0.5), then INT(x * 10^k + 0.5) or IP(x * 10^k), over 10^k.
-        const exact_rational half{lfloat("0.5")}, ten{lfloat("10")};
-        maybe_exact k = exact.add(*y, half);
-        if (k) k = exact.floor(*k);
-        if (!k) return std::nullopt;
-        maybe_exact scale = exact.power(ten, k->p);
-        if (!scale) return std::nullopt;
-        maybe_exact scaled = exact.multiply(*x, *scale);
-        if (scaled && f == lf_round) scaled = exact.add(*scaled, half);
-        if (scaled) scaled = f == lf_round ? exact.floor(*scaled) : exact.truncate(*scaled);
-        return scaled ? exact.divide(*scaled, *scale) : std::nullopt;
+    lfloat mid;
+    try {
+        mid = lf_power(x.mid, y.mid);
+    } catch (const lf_exception& error) {
+        if (error.code == lf_errors::interrupted.code) throw;
+        need_more_limbs();
+        throw;
     }
-    return std::nullopt;
+    // ln x lies within rx / least_x of ln mx, and |ln x| <= |ln mx| + that.
+    const magnitude log_radius = x.radius / least_x;
+    const double log_size = std::abs(lf_log10_estimate(x.mid)) * 2.303 + 1e-9;
+    const magnitude size_log = magnitude::of(log_size) + log_radius;
+    const magnitude exponent_radius = largest(y) * log_radius + size_log * y.radius;
+    // |e^d - 1| <= |d| e^|d|.
+    const magnitude factor = exponent_radius * exponential(to_double(exponent_radius));
+    const magnitude size = magnitude::upper(mid) + unit(mid);
+    return rounded_result(std::move(mid), size * factor);
 }
 
 line_value tree_evaluator::call(const syntax_node* node) {
@@ -154,25 +287,312 @@ line_value tree_evaluator::call(const syntax_node* node) {
     if (node->right) arguments[1] = evaluate(node->right);
     const builtin_function& row = node->symbol->entry;
     if (row.argument_count != node->argument_count) lf_raise(lf_errors::argument_count);
-    if (maybe_exact value = exact_call(row, arguments)) return line_value::of_exact(std::move(*value));
-    if (row.argument_count == 0) return line_value::of_rounded(row.handler.none());
-    // Exact decimal arguments go in with all their digits (LOG(1+1e-25)):
-    // the built-in runs at a precision that holds them, and its correctly
-    // rounded result is rounded once more to the working precision.
-    int longest = 0;
-    for (const line_value& argument : arguments)
-        if (argument.exact && argument.exact->is_decimal())
-            longest = std::max(longest, argument.exact->p.length());
-    lfloat x[2];
-    lfloat result;
-    {
-        lf_raised_precision raised(std::max(0, longest + 2 - lf_prec_limbs));
-        for (int k = 0; k < row.argument_count; ++k)
-            x[k] = arguments[k].exact && arguments[k].exact->is_decimal() ? arguments[k].exact->p
-                                                                           : arguments[k].working();
-        result = row.argument_count == 1 ? row.handler.one(x[0]) : row.handler.two(x[0], x[1]);
+    const builtin f = which(row);
+    if (f == builtin::input) {
+        // Drawn once for the line, whatever the evaluations after.
+        auto drawn = session.inputs.find(node);
+        if (drawn == session.inputs.end()) drawn = session.inputs.emplace(node, row.handler.none()).first;
+        if (maybe_exact value = exact.decimal(drawn->second)) return line_value::of_exact(*value);
+        return line_value::of_ball(drawn->second, unit(drawn->second));
     }
-    return line_value::of_rounded(longest + 2 > lf_prec_limbs ? lf_rounded_as_shown(result) : result);
+    if (maybe_exact value = exact_call(f, row, arguments)) return line_value::of_exact(std::move(*value));
+    return ball_call(f, row, arguments);
+}
+
+maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row, const line_value* arguments) {
+    if (row.argument_count == 0) return std::nullopt;
+    const maybe_exact& x = arguments[0].exact;
+    if (!x) return std::nullopt;
+    switch (f) {
+    case builtin::abs: return x->sign() < 0 ? exact_arithmetic::negated(*x) : *x;
+    case builtin::sgn: return exact_rational{lf_sgn(x->p)};
+    case builtin::int_part: return exact.floor(*x);
+    case builtin::ip: return exact.truncate(*x);
+    case builtin::ceil: {
+        maybe_exact n = exact.floor(exact_arithmetic::negated(*x));
+        if (n) n->p.lf_negate();
+        return n;
+    }
+    case builtin::fp: {
+        maybe_exact n = exact.truncate(*x);
+        return n ? exact.subtract(*x, *n) : std::nullopt;
+    }
+    case builtin::eps: {
+        // The unit of the working precision's last limb, at x rounded there.
+        lf_raised_precision working(session.working_limbs - lf_prec_limbs);
+        return exact.decimal(lf_eps(exact_arithmetic::rounded(*x)));
+    }
+    default: break;
+    }
+    if (row.argument_count == 1) return std::nullopt;
+    const maybe_exact& y = arguments[1].exact;
+    if (!y) return std::nullopt;
+    switch (f) {
+    case builtin::max: return exact_arithmetic::compare(*x, *y) >= 0 ? x : y;
+    case builtin::min: return exact_arithmetic::compare(*x, *y) <= 0 ? x : y;
+    case builtin::mod:
+    case builtin::remainder: {
+        // x - y * n, n = INT(x / y) for MOD, IP(x / y) for REMAINDER.
+        if (y->p.is_zero())
+            lf_raise(f == builtin::mod ? lf_errors::mod_by_zero : lf_errors::remainder_by_zero);
+        maybe_exact quotient = exact.divide(*x, *y);
+        if (!quotient) return std::nullopt;
+        maybe_exact n = f == builtin::mod ? exact.floor(*quotient) : exact.truncate(*quotient);
+        if (!n) return std::nullopt;
+        maybe_exact product = exact.multiply(*y, *n);
+        return product ? exact.subtract(*x, *product) : std::nullopt;
+    }
+    case builtin::round:
+    case builtin::truncate: {
+        // k = INT(y + 0.5), then INT(x * 10^k + 0.5) or IP(x * 10^k), over 10^k.
+        const exact_rational half{lfloat("0.5")}, ten{lfloat("10")};
+        maybe_exact k = exact.add(*y, half);
+        if (k) k = exact.floor(*k);
+        if (!k) return std::nullopt;
+        maybe_exact scale = exact.power(ten, k->p);
+        if (!scale) return std::nullopt;
+        maybe_exact scaled = exact.multiply(*x, *scale);
+        if (scaled && f == builtin::round) scaled = exact.add(*scaled, half);
+        if (scaled) scaled = f == builtin::round ? exact.floor(*scaled) : exact.truncate(*scaled);
+        return scaled ? exact.divide(*scaled, *scale) : std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+line_value tree_evaluator::ball_call(builtin f, const builtin_function& row, const line_value* arguments) {
+    if (row.argument_count == 0) {   // PI
+        lfloat pi = row.handler.none();
+        return rounded_result(std::move(pi), {});
+    }
+    // Exact decimal arguments go in with all their digits (LOG(1+1e-25)).
+    int longest = 0;
+    for (int k = 0; k < row.argument_count; ++k)
+        if (arguments[k].exact && arguments[k].exact->is_decimal())
+            longest = std::max(longest, arguments[k].exact->p.length());
+    const int wider = std::max(0, longest + 2 - limbs);
+    lf_raised_precision raised(wider);
+    tree_evaluator here(session, limbs + wider, at_cap);
+    if (row.argument_count == 1) return here.ball_call_one(f, row.handler.one, here.ball(arguments[0]));
+    return here.ball_call_two(f, row.handler.two, here.ball(arguments[0]), here.ball(arguments[1]));
+}
+
+// A built-in that is constant between jump points (INT, IP, CEIL): decided
+// when both ends of the ball give one value; at the cap, the integer
+// nearest the midpoint (the jump point the ball holds).
+line_value tree_evaluator::monotone_step(handler1 h, const line_value& x) {
+    const ends e = ends_of(x);
+    lfloat low, high;
+    {
+        lf_raised_precision raised(2);
+        low = h(e.low);
+        high = h(e.high);
+    }
+    if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
+    need_more_limbs();
+    lf_raised_precision raised(2);
+    return line_value::of_exact({lf_int(x.mid + lfloat("0.5"))});
+}
+
+line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value& x) {
+    if (x.radius.is_zero()) {
+        lfloat value = h(x.mid);
+        magnitude error = unit(value);
+        // Trigonometric built-ins give exactly 0 or +-1 for an argument
+        // within a few units of the limb above its last of a multiple of
+        // PI/2: allow for that distance.
+        if (is_trigonometric(f) && is_zero_or_unit(value) && !x.mid.is_zero())
+            error = error + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp) + 1 - limbs)};
+        return line_value::of_ball(std::move(value), error);
+    }
+    const magnitude least = smallest(x);
+    const bool positive = x.mid.sign() > 0 && !least.is_zero();
+    switch (f) {
+    case builtin::abs: return line_value::of_ball(lf_abs(x.mid), x.radius);
+    case builtin::sgn:
+        if (!least.is_zero()) return line_value::of_exact({lf_sgn(x.mid)});
+        need_more_limbs();
+        return line_value::of_exact({});
+    case builtin::int_part:
+    case builtin::ip:
+    case builtin::ceil: return monotone_step(h, x);
+    case builtin::fp: {
+        const line_value n = monotone_step(lf_ip, x);
+        return rounded_result(x.mid - n.exact->p, x.radius);
+    }
+    case builtin::eps: {
+        if (least.is_zero()) {
+            need_more_limbs();
+            lf_raise(lf_errors::eps_of_zero);
+        }
+        const ends e = ends_of(x);
+        lf_raised_precision working(session.working_limbs - lf_prec_limbs);
+        const lfloat low = lf_eps(lf_rounded(e.low)), high = lf_eps(lf_rounded(e.high));
+        if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
+        need_more_limbs();
+        return line_value::of_exact({lf_eps(lf_rounded(x.mid))});
+    }
+    default: break;
+    }
+    // Domains: a ball wholly outside raises the error at once; one that
+    // reaches the edge needs more limbs, and at the cap is the edge itself.
+    if (f == builtin::sqr || f == builtin::log || f == builtin::log10 || f == builtin::log2) {
+        if (!positive) {
+            if (x.mid.sign() < 0 && !least.is_zero()) return line_value::of_ball(h(x.mid));   // raises
+            need_more_limbs();
+            return line_value::of_ball(h(lfloat()));   // SQR(0) = 0; the logarithms raise
+        }
+    }
+    if (f == builtin::arcsin || f == builtin::arccos) {
+        // 1 - |x| from below, over the ball.
+        const lfloat gap = lf_one - lf_abs(x.mid);
+        const magnitude room = gap.sign() > 0 ? lower_difference(magnitude::lower(gap), x.radius + unit(gap) + unit(lf_one))
+                                              : magnitude{};
+        if (room.is_zero()) {
+            const lfloat outside = lf_abs(x.mid) - lf_one;
+            if (outside.sign() > 0 && !lower_difference(magnitude::lower(outside), x.radius + unit(lf_one)).is_zero())
+                return line_value::of_ball(h(x.mid));   // raises
+            need_more_limbs();
+            return line_value::of_ball(h(x.mid.sign() < 0 ? negated(lf_one) : lf_one));
+        }
+    }
+    lfloat value;
+    try {
+        value = h(x.mid);
+    } catch (const lf_exception& error) {
+        // An error at the midpoint of a ball may not hold for the value.
+        if (error.code == lf_errors::interrupted.code) throw;
+        need_more_limbs();
+        throw;
+    }
+    magnitude spread = x.radius;
+    if (is_trigonometric(f) && is_zero_or_unit(value) && !x.mid.is_zero())
+        spread = spread + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp) + 1 - limbs)};
+    const magnitude size = magnitude::upper(value) + unit(value);
+    magnitude slope;   // a bound of |f'| over the ball
+    switch (f) {
+    case builtin::sqr: slope = magnitude::of(0.5) * raised_to(least, -0.5); break;
+    case builtin::log: slope = magnitude::of(1) / least; break;
+    case builtin::log10: slope = magnitude::of(0.4343) / least; break;
+    case builtin::log2: slope = magnitude::of(1.4427) / least; break;
+    case builtin::exp:
+    case builtin::sinh:
+    case builtin::cosh: {
+        // e^|x| bounds all three derivatives; for EXP e^x <= value * e^r.
+        const double reach = to_double(largest(x));
+        slope = f == builtin::exp ? size * exponential(to_double(x.radius)) : exponential(reach);
+        break;
+    }
+    case builtin::sin:
+    case builtin::cos:
+    case builtin::arctan:
+    case builtin::tanh: slope = magnitude::of(1); break;
+    case builtin::deg: slope = magnitude::of(57.3); break;
+    case builtin::rad: slope = magnitude::of(0.0175); break;
+    case builtin::arcsin:
+    case builtin::arccos: {
+        const lfloat gap = lf_one - lf_abs(x.mid);
+        const magnitude room = lower_difference(magnitude::lower(gap), x.radius + unit(gap) + unit(lf_one));
+        slope = raised_to(room, -0.5);
+        break;
+    }
+    case builtin::tan:
+    case builtin::cot:
+    case builtin::sec:
+    case builtin::cosec: {
+        // |cos| (TAN, SEC) or |sin| (COT, COSEC) at the midpoint, from the
+        // value: 1 / sqrt(1 + t^2) or 1 / |s|; over the ball it stays above
+        // that less the radius, and the derivative is at most its -2nd power.
+        const magnitude at_mid = (f == builtin::tan || f == builtin::cot)
+                                     ? lower_reciprocal(square_root(magnitude::of(1) + size * size))
+                                     : lower_reciprocal(size);
+        const magnitude least_denominator = lower_difference(at_mid, spread);
+        if (least_denominator.is_zero()) {
+            need_more_limbs();
+            lf_raise(f == builtin::tan ? lf_errors::tan_undefined : lf_errors::division_by_zero);
+        }
+        slope = raised_to(least_denominator, -2);
+        break;
+    }
+    default: slope = magnitude::infinite(); break;   // a built-in without a bound
+    }
+    return rounded_result(std::move(value), slope * spread);
+}
+
+line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value& x, const line_value& y) {
+    if (x.radius.is_zero() && y.radius.is_zero())
+        return rounded_result(h(x.mid, y.mid), {});
+    switch (f) {
+    case builtin::max:
+    case builtin::min: return line_value::of_ball(h(x.mid, y.mid), max(x.radius, y.radius));
+    case builtin::mod:
+    case builtin::remainder: {
+        // x - y * n with n = INT(x / y) or IP(x / y) decided over the balls.
+        const line_value quotient = ball_operation(syntax_node::kind::divide, x, y);
+        const line_value n = monotone_step(f == builtin::mod ? lf_int : lf_ip, quotient);
+        const line_value product = ball_operation(syntax_node::kind::multiply, y, ball(n));
+        return ball_operation(syntax_node::kind::subtract, x, product);
+    }
+    case builtin::round:
+    case builtin::truncate: {
+        // Monotone in x once the place k = INT(y + 0.5) is decided.
+        const ends ex = ends_of(x), ey = ends_of(y);
+        lfloat low, high;
+        {
+            lf_raised_precision raised(2);
+            low = h(ex.low, ey.low);
+            high = h(ex.high, ey.high);
+            const lfloat half("0.5");
+            const lfloat k_low = lf_int(ey.low + half), k_high = lf_int(ey.high + half);
+            if (lf_compare(&k_low, &k_high) != 0) low = high + lf_one;   // undecided
+        }
+        if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
+        need_more_limbs();
+        return line_value::of_exact({h(x.mid, y.mid)});
+    }
+    case builtin::angle: {
+        const magnitude least_x = smallest(x), least_y = smallest(y);
+        if (least_x.is_zero() && least_y.is_zero()) {
+            need_more_limbs();
+            lf_raise(lf_errors::angle_of_origin);
+        }
+        // Across the negative x axis the angle jumps from PI to -PI.
+        if (least_y.is_zero() && (x.mid.sign() < 0 || least_x.is_zero())) {
+            need_more_limbs();
+            return rounded_result(h(x.mid, lfloat()), {});
+        }
+        // Both partial derivatives are at most 1 / sqrt(x^2 + y^2).
+        return rounded_result(h(x.mid, y.mid), (x.radius + y.radius) / max(least_x, least_y));
+    }
+    default: return rounded_result(h(x.mid, y.mid), magnitude::infinite());
+    }
+}
+
+// Whether the ball decides the printed digits; shown is then the value to
+// keep. Called at the working precision.
+bool decides(const line_value& value, int limbs, lfloat& shown) {
+    if (value.radius.is_zero()) {
+        shown = lf_rounded_as_shown(value.mid);
+        return true;
+    }
+    if (value.radius.is_infinite()) return false;
+    lfloat low, high;
+    {
+        lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
+        const lfloat r = (value.radius + magnitude::unit(value.mid, limbs + 1)).to_lfloat();
+        low = value.mid - r;
+        high = value.mid + r;
+    }
+    if (low.sign() != high.sign() || low.is_zero()) return false;
+    const lfloat shown_low = lf_shown_value(low), shown_high = lf_shown_value(high);
+    if (lf_compare(&shown_low, &shown_high) != 0) return false;
+    shown = lf_rounded_as_shown(value.mid);
+    return true;
+}
+
+// Whether the ball holds 0.
+bool holds_zero(const line_value& value) {
+    return value.mid.is_zero() || lower_difference(magnitude::lower(value.mid), value.radius).is_zero();
 }
 
 }  // namespace
@@ -183,12 +603,39 @@ line_value line_value::of_exact(exact_rational value) {
     return v;
 }
 
-lfloat line_value::working() const { return exact ? exact_arithmetic::rounded(*exact) : rounded; }
-
-line_value line_value::of_rounded(lfloat value) {
+line_value line_value::of_ball(lfloat mid, magnitude radius) {
     line_value v;
-    v.rounded = std::move(value);
+    v.mid = std::move(mid);
+    v.radius = radius;
     return v;
 }
 
-line_value evaluate_expression(const syntax_node* root) { return tree_evaluator().evaluate(root); }
+lfloat line_value::working() const { return exact ? exact_arithmetic::rounded(*exact) : mid; }
+
+line_value evaluate_expression(const syntax_node* root) {
+    line_session session;
+    const int working_limbs = lf_prec_limbs;
+    const int cap = (2 * lf_prec_digits + 100) / 9 + 2;
+    for (int guard = 2;; guard = 2 * guard + 1) {
+        const int limbs = std::min(working_limbs + guard, cap);
+        const bool at_cap = limbs >= cap;
+        line_value value;
+        try {
+            lf_raised_precision raised(limbs - working_limbs);
+            value = tree_evaluator(session, limbs, at_cap).evaluate(root);
+        } catch (const undecided&) {
+            ++reevaluations;
+            continue;
+        }
+        if (value.exact) return value;
+        lfloat shown;
+        if (decides(value, limbs, shown)) return line_value::of_ball(std::move(shown));
+        if (at_cap) {
+            if (holds_zero(value)) return line_value::of_ball(lfloat());
+            return line_value::of_ball(lf_rounded_as_shown(value.mid));
+        }
+        ++reevaluations;
+    }
+}
+
+long long line_reevaluations() { return reevaluations; }

@@ -32,25 +32,14 @@ std::vector<line_vector> read_vectors() {
     return out;
 }
 
-// Rational lines are exact today; the lines marked "ball" need error-bounded
-// evaluation of their transcendental parts and are only counted.
-TEST_F(LanguageTest, ExactLinesPrintTheirTrueValueRoundedOnce) {
+// Rational lines ("exact") and lines with transcendental parts ("ball").
+TEST_F(LanguageTest, LinesPrintTheirTrueValueRoundedOnce) {
     const std::vector<line_vector> vectors = read_vectors();
     ASSERT_GT(vectors.size(), 50u);
-    int exact = 0, ball_right = 0, ball_total = 0;
     for (const line_vector& v : vectors) {
         calc.set_precision(v.precision);
-        const std::string output = run(v.line);
-        if (v.kind == "exact") {
-            EXPECT_EQ(output, v.expected) << v.line << " at " << v.precision << " digits";
-            ++exact;
-        } else {
-            ++ball_total;
-            ball_right += output == v.expected;
-        }
+        EXPECT_EQ(run(v.line), v.expected) << v.line << " at " << v.precision << " digits (" << v.kind << ")";
     }
-    EXPECT_GT(exact, 30);
-    std::printf("lines needing balls printed right: %d of %d\n", ball_right, ball_total);
 }
 
 }  // namespace
