@@ -7,6 +7,7 @@
 
 #include "../functions/functions.h"
 #include "../functions/working_precision.h"
+#include "shown_digits.h"
 
 namespace {
 
@@ -111,8 +112,10 @@ maybe_exact exact_arithmetic::reduced(lfloat p, lfloat q) const {
                 return decimal(r);
             }
         }
-        p = from_mantissa(p.sign(), mp, scale);
-        q = from_mantissa(1, mq, 0);
+        if (g != 1 || bottom(q) != 0) {   // else p and q are that already
+            p = from_mantissa(p.sign(), mp, scale);
+            q = from_mantissa(1, mq, 0);
+        }
     }
     if (!fits(p) || !fits(q)) return std::nullopt;
     return exact_rational{std::move(p), std::move(q)};
@@ -219,5 +222,13 @@ exact_rational exact_arithmetic::negated(exact_rational a) {
 
 lfloat exact_arithmetic::rounded(const exact_rational& a) {
     if (a.is_decimal()) return lf_rounded_as_shown(a.p);
+    // Most quotients are plainly rounded from two guard limbs.
+    const int working_limbs = lf_prec_limbs;
+    lfloat quotient;
+    {
+        lf_raised_precision raised(2);
+        quotient = a.p / a.q;
+    }
+    if (rounds_plainly(quotient, working_limbs)) return lf_rounded(quotient);
     return correctly_rounded([&] { return a.p / a.q; });
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "../functions/working_precision.h"
+#include "shown_digits.h"
 
 namespace {
 
@@ -48,6 +50,17 @@ builtin which(const builtin_function& row) {
     };
     const auto found = two.find(row.handler.two);
     return found == two.end() ? builtin::other : found->second;
+}
+
+// The built-ins that exact_call computes (other calls of them are balls).
+bool keeps_rationals(builtin f) {
+    switch (f) {
+    case builtin::abs: case builtin::sgn: case builtin::int_part: case builtin::ip: case builtin::fp:
+    case builtin::ceil: case builtin::eps: case builtin::max: case builtin::min: case builtin::mod:
+    case builtin::remainder: case builtin::round: case builtin::truncate: case builtin::input:
+    case builtin::other: return true;
+    default: return false;
+    }
 }
 
 bool is_trigonometric(builtin f) {
@@ -576,6 +589,13 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
         return true;
     }
     if (value.radius.is_infinite()) return false;
+    // Usually the radius is a unit or two of the last limb, and the digits
+    // above it settle the rounding at once.
+    if (value.mid.length() == limbs && value.radius < magnitude{2, 9 * (static_cast<std::int64_t>(value.mid.exp) - limbs)} &&
+        rounds_plainly(value.mid, lf_prec_limbs)) {
+        shown = lf_rounded(value.mid);
+        return true;
+    }
     lfloat low, high;
     {
         lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
@@ -612,29 +632,63 @@ line_value line_value::of_ball(lfloat mid, magnitude radius) {
 
 lfloat line_value::working() const { return exact ? exact_arithmetic::rounded(*exact) : mid; }
 
+// One call of a transcendental built-in on exact decimals that the working
+// precision holds: the built-in's own result is correctly rounded already,
+// so the line costs what the call costs.
+std::optional<lfloat> single_call(const syntax_node* root, line_session& session) {
+    if (root->what != syntax_node::kind::call || root->argument_count == 0 ||
+        root->argument_count != root->symbol->entry.argument_count)
+        return std::nullopt;
+    const builtin_function& row = root->symbol->entry;
+    if (keeps_rationals(which(row))) return std::nullopt;
+    tree_evaluator plain(session, lf_prec_limbs, false);
+    lfloat x[2];
+    const syntax_node* nodes[2] = {root->left, root->right};
+    for (int k = 0; k < row.argument_count; ++k) {
+        const line_value argument = plain.evaluate(nodes[k]);
+        if (!argument.exact || !argument.exact->is_decimal() || argument.exact->p.length() > lf_prec_limbs)
+            return std::nullopt;
+        x[k] = argument.exact->p;
+    }
+    lfloat value = row.argument_count == 1 ? row.handler.one(x[0]) : row.handler.two(x[0], x[1]);
+    // 0 or +-1 from a trigonometric built-in may be its rounding of an
+    // argument near a multiple of PI/2 (see ball_call_one).
+    if (is_trigonometric(which(row)) && is_zero_or_unit(value) && !x[0].is_zero()) return std::nullopt;
+    return value;
+}
+
+// Guard limbs grow 2, 5, 11, 23, ... A ball that holds 0, or a step that an
+// argument's ball left undecided, most often means a value exactly at 0 or
+// at a jump: no precision short of the cap settles it, so the next
+// evaluation is at the cap.
 line_value evaluate_expression(const syntax_node* root) {
     line_session session;
+    if (std::optional<lfloat> value = single_call(root, session)) return line_value::of_ball(std::move(*value));
     const int working_limbs = lf_prec_limbs;
     const int cap = (2 * lf_prec_digits + 100) / 9 + 2;
+    int limbs = std::min(working_limbs + 2, cap);
     for (int guard = 2;; guard = 2 * guard + 1) {
-        const int limbs = std::min(working_limbs + guard, cap);
         const bool at_cap = limbs >= cap;
         line_value value;
+        bool to_cap = false;
         try {
             lf_raised_precision raised(limbs - working_limbs);
             value = tree_evaluator(session, limbs, at_cap).evaluate(root);
         } catch (const undecided&) {
-            ++reevaluations;
-            continue;
+            to_cap = true;
         }
-        if (value.exact) return value;
-        lfloat shown;
-        if (decides(value, limbs, shown)) return line_value::of_ball(std::move(shown));
-        if (at_cap) {
-            if (holds_zero(value)) return line_value::of_ball(lfloat());
-            return line_value::of_ball(lf_rounded_as_shown(value.mid));
+        if (!to_cap) {
+            if (value.exact) return value;
+            lfloat shown;
+            if (decides(value, limbs, shown)) return line_value::of_ball(std::move(shown));
+            if (at_cap) {
+                if (holds_zero(value)) return line_value::of_ball(lfloat());
+                return line_value::of_ball(lf_rounded_as_shown(value.mid));
+            }
+            to_cap = holds_zero(value);
         }
         ++reevaluations;
+        limbs = to_cap ? cap : std::min(working_limbs + 2 * guard + 1, cap);
     }
 }
 
