@@ -157,15 +157,19 @@ maybe_exact exact_arithmetic::divide(const exact_rational& a, const exact_ration
 maybe_exact exact_arithmetic::power(const exact_rational& a, const lfloat& n) const {
     if (n.is_zero()) return exact_rational{lf_one};
     if (a.p.is_zero()) return exact_rational{};
-    // The result needs about |n| times the limbs of a: give up early on a
-    // large exponent rather than square towards it.
-    const double count = std::abs(lf_double_estimate(n));
-    const bool unit = is_one(lf_abs(a.p)) && a.is_decimal() && a.p.exp == 1;
-    if (!unit && count * std::max(a.p.length(), a.q.length()) > bound_limbs) return std::nullopt;
-    if (unit) {
+    const lfloat size_of_a = lf_abs(a.p);
+    const bool unit = a.is_decimal() && lf_compare(&a.p, &lf_one) == 0;
+    const bool minus_unit = a.is_decimal() && lf_compare(&size_of_a, &lf_one) == 0 && a.sign() < 0;
+    if (unit || minus_unit) {
         const bool odd = !lf_mod(n, lf_two).is_zero();
-        return exact_rational{a.sign() < 0 && odd ? a.p : lf_one};
+        return exact_rational{minus_unit && odd ? a.p : lf_one};
     }
+    // Squaring gives up at the bound within 64 steps; an exponent that would
+    // leave the range of the result is left to the rounded power, which
+    // reports it as it always has.
+    const double count = std::abs(lf_double_estimate(n));
+    const double size = std::abs(lf_log10_estimate(a.p) - lf_log10_estimate(a.q)) + 1;
+    if (count > 1e15 || count * size > 1e8) return std::nullopt;
     std::uint64_t k = static_cast<std::uint64_t>(count);
     exact_rational result{lf_one}, square = a;
     for (;;) {

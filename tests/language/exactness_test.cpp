@@ -1,0 +1,86 @@
+// The rule that a line prints its exact value rounded once: what happens at
+// the cap, errors decided on exact values, inputs drawn once, variables kept
+// exact. The true values of many more lines are in line_vectors_test.
+#include "language_fixture.h"
+
+#include "tree_evaluation.h"
+
+namespace {
+
+class CapLines : public LanguageTest, public ::testing::WithParamInterface<line_case> {};
+
+TEST_P(CapLines, AtTheCap) { EXPECT_EQ(run(GetParam().line), GetParam().output); }
+
+// A ball that still holds 0 at the cap is 0; an error that it cannot exclude
+// is raised; a jump point inside it is taken as the point.
+INSTANTIATE_TEST_SUITE_P(Lines, CapLines, ::testing::Values(
+    line_case{"SQR(2)^2-2", "0"},
+    line_case{"SIN(PI)", "0"},
+    line_case{"COS(PI/2)", "0"},
+    line_case{"EXP(LOG(3))-3", "0"},
+    line_case{"TAN(PI/2)", "ERR11: tan()の評価"},
+    line_case{"COSEC(2*PI)", "ERR3001: 0除算"},
+    line_case{"COT(PI)", "ERR3001: 0除算"},
+    line_case{"1/(SQR(2)^2-2)", "ERR3001: 0除算"},
+    line_case{"LOG(SQR(2)^2-2)", "ERR3004: log()の実引数が0か負"},
+    line_case{"SQR(SQR(2)^2-2)", "0"},
+    line_case{"INT(SQR(2)^2)", "2"},
+    line_case{"INT(-SQR(2)^2)", "-2"},
+    line_case{"SGN(SQR(2)^2-2)", "0"},
+    line_case{"MOD(SQR(2)^2, 2)", "0"},
+    line_case{"ARCSIN(SQR(0.5)^2*2)", "1.5707963267949"},
+    // Values a tiny way from the jump are decided before the cap.
+    line_case{"SQR(2)^2-2+1e-100", "1.0e-100"},
+    line_case{"INT(SQR(2)^2-1e-100)", "1"},
+    line_case{"SIN(3.14159265358979)", "3.23846264338328e-15"},
+    line_case{"SQR(-2+1e-30*0)", "ERR3005: sqr()の実引数が負"}));
+
+TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
+    EXPECT_EQ(run("1/((1+1e-20)-1)"), "1.0e20");
+    EXPECT_EQ(run("1/((1/3)*3-1)"), "ERR3001: 0除算");
+    EXPECT_EQ(run("MOD(5, 1/3*3-1)"), "ERR3006: mod()の除数が0");
+    EXPECT_EQ(run("(1/3*3-1)^-1"), "ERR3003: 0の非整数乗");
+    EXPECT_EQ(run("SQR(1/3*3-1)"), "0");
+}
+
+// A variable keeps the exact value, and the correctly rounded one.
+TEST_F(LanguageTest, VariablesKeepTheExactValue) {
+    EXPECT_EQ(run("third = 1/3"), "");
+    EXPECT_EQ(variable("third")->value.number.to_string(), "0.333333333333333");
+    EXPECT_EQ(run("INT(third*3)"), "1");
+    EXPECT_EQ(run("big = 10^40 + 1"), "");
+    EXPECT_EQ(run("big - 10^40"), "1");
+    EXPECT_EQ(run("r = SQR(2)"), "");
+    EXPECT_EQ(run("r*r"), "2");
+}
+
+int draws = 0;
+lfloat counted_input() {
+    ++draws;
+    return lfloat("0.25");
+}
+
+// An input (RND, DATE, TIME) is drawn once for a line however often the line
+// is evaluated again: here the ball of SQR(2)^2-2 sends the line to the cap.
+TEST_F(LanguageTest, InputsAreDrawnOncePerLine) {
+    CSymbol counted;
+    counted.name = "COUNTED";
+    counted.kind = SYM_FUNCTION;
+    counted.entry = {"COUNTED", counted_input, 0};
+    add_symbol(counted);
+    const long long before = line_reevaluations();
+    EXPECT_EQ(run("COUNTED*0 + (SQR(2)^2-2)"), "0");
+    EXPECT_GT(line_reevaluations(), before);
+    EXPECT_EQ(draws, 1);
+}
+
+// Digits that per-operation rounding gets wrong, at every precision.
+TEST_F(LanguageTest, PiMultiplesAtFewSpareDigits) {
+    for (int digits : {7, 8, 9, 16, 17, 18, 25, 26, 27, 2000}) {
+        calc.set_precision(digits);
+        EXPECT_EQ(run("SEC(-1000*PI/6)"), "-2") << digits;
+        EXPECT_EQ(run("SIN(1000*PI)"), "0") << digits;
+    }
+}
+
+}  // namespace
