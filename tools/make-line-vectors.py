@@ -74,6 +74,7 @@ class Line:
         "COS": mpmath.cos, "TAN": mpmath.tan, "COT": mpmath.cot, "SEC": mpmath.sec,
         "COSEC": mpmath.csc, "ARCTAN": mpmath.atan,
     }
+    DOMAINS = {"SQR": lambda x: x >= 0, "LOG": lambda x: x > 0}
 
     def __init__(self, text):
         self.text, self.at = text.replace(" ", ""), 0
@@ -95,6 +96,7 @@ class Line:
             op = self.peek()
             self.at += 1
             r = self.term()
+            v, r = same_kind(v, r)
             v = v + r if op == "+" else v - r
         return v
 
@@ -104,6 +106,9 @@ class Line:
             op = self.peek()
             self.at += 1
             r = self.signed(self.factor)
+            v, r = same_kind(v, r)
+            if op == "/" and r == 0:
+                raise ZeroDivisionError
             v = v * r if op == "*" else v / r
         return v
 
@@ -151,15 +156,33 @@ class Line:
 
 
 def real(v):
-    return mpmath.mpf(v.numerator) / v.denominator if isinstance(v, Fraction) else v
+    v = mpmath.mpf(v.numerator) / v.denominator if isinstance(v, Fraction) else v
+    if isinstance(v, mpmath.mpc):
+        raise ValueError("a complex value")
+    return v
+
+
+def same_kind(a, b):
+    """Both fractions, or both mpmath numbers."""
+    if isinstance(a, Fraction) and isinstance(b, Fraction):
+        return a, b
+    return real(a), real(b)
 
 
 def floor(v):
-    import math
-    return Fraction(math.floor(v))
+    return Fraction(int(mpmath.floor(v))) if not isinstance(v, Fraction) else Fraction(v.numerator // v.denominator)
+
+
+def snapped(v):
+    """An mpmath value within the working error of 0 as exactly 0: the true
+    value of a line such as INT(SIN(PI)) or SQR(TAN(PI))."""
+    if not isinstance(v, Fraction) and abs(v) < mpmath.mpf(10) ** (-(mpmath.mp.dps - 40)):
+        return Fraction(0)
+    return v
 
 
 def call(name, args):
+    args = [snapped(a) for a in args]
     x = args[0]
     if name == "INT":
         return floor(x)
@@ -176,26 +199,37 @@ def call(name, args):
     if name == "MAX":
         return max(args)
     if name == "MOD":
-        return x - args[1] * floor(x / args[1])
+        x, y = same_kind(x, args[1])
+        if y == 0:
+            raise ZeroDivisionError
+        return x - y * floor(x / y)
     if name == "REMAINDER":
-        return x - args[1] * call("IP", [x / args[1]])
+        x, y = same_kind(x, args[1])
+        return x - y * call("IP", [x / y])
     if name in ("ROUND", "TRUNCATE"):
         k = floor(args[1] + Fraction(1, 2))
         d = Fraction(10) ** int(k)
         n = floor(x * d + Fraction(1, 2)) if name == "ROUND" else call("IP", [x * d])
         return n / d
-    return Line.FUNCTIONS[name](real(x))
+    x = real(x)
+    if name in Line.DOMAINS and not Line.DOMAINS[name](x):
+        raise ValueError("outside the domain")
+    return real(Line.FUNCTIONS[name](x))
+
+
+def true_value(line, p):
+    mpmath.mp.dps = 3 * p + 200
+    return Line(line).expr()
 
 
 def expected(line, p):
-    mpmath.mp.dps = 3 * p + 200
-    v = Line(line).expr()
+    v = true_value(line, p)
     with localcontext() as c:
         c.prec = p + 60
         if isinstance(v, Fraction):
             t = Decimal(v.numerator) / Decimal(v.denominator)
         else:
-            if abs(v) < mpmath.mpf(10) ** (-(mpmath.mp.dps // 2)):
+            if abs(v) < mpmath.mpf(10) ** (-(mpmath.mp.dps - 40)):
                 return "0"
             t = Decimal(mpmath.nstr(v, p + 40, strip_zeros=False))
     if t == 0:

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Random rational lines (literals, + - * /, small integer powers, INT, MOD,
-ABS) at random precisions from 6 to 2000, through tarvix-cli, against their
-exact values rounded once (tools/make-line-vectors.py's evaluator). Prints
-the mismatches and a count.
+"""Random lines at random precisions from 6 to 2000, through tarvix-cli,
+against their true values rounded once (tools/make-line-vectors.py's
+evaluator: fractions for the rational parts, mpmath at 3 * digits + 200 for
+the rest). The lines are literals, + - * /, small integer powers, INT, MOD
+and ABS, and with --functions also PI, SQR, LOG, SIN, COS, TAN, ARCTAN and
+EXP of a literal. Prints the mismatches and a count.
 
-Usage: python3 tools/sweep-lines-against-mpmath.py [--cli build/cli/tarvix-cli] [--lines N] [--seed S]
+Usage: python3 tools/sweep-lines-against-mpmath.py [--cli build/cli/tarvix-cli] [--lines N] [--seed S] [--functions]
 """
 import argparse
 import importlib.util
 import os
 import random
 import subprocess
+
+import mpmath
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 spec = importlib.util.spec_from_file_location("lines", os.path.join(ROOT, "tools", "make-line-vectors.py"))
@@ -30,9 +34,16 @@ def literal(rng):
     return text
 
 
+FUNCTIONS = False
+
+
 def expression(rng, depth):
     if depth == 0 or rng.random() < 0.25:
+        if FUNCTIONS and rng.random() < 0.2:
+            return rng.choice(["PI", f"EXP({rng.randint(-99, 99)}.{rng.randint(0, 999)})"])
         return literal(rng)
+    if FUNCTIONS and rng.random() < 0.35:
+        return f"{rng.choice(['SQR', 'LOG', 'SIN', 'COS', 'TAN', 'ARCTAN'])}({expression(rng, depth - 1)})"
     kind = rng.random()
     if kind < 0.6:
         op = rng.choice("+-*/")
@@ -51,16 +62,19 @@ def main():
     ap.add_argument("--cli", default=os.path.join(ROOT, "build", "cli", "tarvix-cli"))
     ap.add_argument("--lines", type=int, default=300)
     ap.add_argument("--seed", type=int, default=19)
+    ap.add_argument("--functions", action="store_true")
     args = ap.parse_args()
+    global FUNCTIONS
+    FUNCTIONS = args.functions
     rng = random.Random(args.seed)
-    checked = wrong = errors = 0
+    checked = wrong = errors = capped = 0
     for _ in range(args.lines):
         p = rng.randint(6, 2000) if rng.random() < 0.5 else rng.randint(6, 40)
         line = expression(rng, rng.randint(1, 4))
         try:
             want = lines.expected(line, p)
-        except ZeroDivisionError:
-            want = "ERR"
+        except (ZeroDivisionError, TypeError, ValueError):
+            want = "ERR"   # a division by zero, or a complex value (a domain error)
         got = subprocess.run([args.cli, "-p", str(p), "-e", line], capture_output=True, text=True).stdout.strip()
         checked += 1
         if want == "ERR":
@@ -69,9 +83,13 @@ def main():
                 wrong += 1
                 print(f"{p}\t{line}\twant an error\tgot {got}")
         elif got != want:
+            # The cap: a ball still holding 0 at 2 * digits + 100 digits is 0.
+            if got == "0" and abs(lines.true_value(line, p)) < mpmath.mpf(10) ** -(2 * p + 90):
+                capped += 1
+                continue
             wrong += 1
             print(f"{p}\t{line}\twant {want}\tgot {got}")
-    print(f"{checked} lines, {errors} of them errors, {wrong} wrong")
+    print(f"{checked} lines, {errors} of them errors, {capped} at the cap printed 0, {wrong} wrong")
 
 
 if __name__ == "__main__":
