@@ -1,9 +1,11 @@
 // Whole lines through the evaluator, as the window and tarvix-cli run them:
 // the 35-operation line, exact rational lines and lines whose true value
-// needs more than per-operation rounding. Arguments: the precision.
+// needs more than per-operation rounding. Arguments: the precision. The
+// counter "reevaluations" is the evaluations with more guard limbs per line.
 #include <benchmark/benchmark.h>
 
 #include "../language/language.h"
+#include "../language/tree_evaluation.h"
 
 namespace {
 
@@ -15,7 +17,10 @@ const char* const line_35 =
 void evaluate_line(benchmark::State& state, const char* line) {
     evaluator calc;
     calc.set_precision(static_cast<int>(state.range(0)));
+    const long long before = line_reevaluations();
     for (auto _ : state) benchmark::DoNotOptimize(calc.evaluate(line));
+    state.counters["reevaluations"] =
+        benchmark::Counter(static_cast<double>(line_reevaluations() - before), benchmark::Counter::kAvgIterations);
 }
 
 void precisions(benchmark::internal::Benchmark* b) { b->Arg(15)->Arg(2000); }
