@@ -45,6 +45,9 @@ public:
     bool any_failed() const { return failed; }
 
 private:
+    // Says on standard error that a line of so many bytes was not evaluated.
+    void refuse(const std::string& where, std::size_t bytes);
+
     bool failed = false;
     const cli_options& options;
     std::FILE* out;
