@@ -63,9 +63,15 @@ line_result evaluator::evaluate(std::string_view line) {
         // The whole expression first, then the assignment: a line that fails
         // changes nothing.
         line_value value = evaluate_expression(parsed.expression);
-        if (!parsed.target) return {kind::value, value.working().to_string(), 0};
-        assign(*parsed.target, std::move(value));
-        return {};
+        if (parsed.target) {
+            assign(*parsed.target, std::move(value));
+            return {};
+        }
+        // ANS: the value of the last line that printed one, exact if known.
+        lfloat rounded = value.working();
+        std::string text = rounded.to_string();
+        set_last_value(rounded, value.exact);
+        return {kind::value, std::move(text), 0};
     } catch (const lf_exception& error) {
         return {kind::error, error_line({error.code, error.what()}), error.code};
     } catch (const scanner_failure&) {
@@ -78,5 +84,6 @@ void evaluator::set_precision(int digits) { lf_set_precision(digits); }
 int evaluator::precision() const { return lf_prec_digits; }
 
 void evaluator::clear_variables() {
-    std::erase_if(state->symbol_table, [](const CSymbol& s) { return s.kind != SYM_FUNCTION; });
+    make_active(state.get());
+    remove_variables();
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "../functions/functions.h"
@@ -52,6 +53,9 @@ struct language_state {
     // Built-ins first, in table order, then variables in order of creation.
     // A deque: entries never move, so pointers to them stay valid.
     std::deque<CSymbol> symbol_table;
+    // The entries of symbol_table by their name in upper case, so that a
+    // name is found in constant time on average whatever the table holds.
+    std::unordered_map<std::string, CSymbol*> symbol_index;
     // Every object made for the line being evaluated; empty between lines.
     std::vector<vbase*> temporaries;
 };
@@ -63,8 +67,16 @@ void make_active(language_state* state);
 CSymbol* find_symbol(std::string_view name);
 void add_symbol(const CSymbol& symbol);
 std::size_t symbol_count();
+// Removes every variable; the built-ins stay.
+void remove_variables();
 
 // The list owns the object from now on (also when growing the list fails).
 void keep_temporary(vbase* object);
 void release_temporaries();
 std::size_t temporary_count();
+
+// The variable that holds the last value a line printed.
+constexpr const char* LAST_VALUE_NAME = "ANS";
+// Makes ANS hold the value (creating the variable on the first value), and
+// its exact value when known.
+void set_last_value(const lfloat& value, const maybe_exact& exact = {});

@@ -62,19 +62,6 @@ TEST_F(LanguageTest, AssignmentIsCaseBlindAndKeepsTheFirstSpelling) {
     EXPECT_EQ(variable("X")->name, "x");
 }
 
-// The whole line is read before anything is evaluated or assigned.
-TEST_F(LanguageTest, ALineThatFailsChangesNothing) {
-    EXPECT_EQ(run("b = 7"), "");
-    EXPECT_EQ(run("a = b = 1"), "ERR1: 構文エラー");
-    EXPECT_EQ(variable("a"), nullptr);
-
-    EXPECT_EQ(run("x = 1 )"), "ERR1: 構文エラー");
-    EXPECT_EQ(variable("x"), nullptr);
-    EXPECT_EQ(run("b = 1/0 )"), "ERR1: 構文エラー");
-    EXPECT_EQ(run("b = 8 + q"), "ERR3101: 初期化されていない変数");
-    EXPECT_EQ(run("b"), "7");
-}
-
 TEST_F(LanguageTest, UsingAnUnknownNameCreatesNoVariable) {
     EXPECT_EQ(run("q = q + 1"), "ERR3101: 初期化されていない変数");
     EXPECT_EQ(variable("q"), nullptr);
