@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "../functions/working_precision.h"
 #include "shown_digits.h"
@@ -94,11 +95,15 @@ public:
     line_value evaluate(const syntax_node* node);
 
 private:
-    line_value operation(syntax_node::kind what, line_value left, line_value right);
+    // Out of line, so that the frames of evaluate's recursion stay small:
+    // a line of 7998 bytes nests up to about 4000 operations deep.
+    [[gnu::noinline]] line_value literal(const syntax_node* node);
+    [[gnu::noinline]] line_value operation(syntax_node::kind what, line_value left, line_value right);
     maybe_exact exact_operation(syntax_node::kind what, const exact_rational& a, const exact_rational& b);
     line_value ball_operation(syntax_node::kind what, const line_value& a, const line_value& b);
     line_value power(const line_value& x, const line_value& y);
-    line_value call(const syntax_node* node);
+    [[gnu::noinline]] line_value call(const syntax_node* node);
+    [[gnu::noinline]] line_value power_chain(const syntax_node* node);
     maybe_exact exact_call(builtin f, const builtin_function& row, const line_value* arguments);
     line_value ball_call(builtin f, const builtin_function& row, const line_value* arguments);
     line_value ball_call_one(builtin f, handler1 h, const line_value& x);
@@ -126,34 +131,76 @@ private:
     bool at_cap;
 };
 
+line_value negative_of(line_value value) {
+    if (value.exact) return line_value::of_exact(exact_arithmetic::negated(*value.exact));
+    value.mid.lf_negate();
+    return value;
+}
+
+// Chains of operations are walked with loops, not recursion: a line of 7998
+// bytes can hold about 4000 of them (1+1+...+1, 1^1^...^1).
 line_value tree_evaluator::evaluate(const syntax_node* node) {
     using enum syntax_node::kind;
     switch (node->what) {
-    case number: {
-        if (maybe_exact value = exact.literal(node->text.c_str())) return line_value::of_exact(*value);
-        lfloat literal;
-        lf_from_text(&literal, node->text.c_str());
-        return line_value::of_ball(literal, unit(literal));
-    }
+    case number: return literal(node);
     case variable: {
         const CSymbol& symbol = *node->symbol;
         if (symbol.kind != SYM_VARIABLE) lf_raise(lf_errors::uninitialized_variable);
-        if (symbol.value.exact) return line_value::of_exact(*symbol.value.exact);
-        return line_value::of_exact({symbol.value.number});
+        return line_value::of_exact(symbol.value.exact ? *symbol.value.exact : exact_rational{symbol.value.number});
     }
     case call: return this->call(node);
-    case negate: {
-        line_value value = evaluate(node->left);
-        if (value.exact) return line_value::of_exact(exact_arithmetic::negated(*value.exact));
-        value.mid.lf_negate();
-        return value;
+    case negate: return negative_of(evaluate(node->left));
+    case power: return power_chain(node);
+    default: break;
     }
-    default: {
-        line_value left = evaluate(node->left);
-        line_value right = evaluate(node->right);
-        return operation(node->what, std::move(left), std::move(right));
+    // A left-deep chain of + - * /: the leftmost operand, then each right
+    // operand and its operation, from the inside out.
+    std::vector<const syntax_node*> spine;
+    const syntax_node* leaf = node;
+    for (; leaf->what >= add && leaf->what <= divide; leaf = leaf->left) spine.push_back(leaf);
+    line_value value = evaluate(leaf);
+    for (auto link = spine.rbegin(); link != spine.rend(); ++link) {
+        line_value right = evaluate((*link)->right);
+        value = operation((*link)->what, std::move(value), std::move(right));
     }
+    return value;
+}
+
+// a^b^c... (right-deep, an exponent possibly negated: a^-b^c): the bases
+// left to right, the last exponent, then the powers from the right.
+line_value tree_evaluator::power_chain(const syntax_node* node) {
+    struct link {
+        line_value base;
+        bool negated_exponent = false;
+    };
+    std::vector<link> links;
+    const syntax_node* last = nullptr;
+    for (const syntax_node* at = node;;) {
+        links.push_back({evaluate(at->left)});
+        const syntax_node* exponent = at->right;
+        const bool negative = exponent->what == syntax_node::kind::negate &&
+                              exponent->left->what == syntax_node::kind::power;
+        if (negative) exponent = exponent->left;
+        if (exponent->what != syntax_node::kind::power) {
+            last = at->right;
+            break;
+        }
+        links.back().negated_exponent = negative;
+        at = exponent;
     }
+    line_value value = evaluate(last);
+    for (std::size_t i = links.size(); i-- > 0;) {
+        value = operation(syntax_node::kind::power, std::move(links[i].base), std::move(value));
+        if (i > 0 && links[i - 1].negated_exponent) value = negative_of(std::move(value));
+    }
+    return value;
+}
+
+line_value tree_evaluator::literal(const syntax_node* node) {
+    if (maybe_exact value = exact.literal(node->text.c_str())) return line_value::of_exact(*value);
+    lfloat literal;
+    lf_from_text(&literal, node->text.c_str());
+    return line_value::of_ball(literal, unit(literal));
 }
 
 // An exact value as a ball: a decimal as it is (radius 0), a fraction's
@@ -645,7 +692,12 @@ std::optional<lfloat> single_call(const syntax_node* root, line_session& session
     lfloat x[2];
     const syntax_node* nodes[2] = {root->left, root->right};
     for (int k = 0; k < row.argument_count; ++k) {
-        const line_value argument = plain.evaluate(nodes[k]);
+        line_value argument;
+        try {
+            argument = plain.evaluate(nodes[k]);
+        } catch (const undecided&) {
+            return std::nullopt;
+        }
         if (!argument.exact || !argument.exact->is_decimal() || argument.exact->p.length() > lf_prec_limbs)
             return std::nullopt;
         x[k] = argument.exact->p;

@@ -25,6 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, CapLines, ::testing::Values(
     line_case{"LOG(SQR(2)^2-2)", "ERR3004: log()の実引数が0か負"},
     line_case{"SQR(SQR(2)^2-2)", "0"},
     line_case{"INT(SQR(2)^2)", "2"},
+    line_case{"COS(INT(SIN(PI)))", "1"},
     line_case{"INT(-SQR(2)^2)", "-2"},
     line_case{"SGN(SQR(2)^2-2)", "0"},
     line_case{"MOD(SQR(2)^2, 2)", "0"},
