@@ -41,9 +41,8 @@ private slots:
         evaluator.submit(QStringLiteral("２÷３"));
         QTRY_COMPARE(spy.size(), 4);
         QCOMPARE(spy.at(0).at(0).toULongLong(), first);
-        // x keeps the limbs it was computed with: 18 digits at 6.
-        QCOMPARE(outputs(spy),
-                 (QStringList{"", "0.333333", "0.999999999999999999", "0.66666666666666666667"}));
+        // x keeps its exact value 1/3 beside the 18 digits it was rounded to at 6.
+        QCOMPARE(outputs(spy), (QStringList{"", "0.333333", "1", "0.66666666666666666667"}));
     }
 
     void cancelInterruptsTheLineAndKeepsTheState() {
