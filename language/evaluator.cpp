@@ -56,6 +56,8 @@ line_result evaluator::evaluate(std::string_view line) {
         return {};   // the hook has already told the user
     }
     if (state->output.empty()) return {};
+    // Only a line that completed: "2+3)" wrote a value before its error.
+    set_last_value(state->output_value);
     return {kind::value, std::move(state->output), 0};
 }
 

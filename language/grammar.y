@@ -103,7 +103,7 @@ line
     ;
 
 statement
-    : expr          { set_output($1->number.to_string()); }
+    : expr          { set_output($1->number); }
     | assignment
     | %empty
     ;

@@ -106,4 +106,19 @@ void release_temporaries() {
 
 std::size_t temporary_count() { return state().temporaries.size(); }
 
-void set_output(std::string text) { state().output = std::move(text); }
+void set_output(const lfloat& value) {
+    state().output = value.to_string();
+    state().output_value = value;
+}
+
+void set_last_value(const lfloat& value) {
+    if (CSymbol* ans = find_symbol(LAST_VALUE_NAME); ans != nullptr && ans->kind == SYM_VARIABLE) {
+        ans->value.number = value;
+        return;
+    }
+    CSymbol ans;
+    ans.name = LAST_VALUE_NAME;
+    ans.kind = SYM_VARIABLE;
+    ans.value.number = value;
+    add_symbol(ans);
+}

@@ -64,8 +64,10 @@ struct language_state {
     } assignment;
     // Every object made for the line being evaluated; empty between lines.
     std::vector<vbase*> temporaries;
-    // The value text of the line, written by the grammar.
+    // The value text of the line, written by the grammar, and the value
+    // itself, which becomes ANS when the line completes.
     std::string output;
+    lfloat output_value;
 };
 
 void make_active(language_state* state);
@@ -88,5 +90,10 @@ void keep_temporary(vbase* object);
 void release_temporaries();
 std::size_t temporary_count();
 
-// Sets the value text of the line being evaluated.
-void set_output(std::string text);
+// Sets the value the line being evaluated prints.
+void set_output(const lfloat& value);
+
+// The variable that holds the last value a line printed.
+constexpr const char* LAST_VALUE_NAME = "ANS";
+// Makes ANS hold the value (creating the variable on the first value).
+void set_last_value(const lfloat& value);
