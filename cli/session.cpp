@@ -29,8 +29,29 @@ void cli_session::line(std::string text, const std::string& where, bool echo) {
     std::fflush(out);
 }
 
+namespace {
+
+// Skips a UTF-8 byte-order mark at the start of a stream. Returns the bytes
+// read that turned out not to be one (at most two, neither a line feed); the
+// byte after them is put back.
+std::string skip_byte_order_mark(std::FILE* in) {
+    static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
+    std::string read;
+    for (unsigned char expected : mark) {
+        const int c = std::getc(in);
+        if (c != expected) {
+            if (c != EOF) std::ungetc(c, in);
+            return read;
+        }
+        read.push_back(static_cast<char>(c));
+    }
+    return {};
+}
+
+}  // namespace
+
 void cli_session::stream(std::FILE* in, const std::string& name) {
-    std::string text;
+    std::string text = skip_byte_order_mark(in);
     long number = 0;
     for (int c; (c = std::getc(in)) != EOF;) {
         if (c != '\n') {
