@@ -1,0 +1,23 @@
+// Where the window goes: a stored placement is checked against the screen
+// before it is used, since a hand-edited or stale file may hold anything
+// (a 50000 x 40000 window would ask for gigabytes of backing store).
+#pragma once
+
+#include <QRect>
+
+// The stored edges as they are in the settings: the frame's top-left corner
+// and the far edges of the content (right = left + width).
+struct StoredPlacement {
+    long long left, top, right, bottom;
+    bool operator==(const StoredPlacement&) const = default;
+};
+
+// The window inside `available`: a size that is not positive (inverted or
+// empty) becomes `fallback`, a size larger than the area shrinks to it, and
+// the window is moved, as little as needed, to lie wholly inside. Computed
+// in 64 bits, so the extremes of the integer range cannot overflow.
+QRect fit_placement(const StoredPlacement& stored, const QRect& available, const QSize& fallback);
+
+// A first start: `size` (shrunk to the area if need be) in the middle of
+// `available`, away from its corners.
+QRect first_placement(const QSize& size, const QRect& available);
