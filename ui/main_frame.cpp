@@ -33,7 +33,7 @@ MainFrame::MainFrame(QWidget* parent)
     setCentralWidget(m_view);
     // Grey, and gone as soon as the console holds any text.
     m_view->setPlaceholderText(
-        tr("式を入力して Enter を押すと、答えが次の行に出ます。\n例：1+2*3　x = 2^0.5　SQR(x)"));
+        tr("式を入力し Enter で計算します。\n例：1+2*3　x = 2^0.5　SQR(x)"));
     settings::set_save_failure_hook([this](const QString& file) { reportSaveFailure(file); });
     const int scheme = settings::read_int(settings::key::color_scheme);
     m_colors = new ColorSchemeFollower(
@@ -59,6 +59,7 @@ void MainFrame::buildStatusLine() {
     // and a settings file that cannot be written.
     QStatusBar* status = statusBar();
     m_busyText = new QLabel(status);
+    m_busyText->hide();
     m_warning = new QLabel(status);
     m_warning->setObjectName(QStringLiteral("warning"));
     m_warning->hide();
@@ -75,6 +76,7 @@ void MainFrame::buildStatusLine() {
     connect(m_stop, &QPushButton::clicked, m_view, &CalcView::cancel);
     connect(m_view, &CalcView::statusChanged, this, [this](const QString& text) {
         m_busyText->setText(text);
+        m_busyText->setVisible(!text.isEmpty());
         m_stop->setVisible(!text.isEmpty());
     });
 }
@@ -202,7 +204,7 @@ void MainFrame::restorePlacement() {
     if (centre_x >= INT_MIN && centre_x <= INT_MAX && centre_y >= INT_MIN && centre_y <= INT_MAX)
         screen = QGuiApplication::screenAt(QPoint(int(centre_x), int(centre_y)));
     const QRect placement = fit_placement(stored, (screen ? screen : primary)->availableGeometry(),
-                                          firstStartSize());
+                                          firstStartSize(), FRAME_ALLOWANCE);
     move(placement.topLeft());
     resize(placement.size());
     // What was fitted is what is kept, so a bad value never comes back.

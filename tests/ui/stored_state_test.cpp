@@ -46,7 +46,8 @@ private slots:
         MainFrame frame;
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect placed(frame.pos(), frame.size());
-        QVERIFY2(available.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(
+        const QSize decorated = placed.size().grownBy(FRAME_ALLOWANCE);
+        QVERIFY2(available.contains(QRect(placed.topLeft(), decorated)), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(
             placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
         QVERIFY(placed.width() >= 100 && placed.height() >= 100);
         QCOMPARE(stored_int(key::left), placed.left());
@@ -67,6 +68,11 @@ private slots:
         // On a second screen to the right, with a panel at its top.
         QCOMPARE(fit_placement({1000, 0, 1400, 300}, QRect(1024, 32, 1280, 992), fallback),
                  QRect(1024, 32, 400, 300));
+        // With its frame (a title bar of 20), the whole window fits.
+        QCOMPARE(fit_placement({100, 100, 50000, 40000}, screen, fallback, QMargins(1, 20, 1, 1)),
+                 QRect(0, 0, 1022, 747));
+        QCOMPARE(fit_placement({40, 600, 360, 760}, screen, fallback, QMargins(1, 20, 1, 1)),
+                 QRect(40, 587, 320, 160));
     }
 
     void storedHotKeyIsChecked_data() {
