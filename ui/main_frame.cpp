@@ -59,11 +59,13 @@ void MainFrame::buildStatusLine() {
     // and a settings file that cannot be written.
     QStatusBar* status = statusBar();
     m_busyText = new QLabel(status);
+    m_busyText->setObjectName(QStringLiteral("busy"));
     m_busyText->hide();
     m_warning = new QLabel(status);
     m_warning->setObjectName(QStringLiteral("warning"));
     m_warning->hide();
     m_stop = new QPushButton(tr("中止"), status);
+    m_stop->setObjectName(QStringLiteral("stop"));
     m_stop->setFocusPolicy(Qt::NoFocus);
     m_stop->hide();
     m_precision = new QLabel(status);
