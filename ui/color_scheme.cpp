@@ -110,5 +110,4 @@ void ColorSchemeFollower::apply() {
         QApplication::setPalette(m_startPalette);
     else
         QApplication::setPalette(dark ? dark_palette() : QApplication::style()->standardPalette());
-    emit darkChanged(dark);
 }

@@ -29,9 +29,6 @@ public:
     // Whether the dark colours are in use now.
     bool dark() const { return m_dark; }
 
-signals:
-    void darkChanged(bool dark);
-
 private slots:
     void portalSettingChanged(const QDBusMessage& message);
 
