@@ -69,11 +69,11 @@ TEST_P(FailedAssignmentTest, ChangesNoVariable) {
 
     std::string on_new = c.line;
     on_new[0] = 'n';
-    const std::size_t symbols = symbol_count();
+    const std::size_t symbols_before = symbol_count();
     result = calc.evaluate(on_new);
     EXPECT_EQ(result.error_code, c.code);
     EXPECT_EQ(variable("n"), nullptr);
-    EXPECT_EQ(symbol_count(), symbols);
+    EXPECT_EQ(symbol_count(), symbols_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
