@@ -14,6 +14,7 @@
 #include "limb_rows.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -96,6 +97,8 @@ void divide_limbs(const std::vector<std::int32_t>& window, const std::vector<std
                   int count, std::vector<i64>& quotient)
 {
     const int m = static_cast<int>(divisor.size());
+    assert(m > 0 && count > 0 && static_cast<int>(window.size()) >= count + m);
+    assert(divisor[0] >= LF_BASE / 2 && divisor[0] < LF_BASE);
     const int last = count + m - 1;   // the window's last limb
     std::vector<u64> w(last + 4, 0);  // three zero limbs past the end for the estimates
     std::copy(window.begin(), window.end(), w.begin());
@@ -132,6 +135,7 @@ void divide_limbs(const std::vector<std::int32_t>& window, const std::vector<std
         quotient[count - 1] += out;
         carry_exactly(w.data(), count, last);
     }
+    assert(value(r[0]) >= 0 && value(r[0]) < LF_BASE);
 }
 
 }  // namespace
@@ -150,9 +154,9 @@ lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b)
 
     // Scale both so that the divisor's top limb is at least BASE / 2, which
     // keeps the floating-point estimates within one of the true limb.
-    const auto f = static_cast<std::int32_t>(BASE / (b->limbs[0] + i64{1}));
-    window[0] = lf_mul_1(window.data() + 1, a->limbs, std::min(a->length(), m + keep + 1), f);
-    lf_mul_1(divisor.data(), b->limbs, m, f);
+    const auto f = static_cast<std::int32_t>(BASE / (b->limbs()[0] + i64{1}));
+    window[0] = lf_mul_1(window.data() + 1, a->limbs(), std::min(a->length(), m + keep + 1), f);
+    lf_mul_1(divisor.data(), b->limbs(), m, f);
 
     std::vector<i64> quotient(keep + 2);
     divide_limbs(window, divisor, keep + 2, quotient);
@@ -166,6 +170,6 @@ lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b)
         carry = floor_div(t);
         limbs[k] = static_cast<std::int32_t>(t - carry * BASE);
     }
-    r->lf_normalize(a->sign() * b->sign(), i64{a->exp} - b->exp + 1, limbs.data(), keep + 2);
+    r->lf_normalize(a->sign() * b->sign(), i64{a->exp()} - b->exp() + 1, limbs.data(), keep + 2);
     return r;
 }

@@ -10,6 +10,7 @@
 #include "limb_rows.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,7 @@ void store_columns(const std::vector<u64>& acc, std::int32_t* out)
 void multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b, int nb,
                          std::int32_t* out)
 {
+    assert(na > 0 && nb > 0);
     std::vector<u64> acc(na + nb, 0);
     for (int i = 0; i < nb; ++i) {
         // b's limb i times a lands on the columns i + 1 .. i + na.
@@ -82,6 +84,7 @@ void multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b, i
 // summed once, the sum doubled, then the squares a[i]^2 added.
 void square_schoolbook(const std::int32_t* a, int n, std::int32_t* out)
 {
+    assert(n > 0);
     std::vector<u64> acc(2 * n, 0);
     for (int i = 0; i + 1 < n; ++i) {
         // a[i] times a[i + 1 ..] lands on the columns 2i + 2 .. i + n.
@@ -101,6 +104,7 @@ void square_schoolbook(const std::int32_t* a, int n, std::int32_t* out)
 // p[0 .. np) += q[0 .. nq), right-aligned, the carry running up through p.
 void add_into(std::int32_t* p, int np, const std::int32_t* q, int nq)
 {
+    assert(0 <= nq && nq <= np);
     int carry = lf_add_n(p + np - nq, q, nq);
     for (int k = np - nq - 1; carry != 0 && k >= 0; --k) {
         carry = p[k] == LF_BASE - 1;
@@ -111,11 +115,13 @@ void add_into(std::int32_t* p, int np, const std::int32_t* q, int nq)
 // p[0 .. np) -= q[0 .. nq), right-aligned; the difference is not negative.
 void subtract_from(std::int32_t* p, int np, const std::int32_t* q, int nq)
 {
+    assert(0 <= nq && nq <= np);
     int borrow = lf_sub_n(p + np - nq, q, nq);
     for (int k = np - nq - 1; borrow != 0 && k >= 0; --k) {
         borrow = p[k] == 0;
         p[k] = borrow ? LF_BASE - 1 : p[k] - 1;
     }
+    assert(borrow == 0);
 }
 
 // The sum of the high part a[0 .. h) and the low part a[h .. n), h + 1 limbs.
@@ -142,6 +148,7 @@ void add_middle(limb_buffer& middle, std::int32_t* out, int n, int h)
 // limbs the product is a square, and so are its three parts.
 void multiply_balanced(const std::int32_t* a, const std::int32_t* b, int n, std::int32_t* out)
 {
+    assert(n > 0);
     const bool square = a == b;
     if (n < KARATSUBA_THRESHOLD) {
         if (square)
@@ -201,7 +208,7 @@ void multiply_limbs(const std::int32_t* a, int na, const std::int32_t* b, int nb
 // Equal limbs make the product a square, whatever the signs and exponents.
 bool same_limbs(const lfloat* a, const lfloat* b)
 {
-    return a->length() == b->length() && std::equal(a->limbs, a->limbs + a->length(), b->limbs);
+    return a->length() == b->length() && std::equal(a->limbs(), a->limbs() + a->length(), b->limbs());
 }
 
 }  // namespace
@@ -214,9 +221,9 @@ lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b)
     const int nb = b->length();
     limb_buffer product(na + nb);
     if (same_limbs(a, b))
-        multiply_balanced(a->limbs, a->limbs, na, product.data());
+        multiply_balanced(a->limbs(), a->limbs(), na, product.data());
     else
-        multiply_limbs(a->limbs, na, b->limbs, nb, product.data());
-    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp} + b->exp, product.data(), na + nb);
+        multiply_limbs(a->limbs(), na, b->limbs(), nb, product.data());
+    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp()} + b->exp(), product.data(), na + nb);
     return r;
 }

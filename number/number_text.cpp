@@ -176,13 +176,13 @@ char* lfloat::lf_to_text(char* out) const
     // print per limb costs more than the rest of the conversion.
     std::string digits(9 * static_cast<std::size_t>(length()), '0');
     for (int k = 0; k < length(); ++k) {
-        auto limb = static_cast<std::uint32_t>(limbs[k]);
+        auto limb = static_cast<std::uint32_t>(limbs()[k]);
         for (std::size_t j = 9 * static_cast<std::size_t>(k) + 9; limb != 0; limb /= 10)
             digits[--j] = static_cast<char>('0' + limb % 10);
     }
     const std::size_t zeros = digits.find_first_not_of('0');
     digits.erase(0, zeros);
-    std::int64_t point = 9 * std::int64_t{exp} - static_cast<std::int64_t>(zeros);
+    std::int64_t point = 9 * std::int64_t{exp()} - static_cast<std::int64_t>(zeros);
 
     if (digits.size() > static_cast<std::size_t>(precision)) {
         const bool round_up = digits[precision] >= '5';
@@ -207,7 +207,7 @@ char* lfloat::lf_to_text(char* out) const
 
     const auto count = static_cast<std::int64_t>(digits.size());
     char* o = out;
-    if (size < 0)
+    if (size_ < 0)
         *o++ = '-';
     if (point < -3 || point > 14) {
         *o++ = digits[0];
