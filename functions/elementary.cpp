@@ -331,9 +331,26 @@ lfloat lf_truncate(const lfloat& x, const lfloat& y) {
 }
 
 lfloat lf_ipow(const lfloat& base, const lfloat& n) {
-    lfloat a = lf_abs(n);
     lfloat b(lf_one);
     lfloat c(base);
+    // An integer n below 10^18 (two limbs) walks its bits as a machine
+    // integer; the products are the same as on the general path below.
+    if (n.exp() <= 2 && n.exp() >= n.length()) {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < n.exp(); ++i) bits = bits * BASE + (i < n.length() ? n.limbs()[i] : 0);
+        for (; bits != 0; bits /= 2) {
+            if (bits % 2 != 0) b = b * c;
+            if (bits == 1) break;
+            c = c * c;
+            if (c.is_zero()) {
+                b = c;
+                break;
+            }
+            if (lf_compare(&c, &lf_one) == 0) break;
+        }
+        return n.sign() < 0 ? lf_one / b : b;
+    }
+    lfloat a = lf_abs(n);
     while (!a.is_zero()) {
         if (!lf_mod(a, lf_two).is_zero()) b = b * c;
         a = lf_int(a / lf_two);

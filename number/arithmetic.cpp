@@ -3,19 +3,19 @@
 // an operand too small to reach the rounding limb leaves the other as it
 // stands. Products and quotients have files of their own.
 #include "lfloat.h"
+#include "scratch.h"
 
 #include <algorithm>
 #include <cassert>
-#include <vector>
 
 namespace {
 
-bool limbs_in_range(const std::int32_t* p, int n)
+[[maybe_unused]] bool limbs_in_range(const std::int32_t* p, int n)
 {
     return std::all_of(p, p + n, [](std::int32_t limb) { return limb >= 0 && limb < LF_BASE; });
 }
 
-using limb_buffer = std::vector<std::int32_t>;
+using limb_buffer = scratch<std::int32_t>;
 
 constexpr std::int64_t BASE = LF_BASE;
 
@@ -108,8 +108,8 @@ lfloat* lf_add(lfloat* r, const lfloat* a, const lfloat* b)
 
     const int gap = static_cast<int>(d);
     const int n = std::max(gap + small->length(), big->length());
-    limb_buffer sum(n + 1, 0);
-    limb_buffer addend(n, 0);
+    limb_buffer sum(n + 1);
+    limb_buffer addend(n);
     std::copy_n(big->limbs(), big->length(), sum.begin() + 1);
     std::copy_n(small->limbs(), small->length(), addend.begin() + gap);
     sum[0] = lf_add_n(sum.data() + 1, addend.data(), n);
@@ -150,8 +150,8 @@ lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b)
 
     const int gap = static_cast<int>(d);
     const int n = std::max(small->length() + gap, big->length());
-    limb_buffer difference(n, 0);
-    limb_buffer subtrahend(n, 0);
+    limb_buffer difference(n);
+    limb_buffer subtrahend(n);
     std::copy_n(big->limbs(), big->length(), difference.begin());
     std::copy_n(small->limbs(), small->length(), subtrahend.begin() + gap);
     lf_sub_n(difference.data(), subtrahend.data(), n);

@@ -8,6 +8,7 @@
 // products in place of four.
 #include "lfloat.h"
 #include "limb_rows.h"
+#include "scratch.h"
 
 #include <algorithm>
 #include <cassert>
@@ -59,9 +60,9 @@ void spread_carries(u64* acc, int low, int high)
     acc[low] += carry;
 }
 
-void store_columns(const std::vector<u64>& acc, std::int32_t* out)
+void store_columns(const scratch<u64>& acc, std::int32_t* out)
 {
-    std::transform(acc.begin(), acc.end(), out, [](u64 c) { return static_cast<std::int32_t>(c); });
+    std::transform(acc.data(), acc.data() + acc.size(), out, [](u64 c) { return static_cast<std::int32_t>(c); });
 }
 
 // out[0 .. na + nb) = a * b, schoolbook.
@@ -69,7 +70,7 @@ void multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b, i
                          std::int32_t* out)
 {
     assert(na > 0 && nb > 0);
-    std::vector<u64> acc(na + nb, 0);
+    scratch<u64> acc(na + nb);
     for (int i = 0; i < nb; ++i) {
         // b's limb i times a lands on the columns i + 1 .. i + na.
         lf_add_row(acc.data() + i + 1, a, na, static_cast<std::uint32_t>(b[i]));
@@ -85,7 +86,7 @@ void multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b, i
 void square_schoolbook(const std::int32_t* a, int n, std::int32_t* out)
 {
     assert(n > 0);
-    std::vector<u64> acc(2 * n, 0);
+    scratch<u64> acc(2 * n);
     for (int i = 0; i + 1 < n; ++i) {
         // a[i] times a[i + 1 ..] lands on the columns 2i + 2 .. i + n.
         lf_add_row(acc.data() + 2 * i + 2, a + i + 1, n - i - 1, static_cast<std::uint32_t>(a[i]));
@@ -219,7 +220,7 @@ lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b)
         return lf_assign(r, nullptr);
     const int na = a->length();
     const int nb = b->length();
-    limb_buffer product(na + nb);
+    scratch<std::int32_t> product(na + nb);
     if (same_limbs(a, b))
         multiply_balanced(a->limbs(), a->limbs(), na, product.data());
     else

@@ -2,10 +2,10 @@
 // base: the linear-time operations that series terms and argument reduction
 // need in place of a full product or quotient.
 #include "lfloat.h"
+#include "scratch.h"
 
 #include <cassert>
 #include <limits>
-#include <vector>
 
 namespace {
 
@@ -20,7 +20,7 @@ lfloat lf_mul_small(const lfloat& x, std::uint32_t m)
     if (x.is_zero() || m == 0)
         return r;
     const int n = x.length();
-    std::vector<std::int32_t> product(n + 1, 0);
+    scratch<std::int32_t> product(n + 1);
     product[0] = lf_mul_1(product.data() + 1, x.limbs(), n, static_cast<std::int32_t>(m));
     r.lf_normalize(x.sign(), std::int64_t{x.exp()} + 1, product.data(), n + 1);
     return r;
@@ -39,7 +39,7 @@ lfloat lf_div_small(const lfloat& x, std::uint32_t m)
     // lf_prec_limbs + 1 significant ones for the rounding to look at.
     const int count = lf_prec_limbs + 2;
     const int n = x.length();
-    std::vector<std::int32_t> quotient(count);
+    scratch<std::int32_t> quotient(count);
     std::int64_t rest = 0;
     for (int i = 0; i < count; ++i) {
         const std::int64_t t = rest * BASE + (i < n ? x.limbs()[i] : 0);
