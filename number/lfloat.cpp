@@ -2,8 +2,8 @@
 #include "lfloat.h"
 
 #include <algorithm>
-#include <cassert>
 #include <atomic>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -148,7 +148,7 @@ void lfloat::set_limbs(int sign, std::int64_t exponent, const std::int32_t* buff
     while (count > 0 && buffer[count - 1] == 0)
         --count;
 
-    if (count == 0 || sign == 0) {
+    if (count == 0) {
         size_ = 0;
         exp_ = 0;
         return;
