@@ -12,8 +12,8 @@
 namespace {
 
 // Limb places of a non-zero x: it spans [bottom, top) in powers of 10^9.
-std::int64_t top(const lfloat& x) { return x.exp; }
-std::int64_t bottom(const lfloat& x) { return std::int64_t(x.exp) - x.length(); }
+std::int64_t top(const lfloat& x) { return x.exp(); }
+std::int64_t bottom(const lfloat& x) { return std::int64_t(x.exp()) - x.length(); }
 
 // Runs an operation at a precision of at least `limbs` limbs, which the
 // caller has chosen so that its result is exact.
@@ -35,8 +35,8 @@ bool is_one(const lfloat& x) { return lf_compare(&x, &lf_one) == 0; }
 // The integer mantissa of x when it has at most two limbs.
 bool small_mantissa(const lfloat& x, std::uint64_t& m) {
     if (x.length() > 2) return false;
-    m = static_cast<std::uint64_t>(x.limbs[0]);
-    if (x.length() == 2) m = m * LF_BASE + static_cast<std::uint64_t>(x.limbs[1]);
+    m = static_cast<std::uint64_t>(x.limbs()[0]);
+    if (x.length() == 2) m = m * LF_BASE + static_cast<std::uint64_t>(x.limbs()[1]);
     return true;
 }
 

@@ -29,10 +29,10 @@ magnitude normalized(double m, std::int64_t e) {
 
 // A double near the first three limbs of x, and the exponent of its unit.
 double leading(const lfloat& x, std::int64_t& e) {
-    double lead = x.limbs[0];
-    if (x.length() > 1) lead += x.limbs[1] / 1e9;
-    if (x.length() > 2) lead += x.limbs[2] / 1e18;
-    e = 9 * (static_cast<std::int64_t>(x.exp) - 1);
+    double lead = x.limbs()[0];
+    if (x.length() > 1) lead += x.limbs()[1] / 1e9;
+    if (x.length() > 2) lead += x.limbs()[2] / 1e18;
+    e = 9 * (static_cast<std::int64_t>(x.exp()) - 1);
     return lead;
 }
 
@@ -57,7 +57,7 @@ magnitude magnitude::lower(const lfloat& x) {
 
 magnitude magnitude::unit(const lfloat& x, int limbs) {
     if (x.is_zero()) return {};
-    return normalized(1.0, 9 * (static_cast<std::int64_t>(x.exp) - limbs));
+    return normalized(1.0, 9 * (static_cast<std::int64_t>(x.exp()) - limbs));
 }
 
 magnitude magnitude::infinite() { return {1, huge_exponent + 1}; }

@@ -6,7 +6,7 @@ namespace {
 // included); 0 past the last limb.
 int digit(const lfloat& x, int i) {
     if (i / 9 >= x.length()) return 0;
-    int limb = x.limbs[i / 9];
+    int limb = x.limbs()[i / 9];
     for (int k = i % 9; k < 8; ++k) limb /= 10;
     return limb % 10;
 }
@@ -27,7 +27,7 @@ bool near_half(const lfloat& x, int from, int to) {
 bool rounds_plainly(const lfloat& x, int working_limbs) {
     if (x.is_zero() || x.length() < working_limbs + 2) return false;
     int lead = 1;
-    for (int top = x.limbs[0]; top >= 10; top /= 10) ++lead;
+    for (int top = x.limbs()[0]; top >= 10; top /= 10) ++lead;
     const int last_shown = 9 - lead + lf_prec_digits - 1;
     // The last limb holds the error; the digits above it decide.
     const int decided_up_to = 9 * (x.length() - 1);

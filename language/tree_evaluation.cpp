@@ -18,7 +18,7 @@ long long reevaluations = 0;
 struct undecided {};
 
 bool is_integer(const exact_rational& x) {
-    return x.is_decimal() && (x.p.is_zero() || x.p.exp >= x.p.length());
+    return x.is_decimal() && (x.p.is_zero() || x.p.exp() >= x.p.length());
 }
 
 enum class builtin {
@@ -462,7 +462,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
         // within a few units of the limb above its last of a multiple of
         // PI/2: allow for that distance.
         if (is_trigonometric(f) && is_zero_or_unit(value) && !x.mid.is_zero())
-            error = error + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp) + 1 - limbs)};
+            error = error + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp()) + 1 - limbs)};
         return line_value::of_ball(std::move(value), error);
     }
     const magnitude least = smallest(x);
@@ -527,7 +527,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     }
     magnitude spread = x.radius;
     if (is_trigonometric(f) && is_zero_or_unit(value) && !x.mid.is_zero())
-        spread = spread + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp) + 1 - limbs)};
+        spread = spread + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp()) + 1 - limbs)};
     const magnitude size = magnitude::upper(value) + unit(value);
     magnitude slope;   // a bound of |f'| over the ball
     switch (f) {
@@ -638,7 +638,7 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
     if (value.radius.is_infinite()) return false;
     // Usually the radius is a unit or two of the last limb, and the digits
     // above it settle the rounding at once.
-    if (value.mid.length() == limbs && value.radius < magnitude{2, 9 * (static_cast<std::int64_t>(value.mid.exp) - limbs)} &&
+    if (value.mid.length() == limbs && value.radius < magnitude{2, 9 * (static_cast<std::int64_t>(value.mid.exp()) - limbs)} &&
         rounds_plainly(value.mid, lf_prec_limbs)) {
         shown = lf_rounded(value.mid);
         return true;

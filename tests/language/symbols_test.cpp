@@ -66,14 +66,14 @@ TEST_P(FailedAssignmentTest, ChangesNoVariable) {
     line_result result = calc.evaluate(c.line);
     EXPECT_EQ(result.error_code, c.code);
     EXPECT_EQ(run("x"), "2");
-    const std::size_t symbols = symbol_count();   // x, and ANS from the line "x"
 
     std::string on_new = c.line;
     on_new[0] = 'n';
+    const std::size_t symbols_before = symbol_count();
     result = calc.evaluate(on_new);
     EXPECT_EQ(result.error_code, c.code);
     EXPECT_EQ(variable("n"), nullptr);
-    EXPECT_EQ(symbol_count(), symbols);
+    EXPECT_EQ(symbol_count(), symbols_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
