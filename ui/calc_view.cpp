@@ -79,6 +79,9 @@ CalcView::CalcView(QWidget* parent)
 
     m_evaluator->setPrecision(m_precision);
     connect(m_evaluator, &EvaluationThread::evaluated, this, &CalcView::takeResult);
+    m_followTimer.setSingleShot(true);
+    m_followTimer.setInterval(30);
+    connect(&m_followTimer, &QTimer::timeout, this, &CalcView::ensureCursorVisible);
     m_statusTicker.setInterval(100);
     // Work that ends within a quarter of a second shows no status at all.
     connect(&m_statusTicker, &QTimer::timeout, this, [this] {
@@ -296,7 +299,7 @@ void CalcView::placeHead() {
         m_head.setPosition(next_input_line(m_head.block()).position());
         return;
     }
-    const bool follow = caretFollowsPaste();
+    // A caret at the insertion point moves along with the inserted line.
     QTextCursor cursor(end_of_output(m_head.block()));
     cursor.movePosition(QTextCursor::EndOfBlock);
     Line& line = m_inFlight.front();
@@ -305,8 +308,6 @@ void CalcView::placeHead() {
         cursor.insertText(std::exchange(line.text, QString()));
     });
     m_head.setPosition(cursor.block().position());
-    if (follow)
-        setTextCursor(cursor);
 }
 
 // Whether the caret is where the paste has reached, after the head line's
@@ -336,8 +337,9 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
         m_evaluator->cancel();
     }
     advance();
-    if (follow)
-        ensureCursorVisible();
+    // Scrolled to at most every few hundredths of a second, not line by line.
+    if (follow && !m_followTimer.isActive())
+        m_followTimer.start();
 }
 
 // The line's output goes on a new line directly below it, or replaces the

@@ -159,6 +159,7 @@ private:
     QElapsedTimer m_lineClock;
     QElapsedTimer m_workClock;
     QTimer m_statusTicker;
+    QTimer m_followTimer;
     // Edits made while busy, replayed in order when the work ends.
     QList<std::function<void()>> m_held;
 };
