@@ -79,9 +79,6 @@ CalcView::CalcView(QWidget* parent)
 
     m_evaluator->setPrecision(m_precision);
     connect(m_evaluator, &EvaluationThread::evaluated, this, &CalcView::takeResult);
-    m_followTimer.setSingleShot(true);
-    m_followTimer.setInterval(30);
-    connect(&m_followTimer, &QTimer::timeout, this, &CalcView::ensureCursorVisible);
     m_statusTicker.setInterval(100);
     // Work that ends within a quarter of a second shows no status at all.
     connect(&m_statusTicker, &QTimer::timeout, this, [this] {
@@ -235,6 +232,10 @@ void CalcView::startRun(Source source, const QTextBlock& first, int lines, Undo 
     m_total = lines;
     m_done = 0;
     m_caretFollowsPaste = source == Source::Paste;
+    // Nothing of a paste can be undone: keeping no history spares a command
+    // per edit and clearing it line by line.
+    if (undo == Undo::Never)
+        document()->setUndoRedoEnabled(false);
     m_failure.clear();
     setBusy(true);
     advance();
@@ -281,6 +282,7 @@ void CalcView::advance() {
             m_lineClock.start();
             return;   // takeResult goes on
         }
+        openBatch();
         m_inFlight.pop_front();
         ++m_done;
         m_headPlaced = false;
@@ -324,7 +326,8 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
         return;
     // Follow the caret only if it is in sight: a user who scrolled away
     // stays where they are.
-    const bool follow = viewport()->rect().intersects(cursorRect());
+    const bool follow = m_source != Source::Paste && viewport()->rect().intersects(cursorRect());
+    openBatch();
     if (!skipped && failure.isEmpty())
         applyOutput(m_head.block(), output, isError);
     m_inFlight.pop_front();
@@ -337,9 +340,31 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
         m_evaluator->cancel();
     }
     advance();
-    // Scrolled to at most every few hundredths of a second, not line by line.
-    if (follow && !m_followTimer.isActive())
-        m_followTimer.start();
+    if (follow)
+        ensureCursorVisible();
+}
+
+// The results that arrive together go in as one edit: the layout, the
+// colouring and the scroll bar are brought up to date once for all of them.
+// The batch ends when the window's thread has handled what was waiting.
+// Only a paste, whose edits keep no undo history, is batched.
+void CalcView::openBatch() {
+    if (m_batch.isNull() && m_busy && m_source == Source::Paste) {
+        // Scrolled to once per batch, not per line.
+        m_followCaret = viewport()->rect().intersects(cursorRect());
+        m_batch = QTextCursor(document());
+        m_batch.beginEditBlock();
+        QTimer::singleShot(0, this, &CalcView::closeBatch);
+    }
+}
+
+void CalcView::closeBatch() {
+    if (m_batch.isNull())
+        return;
+    m_batch.endEditBlock();
+    m_batch = QTextCursor();
+    if (std::exchange(m_followCaret, false))
+        ensureCursorVisible();
 }
 
 // The line's output goes on a new line directly below it, or replaces the
@@ -378,6 +403,9 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
 }
 
 void CalcView::finishRun() {
+    closeBatch();
+    // A paste keeps no undo history (see startRun).
+    document()->setUndoRedoEnabled(true);
     if (m_source == Source::Paste) {
         const bool follow = caretFollowsPaste();
         // The caret goes where Enter on the last line would have put it, or

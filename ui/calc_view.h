@@ -119,6 +119,8 @@ private:
     void takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
                     bool skipped);
     void applyOutput(const QTextBlock& line, const QString& output, bool isError);
+    void openBatch();
+    void closeBatch();
     void setBusy(bool busy);
     bool holdsBack(const QKeyEvent* event) const;
     // Keeps an edit made while busy, to replay when the work ends.
@@ -159,7 +161,9 @@ private:
     QElapsedTimer m_lineClock;
     QElapsedTimer m_workClock;
     QTimer m_statusTicker;
-    QTimer m_followTimer;
+    // The edit that gathers the results handled at one go (see openBatch).
+    QTextCursor m_batch;
+    bool m_followCaret = false;
     // Edits made while busy, replayed in order when the work ends.
     QList<std::function<void()>> m_held;
 };
