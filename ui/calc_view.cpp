@@ -30,8 +30,8 @@ namespace {
 // enough to keep it busy, few enough that their answers are applied in a
 // moment and that Esc drops little work.
 constexpr std::size_t LOOK_AHEAD = 64;
-// The longest the window's thread spends putting in lines at one go.
-constexpr qint64 SLICE_MS = 20;
+// Lines of a cancelled paste put in at one go.
+constexpr qsizetype REST_SLICE_LINES = 2000;
 
 // A number as the console shows it: a sign that no operand precedes, digits
 // with "'" group marks, a point, an exponent.
@@ -256,41 +256,44 @@ void CalcView::feed() {
             m_inFlight.push_back({m_evaluator->submit(text), QString()});
             continue;
         }
-        if (m_paste.atEnd())
+        // After a cancel the rest of a paste goes in as text (insertRest).
+        if (m_paste.atEnd() || m_cancelling)
             return;
         text = m_paste.takeLine();
-        // After a cancel the rest of a paste goes in as text only.
-        const quint64 job = m_cancelling ? 0 : m_evaluator->submit(text);
-        m_inFlight.push_back({job, std::move(text)});
+        m_inFlight.push_back({m_evaluator->submit(text), std::move(text)});
     }
 }
 
 void CalcView::advance() {
-    // Lines that are not evaluated go in without waiting, a slice at a
-    // time, so that the window keeps answering.
-    QElapsedTimer slice;
-    slice.start();
-    for (;;) {
-        feed();
-        if (m_inFlight.empty()) {
+    feed();
+    if (m_inFlight.empty()) {
+        if (m_source == Source::Paste && !m_paste.atEnd())
+            insertRest();
+        else
             finishRun();
-            return;
-        }
-        if (!m_headPlaced)
-            placeHead();
-        if (m_inFlight.front().job != 0) {
-            m_lineClock.start();
-            return;   // takeResult goes on
-        }
-        openBatch();
-        m_inFlight.pop_front();
-        ++m_done;
-        m_headPlaced = false;
-        if (slice.elapsed() >= SLICE_MS) {
-            QTimer::singleShot(0, this, &CalcView::advance);
-            return;
-        }
+        return;
     }
+    if (!m_headPlaced)
+        placeHead();
+    m_lineClock.start();
+}
+
+// The lines of a cancelled paste that were not handed out go in as text, a
+// slice at a time, so that the window keeps answering.
+void CalcView::insertRest() {
+    QStringList lines;
+    while (lines.size() < REST_SLICE_LINES && !m_paste.atEnd())
+        lines.append(m_paste.takeLine());
+    QTextCursor cursor(end_of_output(m_head.block()));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    programEdit(cursor, [&] {
+        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+        // Plain text: its line feeds become lines of the block's format.
+        cursor.insertText(lines.join(u'\n'));
+    });
+    m_head.setPosition(cursor.block().position());
+    m_done += static_cast<int>(lines.size());
+    QTimer::singleShot(0, this, &CalcView::advance);
 }
 
 // Puts the head line where the run has reached: the next input line of the

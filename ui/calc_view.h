@@ -103,7 +103,7 @@ private:
         Everything,     // the whole run is one undo step
     };
     struct Line {
-        quint64 job;    // 0: not evaluated (the run was cancelled)
+        quint64 job;
         QString text;   // a pasted line, until it is put in the document
     };
 
@@ -114,6 +114,7 @@ private:
     // Applies what is ready and moves on to the next line, or ends the run.
     void advance();
     void placeHead();
+    void insertRest();
     bool caretFollowsPaste() const;
     void finishRun();
     void takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
