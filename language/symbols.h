@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "../functions/functions.h"
@@ -50,6 +51,17 @@ struct language_state {
     // Built-ins first, in table order, then variables in order of creation.
     // A deque: entries never move, so pointers to them stay valid.
     std::deque<CSymbol> symbol_table;
+    // The entries of symbol_table by their name in upper case, so that a
+    // name is found in constant time on average whatever the table holds.
+    std::unordered_map<std::string, CSymbol*> symbol_index;
+    // The assignment of the line being evaluated, made only once the whole
+    // line has succeeded: a line that fails changes no variable.
+    struct assignment {
+        CSymbol* variable = nullptr;   // an existing variable, or null for a new one
+        std::string name;              // the new variable's name
+        lfloat value;
+        bool pending = false;
+    } assignment;
     // Every object made for the line being evaluated; empty between lines.
     std::vector<vbase*> temporaries;
     // The value text of the line, written by the grammar, and the value
@@ -65,6 +77,13 @@ void make_active(language_state* state);
 CSymbol* find_symbol(std::string_view name);
 void add_symbol(const CSymbol& symbol);
 std::size_t symbol_count();
+// Removes every variable; the built-ins stay.
+void remove_variables();
+
+// Records the line's assignment to an existing variable (variable) or to a
+// new one (name); commit_assignment makes it when the line has succeeded.
+void record_assignment(CSymbol* variable, std::string_view name, const lfloat& value);
+void commit_assignment();
 
 // The list owns the object from now on (also when growing the list fails).
 void keep_temporary(vbase* object);
