@@ -331,7 +331,10 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
     // stays where they are.
     const bool follow = m_source != Source::Paste && viewport()->rect().intersects(cursorRect());
     openBatch();
-    if (!skipped && failure.isEmpty())
+    // The line the user saw computing ends in the interruption's error line
+    // even if the worker had not started it; the lines after it that were
+    // not started stay unevaluated.
+    if (failure.isEmpty() && (!skipped || job == m_jobAtCancel))
         applyOutput(m_head.block(), output, isError);
     m_inFlight.pop_front();
     ++m_done;
@@ -407,8 +410,9 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
 
 void CalcView::finishRun() {
     closeBatch();
-    // A paste keeps no undo history (see startRun).
-    document()->setUndoRedoEnabled(true);
+    // A paste kept no undo history (see startRun).
+    if (m_undo == Undo::Never)
+        document()->setUndoRedoEnabled(true);
     if (m_source == Source::Paste) {
         const bool follow = caretFollowsPaste();
         // The caret goes where Enter on the last line would have put it, or
@@ -440,6 +444,7 @@ void CalcView::cancel() {
     if (!isBusy() || m_cancelling)
         return;
     m_cancelling = true;
+    m_jobAtCancel = m_inFlight.empty() ? 0 : m_inFlight.front().job;
     m_evaluator->cancel();
     emit statusChanged(statusText());
 }
