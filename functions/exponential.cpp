@@ -193,7 +193,7 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
 // ln x = ln m + 9 e ln 10 for x = m 10^(9 e). Arguments between 10^-9 and
 // 10^9 keep e = 0, so that no ln 10 cancels against ln m near 1.
 lfloat log_unrounded(const lfloat& x) {
-    const long long e = x.exp == 0 || x.exp == 1 ? 0 : x.exp;
+    const long long e = x.exp() == 0 || x.exp() == 1 ? 0 : x.exp();
     const lfloat m = lf_scaled(x, -e);
     lfloat d;
     {
@@ -236,7 +236,7 @@ namespace {
 // passes is bounded by the precision alone.
 constexpr int PLAIN_LIMBS = 4;
 
-bool far_from_one(const lfloat& x) { return x.exp > PLAIN_LIMBS || x.exp < -PLAIN_LIMBS; }
+bool far_from_one(const lfloat& x) { return x.exp() > PLAIN_LIMBS || x.exp() < -PLAIN_LIMBS; }
 
 // The constants of the logarithm's scaling. The roots are rebuilt whenever
 // the working precision differs from the one they were built at, exactly as
@@ -268,9 +268,9 @@ void lf_log_reduce(const lfloat& x, lfloat& y, lfloat& k) {
     if (far_from_one(x)) {
         // Start at k = floor(log2 x), estimated from the leading limbs and the
         // exponent, then settle f = x / 2^k into [sqrt 0.5, sqrt 2].
-        double lead = x.limbs[0] + (x.length() > 1 ? x.limbs[1] / 1e9 : 0.0);
+        double lead = x.limbs()[0] + (x.length() > 1 ? x.limbs()[1] / 1e9 : 0.0);
         const long long k0 =
-            static_cast<long long>(std::floor(std::log2(lead) + 9.0 * (x.exp - 1) * std::log2(10.0)));
+            static_cast<long long>(std::floor(std::log2(lead) + 9.0 * (x.exp() - 1) * std::log2(10.0)));
         k = integer_value(k0);
         e = k0 >= 0 ? lf_ipow(lf_two, k) : lf_ipow(lfloat("0.5"), integer_value(-k0));
         f = x / e;

@@ -110,7 +110,7 @@ std::string exact_at_multiple_of_half_pi(int row, const lfloat& x)
             which = i;
     // Only where the multiple keeps a limb after the point: further out a
     // number is taken as itself.
-    if (which < 0 || x.is_zero() || x.exp > lf_prec_limbs - 1 || (x * lf_four).exp > lf_prec_limbs - 1)
+    if (which < 0 || x.is_zero() || x.exp() > lf_prec_limbs - 1 || (x * lf_four).exp() > lf_prec_limbs - 1)
         return "";
     // k * PI / 2, k * PI, PI / 2 * k, k * PI / 4 * 2 and the like land within
     // a unit of the last limb of 4x, and two of x, of k times the kept PI / 2
@@ -134,7 +134,7 @@ std::string exact_at_multiple_of_half_pi(int row, const lfloat& x)
     }
     if (!near)
         return "";
-    const int q = quadrant.is_zero() ? 0 : quadrant.limbs[0];
+    const int q = quadrant.is_zero() ? 0 : quadrant.limbs()[0];
     const char* sin_of[] = {"0", "1", "0", "-1"};
     const char* cos_of[] = {"1", "0", "-1", "0"};
     switch (which) {

@@ -92,7 +92,7 @@ namespace {
 // of passes is bounded by the precision alone.
 constexpr int PLAIN_LIMBS = 4;
 
-bool far_from_one(const lfloat& x) { return x.exp > PLAIN_LIMBS || x.exp < -PLAIN_LIMBS; }
+bool far_from_one(const lfloat& x) { return x.exp() > PLAIN_LIMBS || x.exp() < -PLAIN_LIMBS; }
 
 // The constants of the logarithm's scaling. The roots are rebuilt whenever
 // the working precision differs from the one they were built at, exactly as
@@ -131,8 +131,8 @@ lfloat lf_sqr(const lfloat& x) {
     int j = 0;
     lfloat m(x);
     if (far_from_one(x)) {
-        j = x.exp >= 0 ? x.exp / 2 : -((1 - x.exp) / 2);
-        m.exp = x.exp - 2 * j;
+        j = x.exp() >= 0 ? x.exp() / 2 : -((1 - x.exp()) / 2);
+        m = lf_scaled(x, -2 * j);
     }
     lfloat d = lf_compare(&m, &lf_one) > 0 ? m : lf_one;
     lfloat c;
@@ -140,7 +140,7 @@ lfloat lf_sqr(const lfloat& x) {
         c = d;
         d = (m / d + d) / lf_two;
     } while (lf_compare(&d, &c) < 0);
-    c.exp += j;
+    c = lf_scaled(c, j);
     return c;
 }
 
@@ -152,9 +152,9 @@ void lf_log_reduce(const lfloat& x, lfloat& y, lfloat& k) {
     if (far_from_one(x)) {
         // Start at k = floor(log2 x), estimated from the leading limbs and the
         // exponent, then settle f = x / 2^k into [sqrt 0.5, sqrt 2].
-        double lead = x.limbs[0] + (x.length() > 1 ? x.limbs[1] / 1e9 : 0.0);
+        double lead = x.limbs()[0] + (x.length() > 1 ? x.limbs()[1] / 1e9 : 0.0);
         const long long k0 =
-            static_cast<long long>(std::floor(std::log2(lead) + 9.0 * (x.exp - 1) * std::log2(10.0)));
+            static_cast<long long>(std::floor(std::log2(lead) + 9.0 * (x.exp() - 1) * std::log2(10.0)));
         k = integer_value(k0);
         e = k0 >= 0 ? lf_ipow(lf_two, k) : lf_ipow(lfloat("0.5"), integer_value(-k0));
         f = x / e;
@@ -233,7 +233,7 @@ lfloat lf_exp(const lfloat& x) {
     // From |x| = 10^9 on, k * ln 2 carries digits before the point that the
     // working precision would take from its fraction: form it, and the
     // difference, with two extra limbs.
-    const int extra = x.exp >= 2 ? 2 : 0;
+    const int extra = x.exp() >= 2 ? 2 : 0;
     lfloat r;
     {
         guard_precision guard(extra);

@@ -59,7 +59,7 @@ lfloat lf_tanh(const lfloat& x)
     // Once e^(2|x|) passes 10^(9 * lf_prec_limbs + 9), the quotient rounds to
     // +-1; answering so here also keeps EXP clear of its exponent range.
     const double limit = (9.0 * lf_prec_limbs + 9.0) * std::log(10.0) / 2.0 + 1.0;
-    if (x.exp > 1 || std::fabs(x.lf_to_double()) > limit)
+    if (x.exp() > 1 || std::fabs(x.lf_to_double()) > limit)
         return x.sign() > 0 ? lf_one : negated(lf_one);
     if (rounds_to_itself(x))
         return lf_rounded(x);

@@ -59,7 +59,7 @@ lfloat arctan_folded(const lfloat& x)
 lfloat one_minus_square(const lfloat& x)
 {
     lfloat gap = lf_one - lf_abs(x);
-    if (!gap.is_zero() && gap.exp < 0)
+    if (!gap.is_zero() && gap.exp() < 0)
         return (lf_one - x) * (lf_one + x);
     return lf_one - x * x;
 }
@@ -143,7 +143,7 @@ lfloat lf_angle(const lfloat& x, const lfloat& y)
                 r = lf_arctan(y / x);
             } else {
                 r = y.sign() < 0 ? negated(pi) : pi;
-                if (static_cast<long long>(y.exp) - x.exp > lowest)
+                if (static_cast<long long>(y.exp()) - x.exp() > lowest)
                     r = r + lf_arctan(y / x);
             }
         } else {
@@ -151,7 +151,7 @@ lfloat lf_angle(const lfloat& x, const lfloat& y)
             r = pi / lf_two;
             if (y.sign() < 0)
                 r.lf_negate();
-            if (!x.is_zero() && static_cast<long long>(x.exp) - y.exp > lowest)
+            if (!x.is_zero() && static_cast<long long>(x.exp()) - y.exp() > lowest)
                 r = r - lf_arctan(x / y);
         }
     }

@@ -99,7 +99,7 @@ lfloat cos_series(const lfloat& d)
 lfloat reduced_sin_cos(const lfloat& x, bool cosine)
 {
     const int working_limbs = lf_prec_limbs;
-    const int whole_limbs = std::max(x.exp, 1);
+    const int whole_limbs = std::max(x.exp(), 1);
     int extra = whole_limbs + 3;
     lfloat r;
     int quadrant = 0;
@@ -109,12 +109,12 @@ lfloat reduced_sin_cos(const lfloat& x, bool cosine)
         lfloat n = lf_int(x / half + lfloat("0.5"));
         r = x - n * half;
         // n mod 4 is its units limb mod 4, as 4 divides 10^9.
-        int units = n.exp - 1;
-        quadrant = (!n.is_zero() && units < n.length()) ? n.limbs[units] % 4 : 0;
+        int units = n.exp() - 1;
+        quadrant = (!n.is_zero() && units < n.length()) ? n.limbs()[units] % 4 : 0;
         // r carries about 9 * (whole_limbs + 1 - lf_prec_limbs) of absolute
         // error; retry with more limbs when it lost too many to cancellation.
         const long long wanted = static_cast<long long>(lf_prec_limbs) - extra + 1;
-        const long long have = r.is_zero() ? -1 : static_cast<long long>(r.exp) + lf_prec_limbs - whole_limbs - 1;
+        const long long have = r.is_zero() ? -1 : static_cast<long long>(r.exp()) + lf_prec_limbs - whole_limbs - 1;
         if (have >= wanted)
             break;
         if (extra > 2 * (working_limbs + whole_limbs) + 16)
@@ -225,7 +225,7 @@ lfloat sin_of_non_negative(const lfloat& x)
         folded f = sin_a(x);
         if (!f.needs_reduction)
             return f.value;
-    } else if (x.exp > largest_reducible_exp) {
+    } else if (x.exp() > largest_reducible_exp) {
         lf_raise(lf_errors::overflow);
     }
     return reduced_sin_cos(x, false);
@@ -266,7 +266,7 @@ lfloat lf_cos(const lfloat& x)
         folded f = cos_a(d);
         if (!f.needs_reduction)
             return f.value;
-    } else if (d.exp > largest_reducible_exp) {
+    } else if (d.exp() > largest_reducible_exp) {
         lf_raise(lf_errors::overflow);
     }
     return reduced_sin_cos(d, true);

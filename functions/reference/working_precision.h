@@ -33,9 +33,9 @@ inline lfloat lf_rounded(const lfloat& x)
 {
     if (x.length() <= lf_prec_limbs)
         return x;
-    std::vector<std::int32_t> buffer(x.limbs, x.limbs + x.length());
+    std::vector<std::int32_t> buffer(x.limbs(), x.limbs() + x.length());
     lfloat r;
-    r.lf_normalize(x.sign(), x.exp, buffer.data(), x.length());
+    r.lf_normalize(x.sign(), x.exp(), buffer.data(), x.length());
     return r;
 }
 
@@ -44,9 +44,9 @@ inline lfloat lf_rounded(const lfloat& x)
 inline long long lf_leading_exponent(const lfloat& x)
 {
     int digits = 1;
-    for (std::int32_t top = x.limbs[0]; top >= 10; top /= 10)
+    for (std::int32_t top = x.limbs()[0]; top >= 10; top /= 10)
         ++digits;
-    return 9LL * (x.exp - 1) + digits - 1;
+    return 9LL * (x.exp() - 1) + digits - 1;
 }
 
 // Digits the working precision carries beyond the shown ones for a value
@@ -74,11 +74,11 @@ inline int guard_limbs_for(long long zeros)
     return static_cast<int>((zeros - spare) / 9) + 2;
 }
 
-// For 2 * x.exp <= -lf_prec_limbs, x^2 lies below one unit of the last limb
+// For 2 * x.exp() <= -lf_prec_limbs, x^2 lies below one unit of the last limb
 // relative to x, so arctan x and tanh x round to x itself.
 inline bool rounds_to_itself(const lfloat& x)
 {
-    return 2LL * x.exp <= -static_cast<long long>(lf_prec_limbs);
+    return 2LL * x.exp() <= -static_cast<long long>(lf_prec_limbs);
 }
 
 }  // namespace reference
