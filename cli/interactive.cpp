@@ -11,7 +11,6 @@
 
 #include <editline/readline.h>
 
-#include "../number/lfloat.h"
 #include "cli.h"
 
 namespace {
@@ -26,7 +25,7 @@ volatile std::sig_atomic_t interrupted = 0;
 // readline give up the half-typed line (its read is not restarted).
 void on_interrupt(int) {
     interrupted = 1;
-    lf_request_cancel();
+    evaluator::request_cancel();
 }
 
 void catch_interrupts() {

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "evaluation_thread.h"
-#include "lfloat.h"
+#include "language.h"
 #include "message.h"
 #include "output_lines.h"
 #include "settings.h"
@@ -45,7 +45,7 @@ void hide_font_extras(QFontDialog& dialog) {
 
 CalcView::CalcView(QWidget* parent)
     : QPlainTextEdit(parent), m_evaluator(new EvaluationThread(this)),
-      m_precision(LF_DEFAULT_DIGITS) {
+      m_precision(evaluator::default_digits) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Anywhere, so that a long number fills every row it takes and never
     // breaks after "0.", where its digits would read as a second number.

@@ -32,8 +32,8 @@ MainFrame::MainFrame(QWidget* parent)
 
     m_nHotKeyMod = settings::read_int(settings::key::hot_key_mod);
     m_nHotKeyChar = settings::read_int(settings::key::hot_key_char);
-    m_nMaxPrec = settings::read_max_prec();
-    m_view->setPrecision(m_nMaxPrec);
+    m_nPrecision = settings::read_precision();
+    m_view->setPrecision(m_nPrecision);
 }
 
 void MainFrame::buildStatusLine() {
@@ -144,12 +144,16 @@ void MainFrame::savePlacement() const {
     settings::write_int(settings::key::bottom, origin.y() + content.height());
 }
 
-bool MainFrame::registerStoredHotKey() {
-    if (!m_hotKey.registerKey || m_hotKey.registerKey(m_nHotKeyMod, m_nHotKeyChar))
-        return true;
-    show_message(this, QStringLiteral(
-        "呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
-    return false;
+void MainFrame::registerStoredHotKey() {
+    if (!m_hotKey.registerKey)
+        return;
+    const HotKeyResult result = m_hotKey.registerKey(m_nHotKeyMod, m_nHotKeyChar);
+    if (result == HotKeyResult::Taken)
+        show_message(this, QStringLiteral(
+            "呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
+    else if (result != HotKeyResult::Registered)
+        show_message(this, tr("呼び出しキーの文字を打つキーがこのキーボードにありません。"
+                              "「設定」-「オプション」で変更してください。"));
 }
 
 void MainFrame::shutDown() {
@@ -185,15 +189,19 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 void MainFrame::runOptions() {
     const int old_mod = m_nHotKeyMod;
     const int old_char = m_nHotKeyChar;
-    OptionDlg dialog(m_nHotKeyMod, m_nHotKeyChar, m_nMaxPrec, this);
+    OptionDlg dialog(m_nHotKeyMod, m_nHotKeyChar, m_nPrecision, this);
     if (m_hotKey.describe)
         dialog.setHotKeyDescription(m_hotKey.describe());
     bool rejected_key = false;
     while (dialog.exec() == QDialog::Accepted) {
-        if (applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(), dialog.precision()))
+        const HotKeyResult result = applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(), dialog.precision());
+        if (result == HotKeyResult::Registered)
             return;
         rejected_key = true;
-        show_message(this, QStringLiteral("指定された呼び出しキーは既に使われています。"));
+        if (result == HotKeyResult::Taken)
+            show_message(this, QStringLiteral("指定された呼び出しキーは既に使われています。"));
+        else
+            show_message(this, tr("指定された呼び出しキーの文字を打つキーがこのキーボードにありません。"));
     }
     // Cancelled after a key was refused: the old key was released for the
     // attempt, so take it back rather than leave the window without one.
@@ -201,17 +209,19 @@ void MainFrame::runOptions() {
         m_hotKey.registerKey(old_mod, old_char);
 }
 
-bool MainFrame::applyOptions(int modifiers, int key_char, int precision) {
+HotKeyResult MainFrame::applyOptions(int modifiers, int key_char, int precision) {
     if (m_hotKey.release)
         m_hotKey.release();
-    if (m_hotKey.registerKey && !m_hotKey.registerKey(modifiers, key_char))
-        return false;
+    if (m_hotKey.registerKey)
+        if (const HotKeyResult result = m_hotKey.registerKey(modifiers, key_char);
+            result != HotKeyResult::Registered)
+            return result;
     m_view->setPrecision(precision);
     m_nHotKeyMod = modifiers;
     settings::write_int(settings::key::hot_key_mod, m_nHotKeyMod);
     m_nHotKeyChar = key_char;
     settings::write_int(settings::key::hot_key_char, m_nHotKeyChar);
-    m_nMaxPrec = precision;
-    settings::write_int(settings::key::max_prec, m_nMaxPrec);
-    return true;
+    m_nPrecision = precision;
+    settings::write_int(settings::key::precision, m_nPrecision);
+    return HotKeyResult::Registered;
 }

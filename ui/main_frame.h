@@ -11,16 +11,18 @@
 
 #include <functional>
 
+#include "hot_key.h"
+
 class CalcView;
 class QAction;
 class QLabel;
 
 // Registering the global hot key. registerKey takes the modifier bits
-// (HotKeyModifier of platform/hot_key.h) and an upper-case letter and answers
-// whether the key could be had. Without hooks every registration succeeds.
+// (HotKeyModifier) and an upper-case letter and answers whether the key could
+// be had, or why not. Without hooks every registration succeeds.
 // describe, where set, tells the key the desktop chose (for the options).
 struct HotKeyHooks {
-    std::function<bool(int modifiers, int key_char)> registerKey;
+    std::function<HotKeyResult(int modifiers, int key_char)> registerKey;
     std::function<void()> release;
     std::function<QString()> describe = {};
 };
@@ -33,19 +35,18 @@ public:
     explicit MainFrame(QWidget* parent = nullptr);
 
     CalcView* view() const { return m_view; }
-    int maxPrec() const { return m_nMaxPrec; }
+    int precision() const { return m_nPrecision; }
     int hotKeyMod() const { return m_nHotKeyMod; }
     int hotKeyChar() const { return m_nHotKeyChar; }
 
-    void setTrayIconPresent(bool present) { m_bTrayIcon = present; }
-    // Asked at each close instead of the flag: whether a tray shows the icon now.
+    // Asked at each close: whether a tray shows the icon now (none without a check).
     void setTrayIconCheck(std::function<bool()> check) { m_trayIconCheck = std::move(check); }
-    bool hasTrayIcon() const { return m_trayIconCheck ? m_trayIconCheck() : m_bTrayIcon; }
+    bool hasTrayIcon() const { return m_trayIconCheck && m_trayIconCheck(); }
 
     void setHotKeyHooks(HotKeyHooks hooks) { m_hotKey = std::move(hooks); }
-    // Registers the stored hot key; says so in a message box when another
-    // program holds it, and the program goes on without one.
-    bool registerStoredHotKey();
+    // Registers the stored hot key; when it cannot be had, says why in a
+    // message box, and the program goes on without one.
+    void registerStoredHotKey();
 
     // Writes the normal (restored) position and size to the settings.
     void savePlacement() const;
@@ -78,13 +79,12 @@ private:
     void buildMenus();
     void buildStatusLine();
     void restorePlacement();
-    bool applyOptions(int modifiers, int key_char, int precision);
+    HotKeyResult applyOptions(int modifiers, int key_char, int precision);
 
     CalcView* m_view;
-    int m_nMaxPrec;
+    int m_nPrecision;
     int m_nHotKeyMod;
     int m_nHotKeyChar;
-    bool m_bTrayIcon = false;
     std::function<bool()> m_trayIconCheck;
     HotKeyHooks m_hotKey;
     // Where the content sits in the frame while the window is normal; a

@@ -48,9 +48,9 @@ struct FakeHotKeys {
     HotKeyHooks hooks() {
         return {[this](int mod, int ch) {
                     if (taken.contains({mod, ch}))
-                        return false;
+                        return HotKeyResult::Taken;
                     registered.append({mod, ch});
-                    return true;
+                    return HotKeyResult::Registered;
                 },
                 [this] { ++releases; }};
     }
@@ -157,7 +157,7 @@ private slots:
 
         QCOMPARE(evaluate_in(frame.view(), QStringLiteral("1/3")),
                  "0." + QString(30, u'3'));
-        QCOMPARE(stored_int(settings::key::max_prec), 30);
+        QCOMPARE(stored_int(settings::key::precision), 30);
         QCOMPARE(stored_int(settings::key::hot_key_mod), 9);
         QCOMPARE(stored_int(settings::key::hot_key_char), int('B'));
         QCOMPARE(keys.registered, (QList<QPair<int, int>>{{9, 'B'}}));
@@ -166,7 +166,7 @@ private slots:
         // Read back by the next window, as after a restart.
         lf_set_precision(LF_DEFAULT_DIGITS);
         MainFrame next;
-        QCOMPARE(next.maxPrec(), 30);
+        QCOMPARE(next.precision(), 30);
         QCOMPARE(next.view()->precision(), 30);
         QCOMPARE(next.hotKeyMod(), 9);
         QCOMPARE(next.hotKeyChar(), int('B'));
@@ -180,7 +180,7 @@ private slots:
         }});
         frame.runOptions();
         QCOMPARE(frame.view()->precision(), 15);
-        QCOMPARE(stored_int(settings::key::max_prec), -1);
+        QCOMPARE(stored_int(settings::key::precision), -1);
     }
 
     void takenKeyReopensTheDialogAndCancelRestoresTheOldKey() {
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(message, QStringLiteral("指定された呼び出しキーは既に使われています。"));
         QCOMPARE(reopened_key, QStringLiteral("T"));
         QCOMPARE(frame.view()->precision(), 15);
-        QCOMPARE(stored_int(settings::key::max_prec), -1);
+        QCOMPARE(stored_int(settings::key::precision), -1);
         QCOMPARE(keys.registered, (QList<QPair<int, int>>{{3, 'A'}}));
     }
 };
