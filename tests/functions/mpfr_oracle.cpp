@@ -552,6 +552,8 @@ decimal kept_pi()
 int quarter_turns(const decimal& x)
 {
     const int limbs = lf_prec_limbs;
+    if (x.lead() < -1)
+        return -1;   // below pi/4: k would be 0
     const decimal four_x = make_decimal(mpz_class(mpz_class(x.digits) * 4), x.exponent);
     if (limb_exponent(x) > limbs - 1 || limb_exponent(four_x) > limbs - 1)
         return -1;
