@@ -682,33 +682,29 @@ oracle_verdict remainder_verdict(const decimal& x, const decimal& y, bool floore
         if (!floored || !signs_differ)
             return printed(x);
         const long long below = std::min(y.exponent, y.lead() - lf_prec_digits) - 5;
-        const decimal nudge = make_decimal(x.negative, "1", below);
-        return printed(make_decimal(mpz_class(y.negative ? "-" + y.digits : y.digits) *
-                                            power_of_ten(static_cast<unsigned long>(y.exponent - below)) +
-                                        (nudge.negative ? -1 : 1),
-                                    below));
+        const mpz_class y_there = mpz_class(y.negative ? "-" + y.digits : y.digits) *
+                                  power_of_ten(static_cast<unsigned long>(y.exponent - below));
+        return printed(make_decimal(mpz_class(y_there + (x.negative ? -1 : 1)), below));
     }
+    // |x| mod |y| as r * 10^scale, then the sign's correction.
     const mpz_class mx(x.digits), my(y.digits);
-    mpz_class r;
+    mpz_class r, divisor;
     long long scale;
     if (x.exponent - y.exponent > widest_alignment) {
         // |x| = mx 10^(ex - ey) 10^ey: the power of ten modulo my.
-        mpz_class p;
+        mpz_class power;
         const mpz_class gap(std::to_string(x.exponent - y.exponent));
-        mpz_powm(p.get_mpz_t(), mpz_class(10).get_mpz_t(), gap.get_mpz_t(), my.get_mpz_t());
-        r = mx * p % my;
+        mpz_powm(power.get_mpz_t(), mpz_class(10).get_mpz_t(), gap.get_mpz_t(), my.get_mpz_t());
         scale = y.exponent;
+        divisor = my;
+        r = mx * power % divisor;
     } else {
         scale = std::min(x.exponent, y.exponent);
-        const mpz_class ax = mx * power_of_ten(static_cast<unsigned long>(x.exponent - scale));
-        const mpz_class ay = my * power_of_ten(static_cast<unsigned long>(y.exponent - scale));
-        r = ax % ay;
-        if (floored && signs_differ && r != 0)
-            r = ay - r;
-        return printed(make_decimal((floored ? y.negative : x.negative) ? -r : r, scale));
+        divisor = my * power_of_ten(static_cast<unsigned long>(y.exponent - scale));
+        r = mx * power_of_ten(static_cast<unsigned long>(x.exponent - scale)) % divisor;
     }
     if (floored && signs_differ && r != 0)
-        r = my - r;
+        r = divisor - r;
     return printed(make_decimal((floored ? y.negative : x.negative) ? -r : r, scale));
 }
 
