@@ -155,12 +155,12 @@ void MainFrame::registerStoredHotKey() {
     if (!m_hotKey.registerKey)
         return;
     const HotKeyResult result = m_hotKey.registerKey(m_nHotKeyMod, m_nHotKeyChar);
-    if (result == HotKeyResult::Taken)
-        show_message(this, QStringLiteral(
-            "呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
-    else if (result != HotKeyResult::Registered)
+    if (result == HotKeyResult::NoKey)
         show_message(this, tr("呼び出しキーの文字を打つキーがこのキーボードにありません。"
                               "「設定」-「オプション」で変更してください。"));
+    else if (result != HotKeyResult::Registered)
+        show_message(this, QStringLiteral(
+            "呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
 }
 
 void MainFrame::shutDown() {
@@ -205,10 +205,10 @@ void MainFrame::runOptions() {
         if (result == HotKeyResult::Registered)
             return;
         rejected_key = true;
-        if (result == HotKeyResult::Taken)
-            show_message(this, QStringLiteral("指定された呼び出しキーは既に使われています。"));
-        else
+        if (result == HotKeyResult::NoKey)
             show_message(this, tr("指定された呼び出しキーの文字を打つキーがこのキーボードにありません。"));
+        else
+            show_message(this, QStringLiteral("指定された呼び出しキーは既に使われています。"));
     }
     // Cancelled after a key was refused: the old key was released for the
     // attempt, so take it back rather than leave the window without one.

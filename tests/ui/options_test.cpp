@@ -40,15 +40,19 @@ QString evaluate_in(CalcView* view, const QString& line) {
     return view->toPlainText().section(u'\n', 1, 1);
 }
 
-// A hot key service that refuses the keys in `taken`.
+// A hot key service that refuses the keys in `taken` and `missing` (no key
+// on the keyboard makes the letter).
 struct FakeHotKeys {
     QList<QPair<int, int>> taken;
+    QList<QPair<int, int>> missing;
     QList<QPair<int, int>> registered;
     int releases = 0;
     HotKeyHooks hooks() {
         return {[this](int mod, int ch) {
                     if (taken.contains({mod, ch}))
                         return HotKeyResult::Taken;
+                    if (missing.contains({mod, ch}))
+                        return HotKeyResult::NoKey;
                     registered.append({mod, ch});
                     return HotKeyResult::Registered;
                 },
@@ -183,10 +187,20 @@ private slots:
         QCOMPARE(stored_int(settings::key::precision), -1);
     }
 
-    void takenKeyReopensTheDialogAndCancelRestoresTheOldKey() {
+    void refusedKeyReopensTheDialogAndCancelRestoresTheOldKey_data() {
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("taken") << true << QStringLiteral("指定された呼び出しキーは既に使われています。");
+        QTest::newRow("no key makes the letter")
+            << false << QStringLiteral("指定された呼び出しキーの文字を打つキーがこのキーボードにありません。");
+    }
+
+    void refusedKeyReopensTheDialogAndCancelRestoresTheOldKey() {
+        QFETCH(bool, taken);
+        QFETCH(QString, said);
         MainFrame frame;
         FakeHotKeys keys;
-        keys.taken = {{3, 'T'}};
+        (taken ? keys.taken : keys.missing) = {{3, 'T'}};
         frame.setHotKeyHooks(keys.hooks());
         QString message;
         QString reopened_key;
@@ -208,7 +222,7 @@ private slots:
         frame.runOptions();
 
         QCOMPARE(script.pending(), std::size_t(0));
-        QCOMPARE(message, QStringLiteral("指定された呼び出しキーは既に使われています。"));
+        QCOMPARE(message, said);
         QCOMPARE(reopened_key, QStringLiteral("T"));
         QCOMPARE(frame.view()->precision(), 15);
         QCOMPARE(stored_int(settings::key::precision), -1);
