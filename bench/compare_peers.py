@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""CPU time per evaluation of the same workloads in tarvix-cli, calc and
-Python's decimal, at 15, 100, 1000 and 2000 digits, in one run.
+"""CPU time per evaluation of the same workloads in tarvix-cli, calc,
+Python's decimal and MPFR, at 15, 100, 1000 and 2000 digits, in one run.
 
 Each tool evaluates a workload K times in one process (K identical lines for
-tarvix-cli, a loop in calc's language, a Python loop); a second run with
+tarvix-cli, a loop in calc's language, a Python loop, a C loop in
+bench/mpfr_peer that parses Tarvix's line); a second run with
 K = 1 cancels the start-up: per evaluation = (T(K) - T(1)) / (K - 1). T is
 the CPU time (user + system) of the child from getrusage(RUSAGE_CHILDREN).
 K is chosen so that T(K) - T(1) is about a quarter of a second; each cell is
@@ -15,6 +16,7 @@ print PI against as many that print 1, the difference per process. Work a
 tool does at start-up whether or not PI is asked for is not counted.
 
     python3 bench/compare_peers.py [--cli build/cli/tarvix-cli]
+        [--mpfr build/bench/mpfr_peer]
         [--digits 15,2000] [--only 'SQR(2),1/3'] [--markdown table.md]
 """
 
@@ -142,6 +144,15 @@ class Decimal(Tool):
         return [sys.executable, "-c", program], ""
 
 
+class Mpfr(Tool):
+    def __init__(self, program):
+        super().__init__("MPFR")
+        self.program = program
+
+    def command(self, workload, digits, count, expression=None):
+        return [self.program, str(digits), str(count), expression or workload[1]], ""
+
+
 def per_evaluation(tool, workload, digits, count):
     return (tool.run(workload, digits, count) - tool.run(workload, digits, 1)) / (count - 1)
 
@@ -201,6 +212,8 @@ def show_ratio(time, tarvix):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--cli", default="build/cli/tarvix-cli", help="the tarvix-cli to measure")
+    parser.add_argument("--mpfr", default="build/bench/mpfr_peer",
+                        help="the MPFR peer program (no MPFR column when it is missing)")
     parser.add_argument("--digits", default="15,100,1000,2000", help="comma-separated precisions")
     parser.add_argument("--only", help="comma-separated workload names, e.g. 'SQR(2),PI cold'")
     parser.add_argument("--repeat", type=int, default=3, help="interleaved repetitions per cell (3 to 5)")
@@ -218,19 +231,26 @@ def main():
         workloads = [w for w in WORKLOADS if w[0] in wanted]
     precisions = [int(d) for d in args.digits.split(",")]
 
-    header = "| digits | workload | Tarvix | calc (Tarvix/calc) | decimal (Tarvix/decimal) |"
-    rows = [header, "|---|---|---|---|---|"]
+    header = ("| digits | workload | Tarvix | calc (Tarvix/calc) | decimal (Tarvix/decimal) |"
+              " MPFR (Tarvix/MPFR) |")
+    rows = [header, "|---|---|---|---|---|---|"]
     print(header)
     print(rows[1])
     with tempfile.TemporaryDirectory() as directory:
         tools = [Tarvix(args.cli), Calc(directory), Decimal()]
+        if os.access(args.mpfr, os.X_OK):
+            tools.append(Mpfr(args.mpfr))
+        else:
+            print(f"no MPFR column: {args.mpfr} is not there (build the mpfr_peer target)",
+                  file=sys.stderr)
         for digits in precisions:
             for workload in workloads:
                 times = measure(tools, workload, digits, args.repeat, args.cold_runs)
                 tarvix = times.get("Tarvix")
                 row = (f"| {digits} | {workload[0]} | {show_time(tarvix)} | "
                        f"{show_time(times.get('calc'))}{show_ratio(times.get('calc'), tarvix)} | "
-                       f"{show_time(times.get('decimal'))}{show_ratio(times.get('decimal'), tarvix)} |")
+                       f"{show_time(times.get('decimal'))}{show_ratio(times.get('decimal'), tarvix)} | "
+                       f"{show_time(times.get('MPFR'))}{show_ratio(times.get('MPFR'), tarvix)} |")
                 rows.append(row)
                 print(row, flush=True)
     if args.markdown:

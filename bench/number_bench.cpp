@@ -38,7 +38,7 @@ void operation(benchmark::State& state) {
     lfloat r;
     for (auto _ : state) {
         Operation(&r, &x.a, &x.b);
-        benchmark::DoNotOptimize(r.limbs);
+        benchmark::DoNotOptimize(r.limbs());
     }
 }
 
@@ -47,7 +47,7 @@ void square(benchmark::State& state) {
     lfloat r;
     for (auto _ : state) {
         lf_mul(&r, &x.a, &x.a);   // equal limbs: the squaring path
-        benchmark::DoNotOptimize(r.limbs);
+        benchmark::DoNotOptimize(r.limbs());
     }
 }
 
@@ -57,7 +57,7 @@ void from_text(benchmark::State& state) {
     lfloat r;
     for (auto _ : state) {
         lf_from_text(&r, text.c_str());
-        benchmark::DoNotOptimize(r.limbs);
+        benchmark::DoNotOptimize(r.limbs());
     }
 }
 

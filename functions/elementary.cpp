@@ -13,14 +13,7 @@ namespace {
 // x cut to its first `keep` limbs (0 < keep < |x|), trailing zero limbs
 // dropped, not rounded.
 lfloat leading_limbs(const lfloat& x, int keep) {
-    while (keep > 0 && x.limbs[keep - 1] == 0) --keep;
-    lfloat r;
-    if (keep == 0) return r;
-    r.limbs = new std::int32_t[keep];
-    for (int i = 0; i < keep; ++i) r.limbs[i] = x.limbs[i];
-    r.size = x.sign() * keep;
-    r.exp = x.exp;
-    return r;
+    return lf_from_limbs(x.sign(), x.exp(), x.limbs(), keep);
 }
 
 // ---- Exact remainders -----------------------------------------------------
@@ -37,7 +30,7 @@ void trim(natural& a) {
 // The limbs of |x| as an integer (x = that integer * 10^(9 * (exp - |x|))).
 natural mantissa(const lfloat& x) {
     natural a(x.length());
-    for (int i = 0; i < x.length(); ++i) a[i] = static_cast<std::uint32_t>(x.limbs[x.length() - 1 - i]);
+    for (int i = 0; i < x.length(); ++i) a[i] = static_cast<std::uint32_t>(x.limbs()[x.length() - 1 - i]);
     trim(a);
     return a;
 }
@@ -188,9 +181,9 @@ lfloat make_value(int sign, const natural& a, std::int64_t scale) {
 // |x| mod |y| exactly, as an integer times 10^(9 * scale). Both non-zero.
 natural exact_remainder(const lfloat& x, const lfloat& y, std::int64_t& scale) {
     const natural xm = mantissa(x), ym = mantissa(y);
-    const std::int64_t ex = std::int64_t(x.exp) - x.length();
-    const std::int64_t ey = std::int64_t(y.exp) - y.length();
-    if (x.exp < y.exp) {  // |x| < |y|: x is its own remainder
+    const std::int64_t ex = std::int64_t(x.exp()) - x.length();
+    const std::int64_t ey = std::int64_t(y.exp()) - y.length();
+    if (x.exp() < y.exp()) {  // |x| < |y|: x is its own remainder
         scale = ex < ey ? ex : ey;
         return shifted(xm, ex - scale);
     }
@@ -214,12 +207,12 @@ lfloat remainder_with(const lfloat& x, const lfloat& y, bool floor_quotient) {
     if (!floor_quotient || x.sign() == y.sign()) return make_value(x.sign(), r, scale);
     // Signs differ and the quotient is floored: the result is
     // sign(y) * (|y| - r), with |y| at the scale of r.
-    const std::int64_t ey = std::int64_t(y.exp) - y.length();
+    const std::int64_t ey = std::int64_t(y.exp()) - y.length();
     // Rounding reads |y| - r only down to the first limb past the working
     // precision. A remainder wholly below that acts there like one unit at
     // any lower place, so use one just below |y| rather than shift |y| by
     // millions of limbs down to r (MOD(-1e-2000000000, 3)).
-    const std::int64_t cut = std::min(ey, std::int64_t(y.exp) - lf_prec_limbs - 2) - 1;
+    const std::int64_t cut = std::min(ey, std::int64_t(y.exp()) - lf_prec_limbs - 2) - 1;
     if (scale + std::int64_t(r.size()) <= cut + 1) {
         r = natural{1};
         scale = cut;
@@ -259,13 +252,10 @@ lfloat lf_maxnum() { return lfloat(DBL_MAX); }
 
 lfloat lf_eps(const lfloat& x) {
     if (x.is_zero()) lf_raise(lf_errors::eps_of_zero);
-    const std::int64_t e = std::int64_t(x.exp) - lf_prec_limbs + 1;
+    const std::int64_t e = std::int64_t(x.exp()) - lf_prec_limbs + 1;
     if (e < INT32_MIN) lf_raise(lf_errors::overflow);
-    lfloat r;
-    r.limbs = new std::int32_t[1]{1};
-    r.size = 1;
-    r.exp = static_cast<std::int32_t>(e);
-    return r;
+    const std::int32_t one = 1;
+    return lf_from_limbs(1, e, &one, 1);
 }
 
 lfloat lf_date() { return lfloat("-1.0"); }
@@ -281,17 +271,17 @@ lfloat lf_rnd() {
 
 lfloat lf_int(const lfloat& x) {
     if (x.is_zero()) return lfloat();
-    if (x.exp <= 0) return x.sign() < 0 ? lfloat("-1") : lfloat();
-    if (x.exp >= x.length()) return x;
-    lfloat t = leading_limbs(x, x.exp);
+    if (x.exp() <= 0) return x.sign() < 0 ? lfloat("-1") : lfloat();
+    if (x.exp() >= x.length()) return x;
+    lfloat t = leading_limbs(x, x.exp());
     if (x.sign() > 0) return t;
     return t - lf_one;
 }
 
 lfloat lf_ip(const lfloat& x) {
-    if (x.is_zero() || x.exp <= 0) return lfloat();
-    if (x.exp >= x.length()) return x;
-    return leading_limbs(x, x.exp);
+    if (x.is_zero() || x.exp() <= 0) return lfloat();
+    if (x.exp() >= x.length()) return x;
+    return leading_limbs(x, x.exp());
 }
 
 lfloat lf_fp(const lfloat& x) { return x - lf_ip(x); }
@@ -341,9 +331,26 @@ lfloat lf_truncate(const lfloat& x, const lfloat& y) {
 }
 
 lfloat lf_ipow(const lfloat& base, const lfloat& n) {
-    lfloat a = lf_abs(n);
     lfloat b(lf_one);
     lfloat c(base);
+    // An integer n below 10^18 (two limbs) walks its bits as a machine
+    // integer; the products are the same as on the general path below.
+    if (n.exp() <= 2 && n.exp() >= n.length()) {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < n.exp(); ++i) bits = bits * BASE + (i < n.length() ? n.limbs()[i] : 0);
+        for (; bits != 0; bits /= 2) {
+            if (bits % 2 != 0) b = b * c;
+            if (bits == 1) break;
+            c = c * c;
+            if (c.is_zero()) {
+                b = c;
+                break;
+            }
+            if (lf_compare(&c, &lf_one) == 0) break;
+        }
+        return n.sign() < 0 ? lf_one / b : b;
+    }
+    lfloat a = lf_abs(n);
     while (!a.is_zero()) {
         if (!lf_mod(a, lf_two).is_zero()) b = b * c;
         a = lf_int(a / lf_two);

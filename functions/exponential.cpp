@@ -193,7 +193,7 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
 // ln x = ln m + 9 e ln 10 for x = m 10^(9 e). Arguments between 10^-9 and
 // 10^9 keep e = 0, so that no ln 10 cancels against ln m near 1.
 lfloat log_unrounded(const lfloat& x) {
-    const long long e = x.exp == 0 || x.exp == 1 ? 0 : x.exp;
+    const long long e = x.exp() == 0 || x.exp() == 1 ? 0 : x.exp();
     const lfloat m = lf_scaled(x, -e);
     lfloat d;
     {

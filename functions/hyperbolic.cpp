@@ -12,7 +12,7 @@ namespace {
 bool beyond_the_other_exponential(const lfloat& magnitude)
 {
     const double limit = (9.0 * lf_prec_limbs + 9.0) * std::log(10.0) / 2.0 + 1.0;
-    return magnitude.exp > 1 || lf_double_estimate(magnitude) > limit;
+    return magnitude.exp() > 1 || lf_double_estimate(magnitude) > limit;
 }
 
 // sinh |x| = u (u + 2) / (2 (u + 1)) with u = e^|x| - 1: no cancellation

@@ -113,7 +113,7 @@ lfloat first_quadrant_angle(const lfloat& x, const lfloat& y)
         return arctan_of_positive(y / x);
     // x negligible beside y: the angle rounds to PI/2, and x / y could
     // leave the exponent range.
-    if (static_cast<long long>(x.exp) < static_cast<long long>(y.exp) - lf_prec_limbs - 2)
+    if (static_cast<long long>(x.exp()) < static_cast<long long>(y.exp()) - lf_prec_limbs - 2)
         return half_pi();
     return half_pi() - arctan_of_positive(x / y);
 }
@@ -168,7 +168,7 @@ lfloat lf_angle(const lfloat& x, const lfloat& y)
             return half_pi();
         if (x.sign() > 0)
             return first_quadrant_angle(ax, ay);
-        if (y.is_zero() || static_cast<long long>(y.exp) < static_cast<long long>(x.exp) - lf_prec_limbs - 2)
+        if (y.is_zero() || static_cast<long long>(y.exp()) < static_cast<long long>(x.exp()) - lf_prec_limbs - 2)
             return lf_pi();   // y zero or negligible beside x
         return lf_pi() - first_quadrant_angle(ax, ay);
     });

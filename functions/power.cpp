@@ -65,7 +65,6 @@ lfloat lf_power(const lfloat& x, const lfloat& y) {
     if ((y - lf_ip(y)).is_zero()) {
         if (x.is_zero()) return lfloat();
         const lfloat size_of_x = lf_abs(x);
-        const bool odd = !lf_mod(y, lf_two).is_zero();
         lfloat r;
         if (lf_compare(&size_of_x, &lf_one) == 0)
             r = lf_one;
@@ -74,7 +73,7 @@ lfloat lf_power(const lfloat& x, const lfloat& y) {
             return guarded_ipow(x, y);
         else
             r = power_through_log(size_of_x, y);
-        if (x.sign() < 0 && odd) r.lf_negate();
+        if (x.sign() < 0 && !lf_mod(y, lf_two).is_zero()) r.lf_negate();
         return r;
     }
     if (x.sign() < 0) lf_raise(lf_errors::negative_to_fraction);

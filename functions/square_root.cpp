@@ -35,7 +35,7 @@ lfloat lf_sqr(const lfloat& x) {
     if (x.is_zero()) return lfloat();
     // x = m 10^(18 j) with m between 10^-9 and 10^9, and sqrt x = sqrt(m) 10^(9 j):
     // both scalings are exact.
-    const long long j = x.exp >= 0 ? x.exp / 2 : -((1 - static_cast<long long>(x.exp)) / 2);
+    const long long j = x.exp() >= 0 ? x.exp() / 2 : -((1 - static_cast<long long>(x.exp())) / 2);
     const lfloat m = lf_scaled(x, -2 * j);
     return lf_scaled(correctly_rounded([&] { return sqrt_by_newton(m); }), j);
 }

@@ -155,7 +155,7 @@ namespace {
 int multiple_of_half_pi(const lfloat& x)
 {
     const int working_limbs = lf_prec_limbs;
-    if (x.exp > working_limbs - 1)
+    if (x.exp() > working_limbs - 1)
         return -1;
     const lfloat pi = lf_pi();
     const lfloat rounded_half = lf_div_small(pi, 2);
@@ -168,16 +168,16 @@ int multiple_of_half_pi(const lfloat& x)
     // Forms such as k*PI/4*2 pass through 2x or 4x. Where that has no limb
     // after the point, its rounding is coarser than the spacing of the
     // multiples, and any number there would pass: it is taken as itself.
-    if (four_x.exp > working_limbs - 1)
+    if (four_x.exp() > working_limbs - 1)
         return -1;
-    const lfloat tolerance = lf_scaled(lf_one, four_x.exp - working_limbs) +
-                             lf_scaled(lf_two, x.exp - working_limbs);
+    const lfloat tolerance = lf_scaled(lf_one, four_x.exp() - working_limbs) +
+                             lf_scaled(lf_two, x.exp() - working_limbs);
     for (const lfloat* step : {&half, &rounded_half}) {
         const lfloat gap = lf_abs(x - k * *step);
         if (lf_compare(&gap, &tolerance) <= 0) {
             // k mod 4 is its units limb mod 4, as 4 divides 10^9.
-            const int units = k.exp - 1;
-            return units < k.length() ? k.limbs[units] % 4 : 0;
+            const int units = k.exp() - 1;
+            return units < k.length() ? k.limbs()[units] % 4 : 0;
         }
     }
     return -1;
@@ -201,10 +201,10 @@ reduced reduce_modulo_half_pi(const lfloat& x)
     static const lfloat below_quarter_pi("0.785");
     if (lf_compare(&x, &below_quarter_pi) < 0)
         return {x, 0};
-    if (x.exp > largest_reducible_exp)
+    if (x.exp() > largest_reducible_exp)
         lf_raise(lf_errors::overflow);
     const int working_limbs = lf_prec_limbs;
-    const int whole_limbs = std::max(x.exp, 1);
+    const int whole_limbs = std::max(x.exp(), 1);
     int extra = whole_limbs + 2;
     for (;;) {
         guard_precision guard(extra);
@@ -212,12 +212,12 @@ reduced reduce_modulo_half_pi(const lfloat& x)
         const lfloat n = lf_int(x / half + one_half);
         reduced result{x - n * half, 0};
         // n mod 4 is its units limb mod 4, as 4 divides 10^9.
-        const int units = n.exp - 1;
-        result.quadrant = (!n.is_zero() && units < n.length()) ? n.limbs[units] % 4 : 0;
+        const int units = n.exp() - 1;
+        result.quadrant = (!n.is_zero() && units < n.length()) ? n.limbs()[units] % 4 : 0;
         // r carries about 9 * (whole_limbs + 1 - lf_prec_limbs) of absolute
         // error; retry with more limbs when it lost too many to cancellation.
         const long long wanted = static_cast<long long>(lf_prec_limbs) - extra + 1;
-        const long long have = result.r.is_zero() ? -1 : static_cast<long long>(result.r.exp) + lf_prec_limbs - whole_limbs - 1;
+        const long long have = result.r.is_zero() ? -1 : static_cast<long long>(result.r.exp()) + lf_prec_limbs - whole_limbs - 1;
         if (have >= wanted || extra > 2 * (working_limbs + whole_limbs) + 16)
             return result;   // the second test a safety net: no argument below 10^2007 comes near it
         extra += result.r.is_zero() ? extra : static_cast<int>(wanted - have) + 1;
@@ -251,7 +251,7 @@ private:
 // x's last needs the judging.
 int exact_quadrant(const lfloat& x, reduction& reduced_x)
 {
-    const lfloat bound = lf_scaled(lf_four, static_cast<std::int64_t>(x.exp) + 1 - lf_prec_limbs);
+    const lfloat bound = lf_scaled(lf_four, static_cast<std::int64_t>(x.exp()) + 1 - lf_prec_limbs);
     lfloat r;
     {
         guard_precision guard(2);

@@ -42,11 +42,11 @@ inline lfloat negated(lfloat x)
 // The leading limbs of a non-zero |x| as a double in [1, 10^9).
 inline double lf_leading_limbs(const lfloat& x)
 {
-    double lead = x.limbs[0];
+    double lead = x.limbs()[0];
     if (x.length() > 1)
-        lead += x.limbs[1] / 1e9;
+        lead += x.limbs()[1] / 1e9;
     if (x.length() > 2)
-        lead += x.limbs[2] / 1e18;
+        lead += x.limbs()[2] / 1e18;
     return lead;
 }
 
@@ -54,7 +54,7 @@ inline double lf_leading_limbs(const lfloat& x)
 // any exponent.
 inline double lf_log10_estimate(const lfloat& x)
 {
-    return std::log10(lf_leading_limbs(x)) + 9.0 * (static_cast<double>(x.exp) - 1);
+    return std::log10(lf_leading_limbs(x)) + 9.0 * (static_cast<double>(x.exp()) - 1);
 }
 
 // x as a double to about 15 digits (0 or infinite outside the double range).
@@ -62,7 +62,7 @@ inline double lf_double_estimate(const lfloat& x)
 {
     if (x.is_zero())
         return 0.0;
-    const double size = lf_leading_limbs(x) * std::pow(1e9, static_cast<double>(x.exp) - 1);
+    const double size = lf_leading_limbs(x) * std::pow(1e9, static_cast<double>(x.exp()) - 1);
     return x.sign() < 0 ? -size : size;
 }
 
@@ -71,9 +71,9 @@ inline lfloat lf_rounded(const lfloat& x)
 {
     if (x.length() <= lf_prec_limbs)
         return x;
-    std::vector<std::int32_t> buffer(x.limbs, x.limbs + x.length());
+    std::vector<std::int32_t> buffer(x.limbs(), x.limbs() + x.length());
     lfloat r;
-    r.lf_normalize(x.sign(), x.exp, buffer.data(), x.length());
+    r.lf_normalize(x.sign(), x.exp(), buffer.data(), x.length());
     return r;
 }
 
@@ -83,9 +83,9 @@ inline lfloat lf_rounded(const lfloat& x)
 inline long long lf_leading_exponent(const lfloat& x)
 {
     int digits = 1;
-    for (std::int32_t top = x.limbs[0]; top >= 10; top /= 10)
+    for (std::int32_t top = x.limbs()[0]; top >= 10; top /= 10)
         ++digits;
-    return 9LL * (static_cast<long long>(x.exp) - 1) + digits - 1;
+    return 9LL * (static_cast<long long>(x.exp()) - 1) + digits - 1;
 }
 
 // Digits the working precision carries beyond the shown ones for a value
@@ -113,20 +113,20 @@ inline int guard_limbs_for(long long zeros)
     return static_cast<int>((zeros - spare) / 9) + 2;
 }
 
-// For 2 * x.exp <= -lf_prec_limbs, x^2 lies below one unit of the last limb
+// For 2 * x.exp() <= -lf_prec_limbs, x^2 lies below one unit of the last limb
 // relative to x, so arctan x and tanh x round to x itself.
 inline bool rounds_to_itself(const lfloat& x)
 {
-    return 2LL * x.exp <= -static_cast<long long>(lf_prec_limbs);
+    return 2LL * x.exp() <= -static_cast<long long>(lf_prec_limbs);
 }
 
 // x cut (not rounded) to its first lf_prec_limbs limbs.
 inline lfloat lf_truncated(const lfloat& x)
 {
     const int keep = std::min(x.length(), lf_prec_limbs);
-    std::vector<std::int32_t> buffer(x.limbs, x.limbs + keep);
+    std::vector<std::int32_t> buffer(x.limbs(), x.limbs() + keep);
     lfloat r;
-    r.lf_normalize(x.sign(), x.exp, buffer.data(), keep);
+    r.lf_normalize(x.sign(), x.exp(), buffer.data(), keep);
     return r;
 }
 
@@ -135,7 +135,7 @@ inline lfloat lf_unit_of_limb(const lfloat& x, int place)
 {
     std::int32_t one = 1;
     lfloat r;
-    r.lf_normalize(1, static_cast<std::int64_t>(x.exp) - place, &one, 1);
+    r.lf_normalize(1, static_cast<std::int64_t>(x.exp()) - place, &one, 1);
     return r;
 }
 
@@ -146,7 +146,7 @@ inline lfloat lf_shown_value(const lfloat& x)
     if (x.is_zero())
         return x;
     int lead = 1;
-    for (std::int32_t top = x.limbs[0]; top >= 10; top /= 10)
+    for (std::int32_t top = x.limbs()[0]; top >= 10; top /= 10)
         ++lead;
     // The last shown digit, counted from the first digit of limb 0.
     const int position = 9 - lead + lf_prec_digits - 1;
@@ -156,11 +156,11 @@ inline lfloat lf_shown_value(const lfloat& x)
     std::int32_t unit = 1;
     for (int k = position % 9; k < 8; ++k)
         unit *= 10;
-    const std::int32_t next = unit > 1 ? x.limbs[limb] / (unit / 10) % 10
-                              : limb + 1 < x.length() ? x.limbs[limb + 1] / (LF_BASE / 10)
+    const std::int32_t next = unit > 1 ? x.limbs()[limb] / (unit / 10) % 10
+                              : limb + 1 < x.length() ? x.limbs()[limb + 1] / (LF_BASE / 10)
                                                       : 0;
     std::vector<std::int32_t> buffer(limb + 2, 0);   // buffer[0] takes a carry
-    std::copy(x.limbs, x.limbs + limb + 1, buffer.begin() + 1);
+    std::copy(x.limbs(), x.limbs() + limb + 1, buffer.begin() + 1);
     buffer[limb + 1] -= buffer[limb + 1] % unit;
     if (next >= 5) {
         buffer[limb + 1] += unit;
@@ -170,7 +170,7 @@ inline lfloat lf_shown_value(const lfloat& x)
         }
     }
     lfloat r;
-    r.lf_normalize(x.sign(), static_cast<std::int64_t>(x.exp) + 1, buffer.data(), limb + 2);
+    r.lf_normalize(x.sign(), static_cast<std::int64_t>(x.exp()) + 1, buffer.data(), limb + 2);
     return r;
 }
 
@@ -218,7 +218,7 @@ lfloat correctly_rounded(Compute compute, int guard = 2)
             const int place = lf_prec_limbs - 2;
             // A unit that would leave the exponent range (results within a
             // few hundred limbs of the least one) is not checked.
-            if (!value.is_zero() && static_cast<std::int64_t>(value.exp) - place > INT32_MIN) {
+            if (!value.is_zero() && static_cast<std::int64_t>(value.exp()) - place > INT32_MIN) {
                 const lfloat error = lf_unit_of_limb(value, place);
                 low = value - error;
                 high = value + error;

@@ -1,14 +1,21 @@
 // Addition, subtraction and comparison, and the limb kernels. Every sum and
-// difference is exact before lf_normalize rounds it; products and quotients
-// have files of their own.
+// difference of overlapping operands is exact before lf_normalize rounds it;
+// an operand too small to reach the rounding limb leaves the other as it
+// stands. Products and quotients have files of their own.
 #include "lfloat.h"
+#include "scratch.h"
 
 #include <algorithm>
-#include <vector>
+#include <cassert>
 
 namespace {
 
-using limb_buffer = std::vector<std::int32_t>;
+[[maybe_unused]] bool limbs_in_range(const std::int32_t* p, int n)
+{
+    return std::all_of(p, p + n, [](std::int32_t limb) { return limb >= 0 && limb < LF_BASE; });
+}
+
+using limb_buffer = scratch<std::int32_t>;
 
 constexpr std::int64_t BASE = LF_BASE;
 
@@ -24,6 +31,7 @@ lfloat negated(const lfloat& x)
 // Carries and borrows by comparison: no division in these loops.
 int lf_add_n(std::int32_t* p, const std::int32_t* q, int n)
 {
+    assert(n >= 0 && limbs_in_range(p, n) && limbs_in_range(q, n));
     int c = 0;
     for (int j = n - 1; j >= 0; --j) {
         const std::int32_t s = p[j] + q[j] + c;   // below 2 * BASE < 2^31
@@ -35,6 +43,7 @@ int lf_add_n(std::int32_t* p, const std::int32_t* q, int n)
 
 int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n)
 {
+    assert(n >= 0 && limbs_in_range(p, n) && limbs_in_range(q, n));
     int c = 0;
     for (int j = n - 1; j >= 0; --j) {
         const std::int32_t t = p[j] - q[j] - c;
@@ -46,6 +55,7 @@ int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n)
 
 std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_t m)
 {
+    assert(n >= 0 && m >= 0 && m < LF_BASE && limbs_in_range(p, n) && limbs_in_range(a, n));
     if (m == 0)
         return 0;
     std::int64_t c = 0;
@@ -65,14 +75,14 @@ int lf_compare(const lfloat* a, const lfloat* b)
         return sa > sb ? 1 : -1;
     if (sa == 0)
         return 0;
-    if (a->exp != b->exp)
-        return a->exp > b->exp ? sa : -sa;
+    if (a->exp() != b->exp())
+        return a->exp() > b->exp() ? sa : -sa;
     const int na = a->length();
     const int nb = b->length();
     const int n = std::min(na, nb);
     for (int k = 0; k < n; ++k) {
-        if (a->limbs[k] != b->limbs[k])
-            return a->limbs[k] > b->limbs[k] ? sa : -sa;
+        if (a->limbs()[k] != b->limbs()[k])
+            return a->limbs()[k] > b->limbs()[k] ? sa : -sa;
     }
     if (na == nb)
         return 0;
@@ -90,20 +100,20 @@ lfloat* lf_add(lfloat* r, const lfloat* a, const lfloat* b)
         return lf_sub(r, a, &minus_b);
     }
 
-    const lfloat* big = a->exp >= b->exp ? a : b;
+    const lfloat* big = a->exp() >= b->exp() ? a : b;
     const lfloat* small = big == a ? b : a;
-    const std::int64_t d = std::int64_t{big->exp} - small->exp;
-    if (d >= lf_prec_limbs + 1)
+    const std::int64_t d = std::int64_t{big->exp()} - small->exp();
+    if (d >= lf_prec_limbs + 1)   // small cannot reach the rounding limb
         return lf_assign(r, big);
 
     const int gap = static_cast<int>(d);
     const int n = std::max(gap + small->length(), big->length());
-    limb_buffer sum(n + 1, 0);
-    limb_buffer addend(n, 0);
-    std::copy_n(big->limbs, big->length(), sum.begin() + 1);
-    std::copy_n(small->limbs, small->length(), addend.begin() + gap);
+    limb_buffer sum(n + 1);
+    limb_buffer addend(n);
+    std::copy_n(big->limbs(), big->length(), sum.begin() + 1);
+    std::copy_n(small->limbs(), small->length(), addend.begin() + gap);
     sum[0] = lf_add_n(sum.data() + 1, addend.data(), n);
-    r->lf_normalize(big->sign(), std::int64_t{big->exp} + 1, sum.data(), n + 1);
+    r->lf_normalize(big->sign(), std::int64_t{big->exp()} + 1, sum.data(), n + 1);
     return r;
 }
 
@@ -130,8 +140,8 @@ lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b)
     const bool a_is_big = c == a->sign();
     const lfloat* big = a_is_big ? a : b;
     const lfloat* small = a_is_big ? b : a;
-    const std::int64_t d = std::int64_t{big->exp} - small->exp;
-    if (d >= lf_prec_limbs + 2) {
+    const std::int64_t d = std::int64_t{big->exp()} - small->exp();
+    if (d >= lf_prec_limbs + 2) {   // small cannot reach the rounding limb
         lf_assign(r, big);
         if (!a_is_big)
             r->lf_negate();
@@ -140,11 +150,11 @@ lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b)
 
     const int gap = static_cast<int>(d);
     const int n = std::max(small->length() + gap, big->length());
-    limb_buffer difference(n, 0);
-    limb_buffer subtrahend(n, 0);
-    std::copy_n(big->limbs, big->length(), difference.begin());
-    std::copy_n(small->limbs, small->length(), subtrahend.begin() + gap);
+    limb_buffer difference(n);
+    limb_buffer subtrahend(n);
+    std::copy_n(big->limbs(), big->length(), difference.begin());
+    std::copy_n(small->limbs(), small->length(), subtrahend.begin() + gap);
     lf_sub_n(difference.data(), subtrahend.data(), n);
-    r->lf_normalize(c, big->exp, difference.data(), n);
+    r->lf_normalize(c, big->exp(), difference.data(), n);
     return r;
 }

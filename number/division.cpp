@@ -12,10 +12,11 @@
 // by the sign and size of the remainder.
 #include "lfloat.h"
 #include "limb_rows.h"
+#include "scratch.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -92,13 +93,15 @@ int remainder_out_of_range(const u64* r, const std::int32_t* d, int n)
 
 // quotient[0 .. count) = floor(window / divisor), where window holds
 // count + m limbs, divisor m limbs with its top limb at least BASE / 2.
-void divide_limbs(const std::vector<std::int32_t>& window, const std::vector<std::int32_t>& divisor,
-                  int count, std::vector<i64>& quotient)
+void divide_limbs(const scratch<std::int32_t>& window, const scratch<std::int32_t>& divisor,
+                  int count, scratch<i64>& quotient)
 {
     const int m = static_cast<int>(divisor.size());
+    assert(m > 0 && count > 0 && static_cast<int>(window.size()) >= count + m);
+    assert(divisor[0] >= LF_BASE / 2 && divisor[0] < LF_BASE);
     const int last = count + m - 1;   // the window's last limb
-    std::vector<u64> w(last + 4, 0);  // three zero limbs past the end for the estimates
-    std::copy(window.begin(), window.end(), w.begin());
+    scratch<u64> w(last + 4);  // three zero limbs past the end for the estimates
+    std::copy_n(window.data(), window.size(), w.data());
 
     const auto d = [&](int k) { return k < m ? static_cast<double>(divisor[k]) : 0.0; };
     const double top = d(0) + d(1) * 1e-9 + d(2) * 1e-18;
@@ -132,6 +135,7 @@ void divide_limbs(const std::vector<std::int32_t>& window, const std::vector<std
         quotient[count - 1] += out;
         carry_exactly(w.data(), count, last);
     }
+    assert(value(r[0]) >= 0 && value(r[0]) < LF_BASE);
 }
 
 }  // namespace
@@ -145,27 +149,27 @@ lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b)
 
     const int keep = lf_prec_limbs;
     const int m = b->length();
-    std::vector<std::int32_t> window(keep + m + 2, 0);
-    std::vector<std::int32_t> divisor(m, 0);
+    scratch<std::int32_t> window(keep + m + 2);
+    scratch<std::int32_t> divisor(m);
 
     // Scale both so that the divisor's top limb is at least BASE / 2, which
     // keeps the floating-point estimates within one of the true limb.
-    const auto f = static_cast<std::int32_t>(BASE / (b->limbs[0] + i64{1}));
-    window[0] = lf_mul_1(window.data() + 1, a->limbs, std::min(a->length(), m + keep + 1), f);
-    lf_mul_1(divisor.data(), b->limbs, m, f);
+    const auto f = static_cast<std::int32_t>(BASE / (b->limbs()[0] + i64{1}));
+    window[0] = lf_mul_1(window.data() + 1, a->limbs(), std::min(a->length(), m + keep + 1), f);
+    lf_mul_1(divisor.data(), b->limbs(), m, f);
 
-    std::vector<i64> quotient(keep + 2);
+    scratch<i64> quotient(keep + 2);
     divide_limbs(window, divisor, keep + 2, quotient);
 
     // Quotient limbs outside 0 .. BASE - 1 carried into their neighbours; the
     // whole quotient is below BASE^(keep + 2), so nothing carries out.
-    std::vector<std::int32_t> limbs(keep + 2);
+    scratch<std::int32_t> limbs(keep + 2);
     i64 carry = 0;
     for (int k = keep + 1; k >= 0; --k) {
         const i64 t = quotient[k] + carry;
         carry = floor_div(t);
         limbs[k] = static_cast<std::int32_t>(t - carry * BASE);
     }
-    r->lf_normalize(a->sign() * b->sign(), i64{a->exp} - b->exp + 1, limbs.data(), keep + 2);
+    r->lf_normalize(a->sign() * b->sign(), i64{a->exp()} - b->exp() + 1, limbs.data(), keep + 2);
     return r;
 }

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 int lf_prec_digits = LF_DEFAULT_DIGITS;
 int lf_prec_limbs = LF_DEFAULT_DIGITS / 9 + 2;
@@ -69,11 +71,8 @@ lfloat::lfloat(const lfloat& other)
 }
 
 lfloat::lfloat(lfloat&& other) noexcept
-    : size(other.size), exp(other.exp), limbs(other.limbs)
 {
-    other.size = 0;
-    other.exp = 0;
-    other.limbs = nullptr;
+    *this = std::move(other);
 }
 
 lfloat& lfloat::operator=(const lfloat& other)
@@ -82,23 +81,43 @@ lfloat& lfloat::operator=(const lfloat& other)
     return *this;
 }
 
+// A heap array moves over; inline limbs are copied. The source is left zero.
 lfloat& lfloat::operator=(lfloat&& other) noexcept
 {
-    if (this != &other) {
-        delete[] limbs;
-        size = other.size;
-        exp = other.exp;
-        limbs = other.limbs;
-        other.size = 0;
-        other.exp = 0;
-        other.limbs = nullptr;
+    if (this == &other)
+        return *this;
+    if (other.heap_) {
+        heap_ = std::move(other.heap_);
+        capacity_ = other.capacity_;
+        other.capacity_ = INLINE_LIMBS;
+    } else {
+        std::copy_n(other.inline_, other.length(), storage());
     }
+    size_ = other.size_;
+    exp_ = other.exp_;
+    other.size_ = 0;
+    other.exp_ = 0;
     return *this;
 }
 
-lfloat::~lfloat()
+std::int32_t* lfloat::reserve(int count)
 {
-    delete[] limbs;
+    if (count > capacity_) {
+        heap_ = std::make_unique_for_overwrite<std::int32_t[]>(count);
+        capacity_ = count;
+    }
+    return storage();
+}
+
+bool lfloat::is_canonical() const
+{
+    if (size_ == 0)
+        return exp_ == 0;
+    const std::int32_t* l = storage();
+    const int n = length();
+    if (n > capacity_ || l[0] == 0 || l[n - 1] == 0)
+        return false;
+    return std::all_of(l, l + n, [](std::int32_t limb) { return limb >= 0 && limb < LF_BASE; });
 }
 
 lfloat* lf_assign(lfloat* target, const lfloat* source)
@@ -106,27 +125,57 @@ lfloat* lf_assign(lfloat* target, const lfloat* source)
     if (target == source)
         return target;
     if (source == nullptr || source->is_zero()) {
-        delete[] target->limbs;
-        target->limbs = nullptr;
-        target->size = 0;
-        target->exp = 0;
+        target->size_ = 0;
+        target->exp_ = 0;
         return target;
     }
     const int n = source->length();
-    if (target->length() < n) {
-        delete[] target->limbs;
-        target->limbs = nullptr;
-        target->size = 0;
-        target->limbs = new std::int32_t[n];
-    }
-    std::memcpy(target->limbs, source->limbs, n * sizeof(std::int32_t));
-    target->size = source->size;
-    target->exp = source->exp;
+    std::memcpy(target->reserve(n), source->storage(), n * sizeof(std::int32_t));
+    target->size_ = source->size_;
+    target->exp_ = source->exp_;
     return target;
+}
+
+void lfloat::set_limbs(int sign, std::int64_t exponent, const std::int32_t* buffer, int count)
+{
+    assert(count >= 0 && (count == 0 || buffer != nullptr));
+    int first = 0;
+    while (first < count && buffer[first] == 0)
+        ++first;
+    count -= first;
+    exponent -= first;
+    buffer += first;
+    while (count > 0 && buffer[count - 1] == 0)
+        --count;
+
+    if (count == 0) {
+        size_ = 0;
+        exp_ = 0;
+        return;
+    }
+    if (exponent > std::numeric_limits<std::int32_t>::max() ||
+        exponent < std::numeric_limits<std::int32_t>::min())
+        lf_raise(lf_errors::overflow);
+    // The buffer may be this value's own limbs, which reserve keeps in place
+    // because they already fit.
+    std::memmove(reserve(count), buffer, count * sizeof(std::int32_t));
+    exp_ = static_cast<std::int32_t>(exponent);
+    size_ = sign < 0 ? -count : count;
+    assert(is_canonical());
+}
+
+lfloat lf_from_limbs(int sign, std::int64_t exponent, const std::int32_t* limbs, int count)
+{
+    assert(std::all_of(limbs, limbs + count, [](std::int32_t l) { return l >= 0 && l < LF_BASE; }));
+    lfloat r;
+    r.set_limbs(sign, exponent, limbs, count);
+    return r;
 }
 
 void lfloat::lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer, int count)
 {
+    assert(count >= 0 && (count == 0 || buffer != nullptr));
+    assert(std::all_of(buffer, buffer + count, [](std::int32_t l) { return l >= 0 && l < LF_BASE; }));
     // A safe point: nothing has changed yet, and every long computation
     // comes here many times a millisecond.
     if (lf_cancel_requested())
@@ -159,32 +208,13 @@ void lfloat::lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer,
             ++exponent;
         }
     }
-
-    while (count > 0 && buffer[count - 1] == 0)
-        --count;
-
-    if (count == 0) {
-        lf_assign(this, nullptr);
-        return;
-    }
-    if (exponent > std::numeric_limits<std::int32_t>::max() ||
-        exponent < std::numeric_limits<std::int32_t>::min())
-        lf_raise(lf_errors::overflow);
-
-    if (length() < count) {
-        delete[] limbs;
-        limbs = nullptr;
-        size = 0;
-        limbs = new std::int32_t[count];
-    }
-    std::memmove(limbs, buffer, count * sizeof(std::int32_t));
-    exp = static_cast<std::int32_t>(exponent);
-    size = sign < 0 ? -count : count;
+    set_limbs(sign, exponent, buffer, count);
+    assert(length() <= lf_prec_limbs);
 }
 
 void lfloat::lf_negate()
 {
-    size = -size;
+    size_ = -size_;
 }
 
 lfloat lfloat::operator+(const lfloat& b) const
@@ -223,20 +253,4 @@ lfloat& lfloat::operator/=(const lfloat& b)
         lf_raise(lf_errors::division_by_zero);
     lf_div(this, this, &b);
     return *this;
-}
-
-lfloat lfloat::operator++(int)
-{
-    lfloat old(*this);
-    const lfloat one("1");
-    lf_add(this, this, &one);
-    return old;
-}
-
-lfloat lfloat::operator--(int)
-{
-    lfloat old(*this);
-    const lfloat one("1");
-    lf_sub(this, this, &one);
-    return old;
 }

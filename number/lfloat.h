@@ -1,13 +1,20 @@
 // Decimal floating point: the one number type of Tarvix.
 //
-// An lfloat is sign(size) * 0.L0 L1 L2 ... * 10^(9 * exp), with limbs in base
-// 10^9, most significant first. Every computed value is rounded to
-// lf_prec_limbs limbs by lf_normalize (half up on the first dropped limb);
-// copies are never rounded. Errors are thrown as lf_exception.
+// An lfloat is sign * 0.L0 L1 L2 ... * 10^(9 * exp), with limbs in base
+// 10^9, most significant first. Canonical form: zero has no limbs and exponent
+// 0; otherwise the first and the last limb are not zero and every limb is
+// below the base. Products, quotients and every sum or difference of two
+// operands that overlap are rounded to lf_prec_limbs limbs by lf_normalize
+// (half up on the first dropped limb). Not rounded: copies, lf_scaled,
+// lf_from_limbs, and a sum or difference whose other operand is zero or too
+// small to reach the rounding limb, which returns the larger operand as it
+// stands (possibly longer than lf_prec_limbs). Errors are thrown as
+// lf_exception.
 #pragma once
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "errors.h"
@@ -65,10 +72,6 @@ private:
 
 class lfloat {
 public:
-    std::int32_t size = 0;            // sign times the number of limbs; 0 is zero
-    std::int32_t exp = 0;             // exponent in limbs (powers of 10^9)
-    std::int32_t* limbs = nullptr;    // owned; null when zero
-
     lfloat() = default;
     // The program's own literals and number texts, read by lf_from_text;
     // null is zero. A text that is not a number (see lf_is_number_text) is
@@ -80,7 +83,7 @@ public:
     lfloat(lfloat&& other) noexcept;
     lfloat& operator=(const lfloat& other);
     lfloat& operator=(lfloat&& other) noexcept;
-    virtual ~lfloat();
+    ~lfloat() = default;
 
     // Builds this value from a raw buffer 0.B0 B1 ... * 10^(9 * exponent),
     // rounded to lf_prec_limbs limbs. The buffer may be modified. The
@@ -95,18 +98,50 @@ public:
     std::string to_string() const;
     double lf_to_double() const;
 
-    bool is_zero() const { return size == 0; }
-    int sign() const { return (size > 0) - (size < 0); }
-    int length() const { return size < 0 ? -size : size; }
+    bool is_zero() const { return size_ == 0; }
+    int sign() const { return (size_ > 0) - (size_ < 0); }
+    int length() const { return size_ < 0 ? -size_ : size_; }
+    // The exponent in limbs (powers of 10^9); 0 for zero.
+    std::int32_t exp() const { return exp_; }
+    // The length() limbs, most significant first; null for zero.
+    const std::int32_t* limbs() const { return size_ == 0 ? nullptr : storage(); }
 
     lfloat operator+(const lfloat& b) const;
     lfloat operator-(const lfloat& b) const;
     lfloat operator*(const lfloat& b) const;
     lfloat operator/(const lfloat& b) const;   // 3001 when b is zero
     lfloat& operator/=(const lfloat& b);       // 3001 when b is zero
-    lfloat operator++(int);
-    lfloat operator--(int);
+
+private:
+    friend lfloat* lf_assign(lfloat* target, const lfloat* source);
+    friend lfloat lf_from_limbs(int sign, std::int64_t exponent, const std::int32_t* limbs, int count);
+    friend lfloat lf_scaled(const lfloat& x, std::int64_t limbs);
+
+    // Values this short (72 digits, the default precision with room for a
+    // function's guard limbs) keep their limbs inline: no allocation for a
+    // temporary. Longer ones own a heap array.
+    static constexpr int INLINE_LIMBS = 8;
+
+    const std::int32_t* storage() const { return heap_ ? heap_.get() : inline_; }
+    std::int32_t* storage() { return heap_ ? heap_.get() : inline_; }
+    // Storage for at least count limbs; the old limbs are not kept when it grows.
+    std::int32_t* reserve(int count);
+    // Stores count limbs without rounding, in canonical form; 1001 when the
+    // exponent leaves the 32-bit range.
+    void set_limbs(int sign, std::int64_t exponent, const std::int32_t* buffer, int count);
+    bool is_canonical() const;
+
+    std::int32_t size_ = 0;       // sign times the number of limbs; 0 is zero
+    std::int32_t exp_ = 0;        // exponent in limbs (powers of 10^9)
+    std::int32_t capacity_ = INLINE_LIMBS;
+    std::unique_ptr<std::int32_t[]> heap_;   // null while the limbs fit inline_
+    std::int32_t inline_[INLINE_LIMBS];
 };
+
+// A value from limbs 0.L0 L1 ... * 10^(9 * exponent), not rounded: leading
+// and trailing zero limbs dropped, 1001 when the exponent leaves its range.
+// The one way to build a value from its limbs outside number/.
+lfloat lf_from_limbs(int sign, std::int64_t exponent, const std::int32_t* limbs, int count);
 
 // Free operations: the result object comes first, may be an operand, and is
 // returned.

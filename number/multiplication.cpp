@@ -8,8 +8,10 @@
 // products in place of four.
 #include "lfloat.h"
 #include "limb_rows.h"
+#include "scratch.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 #include <vector>
 
@@ -58,16 +60,17 @@ void spread_carries(u64* acc, int low, int high)
     acc[low] += carry;
 }
 
-void store_columns(const std::vector<u64>& acc, std::int32_t* out)
+void store_columns(const scratch<u64>& acc, std::int32_t* out)
 {
-    std::transform(acc.begin(), acc.end(), out, [](u64 c) { return static_cast<std::int32_t>(c); });
+    std::transform(acc.data(), acc.data() + acc.size(), out, [](u64 c) { return static_cast<std::int32_t>(c); });
 }
 
 // out[0 .. na + nb) = a * b, schoolbook.
 void multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b, int nb,
                          std::int32_t* out)
 {
-    std::vector<u64> acc(na + nb, 0);
+    assert(na > 0 && nb > 0);
+    scratch<u64> acc(na + nb);
     for (int i = 0; i < nb; ++i) {
         // b's limb i times a lands on the columns i + 1 .. i + na.
         lf_add_row(acc.data() + i + 1, a, na, static_cast<std::uint32_t>(b[i]));
@@ -82,7 +85,8 @@ void multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b, i
 // summed once, the sum doubled, then the squares a[i]^2 added.
 void square_schoolbook(const std::int32_t* a, int n, std::int32_t* out)
 {
-    std::vector<u64> acc(2 * n, 0);
+    assert(n > 0);
+    scratch<u64> acc(2 * n);
     for (int i = 0; i + 1 < n; ++i) {
         // a[i] times a[i + 1 ..] lands on the columns 2i + 2 .. i + n.
         lf_add_row(acc.data() + 2 * i + 2, a + i + 1, n - i - 1, static_cast<std::uint32_t>(a[i]));
@@ -101,6 +105,7 @@ void square_schoolbook(const std::int32_t* a, int n, std::int32_t* out)
 // p[0 .. np) += q[0 .. nq), right-aligned, the carry running up through p.
 void add_into(std::int32_t* p, int np, const std::int32_t* q, int nq)
 {
+    assert(0 <= nq && nq <= np);
     int carry = lf_add_n(p + np - nq, q, nq);
     for (int k = np - nq - 1; carry != 0 && k >= 0; --k) {
         carry = p[k] == LF_BASE - 1;
@@ -111,11 +116,13 @@ void add_into(std::int32_t* p, int np, const std::int32_t* q, int nq)
 // p[0 .. np) -= q[0 .. nq), right-aligned; the difference is not negative.
 void subtract_from(std::int32_t* p, int np, const std::int32_t* q, int nq)
 {
+    assert(0 <= nq && nq <= np);
     int borrow = lf_sub_n(p + np - nq, q, nq);
     for (int k = np - nq - 1; borrow != 0 && k >= 0; --k) {
         borrow = p[k] == 0;
         p[k] = borrow ? LF_BASE - 1 : p[k] - 1;
     }
+    assert(borrow == 0);
 }
 
 // The sum of the high part a[0 .. h) and the low part a[h .. n), h + 1 limbs.
@@ -142,6 +149,7 @@ void add_middle(limb_buffer& middle, std::int32_t* out, int n, int h)
 // limbs the product is a square, and so are its three parts.
 void multiply_balanced(const std::int32_t* a, const std::int32_t* b, int n, std::int32_t* out)
 {
+    assert(n > 0);
     const bool square = a == b;
     if (n < KARATSUBA_THRESHOLD) {
         if (square)
@@ -201,7 +209,7 @@ void multiply_limbs(const std::int32_t* a, int na, const std::int32_t* b, int nb
 // Equal limbs make the product a square, whatever the signs and exponents.
 bool same_limbs(const lfloat* a, const lfloat* b)
 {
-    return a->length() == b->length() && std::equal(a->limbs, a->limbs + a->length(), b->limbs);
+    return a->length() == b->length() && std::equal(a->limbs(), a->limbs() + a->length(), b->limbs());
 }
 
 }  // namespace
@@ -212,11 +220,11 @@ lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b)
         return lf_assign(r, nullptr);
     const int na = a->length();
     const int nb = b->length();
-    limb_buffer product(na + nb);
+    scratch<std::int32_t> product(na + nb);
     if (same_limbs(a, b))
-        multiply_balanced(a->limbs, a->limbs, na, product.data());
+        multiply_balanced(a->limbs(), a->limbs(), na, product.data());
     else
-        multiply_limbs(a->limbs, na, b->limbs, nb, product.data());
-    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp} + b->exp, product.data(), na + nb);
+        multiply_limbs(a->limbs(), na, b->limbs(), nb, product.data());
+    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp()} + b->exp(), product.data(), na + nb);
     return r;
 }

@@ -1,6 +1,7 @@
 // Number text: reading literals and constants, writing what the user sees,
 // and the conversions to and from double that go through that text.
 #include "lfloat.h"
+#include "scratch.h"
 
 #include <cassert>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <limits>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -142,7 +142,7 @@ lfloat* lf_from_text(lfloat* x, const char* text)
 
     const std::int64_t exponent = n <= 0 ? n / 9 : (n - 1) / 9 + 1;
     int position = static_cast<int>(9 * exponent - n);   // implied leading zeros
-    std::vector<std::int32_t> buffer(std::strlen(first) / 9 + 2, 0);
+    scratch<std::int32_t> buffer(std::strlen(first) / 9 + 2);
     std::size_t limb = 0;
     for (p = first; *p != '\0' && *p != 'e' && *p != 'E'; ++p) {
         if (*p == '.' || is_separator(*p))
@@ -173,41 +173,48 @@ char* lfloat::lf_to_text(char* out) const
     const int precision = lf_prec_digits;
 
     // Nine digits per limb, written from the right by hand: a formatted
-    // print per limb costs more than the rest of the conversion.
-    std::string digits(9 * static_cast<std::size_t>(length()), '0');
+    // print per limb costs more than the rest of the conversion. The digits
+    // are kept as a window [digits, digits + count) of the buffer.
+    const std::size_t written = 9 * static_cast<std::size_t>(length());
+    scratch<char, 256> buffer(written + 1);
     for (int k = 0; k < length(); ++k) {
-        auto limb = static_cast<std::uint32_t>(limbs[k]);
-        for (std::size_t j = 9 * static_cast<std::size_t>(k) + 9; limb != 0; limb /= 10)
-            digits[--j] = static_cast<char>('0' + limb % 10);
+        auto limb = static_cast<std::uint32_t>(limbs()[k]);
+        for (std::size_t j = 9 * static_cast<std::size_t>(k) + 9; j > 9 * static_cast<std::size_t>(k); limb /= 10)
+            buffer[--j] = static_cast<char>('0' + limb % 10);
     }
-    const std::size_t zeros = digits.find_first_not_of('0');
-    digits.erase(0, zeros);
-    std::int64_t point = 9 * std::int64_t{exp} - static_cast<std::int64_t>(zeros);
+    // The first limb is not zero, so a digit other than 0 comes within nine.
+    std::size_t zeros = 0;
+    while (buffer[zeros] == '0')
+        ++zeros;
+    char* digits = buffer.data() + zeros;
+    std::size_t count = written - zeros;
+    std::int64_t point = 9 * std::int64_t{exp()} - static_cast<std::int64_t>(zeros);
 
-    if (digits.size() > static_cast<std::size_t>(precision)) {
+    if (count > static_cast<std::size_t>(precision)) {
         const bool round_up = digits[precision] >= '5';
-        digits.resize(precision);
+        count = precision;
         if (round_up) {
-            std::size_t k = digits.size();
+            std::size_t k = count;
             while (k > 0 && digits[k - 1] == '9')
                 digits[--k] = '0';
             if (k == 0) {   // 9...9 rounded up to 10...0
-                digits.assign(1, '1');
+                digits[0] = '1';
+                count = 1;
                 ++point;
             } else {
                 ++digits[k - 1];
             }
         }
     }
-    digits.erase(digits.find_last_not_of('0') + 1);
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
     // A text must read back: its decimal position has to fit 32 bits, and so
     // does the printed exponent point - 1.
     if (point > INT32_HIGH || point <= INT32_LOW)
         lf_raise(lf_errors::overflow);
 
-    const auto count = static_cast<std::int64_t>(digits.size());
     char* o = out;
-    if (size < 0)
+    if (size_ < 0)
         *o++ = '-';
     if (point < -3 || point > 14) {
         *o++ = digits[0];
@@ -215,7 +222,7 @@ char* lfloat::lf_to_text(char* out) const
         if (count == 1) {
             *o++ = '0';
         } else {
-            std::memcpy(o, digits.data() + 1, count - 1);
+            std::memcpy(o, digits + 1, count - 1);
             o += count - 1;
         }
         std::sprintf(o, "e%lld", static_cast<long long>(point - 1));
@@ -226,20 +233,20 @@ char* lfloat::lf_to_text(char* out) const
         *o++ = '.';
         for (std::int64_t k = 0; k < -point; ++k)
             *o++ = '0';
-        std::memcpy(o, digits.data(), count);
+        std::memcpy(o, digits, count);
         o[count] = '\0';
         return out;
     }
     // 1 to 14 integer digits, grouped in threes; the fraction is not grouped.
     for (std::int64_t k = 0; k < point; ++k) {
-        *o++ = k < count ? digits[k] : '0';
+        *o++ = k < static_cast<std::int64_t>(count) ? digits[k] : '0';
         const std::int64_t after = point - k - 1;
         if (after > 0 && after % 3 == 0)
             *o++ = '\'';
     }
-    if (count > point) {
+    if (static_cast<std::int64_t>(count) > point) {
         *o++ = '.';
-        std::memcpy(o, digits.data() + point, count - point);
+        std::memcpy(o, digits + point, count - point);
         o += count - point;
     }
     *o = '\0';

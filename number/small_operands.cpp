@@ -2,9 +2,10 @@
 // base: the linear-time operations that series terms and argument reduction
 // need in place of a full product or quotient.
 #include "lfloat.h"
+#include "scratch.h"
 
+#include <cassert>
 #include <limits>
-#include <vector>
 
 namespace {
 
@@ -14,13 +15,14 @@ constexpr std::int64_t BASE = LF_BASE;
 
 lfloat lf_mul_small(const lfloat& x, std::uint32_t m)
 {
+    assert(m < LF_BASE);
     lfloat r;
     if (x.is_zero() || m == 0)
         return r;
     const int n = x.length();
-    std::vector<std::int32_t> product(n + 1, 0);
-    product[0] = lf_mul_1(product.data() + 1, x.limbs, n, static_cast<std::int32_t>(m));
-    r.lf_normalize(x.sign(), std::int64_t{x.exp} + 1, product.data(), n + 1);
+    scratch<std::int32_t> product(n + 1);
+    product[0] = lf_mul_1(product.data() + 1, x.limbs(), n, static_cast<std::int32_t>(m));
+    r.lf_normalize(x.sign(), std::int64_t{x.exp()} + 1, product.data(), n + 1);
     return r;
 }
 
@@ -28,6 +30,7 @@ lfloat lf_div_small(const lfloat& x, std::uint32_t m)
 {
     if (m == 0)
         lf_raise(lf_errors::division_by_zero);
+    assert(m < LF_BASE);
     lfloat r;
     if (x.is_zero())
         return r;
@@ -36,14 +39,14 @@ lfloat lf_div_small(const lfloat& x, std::uint32_t m)
     // lf_prec_limbs + 1 significant ones for the rounding to look at.
     const int count = lf_prec_limbs + 2;
     const int n = x.length();
-    std::vector<std::int32_t> quotient(count);
+    scratch<std::int32_t> quotient(count);
     std::int64_t rest = 0;
     for (int i = 0; i < count; ++i) {
-        const std::int64_t t = rest * BASE + (i < n ? x.limbs[i] : 0);
+        const std::int64_t t = rest * BASE + (i < n ? x.limbs()[i] : 0);
         quotient[i] = static_cast<std::int32_t>(t / m);
         rest = t % m;
     }
-    r.lf_normalize(x.sign(), std::int64_t{x.exp}, quotient.data(), count);
+    r.lf_normalize(x.sign(), std::int64_t{x.exp()}, quotient.data(), count);
     return r;
 }
 
@@ -53,9 +56,9 @@ lfloat lf_scaled(const lfloat& x, std::int64_t limbs)
     if (r.is_zero())
         return r;
     // Compared before adding, so that no limbs value can wrap the sum.
-    if (limbs > std::numeric_limits<std::int32_t>::max() - std::int64_t{x.exp} ||
-        limbs < std::numeric_limits<std::int32_t>::min() - std::int64_t{x.exp})
+    if (limbs > std::numeric_limits<std::int32_t>::max() - std::int64_t{x.exp()} ||
+        limbs < std::numeric_limits<std::int32_t>::min() - std::int64_t{x.exp()})
         lf_raise(lf_errors::overflow);
-    r.exp = static_cast<std::int32_t>(x.exp + limbs);
+    r.exp_ = static_cast<std::int32_t>(x.exp() + limbs);
     return r;
 }

@@ -14,8 +14,10 @@
 #include "hot_key.h"
 
 class CalcView;
+class ColorSchemeFollower;
 class QAction;
 class QLabel;
+class QPushButton;
 
 // Registering the global hot key. registerKey takes the modifier bits
 // (HotKeyModifier) and an upper-case letter and answers whether the key could
@@ -33,11 +35,13 @@ public:
     // Reads the placement, hot key and precision settings and applies the
     // precision at once.
     explicit MainFrame(QWidget* parent = nullptr);
+    ~MainFrame() override;
 
     CalcView* view() const { return m_view; }
     int precision() const { return m_nPrecision; }
     int hotKeyMod() const { return m_nHotKeyMod; }
     int hotKeyChar() const { return m_nHotKeyChar; }
+    ColorSchemeFollower* colorScheme() const { return m_colors; }
 
     // Asked at each close: whether a tray shows the icon now (none without a check).
     void setTrayIconCheck(std::function<bool()> check) { m_trayIconCheck = std::move(check); }
@@ -45,7 +49,9 @@ public:
 
     void setHotKeyHooks(HotKeyHooks hooks) { m_hotKey = std::move(hooks); }
     // Registers the stored hot key; when it cannot be had, says why in a
-    // message box, and the program goes on without one.
+    // message box, and the program goes on without one. A stored key
+    // that is no valid combination was replaced by the default at creation;
+    // that is said here too, and the default is stored in its place.
     void registerStoredHotKey();
 
     // Writes the normal (restored) position and size to the settings.
@@ -72,19 +78,31 @@ signals:
     void shuttingDown();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildMenus();
     void buildStatusLine();
+    void readHotKey();
     void restorePlacement();
-    HotKeyResult applyOptions(int modifiers, int key_char, int precision);
+    // 40 columns by 12 lines of the console's font, with menu and status line.
+    QSize firstStartSize() const;
+    void setPrecision(int digits);
+    void reportSaveFailure(const QString& file);
+    HotKeyResult applyOptions(int modifiers, int key_char, int precision, int color_scheme);
 
     CalcView* m_view;
+    ColorSchemeFollower* m_colors;
+    QLabel* m_busyText = nullptr;
+    QPushButton* m_stop = nullptr;
+    QLabel* m_warning = nullptr;
+    QLabel* m_precision = nullptr;
     int m_nPrecision;
     int m_nHotKeyMod;
     int m_nHotKeyChar;
+    bool m_storedHotKeyInvalid = false;
     std::function<bool()> m_trayIconCheck;
     HotKeyHooks m_hotKey;
     // Where the content sits in the frame while the window is normal; a

@@ -31,6 +31,7 @@ const setting table[] = {
     {key::bottom, "bottom", QMetaType::Int, 200},
     {key::font, "font", QMetaType::QString, QString()},
     {key::replace_results, "ReplaceResults", QMetaType::Bool, true},
+    {key::color_scheme, "ColorScheme", QMetaType::Int, 0},
 };
 
 const setting& row(key k) {
@@ -44,7 +45,25 @@ public:
     Store() : QSettings(ORGANIZATION, APPLICATION) { beginGroup(QStringLiteral("Settings")); }
 };
 
+save_failure_hook failure_hook;
+bool saving_fails = false;
+
+void write(key k, const QVariant& value) {
+    Store store;
+    store.setValue(name(k), value);
+    store.sync();
+    const bool failed = store.status() == QSettings::AccessError;
+    if (failed && !saving_fails && failure_hook)
+        failure_hook(store.fileName());
+    saving_fails = failed;
+}
+
 }  // namespace
+
+void set_save_failure_hook(save_failure_hook hook) {
+    failure_hook = std::move(hook);
+    saving_fails = false;
+}
 
 QString name(key k) { return QLatin1String(row(k).name); }
 
@@ -62,7 +81,7 @@ int read_int(key k) {
     return value.isValid() ? value.toInt() : default_value(k).toInt();
 }
 
-void write_int(key k, int value) { Store().setValue(name(k), value); }
+void write_int(key k, int value) { write(k, value); }
 
 bool read_bool(key k) {
     const QVariant value = stored(k);
@@ -91,9 +110,14 @@ QFont read_font() {
     if (description.count(u',') < 9 || !font.fromString(description)
         || !QFontDatabase::hasFamily(font.family()))
         return default_font();
+    // Pixel sizes at 96 dpi, where a point is 4/3 pixels.
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::clamp(font.pixelSize(), MIN_FONT_POINTS * 4 / 3, MAX_FONT_POINTS * 4 / 3));
+    else
+        font.setPointSizeF(std::clamp(font.pointSizeF(), double(MIN_FONT_POINTS), double(MAX_FONT_POINTS)));
     return font;
 }
 
-void write_font(const QFont& font) { Store().setValue(name(key::font), font.toString()); }
+void write_font(const QFont& font) { write(key::font, font.toString()); }
 
 }  // namespace settings

@@ -38,15 +38,15 @@ TEST_F(Elementary, IntegerParts) {
     EXPECT_EQ(text(lf_ceil(num("-3.5"))), "-3");
 
     lfloat big = lf_int(num("1e18"));
-    EXPECT_EQ(big.size, 1);
-    EXPECT_EQ(big.exp, 3);
-    EXPECT_EQ(big.limbs[0], 1);
-    EXPECT_EQ(lf_ip(num("1e18")).exp, 3);
+    EXPECT_EQ(big.length(), 1);
+    EXPECT_EQ(big.exp(), 3);
+    EXPECT_EQ(big.limbs()[0], 1);
+    EXPECT_EQ(lf_ip(num("1e18")).exp(), 3);
 
     lfloat billion = lf_int(num("1000000000.5"));
-    EXPECT_EQ(billion.size, 1);
-    EXPECT_EQ(billion.exp, 2);
-    EXPECT_EQ(billion.limbs[0], 1);
+    EXPECT_EQ(billion.length(), 1);
+    EXPECT_EQ(billion.exp(), 2);
+    EXPECT_EQ(billion.limbs()[0], 1);
     lfloat literal("1000000000");
     EXPECT_EQ(lf_compare(&billion, &literal), 0);
 }
@@ -153,7 +153,7 @@ TEST_F(Elementary, MaxnumDateTime) {
     lf_set_precision(6);
     held = lf_maxnum();
     EXPECT_EQ(held.length(), 2);   // 179, 769313486: 1.79769313486e308
-    EXPECT_EQ(held.limbs[1], 769313486);
+    EXPECT_EQ(held.limbs()[1], 769313486);
     EXPECT_EQ(text(held), "1.79769e308");
     EXPECT_EQ(text(lf_date()), "-1");
     EXPECT_EQ(text(lf_time()), "-1");
@@ -198,8 +198,8 @@ TEST_F(Elementary, ExponentOverflowIsError1001) {
     EXPECT_EQ(error_of([] { lf_truncate(num("1.5"), num("1e30")); }), 1001);
     EXPECT_EQ(error_of([] { lf_ipow(num("10"), num("1e12")); }), 1001);
     // EPS of a value whose exponent is near the bottom of the range.
-    lfloat tiny("1");
-    tiny.exp = INT_MIN + 1;
+    const std::int32_t one = 1;
+    const lfloat tiny = lf_from_limbs(1, INT_MIN + 1, &one, 1);
     EXPECT_EQ(error_of([&] { lf_eps(tiny); }), 1001);
     // The last squaring of the powering is skipped: 2^(2^35) is in range.
     lf_set_precision(6);

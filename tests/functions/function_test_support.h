@@ -51,8 +51,8 @@ inline ::testing::AssertionResult within_one_unit(const std::string& shown, cons
     if (gap.sign() < 0)
         gap.lf_negate();
     // One unit of the last digit: 10^(leading exponent - digits + 1).
-    int lead = 9 * (want.exp - 1);
-    for (int top = want.limbs[0]; top >= 10; top /= 10)
+    int lead = 9 * (want.exp() - 1);
+    for (int top = want.limbs()[0]; top >= 10; top /= 10)
         ++lead;
     const std::string unit_text = "1e" + std::to_string(lead - digits + 1);
     const lfloat unit(unit_text.c_str());

@@ -221,7 +221,7 @@ TEST(Trigonometric, MultiplesOfHalfPiGiveExactValues)
         for (const char* k : {"1", "2", "3", "4", "5", "-1", "-2", "-3", "-6", "7", "100", "500", "-999999"})
             ks.emplace_back(k);
         for (const lfloat& k : ks) {
-            const int units = k.exp - 1 < k.length() ? k.limbs[k.exp - 1] % 4 : 0;
+            const int units = k.exp() - 1 < k.length() ? k.limbs()[k.exp() - 1] % 4 : 0;
             const int quadrant = k.sign() < 0 ? (4 - units) % 4 : units;
             for (const multiple_form& form : multiple_forms) {
                 const lfloat x = form.of(k);

@@ -84,8 +84,8 @@ TEST_F(exponent_range_test, output_whose_digit_position_leaves_the_range_raises_
                             from_limbs(1, -238609294, {1234567}), from_limbs(-1, -238609294, {999}),
                             // rounding up to the next power of ten takes it above
                             from_limbs(1, 238609295, {999999999, 999999999})}) {
-        EXPECT_TRUE(raises([&] { (void)text_of(x); }, expected_overflow)) << x.exp;
-        EXPECT_TRUE(raises([&] { (void)x.lf_to_double(); }, expected_overflow)) << x.exp;
+        EXPECT_TRUE(raises([&] { (void)text_of(x); }, expected_overflow)) << x.exp();
+        EXPECT_TRUE(raises([&] { (void)x.lf_to_double(); }, expected_overflow)) << x.exp();
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(exponent_range_test, printed_texts_read_back_at_the_ends_of_the_range) {
             text = text_of(x);
             EXPECT_EQ(text_of(lfloat(text.c_str())), text);
         } catch (const lf_exception& e) {
-            ADD_FAILURE() << '"' << text << "\" printed from exponent " << x.exp
+            ADD_FAILURE() << '"' << text << "\" printed from exponent " << x.exp()
                           << " does not print and read back: " << e.code;
         }
     }

@@ -21,19 +21,18 @@ public:
     lfloat make(int length) {
         std::uniform_int_distribution<int> style(0, 3);
         std::uniform_int_distribution<std::int32_t> limb(0, LF_BASE - 1);
-        lfloat x;
-        x.limbs = new std::int32_t[length];
-        x.size = random() % 2 ? length : -length;
-        x.exp = static_cast<int>(random() % 9) - 4;
+        std::vector<std::int32_t> limbs(length);
+        const int sign = random() % 2 ? 1 : -1;
+        const int exp = static_cast<int>(random() % 9) - 4;
         const int s = style(random);
         for (int k = 0; k < length; ++k) {
-            if (s == 0) x.limbs[k] = LF_BASE - 1;
-            else if (s == 1) x.limbs[k] = random() % 4 == 0 ? 0 : LF_BASE - 1;
-            else x.limbs[k] = limb(random);
+            if (s == 0) limbs[k] = LF_BASE - 1;
+            else if (s == 1) limbs[k] = random() % 4 == 0 ? 0 : LF_BASE - 1;
+            else limbs[k] = limb(random);
         }
-        x.limbs[0] = std::max(x.limbs[0], 1);
-        x.limbs[length - 1] = std::max(x.limbs[length - 1], 1);
-        return x;
+        limbs[0] = std::max(limbs[0], 1);
+        limbs[length - 1] = std::max(limbs[length - 1], 1);
+        return lf_from_limbs(sign, exp, limbs.data(), length);
     }
 
     int length(int around) {

@@ -100,18 +100,18 @@ TEST_F(lfloat_test, copies_are_never_rounded_and_own_their_arrays) {
     const lfloat copy(lf_ln2);
     EXPECT_EQ(layout_of(copy), layout_of(lf_ln2));
     EXPECT_EQ(copy.length(), 223);
-    EXPECT_NE(copy.limbs, lf_ln2.limbs);
+    EXPECT_NE(copy.limbs(), lf_ln2.limbs());
 
     lfloat assigned("5");
     assigned = lf_ln2;
     EXPECT_EQ(layout_of(assigned), layout_of(lf_ln2));
-    EXPECT_NE(assigned.limbs, lf_ln2.limbs);
+    EXPECT_NE(assigned.limbs(), lf_ln2.limbs());
 
     lfloat target("7");
     EXPECT_EQ(lf_assign(&target, &lf_ln2), &target);
     EXPECT_EQ(layout_of(target), layout_of(lf_ln2));
     target.lf_negate();
-    EXPECT_EQ(lf_ln2.size, 223);
+    EXPECT_EQ(lf_ln2.sign(), 1);
 }
 
 TEST_F(lfloat_test, assigning_zero_self_or_null_keeps_values_canonical) {
@@ -124,12 +124,12 @@ TEST_F(lfloat_test, assigning_zero_self_or_null_keeps_values_canonical) {
 
     lf_assign(&x, &lf_zero);
     EXPECT_EQ(layout_of(x), zero_layout);
-    EXPECT_EQ(x.limbs, nullptr);
+    EXPECT_EQ(x.limbs(), nullptr);
 
     lfloat y("3");
     lf_assign(&y, nullptr);
     EXPECT_EQ(layout_of(y), zero_layout);
-    EXPECT_EQ(y.limbs, nullptr);
+    EXPECT_EQ(y.limbs(), nullptr);
 }
 
 TEST_F(lfloat_test, moved_from_values_stay_usable) {
@@ -148,16 +148,16 @@ TEST_F(lfloat_test, moved_from_values_stay_usable) {
 
 TEST_F(lfloat_test, a_large_enough_array_is_reused) {
     lfloat x("1.000000002000000003");  // three limbs
-    const std::int32_t* array = x.limbs;
+    const std::int32_t* array = x.limbs();
 
     const lfloat shorter("4.5");
     lf_assign(&x, &shorter);
-    EXPECT_EQ(x.limbs, array);
+    EXPECT_EQ(x.limbs(), array);
     EXPECT_EQ(layout_of(x), layout_of(shorter));
 
     std::vector<std::int32_t> buffer{0, 8, 9};
     x.lf_normalize(1, 1, buffer.data(), 3);
-    EXPECT_EQ(x.limbs, array);
+    EXPECT_EQ(x.limbs(), array);
     EXPECT_EQ(layout_of(x), (layout{2, 0, {8, 9}}));
 }
 
@@ -174,7 +174,7 @@ TEST_F(lfloat_test, negate_flips_the_sign_in_place) {
 
     lfloat long_value(lf_ln2);
     long_value.lf_negate();
-    EXPECT_EQ(long_value.size, -223);
+    EXPECT_EQ(long_value.sign() * long_value.length(), -223);
 }
 
 // The limbs a text of decimals stands for, cut into nine-digit groups here

@@ -30,10 +30,24 @@ inline std::ostream& operator<<(std::ostream& out, const layout& l) {
 }
 
 inline layout layout_of(const lfloat& x) {
-    return {x.size, x.exp, std::vector<std::int32_t>(x.limbs, x.limbs + x.length())};
+    return {x.sign() * x.length(), x.exp(), std::vector<std::int32_t>(x.limbs(), x.limbs() + x.length())};
 }
 
 inline const layout zero_layout{0, 0, {}};
+
+// Post-increment and post-decrement by one, as a counter in a loop would use
+// them: the old value returned, the new one rounded like any sum.
+inline lfloat operator++(lfloat& x, int) {
+    lfloat old(x);
+    lf_add(&x, &x, &lf_one);
+    return old;
+}
+
+inline lfloat operator--(lfloat& x, int) {
+    lfloat old(x);
+    lf_sub(&x, &x, &lf_one);
+    return old;
+}
 
 // A value made by lf_normalize from a raw buffer (rounded at the current
 // precision). The only way to reach exponents no text can give.
