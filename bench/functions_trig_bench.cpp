@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "functions.h"
-#include "kept_pi.h"
+#include "trigonometric.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ struct cli_source {
 };
 
 struct cli_options {
-    int digits = LF_DEFAULT_DIGITS;
+    int digits = evaluator::default_digits;
     std::vector<cli_source> sources;
     bool aligned = false;      // one output line per input line
     bool transcript = false;   // each input line, then its result

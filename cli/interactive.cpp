@@ -11,7 +11,6 @@
 
 #include <editline/readline.h>
 
-#include "../number/lfloat.h"
 #include "cli.h"
 
 namespace {
@@ -25,14 +24,14 @@ volatile std::sig_atomic_t ending_signal = 0;
 // readline give up the half-typed line (its read is not restarted).
 void on_interrupt(int) {
     interrupted = 1;
-    lf_request_cancel();
+    evaluator::request_cancel();
 }
 
 // SIGTERM, SIGHUP: the same, and then the session ends as at Ctrl+D, its
 // history saved, and the signal is raised again for the parent to see.
 void on_end(int signal) {
     ending_signal = signal;
-    lf_request_cancel();
+    evaluator::request_cancel();
 }
 
 void catch_interrupts() {

@@ -1,7 +1,6 @@
 #include <charconv>
 #include <cstring>
 
-#include "../number/lfloat.h"
 #include "cli.h"
 
 namespace {
@@ -9,10 +8,10 @@ namespace {
 bool read_digits(const char* text, int& digits, std::string& error) {
     const char* end = text + std::strlen(text);
     auto [stop, status] = std::from_chars(text, end, digits);
-    if (*text == '\0' || status != std::errc() || stop != end || digits < LF_MIN_DIGITS ||
-        digits > LF_MAX_DIGITS) {
+    if (*text == '\0' || status != std::errc() || stop != end || digits < evaluator::min_digits ||
+        digits > evaluator::max_digits) {
         error = std::string("the precision must be a whole number of digits from ") +
-                std::to_string(LF_MIN_DIGITS) + " to " + std::to_string(LF_MAX_DIGITS) +
+                std::to_string(evaluator::min_digits) + " to " + std::to_string(evaluator::max_digits) +
                 ", not '" + text + "'";
         return false;
     }

@@ -10,7 +10,7 @@ void cli_session::line(std::string text, const std::string& where, bool echo) {
         std::fwrite(text.data(), 1, text.size(), out);
         std::fputc('\n', out);
     }
-    lf_clear_cancel();   // a Ctrl+C that came before this line is not meant for it
+    evaluator::clear_cancel();   // a Ctrl+C that came before this line is not meant for it
     const line_result result = calc.evaluate(text);
     if (result.what == line_result::kind::error) failed = true;
     if (result.what == line_result::kind::too_long) {

@@ -1,10 +1,10 @@
-// The exponential and the logarithms: EXP, LOG, LOG10, LOG2, and the
-// logarithm's scaling lf_log_reduce.
+// The exponential and the logarithms: EXP, LOG, LOG10, LOG2.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "exponential.h"
 #include "functions.h"
 #include "long_logs.h"
 #include "working_precision.h"
@@ -226,84 +226,4 @@ lfloat lf_log2(const lfloat& x) {
 
 lfloat lf_exp(const lfloat& x) {
     return correctly_rounded([&] { return exp_unrounded(x); });
-}
-
-namespace {
-
-// The logarithm's scaling keeps the plain iterations for arguments whose
-// exponent lies within this many limbs of 1 (|x| between about 10^-36 and
-// 10^36); further out it starts from the exponent, so that the number of
-// passes is bounded by the precision alone.
-constexpr int PLAIN_LIMBS = 4;
-
-bool far_from_one(const lfloat& x) { return x.exp() > PLAIN_LIMBS || x.exp() < -PLAIN_LIMBS; }
-
-// The constants of the logarithm's scaling. The roots are rebuilt whenever
-// the working precision differs from the one they were built at, exactly as
-// a first call at that precision builds them.
-struct log_scaling {
-    lfloat ten_to_the_tenth{"1e10"};
-    lfloat k1024{"1024"};
-    lfloat sqrt2;
-    lfloat sqrt_half;
-    int built_limbs = 0;
-};
-
-const log_scaling& scaling() {
-    static log_scaling s;
-    if (s.built_limbs != lf_prec_limbs) {
-        s.sqrt2 = lf_sqr(lf_two);
-        s.sqrt_half = lf_sqr(lfloat("0.5"));
-        s.built_limbs = lf_prec_limbs;
-    }
-    return s;
-}
-
-}  // namespace
-void lf_log_reduce(const lfloat& x, lfloat& y, lfloat& k) {
-    const log_scaling& s = scaling();
-    lfloat e(lf_one);
-    lfloat f(x);
-    k = lf_zero;
-    if (far_from_one(x)) {
-        // Start at k = floor(log2 x), estimated from the leading limbs and the
-        // exponent, then settle f = x / 2^k into [sqrt 0.5, sqrt 2].
-        double lead = x.limbs()[0] + (x.length() > 1 ? x.limbs()[1] / 1e9 : 0.0);
-        const long long k0 =
-            static_cast<long long>(std::floor(std::log2(lead) + 9.0 * (x.exp() - 1) * std::log2(10.0)));
-        k = integer_value(k0);
-        e = k0 >= 0 ? lf_ipow(lf_two, k) : lf_ipow(lfloat("0.5"), integer_value(-k0));
-        f = x / e;
-        while (lf_compare(&f, &s.sqrt2) > 0) {
-            e = e * lf_two;
-            k = k + lf_one;
-            f = f / lf_two;
-        }
-        while (lf_compare(&f, &s.sqrt_half) < 0) {
-            e = e / lf_two;
-            k = k - lf_one;
-            f = f * lf_two;
-        }
-    } else {
-        const lfloat ten("10");
-        while (lf_compare(&f, &s.ten_to_the_tenth) > 0) {
-            e = e * s.k1024;
-            k = k + ten;
-            f /= s.k1024;
-        }
-        if (lf_compare(&x, &s.sqrt2) > 0) {
-            while (lf_compare(&f, &s.sqrt2) > 0) {
-                e = e * lf_two;
-                k = k + lf_one;
-                f = f / lf_two;
-            }
-        } else if (lf_compare(&x, &s.sqrt_half) < 0 && lf_compare(&f, &s.sqrt_half) < 0) {
-            do {
-                e = e / lf_two;
-                k = k - lf_one;
-                f = f * lf_two;
-            } while (lf_compare(&f, &s.sqrt_half) < 0);
-        }
-    }
-    y = x / e;
 }

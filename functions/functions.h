@@ -1,8 +1,10 @@
-// The 38 built-in functions and the power operator.
+// The built-in functions (builtin_table) and the power operator.
 //
 // Handlers take constant lfloat arguments, return a new lfloat computed at the
 // working precision, never modify their arguments, and throw lf_exception.
 #pragma once
+
+#include <iterator>
 
 #include "../number/lfloat.h"
 
@@ -26,10 +28,6 @@ struct builtin_function {
     builtin_handler handler;
     int argument_count;
 };
-
-// 38 rows in their fixed order (not sorted), then a row with a null name.
-constexpr int BUILTIN_COUNT = 38;
-extern const builtin_function builtin_table[BUILTIN_COUNT + 1];
 
 // Elementary functions.
 lfloat lf_abs(const lfloat& x);
@@ -58,7 +56,6 @@ lfloat lf_log10(const lfloat& x);
 lfloat lf_log2(const lfloat& x);
 lfloat lf_exp(const lfloat& x);
 lfloat lf_power(const lfloat& x, const lfloat& y);     // the operator "^"
-void lf_log_reduce(const lfloat& x, lfloat& y, lfloat& k);
 
 // Trigonometric functions.
 lfloat lf_pi();
@@ -79,3 +76,52 @@ lfloat lf_angle(const lfloat& x, const lfloat& y);
 lfloat lf_sinh(const lfloat& x);
 lfloat lf_cosh(const lfloat& x);
 lfloat lf_tanh(const lfloat& x);
+
+// The built-in functions in their fixed order, then a row with a null name.
+// The order is not alphabetical (ARCCOS stands before ANGLE) and nothing
+// relies on it being sorted. A new built-in is declared above and has its
+// row here.
+inline constexpr builtin_function builtin_table[] = {
+    {"ABS", lf_abs, 1},
+    {"ARCCOS", lf_arccos, 1},
+    {"ANGLE", lf_angle, 2},
+    {"ARCSIN", lf_arcsin, 1},
+    {"ARCTAN", lf_arctan, 1},
+    {"CEIL", lf_ceil, 1},
+    {"COS", lf_cos, 1},
+    {"COSH", lf_cosh, 1},
+    {"COT", lf_cot, 1},
+    {"COSEC", lf_cosec, 1},
+    {"DATE", lf_date, 0},
+    {"DEG", lf_deg, 1},
+    {"EPS", lf_eps, 1},
+    {"EXP", lf_exp, 1},
+    {"FP", lf_fp, 1},
+    {"INT", lf_int, 1},
+    {"IP", lf_ip, 1},
+    {"LOG", lf_log, 1},
+    {"LOG10", lf_log10, 1},
+    {"LOG2", lf_log2, 1},
+    {"MAX", lf_max, 2},
+    {"MAXNUM", lf_maxnum, 0},
+    {"MIN", lf_min, 2},
+    {"MOD", lf_mod, 2},
+    {"PI", lf_pi, 0},
+    {"RAD", lf_rad, 1},
+    {"REMAINDER", lf_remainder, 2},
+    {"RND", lf_rnd, 0},
+    {"ROUND", lf_round, 2},
+    {"SEC", lf_sec, 1},
+    {"SGN", lf_sgn, 1},
+    {"SIN", lf_sin, 1},
+    {"SINH", lf_sinh, 1},
+    {"SQR", lf_sqr, 1},
+    {"TAN", lf_tan, 1},
+    {"TANH", lf_tanh, 1},
+    {"TIME", lf_time, 0},
+    {"TRUNCATE", lf_truncate, 2},
+    {nullptr, {}, 0},
+};
+
+// The number of built-ins: the rows before the terminating one.
+constexpr int BUILTIN_COUNT = static_cast<int>(std::size(builtin_table)) - 1;

@@ -1,8 +1,8 @@
 // Hyperbolic functions, each from one exponential.
 #include <cmath>
 
+#include "exponential.h"
 #include "functions.h"
-#include "long_logs.h"
 #include "working_precision.h"
 
 namespace {

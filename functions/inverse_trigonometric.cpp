@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "functions.h"
-#include "sine_near_zero.h"
+#include "trigonometric.h"
 #include "working_precision.h"
 
 namespace {

@@ -1,7 +1,5 @@
-// ln 2 and ln 10 at the working precision, and the kernels of EXP and LOG
-// that the power and the hyperbolic functions build on. Each kernel returns
-// its value at the working precision to a few units of its last limb; the
-// handlers round it once with correctly_rounded.
+// ln 2 and ln 10 at the working precision, for the exponential and the
+// logarithms.
 #pragma once
 
 #include "../number/lfloat.h"
@@ -10,11 +8,3 @@
 // computed once for each precision that needs more limbs than any before.
 const lfloat& kept_ln2();
 const lfloat& kept_ln10();
-
-// e^x for |x| up to 5 * 10^10 (1001 beyond), and e^x - 1 without the
-// cancellation near 0.
-lfloat exp_unrounded(const lfloat& x);
-lfloat expm1_unrounded(const lfloat& x);
-
-// ln x for x > 0, x != 1.
-lfloat log_unrounded(const lfloat& x);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "exponential.h"
 #include "functions.h"
-#include "long_logs.h"
 #include "working_precision.h"
 
 namespace {

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "functions.h"
-#include "kept_pi.h"
-#include "sine_near_zero.h"
+#include "trigonometric.h"
 #include "working_precision.h"
 
 namespace {

@@ -1,6 +1,5 @@
-// Runs one built-in function (or "^") through the fast functions and through
-// the reference implementation on the same arguments and aborts when they
-// disagree in a way the fast code must answer for.
+// Runs one built-in function (or "^") through Tarvix's functions and aborts
+// when the result is not what the MPFR oracle decides.
 //
 // An input is a line of text: NAME DIGITS ARG [ARG], for example
 // "ARCTAN 2000 0.41421356237309504880168872" or "^ 40 5 .2e-3". DIGITS
@@ -8,16 +7,10 @@
 // k * PI / 2 as a line computes it at the working precision (k an integer
 // literal), optionally followed by +LITERAL or -LITERAL (near-misses).
 //
-// The verdict, in order:
-// - the same printed text (or the same error number): accepted;
-// - SIN, COS, TAN, SEC, COSEC or COT at what k * PI / 2 computes (within
-//   the few units of the last limb its forms leave), and the fast result the
-//   exact value there: accepted;
-// - otherwise the reference with 18, 45 or 90 more digits decides the
-//   correctly rounded text: accepted when the fast result is that text (the
-//   reference was the one that missed), and when no number of digits decides
-//   it (a value within about 10^-90 of a tie); anything else aborts with the
-//   call, the precision and the three texts.
+// Tarvix's result must be what the MPFR oracle decides (tests/functions/
+// mpfr_oracle.h): the correctly rounded text, or the error number of
+// Tarvix's rules. An undecided verdict (a value the oracle cannot settle
+// within its bits) accepts any result.
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "differential.h"
+#include "mpfr_oracle.h"
 
 namespace {
 
@@ -102,13 +95,10 @@ std::vector<std::string> words(const std::uint8_t* data, std::size_t size)
     return out;
 }
 
-[[noreturn]] void report(const std::string& call, const std::string& fast, const std::string& slow,
-                         const std::string& truth)
+[[noreturn]] void report(const std::string& call, const std::string& result, const std::string& verdict)
 {
-    std::fprintf(stderr,
-                 "differential fuzzer: %s at %d digits\n  fast      %s\n  reference %s\n"
-                 "  correctly rounded (reference with more digits) %s\n",
-                 call.c_str(), lf_prec_digits, fast.c_str(), slow.c_str(), truth.c_str());
+    std::fprintf(stderr, "differential fuzzer: %s at %d digits\n  Tarvix %s\n  MPFR   %s\n", call.c_str(),
+                 lf_prec_digits, result.c_str(), verdict.c_str());
     std::abort();
 }
 
@@ -140,14 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < count; ++i)
         call += (i == 0 ? " " : ", ") + w[2 + i];
 
-    const std::string fast = fast_result(row, args);
-    const std::string slow = reference_result(row, args);
-    if (fast == slow)
-        return 0;
-    if (count == 1 && fast == exact_at_multiple_of_half_pi(row, args[0]))
-        return 0;
-    const std::string truth = correctly_rounded_by_reference(row, args);
-    if (truth.empty() || fast == truth)
-        return 0;
-    report(call, fast, slow, truth);
+    const std::string result = tarvix_result(row, args);
+    const oracle_verdict verdict = mpfr_verdict(row, args);
+    if (!agrees(verdict, result))
+        report(call, result, describe(verdict));
+    return 0;
 }

@@ -6,6 +6,9 @@
 #include "symbols.h"
 #include "tree_evaluation.h"
 
+static_assert(evaluator::min_digits == LF_MIN_DIGITS && evaluator::max_digits == LF_MAX_DIGITS &&
+              evaluator::default_digits == LF_DEFAULT_DIGITS);
+
 namespace {
 
 // A read-only stream over a block of memory, without copying it.
@@ -42,6 +45,12 @@ evaluator::evaluator() : state(std::make_unique<language_state>()) {
 }
 
 evaluator::~evaluator() = default;
+
+void evaluator::request_cancel() noexcept { lf_request_cancel(); }
+
+void evaluator::clear_cancel() noexcept { lf_clear_cancel(); }
+
+std::string evaluator::interrupted_line() { return error_line(lf_errors::interrupted); }
 
 line_result evaluator::evaluate(std::string_view line) {
     using kind = line_result::kind;

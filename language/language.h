@@ -16,10 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "../number/lfloat.h"
+#include "../number/errors.h"
 
 // The longest line, in bytes, that is evaluated.
-constexpr int MAX_LINE_BYTES = 7998;
+constexpr int MAX_LINE_BYTES = LF_MAX_LINE_BYTES;
 
 struct line_result {
     enum class kind {
@@ -38,8 +38,14 @@ struct language_state;
 
 class evaluator {
 public:
-    // Enters the built-in functions and sets the default precision
-    // (LF_DEFAULT_DIGITS); there are no variables yet.
+    // The working precision's range in significant digits, and the
+    // precision a run starts with.
+    static constexpr int min_digits = 6;
+    static constexpr int max_digits = 2000;
+    static constexpr int default_digits = 15;
+
+    // Enters the built-in functions and sets the default precision; there
+    // are no variables yet.
     evaluator();
     ~evaluator();
     evaluator(const evaluator&) = delete;
@@ -48,22 +54,33 @@ public:
     // Evaluates one line, given without its line feed: an LF inside it ends
     // the statement early (a syntax error), a CR is a space. Full-width forms
     // are folded first (fold_full_width); the byte limit holds for the line
-    // as given. A computation interrupted by lf_request_cancel ends in the
+    // as given. A computation interrupted by request_cancel ends in the
     // error line of lf_errors::interrupted; the caller clears the request
-    // (lf_clear_cancel) before it hands over a line.
+    // (clear_cancel) before it hands over a line.
     // Variables assigned here live on for the later lines. Only the
     // language's own errors (lf_exception) become error lines; anything
     // else, std::bad_alloc say, reaches the caller with the line undone.
     line_result evaluate(std::string_view line);
 
-    // The working precision in significant digits, clamped to LF_MIN_DIGITS
-    // .. LF_MAX_DIGITS. It is the number layer's, so it holds for every
+    // The working precision in significant digits, clamped to min_digits
+    // .. max_digits. It is the number layer's, so it holds for every
     // evaluator on the thread.
     void set_precision(int digits);
     int precision() const;
 
     // Removes every variable and keeps the built-ins.
     void clear_variables();
+
+    // Asks the line being evaluated, on whatever thread, to stop at its next
+    // safe point. It only sets an atomic flag: safe from any thread and from
+    // a signal handler. A request stands until clear_cancel, so a front end
+    // clears it before it hands over a line: a request made for an earlier
+    // line cannot stop this one, and none made after is lost.
+    static void request_cancel() noexcept;
+    static void clear_cancel() noexcept;
+    // The error line of an interrupted line, for a line a front end drops
+    // before it is evaluated.
+    static std::string interrupted_line();
 
 private:
     std::unique_ptr<language_state> state;

@@ -3,6 +3,12 @@
 // number and differ only in their message.
 #pragma once
 
+// The longest line the language evaluates, in bytes: one number for the
+// limit (MAX_LINE_BYTES) and for the message that states it.
+#define LF_MAX_LINE_BYTES 7998
+#define LF_TEXT_OF(number) LF_DIGITS_OF(number)
+#define LF_DIGITS_OF(number) #number
+
 struct lf_error {
     int code;
     const char* message;
@@ -10,7 +16,7 @@ struct lf_error {
 
 namespace lf_errors {
 inline constexpr lf_error syntax{1, "構文エラー"};
-inline constexpr lf_error line_too_long{2, "行が長すぎる(7998バイトまで)"};
+inline constexpr lf_error line_too_long{2, "行が長すぎる(" LF_TEXT_OF(LF_MAX_LINE_BYTES) "バイトまで)"};
 inline constexpr lf_error argument_count{3, "引数の数が違う"};
 inline constexpr lf_error assign_to_function{4, "関数には代入できない"};
 inline constexpr lf_error eps_of_zero{10, "eps(0)は評価できない"};

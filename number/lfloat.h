@@ -180,9 +180,7 @@ int lf_add_n(std::int32_t* p, const std::int32_t* q, int n);
 int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n);
 std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_t m);
 
-// Constants, read from their texts at load time with every digit kept.
-extern const lfloat lf_ln10;
-extern const lfloat lf_ln2;
+// Constants, read from their texts at load time.
 extern const lfloat lf_zero;
 extern const lfloat lf_one;
 extern const lfloat lf_two;

@@ -56,13 +56,6 @@ GlobalHotKey::~GlobalHotKey()
     unregisterKey();
 }
 
-bool GlobalHotKey::isSupported()
-{
-    if (isWaylandSession())
-        return makePortalHotKeyGrabber({}, {}) != nullptr;
-    return makeX11HotKeyGrabber({}) != nullptr;
-}
-
 QString GlobalHotKey::description() const
 {
     return registered_ ? grabber_->description() : QString();

@@ -24,6 +24,7 @@ struct HotKey {
 enum class HotKeyResult {
     Registered,
     Taken,        // another program holds the combination
+    NoKey,        // no key on this keyboard makes the letter
     Invalid,      // not a valid HotKey
     Unsupported,  // no global hot keys here (neither X11 nor a shortcuts portal)
 };
@@ -48,9 +49,6 @@ public:
     // The key as the desktop describes it when the desktop chose it (the
     // portal's trigger description); empty on X11, where it is the key asked for.
     QString description() const;
-
-    // Whether this display offers global hot keys at all.
-    static bool isSupported();
 
 signals:
     void activated();

@@ -113,7 +113,7 @@ public:
         if (code == 0)
             code = map.keycodeOf(0x41 + (key.key - 'A'));
         if (code == 0)
-            return HotKeyResult::Taken;  // no key on this keyboard makes the letter
+            return HotKeyResult::NoKey;
 
         uint16_t mods = 0;
         if (key.modifiers & HOTKEY_ALT)

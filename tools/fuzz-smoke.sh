@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang (their own build directory) and runs the line
 # fuzzer for the given number of seconds (default 60), then the differential
-# fuzzer (fast functions against the reference) for a quarter of that, each
+# fuzzer (Tarvix's functions against the MPFR oracle) for a quarter of that, each
 # on one core. Any finding (crash, sanitizer report, leak, timeout, a
 # differential mismatch) fails the script; the input that caused it is left
 # in the build directory. The seed is fixed (TARVIX_FUZZ_SEED, 0 for a random

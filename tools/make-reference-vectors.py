@@ -296,11 +296,10 @@ FUNCTIONS = {
 ALL = PRECISIONS
 UP_TO_500 = [6, 15, 16, 30, 100, 500]
 
-# Cases where the reference implementation (the old algorithms kept in
-# functions/reference/) prints a text one unit off the correctly rounded one,
-# near a tie between two texts. The differential tests accept the fast
-# functions' result there only when it is the correctly rounded text below.
-REFERENCE_MISSES = [
+# Values close to a tie between two texts, where a function that is not
+# correctly rounded prints the text one unit off (Tarvix's old algorithms
+# did).
+NEAR_TIES = [
     ("EXP(-4.0e3)", [16]), ("EXP(-2.4552656138968e3)", [16]),
     ("SIN(1.4142)", [17]), ("ARCCOS(-0.20095379272271930215496778)", [17]),
     ("COS(-2.5)", [17]), ("COSH(2.41421356237309504880168872)", [17]), ("EXP(10)", [17]),
@@ -399,7 +398,7 @@ CASES = [
     ("SINH(1)", ALL), ("SINH(1e-20)", UP_TO_500), ("SINH(-5)", UP_TO_500), ("SINH(100)", UP_TO_500),
     ("COSH(1)", UP_TO_500), ("COSH(1e-10)", UP_TO_500), ("COSH(-20)", UP_TO_500),
     ("TANH(0.5)", ALL), ("TANH(1e-20)", UP_TO_500), ("TANH(20)", UP_TO_500), ("TANH(-1e-5)", UP_TO_500),
-] + REFERENCE_MISSES
+] + NEAR_TIES
 
 
 def parse_call(call):

@@ -41,7 +41,7 @@ void CalcApp::loadTranslations() {
         QCoreApplication::installTranslator(&m_qtTranslator);
 }
 
-bool CalcApp::initInstance(const QStringList& arguments) {
+void CalcApp::initInstance(const QStringList& arguments) {
     loadTranslations();
     // Only the exit command ends the program; closing just hides.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -56,7 +56,6 @@ bool CalcApp::initInstance(const QStringList& arguments) {
     // "/s": only the tray icon shows; the hot key or a later start brings the window.
     if (!starts_hidden(arguments))
         m_frame->show();
-    return true;
 }
 
 void CalcApp::openHelp() {

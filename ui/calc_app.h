@@ -18,9 +18,9 @@ public:
     CalcApp();
     ~CalcApp() override;
 
-    // Builds and shows the window; false when the program should end at
-    // once instead.
-    bool initInstance(const QStringList& arguments);
+    // Builds the window and shows it unless the arguments ask for a hidden
+    // start.
+    void initInstance(const QStringList& arguments);
 
     MainFrame* mainFrame() const { return m_frame.get(); }
     // The tray icon and hot key of the window; null before initInstance.

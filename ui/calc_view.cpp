@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "evaluation_thread.h"
-#include "lfloat.h"
+#include "language.h"
 #include "message.h"
 #include "output_lines.h"
 #include "settings.h"
@@ -64,7 +64,7 @@ void hide_font_extras(QFontDialog& dialog) {
 
 CalcView::CalcView(QWidget* parent)
     : QPlainTextEdit(parent), m_evaluator(new EvaluationThread(this)),
-      m_precision(LF_DEFAULT_DIGITS),
+      m_precision(evaluator::default_digits),
       m_replaceResults(settings::read_bool(settings::key::replace_results)) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Anywhere, so that a long number fills every row it takes and never

@@ -32,8 +32,8 @@ DesktopPresence::DesktopPresence(MainFrame* frame)
         [this](int modifiers, int key_char) {
             // Without global hot keys on this desktop there is nothing to be
             // taken: the key is kept in the settings all the same.
-            HotKeyResult result = m_hotKey.registerKey({modifiers, key_char});
-            return result == HotKeyResult::Registered || result == HotKeyResult::Unsupported;
+            const HotKeyResult result = m_hotKey.registerKey({modifiers, key_char});
+            return result == HotKeyResult::Unsupported ? HotKeyResult::Registered : result;
         },
         [this] { m_hotKey.unregisterKey(); },
         [this] { return m_hotKey.description(); },

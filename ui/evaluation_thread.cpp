@@ -33,7 +33,7 @@ void EvaluationThread::cancel() {
     // The job number first: a job that clears the flag after this still
     // sees that it is cancelled.
     m_cancelledUpTo.store(m_lastJob);
-    lf_request_cancel();
+    evaluator::request_cancel();
 }
 
 void EvaluationThread::setPrecision(int digits) {
@@ -49,13 +49,13 @@ void EvaluationThread::clearVariables() {
 void EvaluationThread::run(quint64 job, const QString& line) {
     // Cleared before the job's number is read, so a cancel in between is
     // caught by one or the other.
-    lf_clear_cancel();
+    evaluator::clear_cancel();
     QString output;
     bool isError = false;
     QString failure;
     const bool skipped = job <= m_cancelledUpTo.load();
     if (skipped) {
-        output = QString::fromStdString(error_line(lf_errors::interrupted));
+        output = QString::fromStdString(evaluator::interrupted_line());
         isError = true;
     } else {
         try {

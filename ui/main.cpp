@@ -27,8 +27,7 @@ int main(int argc, char* argv[]) {
     if (std::optional<int> status = leave_to_running_copy(instance))
         return *status;
     CalcApp app;
-    if (!app.initInstance(QApplication::arguments()))
-        return 1;
+    app.initInstance(QApplication::arguments());
     QObject::connect(&instance, &SingleInstance::activationRequested, app.desktop(),
                      &DesktopPresence::summon);
     // Logging out ends the program as its exit command does, placement saved.

@@ -46,7 +46,7 @@ MainFrame::MainFrame(QWidget* parent)
     connect(m_view, &CalcView::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
 
     readHotKey();
-    setPrecision(settings::read_max_prec());
+    setPrecision(settings::read_precision());
 }
 
 MainFrame::~MainFrame() {
@@ -84,7 +84,7 @@ void MainFrame::buildStatusLine() {
 }
 
 void MainFrame::setPrecision(int digits) {
-    m_nMaxPrec = digits;
+    m_nPrecision = digits;
     m_view->setPrecision(digits);
     m_precision->setText(tr("%1桁").arg(digits));
 }
@@ -241,7 +241,7 @@ void MainFrame::savePlacement() const {
     settings::write_int(settings::key::bottom, origin.y() + content.height());
 }
 
-bool MainFrame::registerStoredHotKey() {
+void MainFrame::registerStoredHotKey() {
     if (m_storedHotKeyInvalid) {
         m_storedHotKeyInvalid = false;
         show_message(this, tr("保存されていた呼び出しキーが正しくないため、既定の Ctrl+Alt+A に戻しました。"
@@ -249,11 +249,15 @@ bool MainFrame::registerStoredHotKey() {
         settings::write_int(settings::key::hot_key_mod, m_nHotKeyMod);
         settings::write_int(settings::key::hot_key_char, m_nHotKeyChar);
     }
-    if (!m_hotKey.registerKey || m_hotKey.registerKey(m_nHotKeyMod, m_nHotKeyChar))
-        return true;
-    show_message(this, QStringLiteral(
-        "呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
-    return false;
+    if (!m_hotKey.registerKey)
+        return;
+    const HotKeyResult result = m_hotKey.registerKey(m_nHotKeyMod, m_nHotKeyChar);
+    if (result == HotKeyResult::NoKey)
+        show_message(this, tr("呼び出しキーの文字を打つキーがこのキーボードにありません。"
+                              "「設定」-「オプション」で変更してください。"));
+    else if (result != HotKeyResult::Registered)
+        show_message(this, QStringLiteral(
+            "呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
 }
 
 void MainFrame::shutDown() {
@@ -289,17 +293,21 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 void MainFrame::runOptions() {
     const int old_mod = m_nHotKeyMod;
     const int old_char = m_nHotKeyChar;
-    OptionDlg dialog(m_nHotKeyMod, m_nHotKeyChar, m_nMaxPrec, this);
+    OptionDlg dialog(m_nHotKeyMod, m_nHotKeyChar, m_nPrecision, this);
     if (m_hotKey.describe)
         dialog.setHotKeyDescription(m_hotKey.describe());
     dialog.setColorScheme(int(m_colors->choice()));
     bool rejected_key = false;
     while (dialog.exec() == QDialog::Accepted) {
-        if (applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(), dialog.precision(),
-                         dialog.colorScheme()))
+        const HotKeyResult result = applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(),
+                                                 dialog.precision(), dialog.colorScheme());
+        if (result == HotKeyResult::Registered)
             return;
         rejected_key = true;
-        show_message(this, QStringLiteral("指定された呼び出しキーは既に使われています。"));
+        if (result == HotKeyResult::NoKey)
+            show_message(this, tr("指定された呼び出しキーの文字を打つキーがこのキーボードにありません。"));
+        else
+            show_message(this, QStringLiteral("指定された呼び出しキーは既に使われています。"));
     }
     // Cancelled after a key was refused: the old key was released for the
     // attempt, so take it back rather than leave the window without one.
@@ -307,18 +315,20 @@ void MainFrame::runOptions() {
         m_hotKey.registerKey(old_mod, old_char);
 }
 
-bool MainFrame::applyOptions(int modifiers, int key_char, int precision, int color_scheme) {
+HotKeyResult MainFrame::applyOptions(int modifiers, int key_char, int precision, int color_scheme) {
     if (m_hotKey.release)
         m_hotKey.release();
-    if (m_hotKey.registerKey && !m_hotKey.registerKey(modifiers, key_char))
-        return false;
+    if (m_hotKey.registerKey)
+        if (const HotKeyResult result = m_hotKey.registerKey(modifiers, key_char);
+            result != HotKeyResult::Registered)
+            return result;
     setPrecision(precision);
     m_nHotKeyMod = modifiers;
     settings::write_int(settings::key::hot_key_mod, m_nHotKeyMod);
     m_nHotKeyChar = key_char;
     settings::write_int(settings::key::hot_key_char, m_nHotKeyChar);
-    settings::write_int(settings::key::max_prec, m_nMaxPrec);
+    settings::write_int(settings::key::precision, m_nPrecision);
     m_colors->setChoice(ColorScheme(color_scheme));
     settings::write_int(settings::key::color_scheme, color_scheme);
-    return true;
+    return HotKeyResult::Registered;
 }

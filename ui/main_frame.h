@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include "hot_key.h"
+
 class CalcView;
 class ColorSchemeFollower;
 class QAction;
@@ -18,11 +20,11 @@ class QLabel;
 class QPushButton;
 
 // Registering the global hot key. registerKey takes the modifier bits
-// (HotKeyModifier of platform/hot_key.h) and an upper-case letter and answers
-// whether the key could be had. Without hooks every registration succeeds.
+// (HotKeyModifier) and an upper-case letter and answers whether the key could
+// be had, or why not. Without hooks every registration succeeds.
 // describe, where set, tells the key the desktop chose (for the options).
 struct HotKeyHooks {
-    std::function<bool(int modifiers, int key_char)> registerKey;
+    std::function<HotKeyResult(int modifiers, int key_char)> registerKey;
     std::function<void()> release;
     std::function<QString()> describe = {};
 };
@@ -36,22 +38,21 @@ public:
     ~MainFrame() override;
 
     CalcView* view() const { return m_view; }
-    int maxPrec() const { return m_nMaxPrec; }
+    int precision() const { return m_nPrecision; }
     int hotKeyMod() const { return m_nHotKeyMod; }
     int hotKeyChar() const { return m_nHotKeyChar; }
     ColorSchemeFollower* colorScheme() const { return m_colors; }
 
-    void setTrayIconPresent(bool present) { m_bTrayIcon = present; }
-    // Asked at each close instead of the flag: whether a tray shows the icon now.
+    // Asked at each close: whether a tray shows the icon now (none without a check).
     void setTrayIconCheck(std::function<bool()> check) { m_trayIconCheck = std::move(check); }
-    bool hasTrayIcon() const { return m_trayIconCheck ? m_trayIconCheck() : m_bTrayIcon; }
+    bool hasTrayIcon() const { return m_trayIconCheck && m_trayIconCheck(); }
 
     void setHotKeyHooks(HotKeyHooks hooks) { m_hotKey = std::move(hooks); }
-    // Registers the stored hot key; says so in a message box when another
-    // program holds it, and the program goes on without one. A stored key
+    // Registers the stored hot key; when it cannot be had, says why in a
+    // message box, and the program goes on without one. A stored key
     // that is no valid combination was replaced by the default at creation;
     // that is said here too, and the default is stored in its place.
-    bool registerStoredHotKey();
+    void registerStoredHotKey();
 
     // Writes the normal (restored) position and size to the settings.
     void savePlacement() const;
@@ -90,7 +91,7 @@ private:
     QSize firstStartSize() const;
     void setPrecision(int digits);
     void reportSaveFailure(const QString& file);
-    bool applyOptions(int modifiers, int key_char, int precision, int color_scheme);
+    HotKeyResult applyOptions(int modifiers, int key_char, int precision, int color_scheme);
 
     CalcView* m_view;
     ColorSchemeFollower* m_colors;
@@ -98,11 +99,10 @@ private:
     QPushButton* m_stop = nullptr;
     QLabel* m_warning = nullptr;
     QLabel* m_precision = nullptr;
-    int m_nMaxPrec;
+    int m_nPrecision;
     int m_nHotKeyMod;
     int m_nHotKeyChar;
     bool m_storedHotKeyInvalid = false;
-    bool m_bTrayIcon = false;
     std::function<bool()> m_trayIconCheck;
     HotKeyHooks m_hotKey;
     // Where the content sits in the frame while the window is normal; a

@@ -15,7 +15,7 @@
 
 #include "autostart.h"
 #include "hot_key.h"
-#include "lfloat.h"
+#include "language.h"
 #include "message.h"
 
 OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* parent)
@@ -170,8 +170,8 @@ void OptionDlg::validate() {
     m_nPrecision = leadingInteger(m_precision->text());
     const QString key = upperKey();
     const bool key_ok = key >= QLatin1String("A") && key <= QLatin1String("Z");
-    m_ok->setEnabled(m_nHotKeyMod != 0 && key_ok && m_nPrecision >= LF_MIN_DIGITS
-                     && m_nPrecision <= LF_MAX_DIGITS);
+    m_ok->setEnabled(m_nHotKeyMod != 0 && key_ok && m_nPrecision >= evaluator::min_digits
+                     && m_nPrecision <= evaluator::max_digits);
 }
 
 void OptionDlg::setHotKeyDescription(const QString& description) {

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "hot_key.h"
-#include "lfloat.h"
+#include "language.h"
 
 namespace settings {
 namespace {
@@ -22,7 +22,7 @@ struct setting {
 // Every setting, in the order of the key enumeration. The names are those
 // of the files users already have. An empty font means default_font().
 const setting table[] = {
-    {key::max_prec, "MaxPrec", QMetaType::Int, LF_DEFAULT_DIGITS},
+    {key::precision, "MaxPrec", QMetaType::Int, evaluator::default_digits},
     {key::hot_key_mod, "HotKeyMod", QMetaType::Int, HotKey{}.modifiers},
     {key::hot_key_char, "HotKeyChar", QMetaType::Int, HotKey{}.key},
     {key::left, "left", QMetaType::Int, 0},
@@ -88,8 +88,8 @@ bool read_bool(key k) {
     return value.isValid() ? value.toBool() : default_value(k).toBool();
 }
 
-int read_max_prec() {
-    return std::clamp(read_int(key::max_prec), LF_MIN_DIGITS, LF_MAX_DIGITS);
+int read_precision() {
+    return std::clamp(read_int(key::precision), evaluator::min_digits, evaluator::max_digits);
 }
 
 QFont default_font() {

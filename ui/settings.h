@@ -18,7 +18,7 @@ inline const QString ORGANIZATION = QStringLiteral("Fendrel");
 inline const QString APPLICATION = QStringLiteral("Tarvix");
 
 enum class key {
-    max_prec,       // int: the working precision in digits
+    precision,      // int: the working precision in digits (stored as "MaxPrec")
     hot_key_mod,    // int: the hot key's modifier bits (HotKeyModifier)
     hot_key_char,   // int: the hot key's letter, 'A' to 'Z'
     left,           // int: the window's frame, left edge
@@ -50,9 +50,9 @@ bool read_bool(key k);
 using save_failure_hook = std::function<void(const QString& file)>;
 void set_save_failure_hook(save_failure_hook hook);
 
-// The working precision in digits, clamped to the range the number library
+// The working precision in digits, clamped to the range the evaluator
 // accepts (a hand-edited file may hold anything).
-int read_max_prec();
+int read_precision();
 
 // The console font: a fixed-pitch font at 13 pixels that can show Japanese.
 QFont default_font();

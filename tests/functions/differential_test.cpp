@@ -1,18 +1,14 @@
-// Runs the fast functions and the reference implementation (the old, slow
-// algorithms) on the same arguments and requires the same printed result or
-// the same error number. Where the two differ, the reference is taken to be
-// the one that missed only when the case is among the mpmath reference
-// vectors and the fast result is their correctly rounded text; any other
-// difference fails, with the reference's own verdict at more digits.
+// Runs every built-in on a table of arguments at many precisions, and on
+// the calls of the mpmath reference vectors, and requires Tarvix's printed
+// result (or error number) to be what the MPFR oracle decides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <utility>
 
 #include "function_test_support.h"
-#include "reference.h"
+#include "mpfr_oracle.h"
 #include "reference_vectors.h"
 
 namespace {
@@ -48,15 +44,6 @@ const char* const powers[] = {
     "1.0000000000000000000001^1e23", "(-3)^-1234567", "123.456^-0.5",
 };
 
-// Above 100 digits the reference grows slow (up to a second a call at 2000
-// digits): these arguments there with the first eight pairs and powers, and
-// at 2000 digits only the first of each besides the reference vectors.
-const char* const long_arguments[] = {
-    "-3", "0.41421356237309504880168872", "0.5", "1e-20", "1e300", "0.9999999",
-    "2.41421356237309504880168872", "0.78539816339744830961566085",
-    "6.28318530717958647692528677", "123456.789",
-};
-
 std::string call_text(const char* name, const std::vector<const char*>& args)
 {
     std::string text = name;
@@ -65,15 +52,9 @@ std::string call_text(const char* name, const std::vector<const char*>& args)
     return args.empty() ? text : text + ")";
 }
 
-// Every call of the table at one precision. RND draws from its own state in
-// either implementation, so it has no counterpart to compare with.
-std::vector<std::string> table_calls(int precision)
+// Every call of the table. RND draws from its own state and has no oracle.
+std::vector<std::string> table_calls()
 {
-    const std::size_t cut = precision >= 2000 ? 1 : precision > 100 ? 8 : SIZE_MAX;
-    auto first = [cut](const auto& list) {
-        return std::vector(std::begin(list), std::begin(list) + std::min(cut, std::size(list)));
-    };
-    const std::vector<const char*> singles = precision > 100 ? first(long_arguments) : first(single_arguments);
     std::vector<std::string> calls;
     for (int row = 0; row < BUILTIN_COUNT; ++row) {
         const char* name = row_name(row);
@@ -82,11 +63,11 @@ std::vector<std::string> table_calls(int precision)
         if (row_argument_count(row) == 0)
             calls.push_back(name);
         else if (row_argument_count(row) == 1)
-            for (const char* a : singles) calls.push_back(call_text(name, {a}));
+            for (const char* a : single_arguments) calls.push_back(call_text(name, {a}));
         else
-            for (const auto& [a, b] : first(argument_pairs)) calls.push_back(call_text(name, {a, b}));
+            for (const auto& [a, b] : argument_pairs) calls.push_back(call_text(name, {a, b}));
     }
-    for (const char* p : first(powers))
+    for (const char* p : powers)
         calls.push_back(p);
     return calls;
 }
@@ -106,47 +87,33 @@ std::vector<int> precisions()
     return ps;
 }
 
-// Why a difference between the two results is allowed, or an empty text.
-std::string allowed_difference(const std::string& call, const std::string& fast,
-                               const std::map<std::string, std::string>& vectors)
+// The verdict for a call written as text, at the working precision.
+oracle_verdict verdict_of(const std::string& call)
 {
     const parsed_call parsed = parse_call(call);
-    if (parsed.args.size() == 1 && fast == exact_at_multiple_of_half_pi(parsed.row, parsed.args[0]))
-        return "exact at a multiple of PI/2";
-    const auto known = vectors.find(call);
-    if (known != vectors.end() && known->second == fast)
-        return "the reference missed the mpmath value";
-    if (fast == correctly_rounded_by_reference(parsed.row, parsed.args))
-        return "the reference missed what it computes with more digits";
-    return "";
+    return mpfr_verdict(parsed.row, parsed.args);
 }
 
 class Differential : public testing::TestWithParam<int> {};
 
-TEST_P(Differential, FastAndReferencePrintTheSame)
+TEST_P(Differential, PrintsWhatMpfrDecides)
 {
     const int precision = GetParam();
     const at_precision digits(precision);
-    std::map<std::string, std::string> vectors;
-    std::vector<std::string> calls = table_calls(precision);
-    for (const reference_case& c : load_reference_cases()) {
-        if (c.precision != precision)
-            continue;
-        vectors[c.call] = c.expected;
-        calls.push_back(c.call);
-    }
+    std::vector<std::string> calls = table_calls();
+    for (const reference_case& c : load_reference_cases())
+        if (c.precision == precision)
+            calls.push_back(c.call);
     for (const std::string& call : calls) {
         const parsed_call parsed = parse_call(call);
         ASSERT_GE(parsed.row, 0) << call;
-        const std::string fast = fast_result(parsed.row, parsed.args);
-        const std::string slow = reference_result(parsed.row, parsed.args);
-        if (fast == slow || !allowed_difference(call, fast, vectors).empty())
-            continue;
-        ADD_FAILURE() << precision << " digits: " << call << "\n  fast      " << fast
-                      << "\n  reference " << slow << "\n  reference with more digits "
-                      << correctly_rounded_by_reference(parsed.row, parsed.args)
-                      << "\n  A reference miss belongs in REFERENCE_MISSES of "
-                         "tools/make-reference-vectors.py.";
+        const std::string result = tarvix_result(parsed.row, parsed.args);
+        const oracle_verdict verdict = mpfr_verdict(parsed.row, parsed.args);
+        // Every call here has a decidable rounding: an undecided verdict is
+        // a gap in the oracle.
+        EXPECT_NE(verdict.outcome, oracle_verdict::kind::undecided) << precision << " digits: " << call;
+        EXPECT_TRUE(agrees(verdict, result)) << precision << " digits: " << call << "\n  Tarvix " << result
+                                             << "\n  MPFR   " << describe(verdict);
     }
 }
 
@@ -155,45 +122,70 @@ INSTANTIATE_TEST_SUITE_P(Digits, Differential, testing::ValuesIn(precisions()),
                              return "P" + std::to_string(param.param);
                          });
 
-// Both tables name the same functions in the same order with the same
-// argument counts, so that every row is compared with its counterpart.
-TEST(Differential, TablesMatch)
+struct known_verdict {
+    int digits;
+    const char* call;
+    const char* verdict;   // as describe() writes it
+};
+
+// The oracle itself: correct rounding far below the double range, ties
+// rounded half up through the exact paths (a decimal argument, a rational
+// power, a power of ten, a remainder whose divisor dwarfs it), the domains,
+// and Tarvix's exact values at what k * PI / 2 computes.
+TEST(MpfrOracle, DecidesKnownCases)
 {
-    for (int row = 0; row <= BUILTIN_COUNT; ++row) {
-        const char* fast = builtin_table[row].name;
-        const char* slow = reference::builtin_table[row].name;
-        ASSERT_EQ(fast == nullptr, slow == nullptr) << row;
-        if (fast == nullptr)
-            break;
-        EXPECT_STREQ(fast, slow);
-        EXPECT_EQ(builtin_table[row].argument_count, reference::builtin_table[row].argument_count);
+    const known_verdict cases[] = {
+        // True values 6.6385371046556734993...e-1738 and 4.9169102135328854996...e-1067.
+        {16, "EXP(-4.0e3)", "6.638537104655673e-1738"},
+        {16, "EXP(-2.4552656138968e3)", "4.916910213532885e-1067"},
+        {15, "SQR(-1)", "ERR3005"},
+        {15, "SQR(4)", "2e0"},
+        {15, "SIN(0)", "0"},
+        {15, "LOG(1e-100)", "-2.30258509299405e2"},
+        {6, "ABS(1.000005)", "1.00001e0"},
+        {6, "FP(2.1000005)", "1.00001e-1"},
+        {6, "SQR(1524150739225)", "1.23457e6"},   // 1234565 squared
+        {7, "0.15^6", "1.139063e-5"},                // 0.000011390625
+        {12, "0.8^-6", "3.81469726563e0"},         // 3.814697265625
+        {6, "LOG10(1e1234565000)", "1.23457e9"},
+        {6, "MOD(-1e-2000000000,3)", "3e0"},
+        {6, "MOD(7e2000000000,3)", "1e0"},
+        {6, "ROUND(2.5,0)", "3e0"},
+        {6, "ROUND(-2.5,0)", "-2e0"},
+        {6, "ROUND(1.5,1e30)", "ERR1001"},
+        {6, "MAXNUM", "1.79769e308"},
+        {6, "EPS(1)", "1e-9"},
+        {6, "SIN(1e2007)", "ERR1001"},
+        {6, "EXP(1e11)", "ERR1001"},
+        {6, "EXP(4.95e9)", "ERR1001"},   // 10^(2.15e9): no longer printable
+        {6, "ANGLE(-1,0)", "3.14159e0"},
+        {6, "ANGLE(0,0)", "ERR3008"},
+        {6, "ARCCOS(-2)", "ERR3007"},
+        {6, "SIN(6.3)", "1.68139e-2"},
+    };
+    for (const known_verdict& c : cases) {
+        const at_precision digits(c.digits);
+        EXPECT_EQ(describe(verdict_of(c.call)), c.verdict) << c.call << " at " << c.digits;
     }
 }
 
-// The judge the fuzzer relies on: the reference with more digits settles a
-// rounding, says when it cannot, and recognises the exact multiples of PI/2.
-TEST(Differential, JudgeAtMoreDigits)
+TEST(MpfrOracle, ExactAtMultiplesOfHalfPi)
 {
-    const at_precision digits(16);
-    const int exp_row = find_row("EXP");
-    // True values 6.6385371046556734993...e-1738 and 4.9169102135328854996...e-1067.
-    EXPECT_EQ(correctly_rounded_by_reference(exp_row, {lfloat("-4.0e3")}), "6.638537104655673e-1738");
-    EXPECT_EQ(correctly_rounded_by_reference(exp_row, {lfloat("-2.4552656138968e3")}),
-              "4.916910213532885e-1067");
-    EXPECT_EQ(correctly_rounded_by_reference(find_row("SQR"), {lfloat("-1")}), "ERR3005");
-    lf_set_precision(6);
-    // 1.000005 is a tie at 6 digits whatever the number of digits added.
-    EXPECT_EQ(correctly_rounded_by_reference(find_row("ABS"), {lfloat("1.000005")}), "");
-    const lfloat two_pi = reference::lf_pi() * lf_two;
-    EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("COSEC"), two_pi), "ERR3001");
-    EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("COS"), two_pi), "1");
-    EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("SIN"), lfloat("6.3")), "");
+    const int cosec = find_row("COSEC"), cos = find_row("COS"), sin = find_row("SIN"), cot = find_row("COT");
+    {
+        const at_precision digits(6);
+        const lfloat two_pi = lf_pi() * lf_two;
+        EXPECT_EQ(describe(mpfr_verdict(cosec, {two_pi})), "ERR3001");
+        EXPECT_EQ(describe(mpfr_verdict(cos, {two_pi})), "1e0");
+    }
     // At 25 digits the kept PI is 3.141592653589793238462643383: 3 units of
     // the last limb below it is still PI as a line computes it, 13 are not.
-    lf_set_precision(25);
-    EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("SIN"), lfloat("3.14159265358979323846264338")), "0");
-    EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("COT"), lfloat("-4.712388980384689857693965075")), "0");
-    EXPECT_EQ(exact_at_multiple_of_half_pi(find_row("SIN"), lfloat("3.14159265358979323846264337")), "");
+    const at_precision digits(25);
+    EXPECT_EQ(describe(verdict_of("SIN(3.14159265358979323846264338)")), "0");
+    EXPECT_EQ(describe(verdict_of("COT(-4.712388980384689857693965075)")), "0");
+    EXPECT_NE(describe(verdict_of("SIN(3.14159265358979323846264337)")), "0");
+    EXPECT_EQ(describe(mpfr_verdict(sin, {lf_pi()})), "0");
+    EXPECT_EQ(describe(mpfr_verdict(cot, {lf_pi()})), "ERR3001");
 }
 
 }  // namespace

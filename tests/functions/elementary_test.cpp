@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "../number/log_constants_text.h"
 #include "function_test_support.h"
 
 namespace {

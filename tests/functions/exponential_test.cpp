@@ -107,31 +107,6 @@ TEST_F(Exponential, FarArgumentsEndQuickly) {
     EXPECT_EQ(text(r).substr(0, 28), "-2'302'585'090.6914605910239");
 }
 
-// The roots that steer the logarithm's scaling follow the precision.
-TEST_F(Exponential, KeptRootsFollowThePrecision) {
-    lf_set_precision(6);
-    lf_log(num("3"));   // builds sqrt 2 = 1.414213563 and sqrt 0.5 = 0.707106781
-    lf_set_precision(2000);
-    lfloat y, k;
-    lf_log_reduce(num("1.4142135625"), y, k);   // above sqrt 2, below the 6-digit root
-    EXPECT_EQ(text(k), "1");
-    lf_log_reduce(num("0.70710678105"), y, k);  // below sqrt 0.5, above the 6-digit root
-    EXPECT_EQ(text(k), "-1");
-    lf_log_reduce(num("1.4142135623"), y, k);
-    EXPECT_EQ(text(k), "0");
-}
-
-TEST_F(Exponential, ScalingKeepsTheArgument) {
-    lfloat y, k;
-    lf_log_reduce(num("1e10"), y, k);
-    EXPECT_EQ(text(k), "33");
-    lf_log_reduce(num("1e-100"), y, k);
-    EXPECT_EQ(text(k), "-332");
-    lf_log_reduce(num("0.5"), y, k);
-    EXPECT_EQ(text(k), "-1");
-    EXPECT_EQ(text(y), "1");
-}
-
 TEST_F(Exponential, ExponentOverflowIsError1001) {
     std::string message;
     EXPECT_EQ(error_of([] { lf_exp(num("1e11")); }, &message), 1001);

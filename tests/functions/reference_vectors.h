@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "differential.h"
+#include "mpfr_oracle.h"
 
 struct reference_case {
     int precision;

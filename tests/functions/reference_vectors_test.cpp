@@ -24,7 +24,7 @@ std::string evaluate(const std::string& call)
     const parsed_call parsed = parse_call(call);
     if (parsed.row < 0)
         return "no such function";
-    return fast_result(parsed.row, parsed.args);
+    return tarvix_result(parsed.row, parsed.args);
 }
 
 TEST(ReferenceVectors, DataIsThere) {

@@ -2,6 +2,7 @@
 // rounding, the shortcuts and the cut dividend are easy to see.
 #include <string>
 
+#include "log_constants_text.h"
 #include "number_testing.h"
 
 namespace {

@@ -1,7 +1,13 @@
 // ln 2 and ln 10 as published, rounded half up to 2000 and 100 decimals.
-// Checked once against a 2100-digit computation; kept as data so the
-// constants are compared with digits that do not come from the engine.
+// Checked once against a 2100-digit computation; kept as data so that
+// values are compared with digits that do not come from the engine. Read
+// whole, they are the tests' long operands (223 and 13 limbs); the program
+// computes its own ln 2 and ln 10 at the working precision.
 #pragma once
+
+#include <cstring>
+
+#include "lfloat.h"
 
 inline constexpr const char ln2_2000_decimals[] =
     "0."
@@ -29,3 +35,13 @@ inline constexpr const char ln2_2000_decimals[] =
 inline constexpr const char ln10_100_decimals[] =
     "2.30258509299404568401799145468436420760110148862877"
     "29760333279009675726096773524802359972050895982983";
+
+// A text read under a precision raised by a limb for every nine characters
+// of it, which holds all its digits.
+inline lfloat read_whole(const char* text) {
+    lf_raised_precision raised(static_cast<int>(std::strlen(text) / 9) + 2);
+    return lfloat(text);
+}
+
+inline const lfloat lf_ln2 = read_whole(ln2_2000_decimals);
+inline const lfloat lf_ln10 = read_whole(ln10_100_decimals);

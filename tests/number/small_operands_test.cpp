@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "log_constants_text.h"
 #include "number_testing.h"
 
 namespace {

@@ -16,7 +16,6 @@ TEST(HotKeyWithoutX11, IsUnsupportedAndSaidOnce)
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
-    EXPECT_FALSE(GlobalHotKey::isSupported());
     testing::internal::CaptureStderr();
     GlobalHotKey first;
     GlobalHotKey second;

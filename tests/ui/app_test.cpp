@@ -27,7 +27,7 @@ private slots:
 
     void firstStartUsesTheDefaults() {
         CalcApp app;
-        QVERIFY(app.initInstance({}));
+        app.initInstance({});
         MainFrame* frame = app.mainFrame();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         QCOMPARE(frame->windowTitle(), QStringLiteral("Tarvix"));
@@ -46,7 +46,7 @@ private slots:
 
     void exitEndsTheProgramAndKeepsThePlacement() {
         CalcApp app;
-        QVERIFY(app.initInstance({}));
+        app.initInstance({});
         app.mainFrame()->move(30, 40);
         // The frame refuses to close; the exit command must end the loop all the same.
         QTimer::singleShot(0, &app, &CalcApp::exit);
@@ -100,9 +100,9 @@ private slots:
     void storedPrecisionIsClamped() {
         QFETCH(QVariant, value);
         QFETCH(int, precision);
-        store(settings::key::max_prec, value);
+        store(settings::key::precision, value);
         MainFrame frame;
-        QCOMPARE(frame.maxPrec(), precision);
+        QCOMPARE(frame.precision(), precision);
         QCOMPARE(frame.view()->precision(), precision);
     }
 

@@ -584,7 +584,7 @@ private slots:
 
     void escHidesTheWindowWithItsTextKept() {
         MainFrame frame;
-        frame.setTrayIconPresent(true);
+        frame.setTrayIconCheck([] { return true; });
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QTest::keyClicks(frame.view(), "1+2");
@@ -603,7 +603,7 @@ private slots:
     // shows the work and offers a button that stops it too.
     void escWhileBusyCancelsAndTheStatusLineShowsTheWork() {
         MainFrame frame;
-        frame.setTrayIconPresent(true);
+        frame.setTrayIconCheck([] { return true; });
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         frame.view()->setPrecision(2000);

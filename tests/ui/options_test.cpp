@@ -42,17 +42,21 @@ QString evaluate_in(CalcView* view, const QString& line) {
     return view->toPlainText().section(u'\n', 1, 1);
 }
 
-// A hot key service that refuses the keys in `taken`.
+// A hot key service that refuses the keys in `taken` and `missing` (no key
+// on the keyboard makes the letter).
 struct FakeHotKeys {
     QList<QPair<int, int>> taken;
+    QList<QPair<int, int>> missing;
     QList<QPair<int, int>> registered;
     int releases = 0;
     HotKeyHooks hooks() {
         return {[this](int mod, int ch) {
                     if (taken.contains({mod, ch}))
-                        return false;
+                        return HotKeyResult::Taken;
+                    if (missing.contains({mod, ch}))
+                        return HotKeyResult::NoKey;
                     registered.append({mod, ch});
-                    return true;
+                    return HotKeyResult::Registered;
                 },
                 [this] { ++releases; }};
     }
@@ -162,7 +166,7 @@ private slots:
 
         QCOMPARE(evaluate_in(frame.view(), QStringLiteral("1/3")),
                  "0." + QString(30, u'3'));
-        QCOMPARE(stored_int(settings::key::max_prec), 30);
+        QCOMPARE(stored_int(settings::key::precision), 30);
         QCOMPARE(stored_int(settings::key::hot_key_mod), 9);
         QCOMPARE(stored_int(settings::key::hot_key_char), int('B'));
         QCOMPARE(keys.registered, (QList<QPair<int, int>>{{9, 'B'}}));
@@ -171,7 +175,7 @@ private slots:
         // Read back by the next window, as after a restart.
         lf_set_precision(LF_DEFAULT_DIGITS);
         MainFrame next;
-        QCOMPARE(next.maxPrec(), 30);
+        QCOMPARE(next.precision(), 30);
         QCOMPARE(next.view()->precision(), 30);
         QCOMPARE(next.hotKeyMod(), 9);
         QCOMPARE(next.hotKeyChar(), int('B'));
@@ -187,13 +191,23 @@ private slots:
         }});
         frame.runOptions();
         QCOMPARE(frame.view()->precision(), 15);
-        QCOMPARE(stored_int(settings::key::max_prec), -1);
+        QCOMPARE(stored_int(settings::key::precision), -1);
     }
 
-    void takenKeyReopensTheDialogAndCancelRestoresTheOldKey() {
+    void refusedKeyReopensTheDialogAndCancelRestoresTheOldKey_data() {
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("taken") << true << QStringLiteral("指定された呼び出しキーは既に使われています。");
+        QTest::newRow("no key makes the letter")
+            << false << QStringLiteral("指定された呼び出しキーの文字を打つキーがこのキーボードにありません。");
+    }
+
+    void refusedKeyReopensTheDialogAndCancelRestoresTheOldKey() {
+        QFETCH(bool, taken);
+        QFETCH(QString, said);
         MainFrame frame;
         FakeHotKeys keys;
-        keys.taken = {{3, 'T'}};
+        (taken ? keys.taken : keys.missing) = {{3, 'T'}};
         frame.setHotKeyHooks(keys.hooks());
         QString message;
         QString reopened_key;
@@ -215,10 +229,10 @@ private slots:
         frame.runOptions();
 
         QCOMPARE(script.pending(), std::size_t(0));
-        QCOMPARE(message, QStringLiteral("指定された呼び出しキーは既に使われています。"));
+        QCOMPARE(message, said);
         QCOMPARE(reopened_key, QStringLiteral("T"));
         QCOMPARE(frame.view()->precision(), 15);
-        QCOMPARE(stored_int(settings::key::max_prec), -1);
+        QCOMPARE(stored_int(settings::key::precision), -1);
         QCOMPARE(keys.registered, (QList<QPair<int, int>>{{3, 'A'}}));
     }
 };

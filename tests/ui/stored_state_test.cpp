@@ -100,14 +100,14 @@ private slots:
         const bool invalid = usedMod != mod || usedKey != (key >= 'a' ? key - 32 : key);
         MainFrame frame;
         QList<QPair<int, int>> registered;
-        frame.setHotKeyHooks({[&registered](int m, int k) { registered.append({m, k}); return true; },
+        frame.setHotKeyHooks({[&registered](int m, int k) { registered.append({m, k}); return HotKeyResult::Registered; },
                               [] {}});
         QString message;
         ModalScript script({[&message](QWidget* box) {
             message = message_text(box);
             box->close();
         }});
-        QVERIFY(frame.registerStoredHotKey());
+        frame.registerStoredHotKey();
         QCOMPARE(registered, (QList<QPair<int, int>>{{usedMod, usedKey}}));
         if (invalid) {
             QVERIFY2(message.contains(QStringLiteral("正しくない")), qPrintable(message));
@@ -165,13 +165,13 @@ private slots:
         settings::set_save_failure_hook([&reports](const QString&) { ++reports; });
         QVERIFY(QFile::remove(file) || !QFile::exists(file));
         QVERIFY(QDir().mkpath(file));
-        settings::write_int(settings::key::max_prec, 30);
-        settings::write_int(settings::key::max_prec, 31);
+        settings::write_int(settings::key::precision, 30);
+        settings::write_int(settings::key::precision, 31);
         QCOMPARE(reports, 1);
         QVERIFY(QDir().rmdir(file));
-        settings::write_int(settings::key::max_prec, 32);
+        settings::write_int(settings::key::precision, 32);
         QCOMPARE(reports, 1);
-        QCOMPARE(stored_int(settings::key::max_prec), 32);
+        QCOMPARE(stored_int(settings::key::precision), 32);
 
         // The frame's own report, on its status line.
         MainFrame reporting;

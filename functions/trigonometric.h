@@ -1,5 +1,6 @@
-// The sine and cosine of a reduced argument, shared by the trigonometric
-// functions and the refinement of their inverses.
+// What trigonometric.cpp shares beyond the handlers: the sine and cosine of a
+// reduced argument, for the refinement of the inverse functions, and the
+// kept value of pi behind lf_pi, for measuring its computation.
 #pragma once
 
 #include "../number/lfloat.h"
@@ -13,3 +14,6 @@ lfloat cosine_from_sine(const lfloat& s);
 
 // PI / 2 at the working precision, as the user's PI/2 computes it.
 lfloat half_pi();
+
+// Drops the kept pi, so that the next lf_pi computes it as a first call does.
+void lf_forget_kept_pi();
