@@ -2,12 +2,17 @@
 // at the end of a document that already holds as many lines and results,
 // timed until the last result is in. Reports lines per second and how much
 // the process grew per pasted line; the cost per line should not depend on
-// the size of the paste or of the document.
+// the size of the paste or of the document. "longest gap" is the longest
+// the window's thread went without serving a 10 ms timer during the paste.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextBlock>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -41,6 +46,7 @@ void BM_Paste(benchmark::State& state) {
     const qsizetype lines = state.range(0);
     const QString paste = lines_of(lines);
     double grown = 0;
+    qint64 longest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CalcView view;
@@ -52,12 +58,23 @@ void BM_Paste(benchmark::State& state) {
         finish(view);
         view.moveCursor(QTextCursor::End);
         const double before = resident_bytes();
+        QElapsedTimer clock;
+        qint64 last = 0;
+        QTimer probe;
+        probe.setInterval(10);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
         state.ResumeTiming();
 
+        clock.start();
+        probe.start();
         view.pasteText(paste);
         finish(view);
 
         state.PauseTiming();
+        probe.stop();
         grown = resident_bytes() - before;
         if (view.document()->blockCount() != 4 * lines + 1)
             state.SkipWithError("the paste did not give a result for every line");
@@ -66,6 +83,7 @@ void BM_Paste(benchmark::State& state) {
     state.counters["lines/s"] =
         benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes/line"] = grown / double(lines);
+    state.counters["longest gap ms"] = double(longest);
 }
 
 }  // namespace

@@ -135,7 +135,8 @@ SingleInstance::Outcome SingleInstance::start()
 
     QDeadlineTimer deadline(CONTACT_MS);
     for (;;) {
-        if (tryLock()) {
+        const Attempt attempt = tryLock();
+        if (attempt == Attempt::Locked) {
             // Without the socket the lock still keeps this the only copy; a
             // later start then finds it unreachable and says so. This copy
             // carries on, and the reason goes to the log.
@@ -144,28 +145,30 @@ SingleInstance::Outcome SingleInstance::start()
                          qPrintable(server_->errorString()));
             return Outcome::First;
         }
-        if (lock_->error() != QLockFile::LockFailedError)
+        if (attempt == Attempt::Failed)
             return Outcome::Unguarded;
-        if (askToActivate(deadline))
-            return Outcome::ActivatedOther;
-        // No copy answers: what is at the lock's path may be left over.
-        if (clearDamagedLock())
-            continue;
+        if (attempt == Attempt::Held) {
+            if (askToActivate(deadline))
+                return Outcome::ActivatedOther;
+            // No copy answers: what is at the lock's path may be left over.
+            if (clearDamagedLock())
+                continue;
+        }
         // The first copy may still be starting, or may just have ended.
         if (deadline.hasExpired())
             return Outcome::OtherUnreachable;
-        QThread::msleep(100);
+        QThread::msleep(attempt == Attempt::Busy ? 10 : 100);
     }
 }
 
 // A running copy's lock is a regular file. Anything else at the path (a
 // directory, a link, a FIFO that would block the lock's reader for good) is
 // left over and cleared before the lock is tried.
-bool SingleInstance::tryLock()
+SingleInstance::Attempt SingleInstance::tryLock()
 {
     DirectoryLock serialised(dir_);
     if (!serialised.held())
-        return false;
+        return Attempt::Busy;
     const QString lockPath = path(".lock");
     const QByteArray native = QFile::encodeName(lockPath);
     struct stat st {};
@@ -175,7 +178,9 @@ bool SingleInstance::tryLock()
         else
             ::unlink(native.constData());
     }
-    return lock_->tryLock(0);
+    if (lock_->tryLock(0))
+        return Attempt::Locked;
+    return lock_->error() == QLockFile::LockFailedError ? Attempt::Held : Attempt::Failed;
 }
 
 bool SingleInstance::askToActivate(const QDeadlineTimer& deadline)

@@ -45,7 +45,13 @@ signals:
     void activationRequested();
 
 private:
-    bool tryLock();
+    enum class Attempt {
+        Locked,  // the lock is this copy's
+        Held,    // something holds the lock's path
+        Busy,    // another copy is trying the lock just now
+        Failed,  // the lock cannot be made here
+    };
+    Attempt tryLock();
     bool askToActivate(const QDeadlineTimer& deadline);
     bool clearDamagedLock();
     bool listen();

@@ -30,8 +30,8 @@ namespace {
 // enough to keep it busy, few enough that their answers are applied in a
 // moment and that Esc drops little work.
 constexpr std::size_t LOOK_AHEAD = 64;
-// The longest the window's thread spends putting in lines at one go.
-constexpr qint64 SLICE_MS = 20;
+// Lines of a cancelled paste put in at one go.
+constexpr qsizetype REST_SLICE_LINES = 2000;
 
 // A number as the console shows it: a sign that no operand precedes, digits
 // with "'" group marks, a point, an exponent.
@@ -232,6 +232,10 @@ void CalcView::startRun(Source source, const QTextBlock& first, int lines, Undo 
     m_total = lines;
     m_done = 0;
     m_caretFollowsPaste = source == Source::Paste;
+    // Nothing of a paste can be undone: keeping no history spares a command
+    // per edit and clearing it line by line.
+    if (undo == Undo::Never)
+        document()->setUndoRedoEnabled(false);
     m_failure.clear();
     setBusy(true);
     advance();
@@ -252,40 +256,44 @@ void CalcView::feed() {
             m_inFlight.push_back({m_evaluator->submit(text), QString()});
             continue;
         }
-        if (m_paste.atEnd())
+        // After a cancel the rest of a paste goes in as text (insertRest).
+        if (m_paste.atEnd() || m_cancelling)
             return;
         text = m_paste.takeLine();
-        // After a cancel the rest of a paste goes in as text only.
-        const quint64 job = m_cancelling ? 0 : m_evaluator->submit(text);
-        m_inFlight.push_back({job, std::move(text)});
+        m_inFlight.push_back({m_evaluator->submit(text), std::move(text)});
     }
 }
 
 void CalcView::advance() {
-    // Lines that are not evaluated go in without waiting, a slice at a
-    // time, so that the window keeps answering.
-    QElapsedTimer slice;
-    slice.start();
-    for (;;) {
-        feed();
-        if (m_inFlight.empty()) {
+    feed();
+    if (m_inFlight.empty()) {
+        if (m_source == Source::Paste && !m_paste.atEnd())
+            insertRest();
+        else
             finishRun();
-            return;
-        }
-        if (!m_headPlaced)
-            placeHead();
-        if (m_inFlight.front().job != 0) {
-            m_lineClock.start();
-            return;   // takeResult goes on
-        }
-        m_inFlight.pop_front();
-        ++m_done;
-        m_headPlaced = false;
-        if (slice.elapsed() >= SLICE_MS) {
-            QTimer::singleShot(0, this, &CalcView::advance);
-            return;
-        }
+        return;
     }
+    if (!m_headPlaced)
+        placeHead();
+    m_lineClock.start();
+}
+
+// The lines of a cancelled paste that were not handed out go in as text, a
+// slice at a time, so that the window keeps answering.
+void CalcView::insertRest() {
+    QStringList lines;
+    while (lines.size() < REST_SLICE_LINES && !m_paste.atEnd())
+        lines.append(m_paste.takeLine());
+    QTextCursor cursor(end_of_output(m_head.block()));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    programEdit(cursor, [&] {
+        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+        // Plain text: its line feeds become lines of the block's format.
+        cursor.insertText(lines.join(u'\n'));
+    });
+    m_head.setPosition(cursor.block().position());
+    m_done += static_cast<int>(lines.size());
+    QTimer::singleShot(0, this, &CalcView::advance);
 }
 
 // Puts the head line where the run has reached: the next input line of the
@@ -296,7 +304,7 @@ void CalcView::placeHead() {
         m_head.setPosition(next_input_line(m_head.block()).position());
         return;
     }
-    const bool follow = caretFollowsPaste();
+    // A caret at the insertion point moves along with the inserted line.
     QTextCursor cursor(end_of_output(m_head.block()));
     cursor.movePosition(QTextCursor::EndOfBlock);
     Line& line = m_inFlight.front();
@@ -305,8 +313,6 @@ void CalcView::placeHead() {
         cursor.insertText(std::exchange(line.text, QString()));
     });
     m_head.setPosition(cursor.block().position());
-    if (follow)
-        setTextCursor(cursor);
 }
 
 // Whether the caret is where the paste has reached, after the head line's
@@ -323,8 +329,12 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
         return;
     // Follow the caret only if it is in sight: a user who scrolled away
     // stays where they are.
-    const bool follow = viewport()->rect().intersects(cursorRect());
-    if (!skipped && failure.isEmpty())
+    const bool follow = m_source != Source::Paste && viewport()->rect().intersects(cursorRect());
+    openBatch();
+    // The line the user saw computing ends in the interruption's error line
+    // even if the worker had not started it; the lines after it that were
+    // not started stay unevaluated.
+    if (failure.isEmpty() && (!skipped || job == m_jobAtCancel))
         applyOutput(m_head.block(), output, isError);
     m_inFlight.pop_front();
     ++m_done;
@@ -337,6 +347,29 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
     }
     advance();
     if (follow)
+        ensureCursorVisible();
+}
+
+// The results that arrive together go in as one edit: the layout, the
+// colouring and the scroll bar are brought up to date once for all of them.
+// The batch ends when the window's thread has handled what was waiting.
+// Only a paste, whose edits keep no undo history, is batched.
+void CalcView::openBatch() {
+    if (m_batch.isNull() && m_busy && m_source == Source::Paste) {
+        // Scrolled to once per batch, not per line.
+        m_followCaret = viewport()->rect().intersects(cursorRect());
+        m_batch = QTextCursor(document());
+        m_batch.beginEditBlock();
+        QTimer::singleShot(0, this, &CalcView::closeBatch);
+    }
+}
+
+void CalcView::closeBatch() {
+    if (m_batch.isNull())
+        return;
+    m_batch.endEditBlock();
+    m_batch = QTextCursor();
+    if (std::exchange(m_followCaret, false))
         ensureCursorVisible();
 }
 
@@ -376,6 +409,10 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
 }
 
 void CalcView::finishRun() {
+    closeBatch();
+    // A paste kept no undo history (see startRun).
+    if (m_undo == Undo::Never)
+        document()->setUndoRedoEnabled(true);
     if (m_source == Source::Paste) {
         const bool follow = caretFollowsPaste();
         // The caret goes where Enter on the last line would have put it, or
@@ -407,6 +444,7 @@ void CalcView::cancel() {
     if (!isBusy() || m_cancelling)
         return;
     m_cancelling = true;
+    m_jobAtCancel = m_inFlight.empty() ? 0 : m_inFlight.front().job;
     m_evaluator->cancel();
     emit statusChanged(statusText());
 }

@@ -103,7 +103,7 @@ private:
         Everything,     // the whole run is one undo step
     };
     struct Line {
-        quint64 job;    // 0: not evaluated (the run was cancelled)
+        quint64 job;
         QString text;   // a pasted line, until it is put in the document
     };
 
@@ -114,11 +114,14 @@ private:
     // Applies what is ready and moves on to the next line, or ends the run.
     void advance();
     void placeHead();
+    void insertRest();
     bool caretFollowsPaste() const;
     void finishRun();
     void takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
                     bool skipped);
     void applyOutput(const QTextBlock& line, const QString& output, bool isError);
+    void openBatch();
+    void closeBatch();
     void setBusy(bool busy);
     bool holdsBack(const QKeyEvent* event) const;
     // Keeps an edit made while busy, to replay when the work ends.
@@ -156,9 +159,13 @@ private:
     int m_done = 0;               // lines done of m_total in this run of work
     int m_total = 0;
     bool m_cancelling = false;
+    quint64 m_jobAtCancel = 0;    // the head line when the work was cancelled
     QElapsedTimer m_lineClock;
     QElapsedTimer m_workClock;
     QTimer m_statusTicker;
+    // The edit that gathers the results handled at one go (see openBatch).
+    QTextCursor m_batch;
+    bool m_followCaret = false;
     // Edits made while busy, replayed in order when the work ends.
     QList<std::function<void()>> m_held;
 };

@@ -109,6 +109,12 @@ TEST_F(CliTest, FullWidthFormsAreFolded) {
     EXPECT_EQ(r.status, 0);
 }
 
+// ANS: the last value printed, across -e lines and standard input.
+TEST_F(CliTest, AnsIsTheLastValuePrinted) {
+    EXPECT_EQ(run({"-e", "ANS", "-e", "2*3", "-e", "x = 1", "-"}, "ANS+1\nANS*2\n").out,
+              "ERR3101: 初期化されていない変数\n6\n7\n14\n");
+}
+
 TEST_F(CliTest, AlignedAndTranscriptLayouts) {
     const char* script = "x = 2\n\nx/4\n1 +\n";
     EXPECT_EQ(run({"--aligned"}, script).out, "\n\n0.5\nERR1: 構文エラー\n");

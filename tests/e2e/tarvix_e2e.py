@@ -488,14 +488,15 @@ def slow_paste_stays_responsive_and_esc_stops_it(d):
     # Live while it works: every request is answered at once.
     busy = [answer_time(d) for _ in range(40)]
     d.screenshot("slow-paste-busy")
-    # Select-all and copy give the text as it stands: the first results
-    # (a slow build may need a while for them), never all of them.
+    # Select-all and copy give the text as it stands: the first results and
+    # the pasted lines shown so far (a paste shows its lines as the work
+    # reaches them; a slow build may need a while), never all of them.
     def copied_with_results():
         copied = t.text()
-        return copied if results_in(copied) > 0 else None
+        shown = all(line in copied for line in ("ARCTAN(0.5)", "EXP(1.1)", "LOG(3)"))
+        return copied if shown and results_in(copied) > 0 else None
     text = wait_until("select-all and copy to give the first results", copied_with_results)
     done = results_in(text)
-    check(all(line in text for line in ("ARCTAN(0.5)", "EXP(1.1)", "LOG(3)")), "the pasted lines are missing")
     check(done < len(SLOW_LINES), f"select-all and copy gave all {done} results, not the partial text")
 
     # A resize repaints: the status line follows the window's new bottom.

@@ -13,10 +13,12 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -201,6 +203,30 @@ TEST_F(SingleInstanceTest, DamagedLockIsTakenOver)
     QFile kept(target);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "kept");  // a link is removed, never followed
+}
+
+// Copies starting at once over a damaged lock: exactly one takes it over;
+// none removes the lock another has just made.
+TEST_F(SingleInstanceTest, CopiesStartingTogetherOverADamagedLockMakeOneFirst)
+{
+    ASSERT_TRUE(QDir().mkpath(dir()));
+    QFile(dir() + "/tarvix.lock").open(QIODevice::WriteOnly);  // empty
+    constexpr int COPIES = 8;
+    std::atomic<int> firsts{0};
+    std::atomic<int> waiting{COPIES};
+    std::vector<std::thread> copies;
+    for (int i = 0; i < COPIES; ++i)
+        copies.emplace_back([&] {
+            SingleInstance copy;
+            if (copy.start() == Outcome::First)
+                ++firsts;
+            --waiting;
+            while (waiting > 0)  // the first copy lives until all have started
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+    for (std::thread& copy : copies)
+        copy.join();
+    EXPECT_EQ(firsts, 1);
 }
 
 // Without XDG_RUNTIME_DIR the guard lives in the temporary folder; when

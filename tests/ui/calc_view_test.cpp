@@ -452,6 +452,23 @@ private slots:
         QCOMPARE(view->document()->findBlockByNumber(6).text(), QStringLiteral("14"));
     }
 
+    // A cancel early in a long paste: far more lines than are handed out
+    // ahead go in unevaluated, and the tail stays on the input line.
+    void cancelledLongPasteKeepsEveryLine() {
+        view->setPrecision(2000);
+        QString rest;
+        for (int i = 0; i < 500; ++i)
+            rest += QStringLiteral("k%1\n").arg(i);
+        view->pasteText(slow_line() + "\n" + rest + "tail");
+        QVERIFY(view->isBusy());
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(settle(view));
+        const QString expected = slow_line() + "\n" + INTERRUPTED + "\n" + rest + "tail";
+        QCOMPARE(view->toPlainText(), expected);
+        QCOMPARE(view->textCursor().position(), int(expected.size()));
+        QCOMPARE(kind_of_line(view, 2), LineKind::Input);
+    }
+
     // The window's thread stays free while lines compute: a timer that
     // should fire every 10 ms is never held up for long. The bound is far
     // above what is seen (the figure is printed) so a loaded machine passes.
