@@ -213,7 +213,7 @@ def show_time(seconds):
 
 
 def show_ratio(time, tarvix):
-    if time is None or tarvix is None or time <= 0:
+    if time is None or tarvix is None or time <= 0 or tarvix <= 0:
         return ""
     return f" ({tarvix / time:.2g}×)"
 
