@@ -41,6 +41,11 @@ void EvaluationThread::setPrecision(int digits) {
                               Qt::QueuedConnection);
 }
 
+void EvaluationThread::withEvaluator(std::function<void(evaluator&)> work, bool wait) {
+    QMetaObject::invokeMethod(m_worker, [this, work = std::move(work)] { work(*m_calc); },
+                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
 // On the worker's thread.
 void EvaluationThread::run(quint64 job, const QString& line) {
     // Cleared before the job's number is read, so a cancel in between is

@@ -10,10 +10,14 @@
 #include <QStatusBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QTextDocument>
 
 #include "calc_view.h"
+#include "evaluation_thread.h"
+#include "language.h"
 #include "message.h"
 #include "option_dlg.h"
+#include "output_lines.h"
 #include "settings.h"
 #include "window_activation.h"
 
@@ -34,6 +38,7 @@ MainFrame::MainFrame(QWidget* parent)
     m_nHotKeyChar = settings::read_int(settings::key::hot_key_char);
     m_nMaxPrec = settings::read_max_prec();
     m_view->setPrecision(m_nMaxPrec);
+    m_keepSession = settings::read_bool(settings::key::keep_session);
 }
 
 void MainFrame::buildStatusLine() {
@@ -47,11 +52,41 @@ void MainFrame::buildStatusLine() {
     status->addPermanentWidget(stop);
     status->setSizeGripEnabled(false);
     status->hide();
+    stop->hide();
     connect(stop, &QPushButton::clicked, m_view, &CalcView::cancel);
+    connect(m_view, &CalcView::busyChanged, stop, &QWidget::setVisible);
     connect(m_view, &CalcView::statusChanged, this, [status, label](const QString& text) {
         label->setText(text);
-        status->setVisible(!text.isEmpty());
+        status->setVisible(!text.isEmpty() || !status->currentMessage().isEmpty());
     });
+    // A notice (showNotice) leaves with the next edit, and the line with it.
+    connect(status, &QStatusBar::messageChanged, this, [status, label](const QString& message) {
+        status->setVisible(!message.isEmpty() || !label->text().isEmpty());
+    });
+}
+
+void MainFrame::showNotice(const QString& text) {
+    QStatusBar* status = statusBar();
+    status->showMessage(text);
+    connect(m_view->document(), &QTextDocument::contentsChanged, status, &QStatusBar::clearMessage,
+            Qt::SingleShotConnection);
+}
+
+void MainFrame::newConsole() {
+    if (m_view->isBusy()) {
+        // Its next result would land in the empty console.
+        m_view->cancel();
+        connect(m_view, &CalcView::busyChanged, this, &MainFrame::newConsole, Qt::SingleShotConnection);
+        return;
+    }
+    // One edit of the user's, which undo takes back.
+    QTextCursor cursor(m_view->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(line_format(LineKind::Input));
+    cursor.endEditBlock();
+    m_view->evaluationThread()->withEvaluator([](evaluator& calc) { calc.clear_variables(); });
 }
 
 void MainFrame::buildMenus() {
@@ -59,6 +94,8 @@ void MainFrame::buildMenus() {
     // A "\t" in an item's text shows the key beside it; the keys themselves
     // are handled by the console.
     QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    QAction* fresh = file->addAction(tr("新規(&N)\tCtrl+N"), this, &MainFrame::newConsole);
+    fresh->setShortcut(QKeySequence::New);
     connect(file->addAction(QStringLiteral("閉じる(&C)\tEsc")), &QAction::triggered,
             this, &MainFrame::hideOrMinimise);
     file->addSeparator();
@@ -188,10 +225,13 @@ void MainFrame::runOptions() {
     OptionDlg dialog(m_nHotKeyMod, m_nHotKeyChar, m_nMaxPrec, this);
     if (m_hotKey.describe)
         dialog.setHotKeyDescription(m_hotKey.describe());
+    dialog.setKeepSession(m_keepSession);
     bool rejected_key = false;
     while (dialog.exec() == QDialog::Accepted) {
-        if (applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(), dialog.precision()))
+        if (applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(), dialog.precision())) {
+            applyKeepSession(dialog.keepSession());
             return;
+        }
         rejected_key = true;
         show_message(this, QStringLiteral("指定された呼び出しキーは既に使われています。"));
     }
@@ -199,6 +239,14 @@ void MainFrame::runOptions() {
     // attempt, so take it back rather than leave the window without one.
     if (rejected_key && m_hotKey.registerKey)
         m_hotKey.registerKey(old_mod, old_char);
+}
+
+void MainFrame::applyKeepSession(bool keep) {
+    if (keep == m_keepSession)
+        return;
+    m_keepSession = keep;
+    settings::write_bool(settings::key::keep_session, keep);
+    emit keepSessionChanged(keep);
 }
 
 bool MainFrame::applyOptions(int modifiers, int key_char, int precision) {

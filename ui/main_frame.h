@@ -54,7 +54,16 @@ public:
     // resources, and releases the hot key; the application then ends.
     void shutDown();
 
+    // Keeping the session between runs, as the options last set it.
+    bool keepsSession() const { return m_keepSession; }
+
 public slots:
+    // File → 新規: an empty console without variables. Undo brings the
+    // text back; work under way is stopped first.
+    void newConsole();
+    // A message the user should read once, in the status line until the
+    // next edit.
+    void showNotice(const QString& text);
     // Shows the window in its normal state and brings it to the front.
     void showAndActivate();
     // What closing does: hide when a tray icon can bring the window back,
@@ -69,6 +78,8 @@ signals:
     void exitRequested();
     // Emitted by shutDown before the hot key is released.
     void shuttingDown();
+    // The options turned keeping the session on or off.
+    void keepSessionChanged(bool keep);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,11 +90,13 @@ private:
     void buildStatusLine();
     void restorePlacement();
     bool applyOptions(int modifiers, int key_char, int precision);
+    void applyKeepSession(bool keep);
 
     CalcView* m_view;
     int m_nMaxPrec;
     int m_nHotKeyMod;
     int m_nHotKeyChar;
+    bool m_keepSession;
     bool m_bTrayIcon = false;
     std::function<bool()> m_trayIconCheck;
     HotKeyHooks m_hotKey;

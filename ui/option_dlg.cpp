@@ -78,6 +78,9 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     m_autostart->setObjectName(QStringLiteral("autostart"));
     m_autostart->setChecked(autostart_enabled());
 
+    m_keepSession = new QCheckBox(tr("コンソールの内容と変数を次の起動に引き継ぐ(&K)"));
+    m_keepSession->setObjectName(QStringLiteral("keepSession"));
+
     m_ok = new QPushButton(QStringLiteral("適用(&A)"));
     m_ok->setObjectName(QStringLiteral("ok"));
     m_ok->setDefault(true);
@@ -94,6 +97,7 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     layout->addWidget(precision_box);
     layout->addWidget(key_box);
     layout->addWidget(m_autostart);
+    layout->addWidget(m_keepSession);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -103,7 +107,8 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     setTabOrder(m_shift, m_win);
     setTabOrder(m_win, m_key);
     setTabOrder(m_key, m_autostart);
-    setTabOrder(m_autostart, m_ok);
+    setTabOrder(m_autostart, m_keepSession);
+    setTabOrder(m_keepSession, m_ok);
     setTabOrder(m_ok, cancel);
 
     m_alt->setChecked(m_nHotKeyMod & HOTKEY_ALT);
@@ -164,6 +169,10 @@ void OptionDlg::setHotKeyDescription(const QString& description) {
     m_keyDescription->setText(QStringLiteral("デスクトップでの呼び出しキー：") + description);
     m_keyDescription->setVisible(!description.isEmpty());
 }
+
+void OptionDlg::setKeepSession(bool keep) { m_keepSession->setChecked(keep); }
+
+bool OptionDlg::keepSession() const { return m_keepSession->isChecked(); }
 
 void OptionDlg::accept() {
     // Enter in a field presses the default button even while it is disabled.

@@ -32,6 +32,10 @@ public:
     // Wayland); shown under the hot key fields when not empty.
     void setHotKeyDescription(const QString& description);
 
+    // Whether the console and variables are kept between runs.
+    void setKeepSession(bool keep);
+    bool keepSession() const;
+
 public slots:
     void accept() override;
 
@@ -52,5 +56,6 @@ private:
     QLineEdit* m_key;
     QLabel* m_keyDescription;
     QCheckBox* m_autostart;
+    QCheckBox* m_keepSession;
     QPushButton* m_ok;
 };

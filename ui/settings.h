@@ -24,6 +24,7 @@ enum class key {
     right,          // int: right edge (left + width)
     bottom,         // int: bottom edge (top + height)
     font,           // string: QFont::toString of the console font
+    keep_session,   // bool: the console and variables are kept between runs
 };
 
 // The name a setting is stored under, and its default.
@@ -36,6 +37,9 @@ QVariant stored(key k);
 // An integer setting: the stored value, or the default.
 int read_int(key k);
 void write_int(key k, int value);
+
+bool read_bool(key k);
+void write_bool(key k, bool value);
 
 // The working precision in digits, clamped to the range the number library
 // accepts (a hand-edited file may hold anything).
