@@ -4,10 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <memory>
 #include <csignal>
@@ -325,7 +329,9 @@ private slots:
             CalcView* view = app.mainFrame()->view();
             view->pasteText(QStringLiteral("r = 2^0.5\nr*r\n"));
             QVERIFY(settle(view));
-            app.exit();
+            // In the event loop, as the menu runs it.
+            QTimer::singleShot(0, &app, &CalcApp::exit);
+            QCOMPARE(QCoreApplication::exec(), 0);
         }
         CalcApp app;
         QVERIFY(app.initInstance({}));
@@ -335,6 +341,58 @@ private slots:
         view->pasteText(QStringLiteral("r*r*r*r\n"));
         QVERIFY(settle(view));
         QVERIFY(view->toPlainText().endsWith(QStringLiteral("\n4\n")));
+    }
+
+    void theOptionsTurnKeepingOffAndOn() {
+        CalcApp app;
+        QVERIFY(app.initInstance({}));
+        MainFrame* frame = app.mainFrame();
+        // Any hot key will do: this desktop has none to give.
+        frame->setHotKeyHooks({[](int, int) { return true; }, [] {}});
+        frame->view()->pasteText(QStringLiteral("k = 1\n"));
+        QVERIFY(settle(frame->view()));
+        app.session()->saveNow();
+        QVERIFY(QFileInfo::exists(session_file::path()));
+
+        const auto set_box = [](bool keep) {
+            return [keep](QWidget* dialog) {
+                dialog->findChild<QCheckBox*>(QStringLiteral("keepSession"))->setChecked(keep);
+                dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+            };
+        };
+        {
+            ModalScript script({set_box(false)});
+            frame->runOptions();
+            QCOMPARE(script.pending(), std::size_t(0));
+        }
+        QVERIFY(!settings::read_bool(settings::key::keep_session));
+        QVERIFY(!QFileInfo::exists(session_file::path()));
+        app.session()->saveNow();
+        QVERIFY(!QFileInfo::exists(session_file::path()));
+        {
+            ModalScript script({set_box(true)});
+            frame->runOptions();
+        }
+        QVERIFY(settings::read_bool(settings::key::keep_session));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(session_file::path()), 3000);
+    }
+
+    void aDamagedFileIsToldInTheStatusLineUntilTheNextEdit() {
+        QVERIFY(QDir().mkpath(QFileInfo(session_file::path()).absolutePath()));
+        QFile out(session_file::path());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("{\"tarvix-session\":1,\"lines\":[");
+        out.close();
+
+        CalcApp app;
+        QVERIFY(app.initInstance({}));
+        MainFrame* frame = app.mainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QVERIFY(frame->statusBar()->isVisible());
+        QVERIFY(frame->statusBar()->currentMessage().startsWith(QStringLiteral("前回の作業内容を読めない")));
+        QTest::keyClicks(frame->view(), QStringLiteral("1"));
+        QCOMPARE(frame->statusBar()->currentMessage(), QString());
+        QVERIFY(!frame->statusBar()->isVisible());
     }
 
 private:
