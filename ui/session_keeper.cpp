@@ -63,15 +63,37 @@ void SessionKeeper::takeVariables() {
     });
 }
 
-SessionRecord SessionKeeper::snapshot(std::vector<variable_record> variables) const {
-    SessionRecord session;
-    const QTextDocument* document = m_view->document();
-    session.lines.reserve(document->blockCount());
-    session.kinds.reserve(document->blockCount());
-    for (QTextBlock line = document->begin(); line.isValid(); line = line.next()) {
+void read_console(const QTextDocument& document, SessionRecord& session) {
+    session.lines.clear();
+    session.kinds.clear();
+    session.lines.reserve(document.blockCount());
+    session.kinds.reserve(document.blockCount());
+    for (QTextBlock line = document.begin(); line.isValid(); line = line.next()) {
         session.lines.append(line.text());
         session.kinds.append(line_kind(line));
     }
+}
+
+void fill_console(QTextDocument& document, const SessionRecord& session) {
+    // The restored text is where the console starts, not an edit to undo.
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < session.lines.size(); ++i) {
+        const QTextBlockFormat format = line_format(session.kinds[i]);
+        if (i == 0)
+            cursor.setBlockFormat(format);
+        else
+            cursor.insertBlock(format, QTextCharFormat());
+        cursor.insertText(session.lines[i]);
+    }
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(true);
+}
+
+SessionRecord SessionKeeper::snapshot(std::vector<variable_record> variables) const {
+    SessionRecord session;
+    read_console(*m_view->document(), session);
     session.variables = std::move(variables);
     return session;
 }
@@ -136,7 +158,10 @@ void SessionKeeper::restore() {
         m_view->evaluationThread()->withEvaluator(
             [&](evaluator& calc) { taken = calc.restore_variables(read.session.variables); }, true);
         if (taken) {
-            fill(read.session);
+            fill_console(*m_view->document(), read.session);
+            m_view->moveCursor(QTextCursor::End);
+            m_view->ensureCursorVisible();
+            m_delay.stop();   // nothing new to save
             return;
         }
     }
@@ -148,27 +173,6 @@ void SessionKeeper::restore() {
                 .arg(session_file::MAX_BYTES >> 20).arg(kept));
     else
         say(tr("前回の作業内容を読めないため，空のコンソールで始めます（ファイル：%1）。").arg(kept));
-}
-
-void SessionKeeper::fill(const SessionRecord& session) {
-    QTextDocument* document = m_view->document();
-    // The restored text is where the console starts, not an edit to undo.
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    for (qsizetype i = 0; i < session.lines.size(); ++i) {
-        const QTextBlockFormat format = line_format(session.kinds[i]);
-        if (i == 0)
-            cursor.setBlockFormat(format);
-        else
-            cursor.insertBlock(format, QTextCharFormat());
-        cursor.insertText(session.lines[i]);
-    }
-    cursor.endEditBlock();
-    document->setUndoRedoEnabled(true);
-    m_view->moveCursor(QTextCursor::End);
-    m_view->ensureCursorVisible();
-    m_delay.stop();   // nothing new to save
 }
 
 void SessionKeeper::say(const QString& text) {

@@ -16,7 +16,14 @@
 #include "language.h"
 
 class CalcView;
+class QTextDocument;
 struct SessionRecord;
+
+// The console's lines and their kinds, as a session keeps them: what a
+// save costs the window's thread.
+void read_console(const QTextDocument& document, SessionRecord& session);
+// Puts the session's lines into an empty console, with no undo step.
+void fill_console(QTextDocument& document, const SessionRecord& session);
 
 class SessionKeeper : public QObject {
     Q_OBJECT
@@ -48,7 +55,6 @@ private:
     void changed();
     void takeVariables();
     SessionRecord snapshot(std::vector<variable_record> variables) const;
-    void fill(const SessionRecord& session);
     void writeInBackground(SessionRecord session);
     void reportWrite(const QString& failure);
     void say(const QString& text);
