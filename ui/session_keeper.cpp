@@ -15,16 +15,13 @@
 
 namespace {
 
-// Encodes and writes; empty on success, else what to tell the user.
+// Encodes and writes; empty on success, else why it failed. A session
+// over the bound is not written, so the last one that fits stays.
 QString store(const QString& file, const SessionRecord& session) {
     const QByteArray bytes = session_file::encode(session);
     if (bytes.size() > session_file::MAX_BYTES)
-        return SessionKeeper::tr("作業内容が%1MBを超えたため，保存していません。")
-            .arg(session_file::MAX_BYTES >> 20);
-    const QString failure = session_file::write(file, bytes);
-    if (failure.isEmpty())
-        return {};
-    return SessionKeeper::tr("作業内容を保存できません：%1").arg(failure);
+        return SessionKeeper::tr("%1MBを超えます").arg(session_file::MAX_BYTES >> 20);
+    return session_file::write(file, bytes);
 }
 
 }  // namespace
@@ -111,7 +108,7 @@ void SessionKeeper::reportWrite(const QString& failure) {
         m_failureShown = false;
     } else if (!m_failureShown) {
         m_failureShown = true;
-        say(failure);
+        say(tr("作業内容を保存できません"), failure);
     }
 }
 
@@ -126,9 +123,7 @@ void SessionKeeper::saveNow() {
         [&variables](evaluator& calc) { variables = calc.variables(); }, true);
     const SessionRecord session = snapshot(std::move(variables));
     m_writer.waitForDone();
-    const QString failure = store(m_file, session);
-    if (!failure.isEmpty())
-        say(failure);
+    reportWrite(store(m_file, session));
 }
 
 void SessionKeeper::setKeeping(bool keeping) {
@@ -168,15 +163,18 @@ void SessionKeeper::restore() {
     QString kept = session_file::set_aside(m_file);
     if (kept.isEmpty())
         kept = m_file;
+    const QString where = tr("ファイル：%1").arg(kept);
     if (read.what == outcome::too_large)
-        say(tr("前回の作業内容が%1MBを超えるため読まずに，空のコンソールで始めます（ファイル：%2）。")
-                .arg(session_file::MAX_BYTES >> 20).arg(kept));
+        say(tr("前回の作業内容は%1MBを超えるため読まずに，空で始めました").arg(session_file::MAX_BYTES >> 20),
+            where);
     else
-        say(tr("前回の作業内容を読めないため，空のコンソールで始めます（ファイル：%1）。").arg(kept));
+        say(tr("前回の作業内容を読めないため，空で始めました"), where);
 }
 
-void SessionKeeper::say(const QString& text) {
-    // Also on standard error, where a terminal or the session's log keeps it.
-    std::fprintf(stderr, "%s: %s\n", qPrintable(APP_TITLE), text.toUtf8().constData());
+void SessionKeeper::say(const QString& text, const QString& detail) {
+    // Also on standard error, with the detail, where a terminal or the
+    // session's log keeps it.
+    const QString line = detail.isEmpty() ? text : text + QStringLiteral("（") + detail + QStringLiteral("）");
+    std::fprintf(stderr, "%s: %s\n", qPrintable(APP_TITLE), line.toUtf8().constData());
     emit notice(text);
 }

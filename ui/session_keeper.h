@@ -57,7 +57,9 @@ private:
     SessionRecord snapshot(std::vector<variable_record> variables) const;
     void writeInBackground(SessionRecord session);
     void reportWrite(const QString& failure);
-    void say(const QString& text);
+    // Tells the user once: the text in the status line, with the detail on
+    // standard error.
+    void say(const QString& text, const QString& detail = {});
 
     CalcView* m_view;
     QString m_file;

@@ -187,7 +187,6 @@ private slots:
         QCOMPARE(notices.count(), 1);
         const QStringList aside = set_aside_files(file);
         QCOMPARE(aside.size(), 1);
-        QVERIFY(notices.first().first().toString().contains(aside.first()));
         QVERIFY(!QFileInfo::exists(file));
 
         // The program goes on, and keeps the new session.
@@ -221,6 +220,30 @@ private slots:
         off.keeper.restore();
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(off.variables().empty());
+    }
+
+    void aSaveThatFailsIsToldOnceAndTheProgramGoesOn() {
+        // The folder cannot be made: a file holds its name.
+        const QString blocker = QFileInfo(QFileInfo(file).absolutePath()).absolutePath();
+        QVERIFY(QDir().mkpath(QFileInfo(blocker).absolutePath()));
+        QFile(blocker).open(QIODevice::WriteOnly);
+        Console console(file);
+        QSignalSpy notices(&console.keeper, &SessionKeeper::notice);
+        console.keeper.saveNow();
+        console.keeper.saveNow();
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().first().toString(), QStringLiteral("作業内容を保存できません"));
+        QCOMPARE(console.evaluate(QStringLiteral("6*7")), QStringLiteral("42"));
+
+        QVERIFY(QFile::remove(blocker));
+        console.keeper.saveNow();
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(notices.count(), 1);
+        // After a save that worked, a new failure is told again.
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+        console.keeper.saveNow();
+        QCOMPARE(notices.count(), 2);
     }
 
     // Saves go on while a paste computes, and each holds a session that
