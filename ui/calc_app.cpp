@@ -60,6 +60,9 @@ bool CalcApp::initInstance(const QStringList& arguments) {
     connect(m_session.get(), &SessionKeeper::notice, m_frame.get(), &MainFrame::showNotice);
     connect(m_frame.get(), &MainFrame::keepSessionChanged, m_session.get(), &SessionKeeper::setKeeping);
     m_session->restore();
+    // A session manager that ends the desktop session asks for the work
+    // first; SIGTERM and SIGHUP come through exit() (main.cpp).
+    connect(qApp, &QGuiApplication::commitDataRequest, m_session.get(), &SessionKeeper::saveNow);
     m_frame->registerStoredHotKey();
     // "/s": only the tray icon shows; the hot key or a later start brings the window.
     if (!starts_hidden(arguments))
