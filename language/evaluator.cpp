@@ -43,16 +43,21 @@ line_result evaluator::evaluate(std::string_view line) {
     std::istream stream(&buffer);
     release_at_exit release;
     state->output.clear();
+    state->assignment.pending = false;
     try {
         lexer.switch_streams(&stream, nullptr);
         // 1 after a syntax error, 2 when the parser's stack limit was reached.
         if (parse_line() != 0) lf_raise(lf_errors::syntax);
+        // Only a line that succeeded as a whole assigns.
+        commit_assignment();
     } catch (const lf_exception& error) {
         return {kind::error, error_line({error.code, error.what()}), error.code};
     } catch (const scanner_failure&) {
         return {};   // the hook has already told the user
     }
     if (state->output.empty()) return {};
+    // Only a line that completed: "2+3)" wrote a value before its error.
+    set_last_value(state->output_value);
     return {kind::value, std::move(state->output), 0};
 }
 
@@ -61,5 +66,6 @@ void evaluator::set_precision(int digits) { lf_set_precision(digits); }
 int evaluator::precision() const { return lf_prec_digits; }
 
 void evaluator::clear_variables() {
-    std::erase_if(state->symbol_table, [](const CSymbol& s) { return s.kind != SYM_FUNCTION; });
+    make_active(state.get());
+    remove_variables();
 }

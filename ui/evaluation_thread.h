@@ -33,6 +33,8 @@ public:
 
     // Takes effect between two lines, after those submitted before.
     void setPrecision(int digits);
+    // Removes every variable, between two lines, after those submitted before.
+    void clearVariables();
 
     // Runs work on the worker's thread with its evaluator, between two
     // lines: after those submitted before, before those submitted later.
@@ -45,7 +47,10 @@ signals:
     // output: the text to insert (a result, an error line, or empty).
     // isError: output is an error line.
     // failure: a problem outside the language (memory), for a message box.
-    void evaluated(quint64 job, const QString& output, bool isError, const QString& failure);
+    // skipped: cancelled before it started; output is the interruption's
+    // error line, and the line changed nothing.
+    void evaluated(quint64 job, const QString& output, bool isError, const QString& failure,
+                   bool skipped);
 
 private:
     void run(quint64 job, const QString& line);

@@ -1,6 +1,7 @@
 #include "option_dlg.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -74,6 +75,17 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     m_keyDescription->hide();
     key_layout->addWidget(m_keyDescription);
 
+    auto* scheme_label = new QLabel(tr("配色(&C)："));
+    m_colorScheme = new QComboBox;
+    m_colorScheme->setObjectName(QStringLiteral("colorScheme"));
+    // In the order of ColorScheme.
+    m_colorScheme->addItems({tr("自動（デスクトップに合わせる）"), tr("ライト"), tr("ダーク")});
+    scheme_label->setBuddy(m_colorScheme);
+    auto* scheme_row = new QHBoxLayout;
+    scheme_row->addWidget(scheme_label);
+    scheme_row->addWidget(m_colorScheme);
+    scheme_row->addStretch();
+
     m_autostart = new QCheckBox(QStringLiteral("ログイン時に起動する"));
     m_autostart->setObjectName(QStringLiteral("autostart"));
     m_autostart->setChecked(autostart_enabled());
@@ -96,6 +108,7 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(precision_box);
     layout->addWidget(key_box);
+    layout->addLayout(scheme_row);
     layout->addWidget(m_autostart);
     layout->addWidget(m_keepSession);
     layout->addLayout(buttons);
@@ -106,7 +119,8 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     setTabOrder(m_ctrl, m_shift);
     setTabOrder(m_shift, m_win);
     setTabOrder(m_win, m_key);
-    setTabOrder(m_key, m_autostart);
+    setTabOrder(m_key, m_colorScheme);
+    setTabOrder(m_colorScheme, m_autostart);
     setTabOrder(m_autostart, m_keepSession);
     setTabOrder(m_keepSession, m_ok);
     setTabOrder(m_ok, cancel);
@@ -170,6 +184,14 @@ void OptionDlg::setHotKeyDescription(const QString& description) {
     m_keyDescription->setVisible(!description.isEmpty());
 }
 
+void OptionDlg::setColorScheme(int scheme) {
+    m_colorScheme->setCurrentIndex(scheme);
+}
+
+int OptionDlg::colorScheme() const {
+    return m_colorScheme->currentIndex();
+}
+
 void OptionDlg::setKeepSession(bool keep) { m_keepSession->setChecked(keep); }
 
 bool OptionDlg::keepSession() const { return m_keepSession->isChecked(); }
@@ -182,7 +204,8 @@ void OptionDlg::accept() {
     m_nHotKeyChar = upperKey().at(0).unicode();
     // The entry is the setting: it changes only when the box was changed,
     // so an entry edited by hand is left alone.
-    if (m_autostart->isChecked() != autostart_enabled() && !set_autostart(m_autostart->isChecked()))
-        show_message(this, QStringLiteral("ログイン時の起動の設定を書き込めません：") + autostart_file());
+    QString reason;
+    if (m_autostart->isChecked() != autostart_enabled() && !set_autostart(m_autostart->isChecked(), &reason))
+        show_message(this, QStringLiteral("ログイン時の起動の設定を書き込めません：") + reason);
     QDialog::accept();
 }

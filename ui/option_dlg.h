@@ -1,5 +1,5 @@
-// The options dialog: the working precision, the global hot key and
-// starting at login (applied on OK, from the autostart entry's presence). OK
+// The options dialog: the working precision, the global hot key, light or
+// dark colours and starting at login (applied on OK, from the autostart entry's presence). OK
 // ("適用(&A)") is enabled only while at least one modifier is checked, the
 // key text is a letter A to Z (lower case counts as upper case; of a longer
 // text the first letter is taken) and the precision is 6 to 2000.
@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,9 @@ public:
     // Whether the console and variables are kept between runs.
     void setKeepSession(bool keep);
     bool keepSession() const;
+    // Light or dark colours, as ColorScheme (color_scheme.h): 自動, ライト, ダーク.
+    void setColorScheme(int scheme);
+    int colorScheme() const;
 
 public slots:
     void accept() override;
@@ -55,6 +59,7 @@ private:
     QCheckBox* m_win;
     QLineEdit* m_key;
     QLabel* m_keyDescription;
+    QComboBox* m_colorScheme;
     QCheckBox* m_autostart;
     QCheckBox* m_keepSession;
     QPushButton* m_ok;

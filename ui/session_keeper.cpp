@@ -1,5 +1,6 @@
 #include "session_keeper.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QTextBlock>
@@ -116,8 +117,16 @@ void SessionKeeper::saveNow() {
     if (!m_keeping)
         return;
     m_delay.stop();
-    if (m_view->isBusy())
+    if (m_view->isBusy()) {
+        // Stopped, the view puts the rest of a paste in as text: wait for
+        // that (a while at most), so that no pasted line is lost.
         m_view->cancel();
+        QEventLoop loop;
+        connect(m_view, &CalcView::busyChanged, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        if (m_view->isBusy())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     std::vector<variable_record> variables;
     m_view->evaluationThread()->withEvaluator(
         [&variables](evaluator& calc) { variables = calc.variables(); }, true);

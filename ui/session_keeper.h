@@ -40,7 +40,8 @@ public:
     void restore();
 
     // Saves at once and waits until it is on disk: at exit. Work under way
-    // is interrupted first, so that the variables can be had.
+    // is interrupted first, so that the variables can be had, and the rest
+    // of a paste goes in unevaluated.
     void saveNow();
 
     // On: saves soon. Off: stops saving and deletes the saved session.

@@ -30,6 +30,8 @@ const setting table[] = {
     {key::right, "right", QMetaType::Int, 300},
     {key::bottom, "bottom", QMetaType::Int, 200},
     {key::font, "font", QMetaType::QString, QString()},
+    {key::replace_results, "ReplaceResults", QMetaType::Bool, true},
+    {key::color_scheme, "ColorScheme", QMetaType::Int, 0},
     {key::keep_session, "KeepSession", QMetaType::Bool, true},
 };
 
@@ -44,7 +46,25 @@ public:
     Store() : QSettings(ORGANIZATION, APPLICATION) { beginGroup(QStringLiteral("Settings")); }
 };
 
+save_failure_hook failure_hook;
+bool saving_fails = false;
+
+void write(key k, const QVariant& value) {
+    Store store;
+    store.setValue(name(k), value);
+    store.sync();
+    const bool failed = store.status() == QSettings::AccessError;
+    if (failed && !saving_fails && failure_hook)
+        failure_hook(store.fileName());
+    saving_fails = failed;
+}
+
 }  // namespace
+
+void set_save_failure_hook(save_failure_hook hook) {
+    failure_hook = std::move(hook);
+    saving_fails = false;
+}
 
 QString name(key k) { return QLatin1String(row(k).name); }
 
@@ -62,14 +82,14 @@ int read_int(key k) {
     return value.isValid() ? value.toInt() : default_value(k).toInt();
 }
 
-void write_int(key k, int value) { Store().setValue(name(k), value); }
+void write_int(key k, int value) { write(k, value); }
 
 bool read_bool(key k) {
     const QVariant value = stored(k);
     return value.isValid() ? value.toBool() : default_value(k).toBool();
 }
 
-void write_bool(key k, bool value) { Store().setValue(name(k), value); }
+void write_bool(key k, bool value) { write(k, value); }
 
 int read_max_prec() {
     return std::clamp(read_int(key::max_prec), LF_MIN_DIGITS, LF_MAX_DIGITS);
@@ -93,9 +113,14 @@ QFont read_font() {
     if (description.count(u',') < 9 || !font.fromString(description)
         || !QFontDatabase::hasFamily(font.family()))
         return default_font();
+    // Pixel sizes at 96 dpi, where a point is 4/3 pixels.
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::clamp(font.pixelSize(), MIN_FONT_POINTS * 4 / 3, MAX_FONT_POINTS * 4 / 3));
+    else
+        font.setPointSizeF(std::clamp(font.pointSizeF(), double(MIN_FONT_POINTS), double(MAX_FONT_POINTS)));
     return font;
 }
 
-void write_font(const QFont& font) { Store().setValue(name(key::font), font.toString()); }
+void write_font(const QFont& font) { write(key::font, font.toString()); }
 
 }  // namespace settings

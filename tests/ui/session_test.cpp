@@ -271,9 +271,11 @@ private slots:
         QVERIFY(lf_from_exact_text(n, saved.session.variables.front().value));
         QVERIFY(qRound(n.lf_to_double()) - last_result == 0 || qRound(n.lf_to_double()) - last_result == 1);
 
-        // The exit interrupts the paste and keeps what was done.
+        // The exit interrupts the paste and keeps what was done, and the
+        // rest of the pasted lines as text.
         console.keeper.saveNow();
         const QStringList done = console.lines();
+        QCOMPARE(done.filter(QStringLiteral("i:n = n + 1")).size(), 200);
         Console next(file);
         next.keeper.restore();
         QCOMPARE(next.lines(), done);
