@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../number/errors.h"
 
@@ -32,6 +33,15 @@ struct line_result {
     kind what = kind::nothing;
     std::string text;
     int error_code = 0;   // the error's number when what is error or too_long
+};
+
+// A variable as it is kept between runs: its name as first written and its
+// value exactly, every limb (lf_to_exact_text).
+struct variable_record {
+    std::string name;
+    std::string value;
+
+    bool operator==(const variable_record&) const = default;
 };
 
 struct language_state;
@@ -81,6 +91,13 @@ public:
     // The error line of an interrupted line, for a line a front end drops
     // before it is evaluated.
     static std::string interrupted_line();
+    // Every variable, in order of creation.
+    std::vector<variable_record> variables() const;
+    // Replaces every variable by these, in their order. All or nothing:
+    // false, with the variables unchanged, when a name is not one that a
+    // line could assign (not a name, a built-in's, or given twice in any
+    // letter case) or a value is not an exact text.
+    bool restore_variables(const std::vector<variable_record>& records);
 
 private:
     std::unique_ptr<language_state> state;

@@ -16,6 +16,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "errors.h"
 
@@ -152,6 +153,15 @@ lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b);
 lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b);
 int lf_compare(const lfloat* a, const lfloat* b);
 lfloat* lf_from_text(lfloat* x, const char* text);
+
+// The value exactly, every limb, as a decimal text that keeps them apart:
+// "0", or [-]0.<each limb as nine digits>e<9 * exp>. For keeping a value
+// outside the program; lf_from_exact_text reads it back unchanged.
+std::string lf_to_exact_text(const lfloat& x);
+// Reads a text that lf_to_exact_text wrote, limbs unrounded whatever the
+// working precision; false, with x unchanged, for any other text (one that
+// is not canonical included).
+bool lf_from_exact_text(lfloat& x, std::string_view text);
 
 // Whether the text is a number as the program writes them: a sign, digits
 // with ' or , between them, a point with more digits, an exponent.

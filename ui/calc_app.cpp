@@ -11,6 +11,8 @@
 #include "language.h"
 #include "main_frame.h"
 #include "message.h"
+#include "session_file.h"
+#include "session_keeper.h"
 
 namespace {
 
@@ -52,6 +54,15 @@ void CalcApp::initInstance(const QStringList& arguments) {
     connect(m_frame.get(), &MainFrame::aboutRequested, this, &CalcApp::showAbout);
     connect(m_frame.get(), &MainFrame::exitRequested, this, &CalcApp::exit);
     m_desktop = new DesktopPresence(m_frame.get());
+    // The last session comes back before the window shows.
+    m_session = std::make_unique<SessionKeeper>(m_frame->view(), session_file::path(),
+                                                m_frame->keepsSession());
+    connect(m_session.get(), &SessionKeeper::notice, m_frame.get(), &MainFrame::showNotice);
+    connect(m_frame.get(), &MainFrame::keepSessionChanged, m_session.get(), &SessionKeeper::setKeeping);
+    m_session->restore();
+    // A session manager that ends the desktop session asks for the work
+    // first; SIGTERM and SIGHUP come through exit() (main.cpp).
+    connect(qApp, &QGuiApplication::commitDataRequest, m_session.get(), &SessionKeeper::saveNow);
     m_frame->registerStoredHotKey();
     // "/s": only the tray icon shows; the hot key or a later start brings the window.
     if (!starts_hidden(arguments))
@@ -69,6 +80,8 @@ void CalcApp::showAbout() {
 }
 
 void CalcApp::exit() {
+    if (m_session)
+        m_session->saveNow();
     if (m_frame)
         m_frame->shutDown();
     // Not quit(): that asks every window to close first, and the frame

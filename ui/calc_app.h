@@ -11,6 +11,7 @@
 
 class DesktopPresence;
 class MainFrame;
+class SessionKeeper;
 
 class CalcApp : public QObject {
     Q_OBJECT
@@ -25,6 +26,8 @@ public:
     MainFrame* mainFrame() const { return m_frame.get(); }
     // The tray icon and hot key of the window; null before initInstance.
     DesktopPresence* desktop() const { return m_desktop; }
+    // The console kept between runs; null before initInstance.
+    SessionKeeper* session() const { return m_session.get(); }
 
     // Where the help is looked for; tests point it elsewhere.
     void setHelpFolders(QStringList folders) { m_helpFolders = std::move(folders); }
@@ -39,6 +42,7 @@ private:
     void loadTranslations();
 
     std::unique_ptr<MainFrame> m_frame;
+    std::unique_ptr<SessionKeeper> m_session;   // goes before the frame
     DesktopPresence* m_desktop = nullptr;  // a child of the frame
     QTranslator m_qtTranslator;
     QStringList m_helpFolders;

@@ -61,6 +61,8 @@ public:
     int precision() const { return m_precision; }
 
     bool isBusy() const { return m_busy; }
+    // The worker that evaluates the lines and holds the variables.
+    EvaluationThread* evaluationThread() const { return m_evaluator; }
     // What the work under way has done, for a status line; empty when idle.
     QString statusText() const;
 

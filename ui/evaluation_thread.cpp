@@ -41,6 +41,11 @@ void EvaluationThread::setPrecision(int digits) {
                               Qt::QueuedConnection);
 }
 
+void EvaluationThread::withEvaluator(std::function<void(evaluator&)> work, bool wait) {
+    QMetaObject::invokeMethod(m_worker, [this, work = std::move(work)] { work(*m_calc); },
+                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
 void EvaluationThread::clearVariables() {
     QMetaObject::invokeMethod(m_worker, [this] { m_calc->clear_variables(); }, Qt::QueuedConnection);
 }

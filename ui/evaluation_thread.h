@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class evaluator;
@@ -34,6 +35,13 @@ public:
     void setPrecision(int digits);
     // Removes every variable, between two lines, after those submitted before.
     void clearVariables();
+
+    // Runs work on the worker's thread with its evaluator, between two
+    // lines: after those submitted before, before those submitted later.
+    // With wait, returns once it has run (for start-up and exit: a line
+    // computing ahead of it delays the caller). An answer for the window's
+    // thread goes through this object, which outlives the worker.
+    void withEvaluator(std::function<void(evaluator&)> work, bool wait = false);
 
 signals:
     // output: the text to insert (a result, an error line, or empty).

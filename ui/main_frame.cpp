@@ -12,15 +12,18 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
+#include <QTextDocument>
 
 #include <climits>
 #include <cstdio>
 
 #include "calc_view.h"
 #include "color_scheme.h"
+#include "evaluation_thread.h"
 #include "hot_key.h"
 #include "message.h"
 #include "option_dlg.h"
+#include "output_lines.h"
 #include "placement.h"
 #include "settings.h"
 #include "window_activation.h"
@@ -47,6 +50,7 @@ MainFrame::MainFrame(QWidget* parent)
 
     readHotKey();
     setPrecision(settings::read_precision());
+    m_keepSession = settings::read_bool(settings::key::keep_session);
 }
 
 MainFrame::~MainFrame() {
@@ -81,6 +85,31 @@ void MainFrame::buildStatusLine() {
         m_busyText->setVisible(!text.isEmpty());
         m_stop->setVisible(!text.isEmpty());
     });
+}
+
+void MainFrame::showNotice(const QString& text) {
+    // In place of the busy text and the warning; the precision stays.
+    QStatusBar* status = statusBar();
+    status->showMessage(text);
+    connect(m_view->document(), &QTextDocument::contentsChanged, status, &QStatusBar::clearMessage,
+            Qt::SingleShotConnection);
+}
+
+void MainFrame::newConsole() {
+    if (m_view->isBusy()) {
+        // Its next result would land in the empty console.
+        m_view->cancel();
+        connect(m_view, &CalcView::busyChanged, this, &MainFrame::newConsole, Qt::SingleShotConnection);
+        return;
+    }
+    // One edit of the user's, which undo takes back.
+    QTextCursor cursor(m_view->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(line_format(LineKind::Input));
+    cursor.endEditBlock();
+    m_view->evaluationThread()->clearVariables();
 }
 
 void MainFrame::setPrecision(int digits) {
@@ -123,6 +152,8 @@ void MainFrame::buildMenus() {
     // A "\t" in an item's text shows the key beside it; the keys themselves
     // are handled by the console.
     QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    QAction* fresh = file->addAction(tr("新規(&N)\tCtrl+N"), this, &MainFrame::newConsole);
+    fresh->setShortcut(QKeySequence::New);
     connect(file->addAction(QStringLiteral("閉じる(&C)\tEsc")), &QAction::triggered,
             this, &MainFrame::hideOrMinimise);
     file->addSeparator();
@@ -297,12 +328,15 @@ void MainFrame::runOptions() {
     if (m_hotKey.describe)
         dialog.setHotKeyDescription(m_hotKey.describe());
     dialog.setColorScheme(int(m_colors->choice()));
+    dialog.setKeepSession(m_keepSession);
     bool rejected_key = false;
     while (dialog.exec() == QDialog::Accepted) {
         const HotKeyResult result = applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(),
                                                  dialog.precision(), dialog.colorScheme());
-        if (result == HotKeyResult::Registered)
+        if (result == HotKeyResult::Registered) {
+            applyKeepSession(dialog.keepSession());
             return;
+        }
         rejected_key = true;
         if (result == HotKeyResult::NoKey)
             show_message(this, tr("指定された呼び出しキーの文字を打つキーがこのキーボードにありません。"));
@@ -313,6 +347,14 @@ void MainFrame::runOptions() {
     // attempt, so take it back rather than leave the window without one.
     if (rejected_key && m_hotKey.registerKey)
         m_hotKey.registerKey(old_mod, old_char);
+}
+
+void MainFrame::applyKeepSession(bool keep) {
+    if (keep == m_keepSession)
+        return;
+    m_keepSession = keep;
+    settings::write_bool(settings::key::keep_session, keep);
+    emit keepSessionChanged(keep);
 }
 
 HotKeyResult MainFrame::applyOptions(int modifiers, int key_char, int precision, int color_scheme) {

@@ -61,7 +61,16 @@ public:
     // resources, and releases the hot key; the application then ends.
     void shutDown();
 
+    // Keeping the session between runs, as the options last set it.
+    bool keepsSession() const { return m_keepSession; }
+
 public slots:
+    // File → 新規: an empty console without variables. Undo brings the
+    // text back; work under way is stopped first.
+    void newConsole();
+    // A message the user should read once, in the status line until the
+    // next edit.
+    void showNotice(const QString& text);
     // Shows the window in its normal state and brings it to the front.
     void showAndActivate();
     // What closing does: hide when a tray icon can bring the window back,
@@ -76,6 +85,8 @@ signals:
     void exitRequested();
     // Emitted by shutDown before the hot key is released.
     void shuttingDown();
+    // The options turned keeping the session on or off.
+    void keepSessionChanged(bool keep);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -87,6 +98,7 @@ private:
     void buildStatusLine();
     void readHotKey();
     void restorePlacement();
+    void applyKeepSession(bool keep);
     // 40 columns by 12 lines of the console's font, with menu and status line.
     QSize firstStartSize() const;
     void setPrecision(int digits);
@@ -102,6 +114,7 @@ private:
     int m_nPrecision;
     int m_nHotKeyMod;
     int m_nHotKeyChar;
+    bool m_keepSession;
     bool m_storedHotKeyInvalid = false;
     std::function<bool()> m_trayIconCheck;
     HotKeyHooks m_hotKey;

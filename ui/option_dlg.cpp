@@ -90,6 +90,9 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     m_autostart->setObjectName(QStringLiteral("autostart"));
     m_autostart->setChecked(autostart_enabled());
 
+    m_keepSession = new QCheckBox(tr("コンソールの内容と変数を次の起動に引き継ぐ(&K)"));
+    m_keepSession->setObjectName(QStringLiteral("keepSession"));
+
     m_ok = new QPushButton(QStringLiteral("適用(&A)"));
     m_ok->setObjectName(QStringLiteral("ok"));
     m_ok->setDefault(true);
@@ -107,6 +110,7 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     layout->addWidget(key_box);
     layout->addLayout(scheme_row);
     layout->addWidget(m_autostart);
+    layout->addWidget(m_keepSession);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -117,7 +121,8 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     setTabOrder(m_win, m_key);
     setTabOrder(m_key, m_colorScheme);
     setTabOrder(m_colorScheme, m_autostart);
-    setTabOrder(m_autostart, m_ok);
+    setTabOrder(m_autostart, m_keepSession);
+    setTabOrder(m_keepSession, m_ok);
     setTabOrder(m_ok, cancel);
 
     m_alt->setChecked(m_nHotKeyMod & HOTKEY_ALT);
@@ -186,6 +191,10 @@ void OptionDlg::setColorScheme(int scheme) {
 int OptionDlg::colorScheme() const {
     return m_colorScheme->currentIndex();
 }
+
+void OptionDlg::setKeepSession(bool keep) { m_keepSession->setChecked(keep); }
+
+bool OptionDlg::keepSession() const { return m_keepSession->isChecked(); }
 
 void OptionDlg::accept() {
     // Enter in a field presses the default button even while it is disabled.

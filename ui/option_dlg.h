@@ -33,6 +33,9 @@ public:
     // Wayland); shown under the hot key fields when not empty.
     void setHotKeyDescription(const QString& description);
 
+    // Whether the console and variables are kept between runs.
+    void setKeepSession(bool keep);
+    bool keepSession() const;
     // Light or dark colours, as ColorScheme (color_scheme.h): 自動, ライト, ダーク.
     void setColorScheme(int scheme);
     int colorScheme() const;
@@ -58,5 +61,6 @@ private:
     QLabel* m_keyDescription;
     QComboBox* m_colorScheme;
     QCheckBox* m_autostart;
+    QCheckBox* m_keepSession;
     QPushButton* m_ok;
 };

@@ -32,6 +32,7 @@ const setting table[] = {
     {key::font, "font", QMetaType::QString, QString()},
     {key::replace_results, "ReplaceResults", QMetaType::Bool, true},
     {key::color_scheme, "ColorScheme", QMetaType::Int, 0},
+    {key::keep_session, "KeepSession", QMetaType::Bool, true},
 };
 
 const setting& row(key k) {
@@ -87,6 +88,8 @@ bool read_bool(key k) {
     const QVariant value = stored(k);
     return value.isValid() ? value.toBool() : default_value(k).toBool();
 }
+
+void write_bool(key k, bool value) { write(k, value); }
 
 int read_precision() {
     return std::clamp(read_int(key::precision), evaluator::min_digits, evaluator::max_digits);

@@ -29,6 +29,7 @@ enum class key {
     replace_results,// bool: re-entering a line replaces its result (else
                     // the new result goes in above the old one)
     color_scheme,   // int: ColorScheme, light or dark colours or the desktop's
+    keep_session,   // bool: the console and variables are kept between runs
 };
 
 // The name a setting is stored under, and its default.
@@ -43,6 +44,7 @@ int read_int(key k);
 void write_int(key k, int value);
 // A yes/no setting: the stored value, or the default.
 bool read_bool(key k);
+void write_bool(key k, bool value);
 
 // Every write is synced to the file at once. When that fails (a read-only
 // folder, a full disk), the hook hears of it once, with the file's path; it

@@ -447,6 +447,66 @@ def slash_s_starts_hidden(d):
     Tarvix(d, "-s")  # not the switch: the window shows
 
 
+# -- the kept session --------------------------------------------------------
+
+def session_file(d):
+    return os.path.join(d.env["HOME"], ".local", "state", "tarvix", "session.json")
+
+
+def last_result(text):
+    return [line for line in text.split("\n") if line][-1]
+
+
+@case
+def session_is_kept_across_runs(d):
+    t = Tarvix(d)
+    t.type_line("x = 2^0.5")
+    t.type_line("x*x")
+    t.type_line("1/0")
+    t.d.xdotool("type", "--delay", "20", "# not entered")
+    before = wait_until("the results", lambda: (lambda text: "ERR3001: 0除算" in text and text)(t.text()))
+    d.screenshot("session-before-exit")
+    t.close()
+    t.wait_state("Withdrawn")
+    t.tray_menu("x")
+    check(t.wait_exit() == 0, "exit status not 0")
+    check(os.stat(session_file(d)).st_mode & 0o777 == 0o600, "the session file is not user-only")
+    check(os.stat(os.path.dirname(session_file(d))).st_mode & 0o777 == 0o700,
+          "the session folder is not user-only")
+
+    again = Tarvix(d)
+    check(again.text() == before, f"the text came back as {again.text()!r}, not {before!r}")
+    d.screenshot("session-restored")   # results and the error in their colours
+    # x kept every limb: at 15 digits a rounded x would give 4.00000000000001.
+    d.xdotool("key", "ctrl+End")
+    again.type_line("")
+    again.type_line("x*x*x*x")
+    wait_until("x*x*x*x", lambda: last_result(again.text()) == "4")
+
+    # Logging out (SIGTERM) keeps it too.
+    again.proc.send_signal(signal.SIGTERM)
+    check(again.wait_exit() == 0, "exit status not 0 after SIGTERM")
+    third = Tarvix(d)
+    text = third.text()
+    check(text.startswith(before) and text.endswith("x*x*x*x\n4\n"), f"after SIGTERM: {text!r}")
+
+
+@case
+def damaged_session_starts_empty(d):
+    os.makedirs(os.path.dirname(session_file(d)), mode=0o700)
+    with open(session_file(d), "wb") as f:
+        f.write(b'{"tarvix-session":1,"lines":["1+')
+    t = Tarvix(d)
+    d.screenshot("damaged-session")   # the status line says so
+    check(not os.path.exists(session_file(d)), "the damaged file was not set aside")
+    aside = [n for n in os.listdir(os.path.dirname(session_file(d))) if n.startswith("session.json.damaged-")]
+    check(len(aside) == 1, f"set aside: {aside}")
+    check("前回の作業内容を読めないため" in d.log("tarvix") and aside[0] in d.log("tarvix"),
+          "the damaged file was not reported")
+    t.type_line("2+3")
+    check("5" in t.text().split("\n"), "the console does not work")
+
+
 # -- long work -------------------------------------------------------------
 
 # 300 lines of 100 calls each: a tenth of a second a line at 2000 digits.

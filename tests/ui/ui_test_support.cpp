@@ -1,6 +1,8 @@
 #include "ui_test_support.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
@@ -11,20 +13,24 @@
 #include <string>
 
 #include "calc_view.h"
+#include "session_file.h"
 
 namespace {
 
-// ctest gives each test a config folder of its own; a test started by hand
-// gets a fresh temporary one, so the user's own settings are never touched.
-const bool config_folder_is_private = [] {
-    if (std::getenv("XDG_CONFIG_HOME") != nullptr)
+// ctest gives each test a config and a state folder of its own; a test
+// started by hand gets fresh temporary ones, so the user's own settings and
+// saved session are never touched.
+bool make_private(const char* variable) {
+    if (std::getenv(variable) != nullptr)
         return true;
     std::string folder = "/tmp/tarvix-ui-test-XXXXXX";
     if (mkdtemp(folder.data()) == nullptr)
         std::abort();
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv(variable, folder.c_str(), 1);
     return true;
-}();
+}
+
+const bool folders_are_private = make_private("XDG_CONFIG_HOME") && make_private("XDG_STATE_HOME");
 
 }  // namespace
 
@@ -34,6 +40,8 @@ bool settle(CalcView* view) {
 
 void clear_settings() {
     QSettings(settings::ORGANIZATION, settings::APPLICATION).remove(QStringLiteral("Settings"));
+    // The saved session too: each test starts with an empty console.
+    QDir(QFileInfo(session_file::path()).absolutePath()).removeRecursively();
 }
 
 void store(settings::key k, const QVariant& value) {

@@ -15,7 +15,8 @@ class CalcView;
 // that takes more than a minute.
 bool settle(CalcView* view);
 
-// Empties the settings group, so each test starts as on a first run.
+// Empties the settings group and removes the saved session, so each test
+// starts as on a first run.
 void clear_settings();
 
 // Writes a raw value under a setting's name, as a hand-edited file might.

@@ -1,0 +1,54 @@
+// The variables taken out of an evaluator and put back, for a session that
+// is kept between runs.
+#include <algorithm>
+#include <set>
+
+#include "language.h"
+#include "symbols.h"
+
+namespace {
+
+// As the scanner reads a name: a letter, then letters, digits and "_".
+bool is_name(std::string_view text) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return !text.empty() && letter(text.front()) &&
+           std::all_of(text.begin(), text.end(), [&](char c) { return letter(c) || digit(c) || c == '_'; });
+}
+
+std::string folded(std::string_view name) {
+    std::string text(name);
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+std::vector<variable_record> evaluator::variables() const {
+    std::vector<variable_record> records;
+    for (const CSymbol& symbol : state->symbol_table)
+        if (symbol.kind == SYM_VARIABLE)
+            records.push_back({symbol.name, lf_to_exact_text(symbol.value.number)});
+    return records;
+}
+
+bool evaluator::restore_variables(const std::vector<variable_record>& records) {
+    make_active(state.get());
+    std::vector<CSymbol> restored(records.size());
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const variable_record& record = records[i];
+        const CSymbol* known = find_symbol(record.name);
+        if (!is_name(record.name) || (known && known->kind == SYM_FUNCTION) ||
+            !names.insert(folded(record.name)).second ||
+            !lf_from_exact_text(restored[i].value.number, record.value))
+            return false;
+        restored[i].name = record.name;
+        restored[i].kind = SYM_VARIABLE;
+    }
+    clear_variables();
+    for (const CSymbol& symbol : restored)
+        add_symbol(symbol);
+    return true;
+}

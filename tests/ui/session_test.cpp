@@ -1,0 +1,429 @@
+// The session kept between runs: the console's text, its result and error
+// marks and the variables saved, brought back, and never lost to a damaged
+// file or a write cut short.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <memory>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "calc_app.h"
+#include "calc_view.h"
+#include "evaluation_thread.h"
+#include "language.h"
+#include "lfloat.h"
+#include "main_frame.h"
+#include "output_lines.h"
+#include "session_file.h"
+#include "session_keeper.h"
+#include "ui_test_support.h"
+
+namespace {
+
+const QString UNDEFINED = QStringLiteral("ERR3101: 初期化されていない変数");
+
+// A console with its keeper, as the program has them.
+struct Console {
+    explicit Console(const QString& file, int digits = LF_DEFAULT_DIGITS, bool keeping = true)
+        : keeper(&view, file, keeping) {
+        view.setPrecision(digits);
+    }
+    CalcView view;
+    SessionKeeper keeper;
+
+    // Pastes the lines, each evaluated, and waits for them.
+    bool enter(const QStringList& lines) {
+        view.moveCursor(QTextCursor::End);
+        view.pasteText(lines.join(u'\n') + u'\n');
+        return settle(&view);
+    }
+    // The output of one more line, on a line of its own.
+    QString evaluate(const QString& line) {
+        view.moveCursor(QTextCursor::End);
+        if (!view.textCursor().block().text().isEmpty())
+            view.textCursor().insertBlock(line_format(LineKind::Input));
+        const int block = view.textCursor().blockNumber();
+        view.pasteText(line + u'\n');
+        if (!settle(&view))
+            return QStringLiteral("(still busy)");
+        const QTextBlock below = view.document()->findBlockByNumber(block + 1);
+        return line_kind(below) == LineKind::Input ? QString() : below.text();
+    }
+    std::vector<variable_record> variables() {
+        std::vector<variable_record> records;
+        view.evaluationThread()->withEvaluator([&](evaluator& calc) { records = calc.variables(); }, true);
+        return records;
+    }
+    // The lines with their kinds: "r:2" for a result, "e:..." for an error.
+    QStringList lines() const {
+        QStringList lines;
+        for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+            lines << QStringLiteral("ire")[static_cast<int>(line_kind(b))] + QStringLiteral(":") + b.text();
+        return lines;
+    }
+};
+
+mode_t mode_of(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+QStringList set_aside_files(const QString& file) {
+    const QFileInfo info(file);
+    return QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral(".damaged-*")},
+                                               QDir::AllEntries | QDir::System);
+}
+
+QByteArray valid_session() {
+    SessionRecord session;
+    session.lines = QStringList{QStringLiteral("x = 3"), QStringLiteral("x"), QStringLiteral("3"),
+                                QString()};
+    session.kinds = {LineKind::Input, LineKind::Input, LineKind::Result, LineKind::Input};
+    session.variables = {{"x", "0.000000003e9"}};
+    return session_file::encode(session);
+}
+
+}  // namespace
+
+class SessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        clear_settings();
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        file = folder->filePath(QStringLiteral("state/tarvix/session.json"));
+    }
+
+    void textMarksAndVariablesComeBackExactly_data() {
+        QTest::addColumn<int>("digits");
+        QTest::newRow("15 digits") << 15;
+        QTest::newRow("2000 digits") << 2000;
+    }
+
+    void textMarksAndVariablesComeBackExactly() {
+        QFETCH(int, digits);
+        QStringList lines;
+        std::vector<variable_record> variables;
+        {
+            Console before(file, digits);
+            QVERIFY(before.enter({"Rate = 1/3", "x = 2^0.5", "x*x", "1/0", "# note", "",
+                                  "Rate*3", "tiny = -7e-300/3", "tiny", "変な行"}));
+            // A line typed without Enter stays as it is, odd spaces kept.
+            before.view.insertPlainText(QStringLiteral("12'3\u00A0+ 1 \u2028 ×2"));
+            lines = before.lines();
+            variables = before.variables();
+            QCOMPARE(variables.size(), std::size_t(4));   // with ANS
+            before.keeper.saveNow();
+        }
+        QCOMPARE(mode_of(file), mode_t(0600));
+        QCOMPARE(mode_of(QFileInfo(file).absolutePath()), mode_t(0700));
+
+        Console after(file);   // at the default precision: no limb is rounded away
+        QSignalSpy notices(&after.keeper, &SessionKeeper::notice);
+        after.keeper.restore();
+        QCOMPARE(notices.count(), 0);
+        QCOMPARE(after.lines(), lines);
+        QCOMPARE(after.variables(), variables);
+        QVERIFY(!after.view.document()->isUndoAvailable());
+        QVERIFY(after.view.textCursor().atEnd());
+        after.view.setPrecision(digits);
+        QCOMPARE(after.evaluate(QStringLiteral("RATE*3 + x*x")), QStringLiteral("3"));
+    }
+
+    void aFileThatCannotBeReadIsSetAsideAndTheConsoleStartsEmpty_data() {
+        QTest::addColumn<QByteArray>("bytes");   // "<dir>", "<fifo>", "<huge>" are made specially
+        const QByteArray valid = valid_session();
+        QTest::newRow("garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10);
+        QTest::newRow("truncated") << valid.left(valid.size() / 2);
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not UTF-8") << QByteArray(valid).replace("x = 3", "x = \xff");
+        QTest::newRow("another version") << QByteArray(valid).replace("\"tarvix-session\":1", "\"tarvix-session\":2");
+        QTest::newRow("a kind missing") << QByteArray(valid).replace("\"iiri\"", "\"iir\"");
+        QTest::newRow("an unknown kind") << QByteArray(valid).replace("\"iiri\"", "\"iixi\"");
+        QTest::newRow("a line break in a line") << QByteArray(valid).replace("x = 3", "x = 3\\n4");
+        QTest::newRow("a built-in's name") << QByteArray(valid).replace("{\"name\":\"x\"", "{\"name\":\"SIN\"");
+        QTest::newRow("a rounded value") << QByteArray(valid).replace("0.000000003e9", "3");
+        QTest::newRow("unreadable: a folder") << QByteArray("<dir>");
+        QTest::newRow("unreadable: a pipe that would block") << QByteArray("<fifo>");
+        QTest::newRow("over-large") << QByteArray("<huge>");
+    }
+
+    void aFileThatCannotBeReadIsSetAsideAndTheConsoleStartsEmpty() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        if (bytes == "<dir>") {
+            QVERIFY(QDir().mkpath(file));
+        } else if (bytes == "<fifo>") {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            if (bytes == "<huge>")
+                QVERIFY(out.resize(session_file::MAX_BYTES + 1));   // sparse: quick to make
+            else
+                out.write(bytes);
+        }
+
+        Console console(file);
+        QSignalSpy notices(&console.keeper, &SessionKeeper::notice);
+        console.keeper.restore();
+        QCOMPARE(console.lines(), QStringList{QStringLiteral("i:")});
+        QVERIFY(console.variables().empty());
+        QCOMPARE(notices.count(), 1);
+        const QStringList aside = set_aside_files(file);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(!QFileInfo::exists(file));
+
+        // The program goes on, and keeps the new session.
+        QCOMPARE(console.evaluate(QStringLiteral("y = 4")), QString());
+        console.keeper.saveNow();
+        Console next(file);
+        next.keeper.restore();
+        QCOMPARE(next.evaluate(QStringLiteral("y")), QStringLiteral("4"));
+        QCOMPARE(notices.count(), 1);
+    }
+
+    void aChangeIsSavedWithinASecondAndKeepingOffDeletesIt() {
+        Console console(file);
+        QCOMPARE(console.evaluate(QStringLiteral("a = 5")), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), 3000);
+        QCOMPARE(session_file::read(file).session.variables, console.variables());
+
+        console.keeper.setKeeping(false);
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(console.evaluate(QStringLiteral("a*2")), QStringLiteral("10"));
+        console.keeper.saveNow();
+        QTest::qWait(1500);
+        QVERIFY(!QFileInfo::exists(file));
+
+        console.keeper.setKeeping(true);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), 3000);
+        QCOMPARE(session_file::read(file).session.lines.size(), console.lines().size());
+
+        // A start with keeping off deletes what was kept before.
+        Console off(file, LF_DEFAULT_DIGITS, false);
+        off.keeper.restore();
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(off.variables().empty());
+    }
+
+    void aSaveThatFailsIsToldOnceAndTheProgramGoesOn() {
+        // The folder cannot be made: a file holds its name.
+        const QString blocker = QFileInfo(QFileInfo(file).absolutePath()).absolutePath();
+        QVERIFY(QDir().mkpath(QFileInfo(blocker).absolutePath()));
+        QFile(blocker).open(QIODevice::WriteOnly);
+        Console console(file);
+        QSignalSpy notices(&console.keeper, &SessionKeeper::notice);
+        console.keeper.saveNow();
+        console.keeper.saveNow();
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().first().toString(), QStringLiteral("作業内容を保存できません"));
+        QCOMPARE(console.evaluate(QStringLiteral("6*7")), QStringLiteral("42"));
+
+        QVERIFY(QFile::remove(blocker));
+        console.keeper.saveNow();
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(notices.count(), 1);
+        // After a save that worked, a new failure is told again.
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+        console.keeper.saveNow();
+        QCOMPARE(notices.count(), 2);
+    }
+
+    // Saves go on while a paste computes, and each holds a session that
+    // reads back: the variables stand after the last line shown.
+    void savingWhileAPasteComputes() {
+        Console console(file, 2000);
+        QStringList lines{QStringLiteral("n = 0")};
+        const QString slow = QStringList(60, QStringLiteral("EXP(1.1)")).join(u'+');
+        for (int i = 0; i < 200; ++i)
+            lines << QStringLiteral("n = n + 1 + 0*(%1)").arg(slow) << QStringLiteral("n");
+        console.view.pasteText(lines.join(u'\n') + u'\n');
+        QVERIFY(console.view.isBusy());
+        // The variables come between two lines, after those handed to the
+        // worker ahead: a while at 2000 digits.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), 120000);
+        QVERIFY2(console.view.isBusy(), "the paste ended before a save: make its lines slower");
+
+        const session_file::ReadResult saved = session_file::read(file);
+        QCOMPARE(saved.what, session_file::ReadResult::outcome::read);
+        QCOMPARE(saved.session.variables.front().name, std::string("n"));
+        // The line after the last result may have been the next assignment.
+        int last_result = 0;
+        for (qsizetype i = 0; i < saved.session.lines.size(); ++i)
+            if (saved.session.kinds[i] == LineKind::Result)
+                last_result = saved.session.lines[i].toInt();
+        lfloat n;
+        QVERIFY(lf_from_exact_text(n, saved.session.variables.front().value));
+        QVERIFY(qRound(n.lf_to_double()) - last_result == 0 || qRound(n.lf_to_double()) - last_result == 1);
+
+        // The exit interrupts the paste and keeps what was done, and the
+        // rest of the pasted lines as text.
+        console.keeper.saveNow();
+        const QStringList done = console.lines();
+        QCOMPARE(done.filter(QStringLiteral("i:n = n + 1")).size(), 200);
+        Console next(file);
+        next.keeper.restore();
+        QCOMPARE(next.lines(), done);
+    }
+
+    // A write cut short, as by a crash or a full disk: here the file size
+    // limit kills the writing process part-way.
+    void aSaveCutShortLeavesThePreviousSession() {
+        const QByteArray previous = valid_session();
+        QCOMPARE(session_file::write(file, previous), QString());
+        SessionRecord big;
+        for (int i = 0; i < 20000; ++i) {
+            big.lines << QStringLiteral("%1 + 1").arg(i);
+            big.kinds << LineKind::Input;
+        }
+        const QByteArray bytes = session_file::encode(big);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const rlimit limit{rlim_t(bytes.size() / 2), rlim_t(bytes.size() / 2)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            session_file::write(file, bytes);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGXFSZ);
+
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), previous);
+        Console console(file);
+        console.keeper.restore();
+        QCOMPARE(console.evaluate(QStringLiteral("x")), QStringLiteral("3"));
+        // The next save goes through, whatever the cut one left beside it.
+        QCOMPARE(session_file::write(file, bytes), QString());
+        QCOMPARE(session_file::read(file).session, big);
+    }
+
+    void newConsoleEmptiesItAndUndoBringsTheTextBack() {
+        MainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        CalcView* view = frame.view();
+        view->pasteText(QStringLiteral("x = 7\nx*6\n1/0\n"));
+        QVERIFY(settle(view));
+        const QString text = view->toPlainText();
+        QCOMPARE(line_kind(view->document()->findBlockByNumber(2)), LineKind::Result);
+
+        QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(view->toPlainText(), QString());
+        QCOMPARE(line_kind(view->document()->begin()), LineKind::Input);
+        view->undo();
+        QCOMPARE(view->toPlainText(), text);
+        QCOMPARE(line_kind(view->document()->findBlockByNumber(2)), LineKind::Result);
+        QCOMPARE(line_kind(view->document()->findBlockByNumber(4)), LineKind::Error);
+        view->moveCursor(QTextCursor::End);
+        view->pasteText(QStringLiteral("x\n"));
+        QVERIFY(settle(view));
+        QVERIFY(view->toPlainText().endsWith(UNDEFINED + u'\n'));
+
+        // While a paste computes: it stops, and the console ends empty.
+        view->pasteText(QStringLiteral("y = 1\n") + QStringList(300, QStringLiteral("EXP(1.1)")).join(u'\n'));
+        frame.newConsole();
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QString());
+        view->pasteText(QStringLiteral("y\n"));
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("y\n") + UNDEFINED + u'\n');
+    }
+
+    void exitSavesAndTheNextStartBringsItBack() {
+        {
+            CalcApp app;
+            QVERIFY(app.initInstance({}));
+            CalcView* view = app.mainFrame()->view();
+            view->pasteText(QStringLiteral("r = 2^0.5\nr*r\n"));
+            QVERIFY(settle(view));
+            // In the event loop, as the menu runs it.
+            QTimer::singleShot(0, &app, &CalcApp::exit);
+            QCOMPARE(QCoreApplication::exec(), 0);
+        }
+        CalcApp app;
+        QVERIFY(app.initInstance({}));
+        CalcView* view = app.mainFrame()->view();
+        QCOMPARE(view->toPlainText(), QStringLiteral("r = 2^0.5\nr*r\n2\n"));
+        view->moveCursor(QTextCursor::End);
+        view->pasteText(QStringLiteral("r*r*r*r\n"));
+        QVERIFY(settle(view));
+        QVERIFY(view->toPlainText().endsWith(QStringLiteral("\n4\n")));
+    }
+
+    void theOptionsTurnKeepingOffAndOn() {
+        CalcApp app;
+        QVERIFY(app.initInstance({}));
+        MainFrame* frame = app.mainFrame();
+        // Any hot key will do: this desktop has none to give.
+        frame->setHotKeyHooks({[](int, int) { return true; }, [] {}});
+        frame->view()->pasteText(QStringLiteral("k = 1\n"));
+        QVERIFY(settle(frame->view()));
+        app.session()->saveNow();
+        QVERIFY(QFileInfo::exists(session_file::path()));
+
+        const auto set_box = [](bool keep) {
+            return [keep](QWidget* dialog) {
+                dialog->findChild<QCheckBox*>(QStringLiteral("keepSession"))->setChecked(keep);
+                dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+            };
+        };
+        {
+            ModalScript script({set_box(false)});
+            frame->runOptions();
+            QCOMPARE(script.pending(), std::size_t(0));
+        }
+        QVERIFY(!settings::read_bool(settings::key::keep_session));
+        QVERIFY(!QFileInfo::exists(session_file::path()));
+        app.session()->saveNow();
+        QVERIFY(!QFileInfo::exists(session_file::path()));
+        {
+            ModalScript script({set_box(true)});
+            frame->runOptions();
+        }
+        QVERIFY(settings::read_bool(settings::key::keep_session));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(session_file::path()), 3000);
+    }
+
+    void aDamagedFileIsToldInTheStatusLineUntilTheNextEdit() {
+        QVERIFY(QDir().mkpath(QFileInfo(session_file::path()).absolutePath()));
+        QFile out(session_file::path());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("{\"tarvix-session\":1,\"lines\":[");
+        out.close();
+
+        CalcApp app;
+        QVERIFY(app.initInstance({}));
+        MainFrame* frame = app.mainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QVERIFY(frame->statusBar()->currentMessage().startsWith(QStringLiteral("前回の作業内容を読めない")));
+        QTest::keyClicks(frame->view(), QStringLiteral("1"));
+        QCOMPARE(frame->statusBar()->currentMessage(), QString());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+    QString file;
+};
+
+QTEST_MAIN(SessionTest)
+#include "session_test.moc"

@@ -1,0 +1,68 @@
+// The kept session on disk: the console's lines with what each one is, and
+// the variables exactly, in one JSON file under $XDG_STATE_HOME/tarvix/
+// (by default ~/.local/state/tarvix/), which only the user may read:
+//
+//     {"tarvix-session": 1,
+//      "lines": ["x = 2^0.5", "x*x", "2", ""],
+//      "kinds": "iiri",                  one letter a line: input, result, error
+//      "variables": [{"name": "x", "value": "0.000000001414213562373095048e9"}]}
+//
+// Values are exact texts (lf_to_exact_text): every limb comes back.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+#include "language.h"
+#include "output_lines.h"
+
+struct SessionRecord {
+    QStringList lines;       // the console's lines, without their line breaks
+    QList<LineKind> kinds;   // one for each line
+    std::vector<variable_record> variables;
+
+    bool operator==(const SessionRecord&) const = default;
+};
+
+namespace session_file {
+
+// A file larger than this is not read, and a session that would be larger
+// is not written: 64 MiB holds some 20,000 results at 2000 digits, or a
+// million short lines, and reads in a few seconds at most.
+constexpr qint64 MAX_BYTES = qint64(64) << 20;
+
+// $XDG_STATE_HOME/tarvix/session.json; ~/.local/state when XDG_STATE_HOME is
+// unset or not an absolute path.
+QString path();
+
+QByteArray encode(const SessionRecord& session);
+// Nothing when the bytes are not a session this program wrote: not JSON,
+// another format or version, a line holding a line break, as many kinds as
+// lines wanted. Variables are checked by the evaluator that takes them.
+std::optional<SessionRecord> decode(const QByteArray& bytes);
+
+struct ReadResult {
+    enum class outcome { none, read, damaged, too_large };
+    outcome what = outcome::none;
+    SessionRecord session;   // when read
+};
+// none: there is no file. damaged: it cannot be opened, read or decoded.
+ReadResult read(const QString& file);
+
+// Replaces the file atomically: a new file is written beside it, flushed
+// to disk and renamed over it, so a crash or a power cut at any moment
+// leaves the old file or the new one, whole. The folder is made user-only
+// (0700), the file too (0600). Empty on success, else why it failed.
+QString write(const QString& file, const QByteArray& bytes);
+
+// Renames a file that could not be read to "<name>.damaged-<time>" beside
+// it, so the next save does not overwrite it; the new name, or empty when
+// even that failed.
+QString set_aside(const QString& file);
+
+}  // namespace session_file

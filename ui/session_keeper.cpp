@@ -1,0 +1,189 @@
+#include "session_keeper.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <cstdio>
+
+#include "calc_view.h"
+#include "evaluation_thread.h"
+#include "message.h"
+#include "output_lines.h"
+#include "session_file.h"
+
+namespace {
+
+// Encodes and writes; empty on success, else why it failed. A session
+// over the bound is not written, so the last one that fits stays.
+QString store(const QString& file, const SessionRecord& session) {
+    const QByteArray bytes = session_file::encode(session);
+    if (bytes.size() > session_file::MAX_BYTES)
+        return SessionKeeper::tr("%1MBを超えます").arg(session_file::MAX_BYTES >> 20);
+    return session_file::write(file, bytes);
+}
+
+}  // namespace
+
+SessionKeeper::SessionKeeper(CalcView* view, const QString& file, bool keeping, QObject* parent)
+    : QObject(parent), m_view(view), m_file(file), m_keeping(keeping) {
+    m_writer.setMaxThreadCount(1);
+    // Not restarted by each change: typing without a pause still saves.
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(1000);
+    connect(&m_delay, &QTimer::timeout, this, &SessionKeeper::takeVariables);
+    connect(view->document(), &QTextDocument::contentsChange, this, &SessionKeeper::changed);
+    // An assignment changes the variables and maybe no text.
+    connect(view->evaluationThread(), &EvaluationThread::evaluated, this, &SessionKeeper::changed);
+}
+
+SessionKeeper::~SessionKeeper() {
+    m_writer.waitForDone();
+}
+
+void SessionKeeper::changed() {
+    if (m_keeping && !m_delay.isActive())
+        m_delay.start();
+}
+
+void SessionKeeper::takeVariables() {
+    // The text is copied when the variables arrive: both then stand after
+    // the same line.
+    EvaluationThread* thread = m_view->evaluationThread();
+    QPointer<SessionKeeper> self(this);
+    thread->withEvaluator([thread, self](evaluator& calc) {
+        QMetaObject::invokeMethod(thread, [self, variables = calc.variables()]() mutable {
+            if (self && self->m_keeping)
+                self->writeInBackground(self->snapshot(std::move(variables)));
+        });
+    });
+}
+
+void read_console(const QTextDocument& document, SessionRecord& session) {
+    session.lines.clear();
+    session.kinds.clear();
+    session.lines.reserve(document.blockCount());
+    session.kinds.reserve(document.blockCount());
+    for (QTextBlock line = document.begin(); line.isValid(); line = line.next()) {
+        session.lines.append(line.text());
+        session.kinds.append(line_kind(line));
+    }
+}
+
+void fill_console(QTextDocument& document, const SessionRecord& session) {
+    // The restored text is where the console starts, not an edit to undo.
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < session.lines.size(); ++i) {
+        const QTextBlockFormat format = line_format(session.kinds[i]);
+        if (i == 0)
+            cursor.setBlockFormat(format);
+        else
+            cursor.insertBlock(format, QTextCharFormat());
+        cursor.insertText(session.lines[i]);
+    }
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(true);
+}
+
+SessionRecord SessionKeeper::snapshot(std::vector<variable_record> variables) const {
+    SessionRecord session;
+    read_console(*m_view->document(), session);
+    session.variables = std::move(variables);
+    return session;
+}
+
+void SessionKeeper::writeInBackground(SessionRecord session) {
+    m_writer.start([this, session = std::move(session), file = m_file] {
+        const QString failure = store(file, session);
+        QMetaObject::invokeMethod(this, [this, failure] { reportWrite(failure); });
+    });
+}
+
+void SessionKeeper::reportWrite(const QString& failure) {
+    // A failure is told once, until a save succeeds again.
+    if (failure.isEmpty()) {
+        m_failureShown = false;
+    } else if (!m_failureShown) {
+        m_failureShown = true;
+        say(tr("作業内容を保存できません"), failure);
+    }
+}
+
+void SessionKeeper::saveNow() {
+    if (!m_keeping)
+        return;
+    m_delay.stop();
+    if (m_view->isBusy()) {
+        // Stopped, the view puts the rest of a paste in as text: wait for
+        // that (a while at most), so that no pasted line is lost.
+        m_view->cancel();
+        QEventLoop loop;
+        connect(m_view, &CalcView::busyChanged, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        if (m_view->isBusy())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    std::vector<variable_record> variables;
+    m_view->evaluationThread()->withEvaluator(
+        [&variables](evaluator& calc) { variables = calc.variables(); }, true);
+    const SessionRecord session = snapshot(std::move(variables));
+    m_writer.waitForDone();
+    reportWrite(store(m_file, session));
+}
+
+void SessionKeeper::setKeeping(bool keeping) {
+    if (keeping == m_keeping)
+        return;
+    m_keeping = keeping;
+    if (keeping) {
+        changed();
+        return;
+    }
+    m_delay.stop();
+    m_writer.waitForDone();
+    QFile::remove(m_file);
+}
+
+void SessionKeeper::restore() {
+    using outcome = session_file::ReadResult::outcome;
+    if (!m_keeping) {
+        QFile::remove(m_file);
+        return;
+    }
+    const session_file::ReadResult read = session_file::read(m_file);
+    if (read.what == outcome::none)
+        return;
+    if (read.what == outcome::read) {
+        bool taken = false;
+        m_view->evaluationThread()->withEvaluator(
+            [&](evaluator& calc) { taken = calc.restore_variables(read.session.variables); }, true);
+        if (taken) {
+            fill_console(*m_view->document(), read.session);
+            m_view->moveCursor(QTextCursor::End);
+            m_view->ensureCursorVisible();
+            m_delay.stop();   // nothing new to save
+            return;
+        }
+    }
+    QString kept = session_file::set_aside(m_file);
+    if (kept.isEmpty())
+        kept = m_file;
+    const QString where = tr("ファイル：%1").arg(kept);
+    if (read.what == outcome::too_large)
+        say(tr("前回の作業内容は%1MBを超えるため読まずに，空で始めました").arg(session_file::MAX_BYTES >> 20),
+            where);
+    else
+        say(tr("前回の作業内容を読めないため，空で始めました"), where);
+}
+
+void SessionKeeper::say(const QString& text, const QString& detail) {
+    // Also on standard error, with the detail, where a terminal or the
+    // session's log keeps it.
+    const QString line = detail.isEmpty() ? text : text + QStringLiteral("（") + detail + QStringLiteral("）");
+    std::fprintf(stderr, "%s: %s\n", qPrintable(APP_TITLE), line.toUtf8().constData());
+    emit notice(text);
+}

@@ -1,0 +1,71 @@
+// Keeps the console's session between runs: its text, which lines are
+// results and errors, and the variables, saved within a second of each
+// change and at exit, and brought back at the next start.
+//
+// Saving never holds up typing: the window's thread only copies the lines
+// (a few milliseconds for thousands), the worker hands over the variables
+// between two lines, and a thread of the keeper's own encodes and writes.
+#pragma once
+
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <vector>
+
+#include "language.h"
+
+class CalcView;
+class QTextDocument;
+struct SessionRecord;
+
+// The console's lines and their kinds, as a session keeps them: what a
+// save costs the window's thread.
+void read_console(const QTextDocument& document, SessionRecord& session);
+// Puts the session's lines into an empty console, with no undo step.
+void fill_console(QTextDocument& document, const SessionRecord& session);
+
+class SessionKeeper : public QObject {
+    Q_OBJECT
+public:
+    // Keeps the view's session in `file` while `keeping`. Must not outlive
+    // the view.
+    SessionKeeper(CalcView* view, const QString& file, bool keeping, QObject* parent = nullptr);
+    // Waits for a write under way.
+    ~SessionKeeper() override;
+
+    // At start, before any line is evaluated: brings the saved session back
+    // into the empty console. A file that cannot be read is set aside and
+    // the console starts empty; notice() says so. Keeping off: deletes it.
+    void restore();
+
+    // Saves at once and waits until it is on disk: at exit. Work under way
+    // is interrupted first, so that the variables can be had, and the rest
+    // of a paste goes in unevaluated.
+    void saveNow();
+
+    // On: saves soon. Off: stops saving and deletes the saved session.
+    void setKeeping(bool keeping);
+    bool keeping() const { return m_keeping; }
+
+signals:
+    // Something the user should read once, for the status line.
+    void notice(const QString& text);
+
+private:
+    void changed();
+    void takeVariables();
+    SessionRecord snapshot(std::vector<variable_record> variables) const;
+    void writeInBackground(SessionRecord session);
+    void reportWrite(const QString& failure);
+    // Tells the user once: the text in the status line, with the detail on
+    // standard error.
+    void say(const QString& text, const QString& detail = {});
+
+    CalcView* m_view;
+    QString m_file;
+    bool m_keeping;
+    QTimer m_delay;
+    QThreadPool m_writer;   // one thread: writes happen in order
+    bool m_failureShown = false;
+};
