@@ -144,7 +144,7 @@ factor
 
 primary
     : NUMBER                   { $$ = $1; }
-    | UNDEF                    { lf_raise(lf_errors::uninitialized_variable); }
+    | UNDEF                    { lf_raise(lf_errors::uninitialized_variable, $1->name.c_str()); }
     | VAR                      { $$ = new_value($1->value.number); }
     | call                     { $$ = $1; }
     | '(' expr ')'             { $$ = $2; }

@@ -67,3 +67,10 @@ void release_temporaries() {
 std::size_t temporary_count() { return state().temporaries.size(); }
 
 void set_output(std::string text) { state().output = std::move(text); }
+
+void note_match(const char* text, int length) {
+    language_state& s = state();
+    s.token_column = s.scanned_columns;
+    for (int i = 0; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++s.scanned_columns;
+}

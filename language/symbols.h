@@ -54,6 +54,12 @@ struct language_state {
     std::vector<vbase*> temporaries;
     // The value text of the line, written by the grammar.
     std::string output;
+    // Where the scanner is in the line, in characters (UTF-8 code points)
+    // from the start: the first character after the last match, and the
+    // first character of the last match, the token a syntax error is
+    // reported at.
+    int scanned_columns = 0;
+    int token_column = 0;
 };
 
 void make_active(language_state* state);
@@ -71,3 +77,6 @@ std::size_t temporary_count();
 
 // Sets the value text of the line being evaluated.
 void set_output(std::string text);
+
+// The scanner's note of each match, before its action runs.
+void note_match(const char* text, int length);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 int lf_prec_digits = LF_DEFAULT_DIGITS;
 int lf_prec_limbs = LF_DEFAULT_DIGITS / 9 + 2;
@@ -51,16 +52,17 @@ bool lf_cancel_requested() noexcept
     return cancel_requested.load(std::memory_order_relaxed);
 }
 
-lf_exception::lf_exception(int code, const char* message) : code(code), message(message) {}
+lf_exception::lf_exception(const lf_error& error, std::string detail)
+    : code(error.code), error(error), detail(std::move(detail)) {}
 
 const char* lf_exception::what() const noexcept
 {
-    return message.c_str();
+    return error.message;
 }
 
-void lf_raise(const lf_error& error)
+void lf_raise(const lf_error& error, const char* detail)
 {
-    throw lf_exception(error.code, error.message);
+    throw lf_exception(error, detail);
 }
 
 lfloat::lfloat(const lfloat& other)
@@ -167,9 +169,10 @@ void lfloat::lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer,
         lf_assign(this, nullptr);
         return;
     }
-    if (exponent > std::numeric_limits<std::int32_t>::max() ||
-        exponent < std::numeric_limits<std::int32_t>::min())
+    if (exponent > std::numeric_limits<std::int32_t>::max())
         lf_raise(lf_errors::overflow);
+    if (exponent < std::numeric_limits<std::int32_t>::min())
+        lf_raise(lf_errors::underflow);
 
     if (length() < count) {
         delete[] limbs;
