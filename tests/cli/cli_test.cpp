@@ -55,7 +55,7 @@ protected:
     std::string locale = "C.UTF-8";
 
     result run(std::initializer_list<std::string> args, const std::string& input = "") {
-        std::string command = "env -u LANGUAGE -u LC_MESSAGES LC_ALL=" + quoted(locale) + " " + quoted(TARVIX_CLI);
+        std::string command = "env -u LANGUAGE -u LC_MESSAGES LC_ALL=" + locale + " " + quoted(TARVIX_CLI);
         for (const std::string& arg : args) command += " " + quoted(arg);
         command += " <" + quoted(file("in", input)) + " >" + quoted(dir / "out") + " 2>" +
                    quoted(dir / "err");
