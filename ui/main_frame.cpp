@@ -41,7 +41,7 @@ void MainFrame::buildStatusLine() {
     // the work is, and a button that stops it as Esc does.
     QStatusBar* status = statusBar();
     auto* label = new QLabel(status);
-    auto* stop = new QPushButton(QStringLiteral("中止"), status);
+    auto* stop = new QPushButton(tr("中止"), status);
     stop->setFocusPolicy(Qt::NoFocus);
     status->addWidget(label, 1);
     status->addPermanentWidget(stop);
@@ -58,22 +58,22 @@ void MainFrame::buildMenus() {
     QMenuBar* bar = menuBar();
     // A "\t" in an item's text shows the key beside it; the keys themselves
     // are handled by the console.
-    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    connect(file->addAction(QStringLiteral("閉じる(&C)\tEsc")), &QAction::triggered,
+    QMenu* file = bar->addMenu(tr("ファイル(&F)"));
+    connect(file->addAction(tr("閉じる(&C)\tEsc")), &QAction::triggered,
             this, &MainFrame::hideOrMinimise);
     file->addSeparator();
-    connect(file->addAction(QStringLiteral("Tarvixの終了(&X)")), &QAction::triggered,
+    connect(file->addAction(tr("Tarvixの終了(&X)")), &QAction::triggered,
             this, &MainFrame::exitRequested);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    QAction* undo = edit->addAction(QStringLiteral("元に戻す(&U)\tCtrl+Z"), m_view, &CalcView::undo);
+    QMenu* edit = bar->addMenu(tr("編集(&E)"));
+    QAction* undo = edit->addAction(tr("元に戻す(&U)\tCtrl+Z"), m_view, &CalcView::undo);
     edit->addSeparator();
-    QAction* cut = edit->addAction(QStringLiteral("切り取り(&T)\tCtrl+X"), m_view, &CalcView::cut);
-    QAction* copy = edit->addAction(QStringLiteral("コピー(&C)\tCtrl+C"), m_view, &CalcView::copy);
-    QAction* paste = edit->addAction(QStringLiteral("貼り付け(&P)\tCtrl+V"), m_view,
+    QAction* cut = edit->addAction(tr("切り取り(&T)\tCtrl+X"), m_view, &CalcView::cut);
+    QAction* copy = edit->addAction(tr("コピー(&C)\tCtrl+C"), m_view, &CalcView::copy);
+    QAction* paste = edit->addAction(tr("貼り付け(&P)\tCtrl+V"), m_view,
                                      &CalcView::pasteClipboard);
     edit->addSeparator();
-    edit->addAction(QStringLiteral("全て選択(&A)\tCtrl+A"), m_view, &CalcView::selectAll);
+    edit->addAction(tr("全て選択(&A)\tCtrl+A"), m_view, &CalcView::selectAll);
 
     undo->setEnabled(false);
     cut->setEnabled(false);
@@ -93,15 +93,15 @@ void MainFrame::buildMenus() {
         paste->setEnabled(data != nullptr && data->hasText());
     });
 
-    QMenu* options = bar->addMenu(QStringLiteral("設定(&S)"));
-    options->addAction(QStringLiteral("フォント(&F)..."), m_view, &CalcView::chooseFont);
-    options->addAction(QStringLiteral("オプション(&O)..."), this, &MainFrame::runOptions);
+    QMenu* options = bar->addMenu(tr("設定(&S)"));
+    options->addAction(tr("フォント(&F)..."), m_view, &CalcView::chooseFont);
+    options->addAction(tr("オプション(&O)..."), this, &MainFrame::runOptions);
 
-    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    QAction* contents = help->addAction(QStringLiteral("目次(&C)\tF1"), this,
+    QMenu* help = bar->addMenu(tr("ヘルプ(&H)"));
+    QAction* contents = help->addAction(tr("目次(&C)\tF1"), this,
                                         &MainFrame::helpRequested);
     help->addSeparator();
-    help->addAction(QStringLiteral("Tarvixについて(&A)..."), this, &MainFrame::aboutRequested);
+    help->addAction(tr("Tarvixについて(&A)..."), this, &MainFrame::aboutRequested);
 
     // F1 opens the help, as the menu shows.
     auto* f1 = new QAction(this);
@@ -147,8 +147,7 @@ void MainFrame::savePlacement() const {
 bool MainFrame::registerStoredHotKey() {
     if (!m_hotKey.registerKey || m_hotKey.registerKey(m_nHotKeyMod, m_nHotKeyChar))
         return true;
-    show_message(this, QStringLiteral(
-        "呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
+    show_message(this, tr("呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
     return false;
 }
 
@@ -193,7 +192,7 @@ void MainFrame::runOptions() {
         if (applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(), dialog.precision()))
             return;
         rejected_key = true;
-        show_message(this, QStringLiteral("指定された呼び出しキーは既に使われています。"));
+        show_message(this, tr("指定された呼び出しキーは既に使われています。"));
     }
     // Cancelled after a key was refused: the old key was released for the
     // attempt, so take it back rather than leave the window without one.

@@ -30,6 +30,17 @@ const setting table[] = {
     {key::right, "right", QMetaType::Int, 300},
     {key::bottom, "bottom", QMetaType::Int, 200},
     {key::font, "font", QMetaType::QString, QString()},
+    {key::language, "Language", QMetaType::QString, QStringLiteral("auto")},
+};
+
+// How the language choices are stored.
+const struct {
+    language_choice choice;
+    const char* stored;
+} language_names[] = {
+    {language_choice::automatic, "auto"},
+    {language_choice::japanese, "ja"},
+    {language_choice::english, "en"},
 };
 
 const setting& row(key k) {
@@ -89,5 +100,19 @@ QFont read_font() {
 }
 
 void write_font(const QFont& font) { Store().setValue(name(key::font), font.toString()); }
+
+language_choice read_language() {
+    const QString value = stored(key::language).toString();
+    for (const auto& n : language_names)
+        if (value == QLatin1String(n.stored))
+            return n.choice;
+    return language_choice::automatic;
+}
+
+void write_language(language_choice choice) {
+    for (const auto& n : language_names)
+        if (n.choice == choice)
+            Store().setValue(name(key::language), QLatin1String(n.stored));
+}
 
 }  // namespace settings

@@ -24,7 +24,11 @@ enum class key {
     right,          // int: right edge (left + width)
     bottom,         // int: bottom edge (top + height)
     font,           // string: QFont::toString of the console font
+    language,       // string: "auto", "ja" or "en" (language_choice)
 };
+
+// The setting 言語 / Language: the desktop's language, or one chosen.
+enum class language_choice { automatic, japanese, english };
 
 // The name a setting is stored under, and its default.
 QString name(key k);
@@ -47,5 +51,9 @@ QFont default_font();
 // describe a font.
 QFont read_font();
 void write_font(const QFont& font);
+
+// The language setting; anything but "ja" and "en" reads as automatic.
+language_choice read_language();
+void write_language(language_choice choice);
 
 }  // namespace settings
