@@ -5,272 +5,272 @@
     <name>CAboutDlg</name>
     <message>
         <source>Tarvixについて</source>
-        <translation type="vanished">About Tarvix</translation>
+        <translation>About Tarvix</translation>
     </message>
     <message>
         <source>このソフトウェアはフリーソフトウェアです。自由に配布してかまいません。寄付は歓迎します。
 このソフトウェアは無保証です。使用によって生じたいかなる損害についても、作者は責任を負いません。
 著作権は作者が保持しています。</source>
-        <translation type="vanished">This software is free software. You may pass it on freely. Donations are welcome.
+        <translation>This software is free software. You may pass it on freely. Donations are welcome.
 This software comes with no warranty. The author is not liable for any damage caused by its use.
 The author holds the copyright.</translation>
     </message>
     <message>
         <source>要望や障害の報告は、ホームページでどうぞ。送金の有無は関係ありません。</source>
-        <translation type="vanished">Requests and bug reports are welcome on the home page, whether or not you have donated.</translation>
+        <translation>Requests and bug reports are welcome on the home page, whether or not you have donated.</translation>
     </message>
     <message>
         <source>了解</source>
-        <translation type="vanished">OK</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>ヘルプ</source>
-        <translation type="vanished">Help</translation>
+        <translation>Help</translation>
     </message>
 </context>
 <context>
     <name>CalcView</name>
     <message>
         <source>中止しています…</source>
-        <translation type="vanished">Stopping…</translation>
+        <translation>Stopping…</translation>
     </message>
     <message>
         <source>計算中: %1 / %2 行 (Escで中止)</source>
-        <translation type="vanished">Calculating: line %1 of %2 (Esc stops)</translation>
+        <translation>Calculating: line %1 of %2 (Esc stops)</translation>
     </message>
     <message>
         <source>計算中: %1 秒 (Escで中止)</source>
-        <translation type="vanished">Calculating: %1 s (Esc stops)</translation>
+        <translation>Calculating: %1 s (Esc stops)</translation>
     </message>
     <message>
         <source> — 入力は計算が終わってから反映します</source>
-        <translation type="vanished"> — typing takes effect when the calculation ends</translation>
+        <translation> — typing takes effect when the calculation ends</translation>
     </message>
 </context>
 <context>
     <name>DesktopPresence</name>
     <message>
         <source>開く(&amp;O)</source>
-        <translation type="vanished">&amp;Open</translation>
+        <translation>&amp;Open</translation>
     </message>
     <message>
         <source>Tarvixの終了(&amp;X)</source>
-        <translation type="vanished">E&amp;xit Tarvix</translation>
+        <translation>E&amp;xit Tarvix</translation>
     </message>
     <message>
         <source>%1は既に起動しています</source>
-        <translation type="vanished">%1 is already running</translation>
+        <translation>%1 is already running</translation>
     </message>
 </context>
 <context>
     <name>EvaluationThread</name>
     <message>
         <source>メモリが足りないため、この行を計算できませんでした。</source>
-        <translation type="vanished">There was not enough memory to calculate this line.</translation>
+        <translation>There was not enough memory to calculate this line.</translation>
     </message>
 </context>
 <context>
     <name>HelpWindow</name>
     <message>
         <source>Tarvix ヘルプ</source>
-        <translation type="vanished">Tarvix Help</translation>
+        <translation>Tarvix Help</translation>
     </message>
     <message>
         <source>移動</source>
-        <translation type="vanished">Navigation</translation>
+        <translation>Navigation</translation>
     </message>
     <message>
         <source>◀ 戻る</source>
-        <translation type="vanished">◀ Back</translation>
+        <translation>◀ Back</translation>
     </message>
     <message>
         <source>進む ▶</source>
-        <translation type="vanished">Forward ▶</translation>
+        <translation>Forward ▶</translation>
     </message>
     <message>
         <source>拡大</source>
-        <translation type="vanished">Zoom in</translation>
+        <translation>Zoom in</translation>
     </message>
     <message>
         <source>縮小</source>
-        <translation type="vanished">Zoom out</translation>
+        <translation>Zoom out</translation>
     </message>
     <message>
         <source>検索</source>
-        <translation type="vanished">Find</translation>
+        <translation>Find</translation>
     </message>
     <message>
         <source>検索する文字列</source>
-        <translation type="vanished">Text to find</translation>
+        <translation>Text to find</translation>
     </message>
     <message>
         <source>検索：</source>
-        <translation type="vanished">Find:</translation>
+        <translation>Find:</translation>
     </message>
     <message>
         <source>次へ</source>
-        <translation type="vanished">Next</translation>
+        <translation>Next</translation>
     </message>
     <message>
         <source>前へ</source>
-        <translation type="vanished">Previous</translation>
+        <translation>Previous</translation>
     </message>
     <message>
         <source>閉じる</source>
-        <translation type="vanished">Close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>見つかりません</source>
-        <translation type="vanished">Not found</translation>
+        <translation>Not found</translation>
     </message>
 </context>
 <context>
     <name>MainFrame</name>
     <message>
         <source>元に戻す(&amp;U)	Ctrl+Z</source>
-        <translation type="vanished">&amp;Undo	Ctrl+Z</translation>
+        <translation>&amp;Undo	Ctrl+Z</translation>
     </message>
     <message>
         <source>切り取り(&amp;T)	Ctrl+X</source>
-        <translation type="vanished">Cu&amp;t	Ctrl+X</translation>
+        <translation>Cu&amp;t	Ctrl+X</translation>
     </message>
     <message>
         <source>コピー(&amp;C)	Ctrl+C</source>
-        <translation type="vanished">&amp;Copy	Ctrl+C</translation>
+        <translation>&amp;Copy	Ctrl+C</translation>
     </message>
     <message>
         <source>貼り付け(&amp;P)	Ctrl+V</source>
-        <translation type="vanished">&amp;Paste	Ctrl+V</translation>
+        <translation>&amp;Paste	Ctrl+V</translation>
     </message>
     <message>
         <source>全て選択(&amp;A)	Ctrl+A</source>
-        <translation type="vanished">Select &amp;All	Ctrl+A</translation>
+        <translation>Select &amp;All	Ctrl+A</translation>
     </message>
     <message>
         <source>中止</source>
-        <translation type="vanished">Stop</translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>ファイル(&amp;F)</source>
-        <translation type="vanished">&amp;File</translation>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <source>閉じる(&amp;C)	Esc</source>
-        <translation type="vanished">&amp;Close	Esc</translation>
+        <translation>&amp;Close	Esc</translation>
     </message>
     <message>
         <source>Tarvixの終了(&amp;X)</source>
-        <translation type="vanished">E&amp;xit Tarvix</translation>
+        <translation>E&amp;xit Tarvix</translation>
     </message>
     <message>
         <source>編集(&amp;E)</source>
-        <translation type="vanished">&amp;Edit</translation>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
         <source>設定(&amp;S)</source>
-        <translation type="vanished">&amp;Settings</translation>
+        <translation>&amp;Settings</translation>
     </message>
     <message>
         <source>フォント(&amp;F)...</source>
-        <translation type="vanished">&amp;Font...</translation>
+        <translation>&amp;Font...</translation>
     </message>
     <message>
         <source>オプション(&amp;O)...</source>
-        <translation type="vanished">&amp;Options...</translation>
+        <translation>&amp;Options...</translation>
     </message>
     <message>
         <source>ヘルプ(&amp;H)</source>
-        <translation type="vanished">&amp;Help</translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>目次(&amp;C)	F1</source>
-        <translation type="vanished">&amp;Contents	F1</translation>
+        <translation>&amp;Contents	F1</translation>
     </message>
     <message>
         <source>Tarvixについて(&amp;A)...</source>
-        <translation type="vanished">&amp;About Tarvix...</translation>
+        <translation>&amp;About Tarvix...</translation>
     </message>
     <message>
         <source>呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。</source>
-        <translation type="vanished">The hot key is already in use. Choose another one in Settings - Options.</translation>
+        <translation>The hot key is already in use. Choose another one in Settings - Options.</translation>
     </message>
     <message>
         <source>指定された呼び出しキーは既に使われています。</source>
-        <translation type="vanished">The chosen hot key is already in use.</translation>
+        <translation>The chosen hot key is already in use.</translation>
     </message>
 </context>
 <context>
     <name>OptionDlg</name>
     <message>
         <source>オプション</source>
-        <translation type="vanished">Options</translation>
+        <translation>Options</translation>
     </message>
     <message>
         <source>精度</source>
-        <translation type="vanished">Precision</translation>
+        <translation>Precision</translation>
     </message>
     <message>
         <source>精度(&amp;P)：</source>
-        <translation type="vanished">&amp;Precision:</translation>
+        <translation>&amp;Precision:</translation>
     </message>
     <message>
         <source>10進で</source>
-        <translation type="vanished">decimal</translation>
+        <translation>decimal</translation>
     </message>
     <message>
         <source>桁（6～2,000）</source>
-        <translation type="vanished">digits (6 to 2,000)</translation>
+        <translation>digits (6 to 2,000)</translation>
     </message>
     <message>
         <source>呼び出しキー（ホットキー）</source>
-        <translation type="vanished">Hot key</translation>
+        <translation>Hot key</translation>
     </message>
     <message>
         <source>図形キー(&amp;G)：</source>
-        <translation type="vanished">&amp;Key:</translation>
+        <translation>&amp;Key:</translation>
     </message>
     <message>
         <source>ログイン時に起動する</source>
-        <translation type="vanished">Start at login</translation>
+        <translation>Start at login</translation>
     </message>
     <message>
         <source>言語(&amp;L)：</source>
-        <translation type="vanished">&amp;Language:</translation>
+        <translation>&amp;Language:</translation>
     </message>
     <message>
         <source>自動</source>
-        <translation type="vanished">Automatic</translation>
+        <translation>Automatic</translation>
     </message>
     <message>
         <source>次回の起動から</source>
-        <translation type="vanished">from the next start</translation>
+        <translation>from the next start</translation>
     </message>
     <message>
         <source>適用(&amp;A)</source>
-        <translation type="vanished">&amp;Apply</translation>
+        <translation>&amp;Apply</translation>
     </message>
     <message>
         <source>キャンセル</source>
-        <translation type="vanished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>精度は6～2,000桁の範囲で指定してください。</source>
-        <translation type="vanished">The precision must be 6 to 2,000 digits.</translation>
+        <translation>The precision must be 6 to 2,000 digits.</translation>
     </message>
     <message>
         <source>デスクトップでの呼び出しキー：</source>
-        <translation type="vanished">Hot key on this desktop: </translation>
+        <translation>Hot key on this desktop: </translation>
     </message>
     <message>
         <source>ログイン時の起動の設定を書き込めません：</source>
-        <translation type="vanished">Cannot write the start-at-login entry: </translation>
+        <translation>Cannot write the start-at-login entry: </translation>
     </message>
 </context>
 <context>
     <name>PortalHotKey</name>
     <message>
         <source>Tarvixのウィンドウを呼び出す</source>
-        <translation type="vanished">Bring up the Tarvix window</translation>
+        <translation>Bring up the Tarvix window</translation>
     </message>
 </context>
 <context>
@@ -278,12 +278,12 @@ The author holds the copyright.</translation>
     <message>
         <source>ヘルプ（HTML）ファイルが見つかりません。探した場所：
 </source>
-        <translation type="vanished">The help (HTML) file was not found. Places looked at:
+        <translation>The help (HTML) file was not found. Places looked at:
 </translation>
     </message>
     <message>
         <source>ヘルプ (HTML) ファイルを開けません</source>
-        <translation type="vanished">Cannot open the help (HTML) file</translation>
+        <translation>Cannot open the help (HTML) file</translation>
     </message>
 </context>
 </TS>
