@@ -29,7 +29,8 @@ constexpr char HELP[] =
     "Tarvixは利用者ごとに1つだけ動きます。起動中にもう一度 tarvix を起動すると、\n"
     "起動中のウィンドウが前面に出ます。呼び出しキーはX11と、GlobalShortcuts\n"
     "ポータルのあるWaylandデスクトップで使えます。それ以外では、デスクトップの\n"
-    "キーボードショートカットに tarvix の起動を割り当てると代わりになります。\n";
+    "キーボードショートカットに tarvix の起動を割り当てると代わりになります。\n"
+    "言語はロケール（LANGなど）に従います。日本語かCなら日本語、それ以外は英語です。\n";
 
 // The same for a desktop that is not Japanese (no translator runs this early).
 constexpr char HELP_ENGLISH[] =
