@@ -45,10 +45,39 @@ public:
     bool any_failed() const { return failed; }
 
 private:
+    // Says on standard error that a line of so many bytes was not evaluated.
+    void refuse(const std::string& where, std::size_t bytes);
+
     bool failed = false;
     const cli_options& options;
     std::FILE* out;
     evaluator calc;
+};
+
+// The line editor's history, kept in a file that all sessions share.
+class history_file {
+public:
+    // An empty path keeps no history.
+    explicit history_file(std::string path);
+
+    // Reads the file into the line editor's history.
+    void load();
+    // Adds a line entered in this session.
+    void add(const char* line);
+    // Merges this session's lines into the file, after the lines other
+    // sessions wrote there meanwhile; the last 1000 are kept.
+    void save();
+
+private:
+    // Whether the path may be read and written; a symbolic link or another
+    // kind of file there is refused.
+    bool usable();
+    // Says once on standard error why the history is not kept.
+    void tell(const std::string& why);
+
+    std::string path;
+    std::vector<std::string> added;   // this session's lines not yet saved
+    bool told = false;
 };
 
 // Line editing and history on a terminal, until end of input, Ctrl+D or a

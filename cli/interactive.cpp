@@ -18,14 +18,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int HISTORY_LINES = 1000;
-
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t ending_signal = 0;
 
 // Ctrl+C: stops the line being computed at its next safe point, or makes
 // readline give up the half-typed line (its read is not restarted).
 void on_interrupt(int) {
     interrupted = 1;
+    lf_request_cancel();
+}
+
+// SIGTERM, SIGHUP: the same, and then the session ends as at Ctrl+D, its
+// history saved, and the signal is raised again for the parent to see.
+void on_end(int signal) {
+    ending_signal = signal;
     lf_request_cancel();
 }
 
@@ -35,6 +41,9 @@ void catch_interrupts() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = on_end;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 // $XDG_STATE_HOME/tarvix/history, by default ~/.local/state/tarvix/history.
@@ -59,16 +68,18 @@ std::string history_path() {
 void run_interactive(cli_session& session) {
     catch_interrupts();
     const char* prompt = isatty(STDOUT_FILENO) ? "> " : "";
-    using_history();
-    stifle_history(HISTORY_LINES);
-    const std::string history = history_path();
-    if (!history.empty()) read_history(history.c_str());
+    history_file history(history_path());
+    history.load();
 
     long number = 0;
     bool interrupted_before = false;
-    for (;;) {
+    while (!ending_signal) {
         interrupted = 0;
         char* text = readline(prompt);
+        if (ending_signal) {
+            std::free(text);
+            break;
+        }
         if (interrupted) {   // Ctrl+C at the prompt: the line is dropped
             std::free(text);
             if (interrupted_before) break;
@@ -78,10 +89,14 @@ void run_interactive(cli_session& session) {
         }
         if (text == nullptr) break;
         interrupted_before = false;
-        if (*text) add_history(text);
+        if (*text) history.add(text);
         session.line(text, "line " + std::to_string(++number), false);
         std::free(text);
     }
-    std::fputc('\n', stdout);   // the shell's prompt starts on a line of its own
-    if (!history.empty()) write_history(history.c_str());
+    if (!ending_signal) std::fputc('\n', stdout);   // the shell's prompt starts on a line of its own
+    history.save();
+    if (const int signal = ending_signal) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
 }

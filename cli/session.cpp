@@ -13,14 +13,9 @@ void cli_session::line(std::string text, const std::string& where, bool echo) {
     }
     lf_clear_cancel();   // a Ctrl+C that came before this line is not meant for it
     const line_result result = calc.evaluate(text);
-    if (result.what == line_result::kind::error || result.what == line_result::kind::too_long)
-        failed = true;
+    if (result.what == line_result::kind::error) failed = true;
     if (result.what == line_result::kind::too_long) {
-        std::fflush(out);
-        std::fprintf(stderr, "tarvix-cli: %s: line of %zu bytes not evaluated (the longest is %d)\n",
-                     where.c_str(), text.size(), MAX_LINE_BYTES);
-        if (options.aligned) std::fputc('\n', out);
-        std::fflush(out);
+        refuse(where, text.size());
         return;
     }
     if (!result.text.empty() || options.aligned) {
@@ -30,16 +25,46 @@ void cli_session::line(std::string text, const std::string& where, bool echo) {
     std::fflush(out);
 }
 
+void cli_session::refuse(const std::string& where, std::size_t bytes) {
+    failed = true;
+    std::fflush(out);
+    std::fprintf(stderr, "tarvix-cli: %s: line of %zu bytes not evaluated (the longest is %d)\n",
+                 where.c_str(), bytes, MAX_LINE_BYTES);
+    if (options.aligned) std::fputc('\n', out);
+    std::fflush(out);
+}
+
+// Keeps at most the longest line the evaluator takes plus a CR before the LF;
+// the rest of a longer line is only counted, so memory stays bounded
+// whatever the input.
 void cli_session::stream(std::FILE* in, const std::string& name) {
+    constexpr std::size_t KEPT_BYTES = MAX_LINE_BYTES + 1;
     std::string text;
+    text.reserve(KEPT_BYTES);
+    std::size_t bytes = 0;   // the whole line's, also beyond what is kept
+    bool last_was_cr = false;
     long number = 0;
+    auto end_line = [&] {
+        const std::string where = name + ":" + std::to_string(++number);
+        if (bytes <= KEPT_BYTES) {
+            line(text, where, options.transcript);
+        } else {
+            if (options.transcript) {   // what was kept stands for the line
+                std::fwrite(text.data(), 1, text.size(), out);
+                std::fputs("...\n", out);
+            }
+            refuse(where, bytes - (last_was_cr ? 1 : 0));
+        }
+        text.clear();
+        bytes = 0;
+    };
     for (int c; (c = std::getc(in)) != EOF;) {
-        if (c != '\n') {
-            text.push_back(static_cast<char>(c));
+        if (c == '\n') {
+            end_line();
             continue;
         }
-        line(text, name + ":" + std::to_string(++number), options.transcript);
-        text.clear();
+        if (bytes++ < KEPT_BYTES) text.push_back(static_cast<char>(c));
+        last_was_cr = c == '\r';
     }
-    if (!text.empty()) line(text, name + ":" + std::to_string(++number), options.transcript);
+    if (bytes != 0) end_line();
 }

@@ -48,6 +48,7 @@ line_result evaluator::evaluate(std::string_view line) {
     std::istream stream(&buffer);
     release_at_exit release;
     state->output.clear();
+    state->assignment.pending = false;
     state->scanned_columns = state->token_column = 0;
     try {
         lexer.switch_streams(&stream, nullptr);
@@ -60,6 +61,8 @@ line_result evaluator::evaluate(std::string_view line) {
                 syntax_error_detail(column + 1, column >= columns_of(text) - 1, words);
             return {kind::error, error_line(lf_errors::syntax, words, where), lf_errors::syntax.code};
         }
+        // Only a line that succeeded as a whole assigns.
+        commit_assignment();
     } catch (const lf_exception& error) {
         const std::string detail = error.code == lf_errors::uninitialized_variable.code
                                        ? unknown_name_detail(error.detail, words)
@@ -69,6 +72,8 @@ line_result evaluator::evaluate(std::string_view line) {
         return {};   // the hook has already told the user
     }
     if (state->output.empty()) return {};
+    // Only a line that completed: "2+3)" wrote a value before its error.
+    set_last_value(state->output_value);
     return {kind::value, std::move(state->output), 0};
 }
 
@@ -77,5 +82,6 @@ void evaluator::set_precision(int digits) { lf_set_precision(digits); }
 int evaluator::precision() const { return lf_prec_digits; }
 
 void evaluator::clear_variables() {
-    std::erase_if(state->symbol_table, [](const CSymbol& s) { return s.kind != SYM_FUNCTION; });
+    make_active(state.get());
+    remove_variables();
 }

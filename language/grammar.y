@@ -103,18 +103,14 @@ line
     ;
 
 statement
-    : expr          { set_output($1->number.to_string()); }
+    : expr          { set_output($1->number); }
     | assignment
     | %empty
     ;
 
 assignment
-    : UNDEF '=' expr {
-          $1->kind = SYM_VARIABLE;
-          $1->value.number = $3->number;
-          add_symbol(*$1);
-      }
-    | VAR '=' expr   { $1->value.number = $3->number; }
+    : UNDEF '=' expr { record_assignment(nullptr, $1->name, $3->number); }
+    | VAR '=' expr   { record_assignment($1, {}, $3->number); }
     | FUNC '=' expr  { lf_raise(lf_errors::assign_to_function); }
     ;
 

@@ -14,13 +14,22 @@ language_state& state() {
     return *active;
 }
 
-char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// Names are ASCII letters, digits and "_", so folding A-Z is enough.
+std::string key_of(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i])) return false;
-    return true;
+void append(language_state& s, const CSymbol& symbol) {
+    CSymbol& entry = s.symbol_table.emplace_back(symbol);
+    try {
+        s.symbol_index.emplace(key_of(entry.name), &entry);
+    } catch (...) {
+        s.symbol_table.pop_back();
+        throw;
+    }
 }
 
 }  // namespace
@@ -31,7 +40,7 @@ language_state::language_state() {
     for (const builtin_function* row = builtin_table; row->name; ++row) {
         function.name = row->name;
         function.entry = *row;
-        symbol_table.push_back(function);
+        append(*this, function);
     }
 }
 
@@ -43,14 +52,45 @@ language_state::~language_state() {
 void make_active(language_state* state) { active = state; }
 
 CSymbol* find_symbol(std::string_view name) {
-    for (CSymbol& symbol : state().symbol_table)
-        if (same_name(symbol.name, name)) return &symbol;
-    return nullptr;
+    const auto& index = state().symbol_index;
+    auto found = index.find(key_of(name));
+    return found == index.end() ? nullptr : found->second;
 }
 
-void add_symbol(const CSymbol& symbol) { state().symbol_table.push_back(symbol); }
+void add_symbol(const CSymbol& symbol) { append(state(), symbol); }
 
 std::size_t symbol_count() { return state().symbol_table.size(); }
+
+void remove_variables() {
+    language_state& s = state();
+    std::erase_if(s.symbol_table, [](const CSymbol& symbol) { return symbol.kind != SYM_FUNCTION; });
+    // Erasing moved the entries: index them afresh.
+    s.symbol_index.clear();
+    for (CSymbol& symbol : s.symbol_table) s.symbol_index.emplace(key_of(symbol.name), &symbol);
+}
+
+void record_assignment(CSymbol* variable, std::string_view name, const lfloat& value) {
+    auto& assignment = state().assignment;
+    assignment.variable = variable;
+    assignment.name = name;
+    assignment.value = value;
+    assignment.pending = true;
+}
+
+void commit_assignment() {
+    auto& assignment = state().assignment;
+    if (!assignment.pending) return;
+    assignment.pending = false;
+    if (assignment.variable) {
+        assignment.variable->value.number = std::move(assignment.value);
+        return;
+    }
+    CSymbol variable;
+    variable.name = std::move(assignment.name);
+    variable.kind = SYM_VARIABLE;
+    variable.value.number = std::move(assignment.value);
+    add_symbol(variable);
+}
 
 void keep_temporary(vbase* object) {
     std::unique_ptr<vbase> owner(object);
@@ -66,7 +106,22 @@ void release_temporaries() {
 
 std::size_t temporary_count() { return state().temporaries.size(); }
 
-void set_output(std::string text) { state().output = std::move(text); }
+void set_output(const lfloat& value) {
+    state().output = value.to_string();
+    state().output_value = value;
+}
+
+void set_last_value(const lfloat& value) {
+    if (CSymbol* ans = find_symbol(LAST_VALUE_NAME); ans != nullptr && ans->kind == SYM_VARIABLE) {
+        ans->value.number = value;
+        return;
+    }
+    CSymbol ans;
+    ans.name = LAST_VALUE_NAME;
+    ans.kind = SYM_VARIABLE;
+    ans.value.number = value;
+    add_symbol(ans);
+}
 
 void note_match(const char* text, int length) {
     language_state& s = state();

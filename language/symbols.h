@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "../functions/functions.h"
@@ -50,10 +51,23 @@ struct language_state {
     // Built-ins first, in table order, then variables in order of creation.
     // A deque: entries never move, so pointers to them stay valid.
     std::deque<CSymbol> symbol_table;
+    // The entries of symbol_table by their name in upper case, so that a
+    // name is found in constant time on average whatever the table holds.
+    std::unordered_map<std::string, CSymbol*> symbol_index;
+    // The assignment of the line being evaluated, made only once the whole
+    // line has succeeded: a line that fails changes no variable.
+    struct assignment {
+        CSymbol* variable = nullptr;   // an existing variable, or null for a new one
+        std::string name;              // the new variable's name
+        lfloat value;
+        bool pending = false;
+    } assignment;
     // Every object made for the line being evaluated; empty between lines.
     std::vector<vbase*> temporaries;
-    // The value text of the line, written by the grammar.
+    // The value text of the line, written by the grammar, and the value
+    // itself, which becomes ANS when the line completes.
     std::string output;
+    lfloat output_value;
     // Where the scanner is in the line, in characters (UTF-8 code points)
     // from the start: the first character after the last match, and the
     // first character of the last match, the token a syntax error is
@@ -69,14 +83,26 @@ void make_active(language_state* state);
 CSymbol* find_symbol(std::string_view name);
 void add_symbol(const CSymbol& symbol);
 std::size_t symbol_count();
+// Removes every variable; the built-ins stay.
+void remove_variables();
+
+// Records the line's assignment to an existing variable (variable) or to a
+// new one (name); commit_assignment makes it when the line has succeeded.
+void record_assignment(CSymbol* variable, std::string_view name, const lfloat& value);
+void commit_assignment();
 
 // The list owns the object from now on (also when growing the list fails).
 void keep_temporary(vbase* object);
 void release_temporaries();
 std::size_t temporary_count();
 
-// Sets the value text of the line being evaluated.
-void set_output(std::string text);
+// Sets the value the line being evaluated prints.
+void set_output(const lfloat& value);
+
+// The variable that holds the last value a line printed.
+constexpr const char* LAST_VALUE_NAME = "ANS";
+// Makes ANS hold the value (creating the variable on the first value).
+void set_last_value(const lfloat& value);
 
 // The scanner's note of each match, before its action runs.
 void note_match(const char* text, int length);

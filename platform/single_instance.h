@@ -1,9 +1,10 @@
 // One copy of the program per user.
 //
 // The first copy holds a lock file and listens on a local socket, both in a
-// private directory (mode 0700) under XDG_RUNTIME_DIR. A later copy finds the
-// lock taken, asks the first one through the socket to show its window, and
-// ends. A lock left behind by a copy that crashed is taken over.
+// private directory (mode 0700) under XDG_RUNTIME_DIR, or else in the
+// temporary or the cache folder. A later copy finds the lock taken, asks the
+// first one through the socket to show its window, and ends. A lock left
+// behind by a copy that crashed, or a damaged one, is taken over.
 #pragma once
 
 #include <QObject>
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+class QDeadlineTimer;
 class QLockFile;
 class QLocalServer;
 
@@ -21,7 +23,7 @@ public:
         First,             // this is the only copy: carry on
         ActivatedOther,    // the running copy was asked to show itself
         OtherUnreachable,  // a copy runs but did not answer
-        Unguarded,         // no private place for the lock: carry on unguarded
+        Unguarded,         // no private place for the lock anywhere: carry on unguarded
     };
 
     // `name` names the lock and socket; tests use their own.
@@ -33,8 +35,9 @@ public:
     // must live as long as the program runs.
     Outcome start();
 
-    // The private directory of this user's running copies, made on demand;
-    // empty when it cannot be made safely.
+    // The private directory of this user's running copies, made on demand:
+    // the first place where it is a directory of this user's alone (mode
+    // 0700, not a link); empty when there is none.
     static QString runtimeDirectory();
 
 signals:
@@ -42,6 +45,9 @@ signals:
     void activationRequested();
 
 private:
+    bool tryLock();
+    bool askToActivate(const QDeadlineTimer& deadline);
+    bool clearDamagedLock();
     bool listen();
     void answer();
     QString path(const char* suffix) const;

@@ -7,26 +7,24 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-namespace {
-
-// The program as an Exec argument: its name when that is what the PATH
-// finds, else its full path, quoted as the desktop entry format asks.
-QString program_argument() {
-    const QString program = QCoreApplication::applicationFilePath();
+QString autostart_command(const QString& program) {
+    // A line break would end the Exec key and could add keys of its own.
+    if (program.contains(u'\n') || program.contains(u'\r'))
+        return {};
     if (QStandardPaths::findExecutable(QStringLiteral("tarvix")) == program)
-        return QStringLiteral("tarvix");
+        return QStringLiteral("tarvix /s");
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9/._+-]+$"));
     if (plain.match(program).hasMatch())
-        return program;
+        return program + QStringLiteral(" /s");
     QString quoted = program;
     for (const QChar c : {u'\\', u'"', u'`', u'$'})
         quoted.replace(c, QStringLiteral("\\") + c);
+    // A literal % would be read as a field code.
+    quoted.replace(u'%', QStringLiteral("%%"));
     // The value is itself a string of the key file, where a backslash doubles.
     QString argument = u'"' + quoted + u'"';
-    return argument.replace(u'\\', QStringLiteral("\\\\"));
+    return argument.replace(u'\\', QStringLiteral("\\\\")) + QStringLiteral(" /s");
 }
-
-}  // namespace
 
 QString autostart_file() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -43,26 +41,35 @@ bool autostart_enabled() {
     return !switched_off.match(QString::fromUtf8(file.readAll())).hasMatch();
 }
 
-bool set_autostart(bool enabled) {
+bool set_autostart(bool enabled, QString* reason) {
     const QString path = autostart_file();
+    auto fail = [&](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
     if (!enabled)
-        return !QFile::exists(path) || QFile::remove(path);
+        return !QFile::exists(path) || QFile::remove(path) || fail(path);
     if (autostart_enabled())
         return true;
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString command = autostart_command(program);
+    if (command.isEmpty())
+        return fail(QCoreApplication::translate("Autostart", "プログラムのパスに改行が含まれています：") + program);
     if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
+        return fail(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
+        return fail(path);
     const QString entry = QStringLiteral(
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Name=Tarvix\n"
         "Comment=Console-like calculator with up to 2000 significant digits\n"
         "Comment[ja]=コンソール風の多倍長10進電卓（最大2000桁）\n"
-        "Exec=%1 /s\n"
+        "Exec=%1\n"
         "Icon=tarvix\n"
-        "Terminal=false\n").arg(program_argument());
+        "Terminal=false\n").arg(command);
     file.write(entry.toUtf8());
-    return file.commit();
+    return file.commit() || fail(path);
 }

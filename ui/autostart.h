@@ -12,6 +12,13 @@ QString autostart_file();
 // GNOME's X-GNOME-Autostart-enabled=false).
 bool autostart_enabled();
 
-// Writes or removes the entry; false when the file could not be changed.
-// An enabled entry already there is left as it is.
-bool set_autostart(bool enabled);
+// Writes or removes the entry; false when the file could not be changed,
+// with the reason in reason (the file's path, or why the program cannot be
+// named in an entry). An enabled entry already there is left as it is.
+bool set_autostart(bool enabled, QString* reason = nullptr);
+
+// The entry's Exec value that starts the program at `program` hidden: its
+// name when the PATH finds it there, else its path, quoted and with % doubled
+// as desktop entries ask. Empty for a path with a line break, which no entry
+// can hold.
+QString autostart_command(const QString& program);

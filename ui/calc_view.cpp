@@ -11,8 +11,12 @@
 #include <QMenu>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTextBlock>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <utility>
 
@@ -23,6 +27,21 @@
 #include "settings.h"
 
 namespace {
+
+// Lines handed to the worker ahead of the one whose result is awaited:
+// enough to keep it busy, few enough that their answers are applied in a
+// moment and that Esc drops little work.
+constexpr std::size_t LOOK_AHEAD = 64;
+// The longest the window's thread spends putting in lines at one go.
+constexpr qint64 SLICE_MS = 20;
+
+// A number as the console shows it: a sign that no operand precedes, digits
+// with "'" group marks, a point, an exponent.
+const QRegularExpression& number_pattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?:(?<![\w.')])[-+])?(?<![\w.'])(?:\d[\d']*(?:\.\d*)?|\.\d+)(?:[eE][-+]?\d+)?)"));
+    return pattern;
+}
 
 // The font dialog offers neither effects (underline, strike-out) nor the
 // choice of a writing system: the console shows plain text in any script.
@@ -47,7 +66,8 @@ void hide_font_extras(QFontDialog& dialog) {
 
 CalcView::CalcView(QWidget* parent)
     : QPlainTextEdit(parent), m_evaluator(new EvaluationThread(this)),
-      m_precision(LF_DEFAULT_DIGITS) {
+      m_precision(LF_DEFAULT_DIGITS),
+      m_replaceResults(settings::read_bool(settings::key::replace_results)) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Anywhere, so that a long number fills every row it takes and never
     // breaks after "0.", where its digits would read as a second number.
@@ -104,6 +124,10 @@ void CalcView::contextMenuEvent(QContextMenuEvent* event) {
 void CalcView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
+        copyValue();
+        return;
+    }
     if (isBusy()) {
         if (key == Qt::Key_Escape) {
             cancel();
@@ -123,6 +147,13 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
             textCursor().insertBlock(line_format(LineKind::Input));
         else
             evaluateCurrentLine();
+        return;
+    }
+    if (key == Qt::Key_F9 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        if (mods == Qt::ShiftModifier)
+            recalculateFromCaret();
+        else
+            recalculate();
         return;
     }
     if (key == Qt::Key_Escape) {
@@ -146,6 +177,7 @@ bool CalcView::holdsBack(const QKeyEvent* event) const {
     case Qt::Key_Delete:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+    case Qt::Key_F9:
         return true;
     default:
         break;
@@ -168,10 +200,10 @@ void CalcView::evaluateCurrentLine() {
     QTextCursor cursor = textCursor();
     const QTextBlock line = document()->findBlock(cursor.selectionStart());
 
-    // The caret goes to the start of the next line; the last line gets a
-    // line break first.
+    // The caret goes to the start of the next line after the line's output,
+    // never to the start of a result; the last line gets a line break first.
     cursor.clearSelection();
-    const QTextBlock next = line.next();
+    const QTextBlock next = end_of_output(line).next();
     if (next.isValid()) {
         cursor.setPosition(next.position());
     } else {
@@ -181,69 +213,238 @@ void CalcView::evaluateCurrentLine() {
     setTextCursor(cursor);
     ensureCursorVisible();
 
-    m_queue.append(QTextCursor(line));
-    ++m_total;
-    evaluateNext();
+    startRun(Source::Document, line, 1, Undo::Replacements);
 }
 
-void CalcView::evaluateNext() {
-    if (m_queue.isEmpty()) {
-        setBusy(false);
+void CalcView::recalculate() {
+    if (isBusy()) {
+        hold([this] { recalculate(); });
         return;
     }
-    m_running = m_queue.takeFirst();
-    m_job = m_evaluator->submit(m_running.block().text());
-    m_lineClock.start();
-    setBusy(true);
+    recalculateFrom(document()->firstBlock(), true);
 }
 
-void CalcView::takeResult(quint64 job, const QString& output, bool isError, const QString& failure) {
-    if (job != m_job)
+void CalcView::recalculateFromCaret() {
+    if (isBusy()) {
+        hold([this] { recalculateFromCaret(); });
+        return;
+    }
+    recalculateFrom(document()->findBlock(textCursor().selectionStart()), false);
+}
+
+void CalcView::recalculateFrom(const QTextBlock& start, bool clearVariables) {
+    // From a result line, the first input line after it.
+    const QTextBlock first = is_output(start) ? next_input_line(start) : start;
+    int lines = 0;
+    for (QTextBlock line = first; line.isValid(); line = next_input_line(line))
+        ++lines;
+    if (clearVariables)
+        m_evaluator->clearVariables();
+    if (lines > 0)
+        startRun(Source::Document, first, lines, Undo::Everything);
+}
+
+void CalcView::startRun(Source source, const QTextBlock& first, int lines, Undo undo) {
+    m_source = source;
+    m_undo = undo;
+    m_undoStarted = false;
+    m_head = QTextCursor(first);
+    m_head.setKeepPositionOnInsert(true);
+    m_headPlaced = true;
+    m_feed = source == Source::Document ? QTextCursor(first) : QTextCursor();
+    m_feedLeft = source == Source::Document ? lines : 0;
+    m_total = lines;
+    m_done = 0;
+    m_caretFollowsPaste = source == Source::Paste;
+    m_failure.clear();
+    setBusy(true);
+    advance();
+}
+
+void CalcView::feed() {
+    while (m_inFlight.size() < LOOK_AHEAD) {
+        QString text;
+        if (m_source == Source::Document) {
+            // A cancelled run leaves the document's other lines as they are.
+            if (m_feedLeft == 0 || m_cancelling)
+                return;
+            const QTextBlock line = m_feed.block();
+            text = line.text();
+            --m_feedLeft;
+            const QTextBlock next = next_input_line(line);
+            m_feed.setPosition(next.isValid() ? next.position() : line.position());
+            m_inFlight.push_back({m_evaluator->submit(text), QString()});
+            continue;
+        }
+        if (m_paste.atEnd())
+            return;
+        text = m_paste.takeLine();
+        // After a cancel the rest of a paste goes in as text only.
+        const quint64 job = m_cancelling ? 0 : m_evaluator->submit(text);
+        m_inFlight.push_back({job, std::move(text)});
+    }
+}
+
+void CalcView::advance() {
+    // Lines that are not evaluated go in without waiting, a slice at a
+    // time, so that the window keeps answering.
+    QElapsedTimer slice;
+    slice.start();
+    for (;;) {
+        feed();
+        if (m_inFlight.empty()) {
+            finishRun();
+            return;
+        }
+        if (!m_headPlaced)
+            placeHead();
+        if (m_inFlight.front().job != 0) {
+            m_lineClock.start();
+            return;   // takeResult goes on
+        }
+        m_inFlight.pop_front();
+        ++m_done;
+        m_headPlaced = false;
+        if (slice.elapsed() >= SLICE_MS) {
+            QTimer::singleShot(0, this, &CalcView::advance);
+            return;
+        }
+    }
+}
+
+// Puts the head line where the run has reached: the next input line of the
+// document, or the next pasted line below the previous one and its output.
+void CalcView::placeHead() {
+    m_headPlaced = true;
+    if (m_source == Source::Document) {
+        m_head.setPosition(next_input_line(m_head.block()).position());
+        return;
+    }
+    const bool follow = caretFollowsPaste();
+    QTextCursor cursor(end_of_output(m_head.block()));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    Line& line = m_inFlight.front();
+    programEdit(cursor, [&] {
+        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+        cursor.insertText(std::exchange(line.text, QString()));
+    });
+    m_head.setPosition(cursor.block().position());
+    if (follow)
+        setTextCursor(cursor);
+}
+
+// Whether the caret is where the paste has reached, after the head line's
+// output: it stays with the paste until the user moves it.
+bool CalcView::caretFollowsPaste() const {
+    const QTextBlock end = end_of_output(m_head.block());
+    const QTextCursor caret = textCursor();
+    return m_caretFollowsPaste && !caret.hasSelection() && caret.position() == end.position() + end.length() - 1;
+}
+
+void CalcView::takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
+                          bool skipped) {
+    if (m_inFlight.empty() || job != m_inFlight.front().job)
         return;
     // Follow the caret only if it is in sight: a user who scrolled away
     // stays where they are.
     const bool follow = viewport()->rect().intersects(cursorRect());
-    if (!output.isEmpty())
-        insertOutputLine(m_running.block(), output, isError);
+    if (!skipped && failure.isEmpty())
+        applyOutput(m_head.block(), output, isError);
+    m_inFlight.pop_front();
+    ++m_done;
+    m_headPlaced = false;
+    if (!failure.isEmpty() && m_failure.isEmpty()) {
+        // The rest of the run is not evaluated; the message comes at its end.
+        m_failure = failure;
+        m_cancelling = true;
+        m_evaluator->cancel();
+    }
+    advance();
     if (follow)
         ensureCursorVisible();
-    ++m_done;
-    m_job = 0;
-    if (!failure.isEmpty()) {
-        m_queue.clear();
-        setBusy(false);
-        show_message(this, failure);
-        return;
-    }
-    evaluateNext();
 }
 
-void CalcView::insertOutputLine(const QTextBlock& line, const QString& output, bool isError) {
+// The line's output goes on a new line directly below it, or replaces the
+// output already there when results are replaced; a line that now gives
+// nothing takes its old output away.
+void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool isError) {
+    const QTextBlock below = line.next();
+    const QTextBlockFormat format = line_format(isError ? LineKind::Error : LineKind::Result);
     QTextCursor cursor(line);
+    if (m_replaceResults && below.isValid() && is_output(below)) {
+        if (output.isEmpty()) {
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            cursor.setPosition(below.position() + below.length() - 1, QTextCursor::KeepAnchor);
+            undoableEdit(cursor, [&] { cursor.removeSelectedText(); });
+            return;
+        }
+        cursor.setPosition(below.position());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        undoableEdit(cursor, [&] {
+            cursor.insertText(output);
+            cursor.setBlockFormat(format);
+        });
+        return;
+    }
+    if (output.isEmpty())
+        return;
     cursor.movePosition(QTextCursor::EndOfBlock);
-    programEdit(cursor, [&] {
-        cursor.insertBlock(line_format(isError ? LineKind::Error : LineKind::Result), QTextCharFormat());
+    const auto insert = [&] {
+        cursor.insertBlock(format, QTextCharFormat());
         cursor.insertText(output);
-    });
+    };
+    if (m_undo == Undo::Everything)
+        undoableEdit(cursor, insert);
+    else
+        programEdit(cursor, insert);
+}
+
+void CalcView::finishRun() {
+    if (m_source == Source::Paste) {
+        const bool follow = caretFollowsPaste();
+        // The caret goes where Enter on the last line would have put it, or
+        // after the text that followed the last line break.
+        QTextCursor cursor(end_of_output(m_head.block()));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        const QString tail = m_paste.tail();
+        if (!tail.isEmpty() || !cursor.block().next().isValid()) {
+            programEdit(cursor, [&] {
+                cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+                cursor.insertText(tail);
+            });
+        } else {
+            cursor.setPosition(cursor.block().next().position());
+        }
+        if (follow)
+            setTextCursor(cursor);
+        m_paste = PastedText();
+        ensureCursorVisible();
+    }
+    m_head = QTextCursor();
+    m_feed = QTextCursor();
+    setBusy(false);
+    if (const QString failure = std::exchange(m_failure, QString()); !failure.isEmpty())
+        show_message(this, failure);
 }
 
 void CalcView::cancel() {
-    if (!isBusy())
+    if (!isBusy() || m_cancelling)
         return;
     m_cancelling = true;
-    m_queue.clear();
     m_evaluator->cancel();
     emit statusChanged(statusText());
 }
 
 void CalcView::setBusy(bool busy) {
-    if (busy == m_statusTicker.isActive())
+    if (busy == m_busy)
         return;
+    m_busy = busy;
     if (busy) {
         // Selecting, copying and scrolling stay; editing waits.
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         m_workClock.start();
+        m_lineClock.start();
         m_statusTicker.start();
         emit busyChanged(true);
         return;
@@ -292,56 +493,92 @@ void CalcView::programEdit(QTextCursor& cursor, const std::function<void()>& edi
     document()->clearUndoRedoStacks();
 }
 
+void CalcView::undoableEdit(QTextCursor& cursor, const std::function<void()>& edit) {
+    if (m_undo == Undo::Never) {
+        programEdit(cursor, edit);
+        return;
+    }
+    // A recalculation joins its edits into one undo step.
+    if (m_undo == Undo::Everything && m_undoStarted)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    m_undoStarted = true;
+    edit();
+    cursor.endEditBlock();
+}
+
 void CalcView::pasteText(const QString& text) {
     if (isBusy()) {
         hold([this, text] { pasteText(text); });
         return;
     }
-    QStringList segments;
-    for (qsizetype start = 0;;) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        segments.append(text.mid(start, end - start));
-        if (end == text.size())
-            break;
-        const bool crlf = text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n';
-        start = end + (crlf ? 2 : 1);
-    }
-
+    PastedText paste(text);
     QTextCursor cursor = textCursor();
-    if (segments.size() == 1) {   // no line to evaluate: an ordinary insertion
+    if (!paste.hasLineBreak()) {   // no line to evaluate: an ordinary insertion
         programEdit(cursor, [&] { cursor.insertText(text); });
         setTextCursor(cursor);
         ensureCursorVisible();
         return;
     }
-    int first = 0;
+    // The text that followed the caret is never joined to a pasted line: it
+    // keeps a line of its own below them. The first pasted line joins the
+    // text before the caret and goes in at once; the others go in one by
+    // one as the run reaches them.
     programEdit(cursor, [&] {
         cursor.removeSelectedText();
-        first = cursor.block().blockNumber();
-        const bool textAfterCaret = !cursor.atBlockEnd();
-        cursor.insertText(segments.front());
-        for (qsizetype i = 1; i < segments.size(); ++i) {
-            cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
-            cursor.insertText(segments[i]);
-        }
-        // The text that followed the caret is never joined to a pasted line.
-        if (textAfterCaret && !segments.back().isEmpty()) {
+        if (!cursor.atBlockEnd()) {
             const int caret = cursor.position();
             cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
             cursor.setPosition(caret);
         }
     });
+    const QTextBlock first = cursor.block();
+    const QString prefix = first.text();
+    m_paste = std::move(paste);
+    const int lines = static_cast<int>(std::min<qsizetype>(m_paste.lineCount(), INT_MAX));
+    // The first line is evaluated with the text before it; feed() adds that.
+    const QString firstLine = m_paste.takeLine();
+    programEdit(cursor, [&] { cursor.insertText(firstLine); });
     setTextCursor(cursor);
     ensureCursorVisible();
+    m_inFlight.push_back({m_evaluator->submit(prefix + firstLine), QString()});
+    startRun(Source::Paste, first, lines, Undo::Never);
+}
 
-    // Every pasted line but the last, which stays on the input line.
-    QTextBlock line = document()->findBlockByNumber(first);
-    for (qsizetype i = 1; i < segments.size(); ++i, line = line.next())
-        m_queue.append(QTextCursor(line));
-    m_total += static_cast<int>(segments.size() - 1);
-    evaluateNext();
+QString CalcView::valueAtCaret() const {
+    QTextBlock line = textCursor().block();
+    if (!is_output(line))
+        line = line.next();
+    if (!line.isValid() || line_kind(line) != LineKind::Result)
+        return QString();
+    return line.text().trimmed().remove(u'\'');
+}
+
+void CalcView::copyValue() {
+    const QString value = valueAtCaret();
+    if (!value.isEmpty())
+        QGuiApplication::clipboard()->setText(value);
+}
+
+// A double-click on a number selects all of it, where a word would stop at
+// a group mark, a point or an exponent.
+void CalcView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    const QTextCursor at = cursorForPosition(event->position().toPoint());
+    const QTextBlock line = at.block();
+    const int column = at.positionInBlock();
+    QRegularExpressionMatchIterator numbers = number_pattern().globalMatch(line.text());
+    while (numbers.hasNext()) {
+        const QRegularExpressionMatch number = numbers.next();
+        if (column < number.capturedStart() || column > number.capturedEnd())
+            continue;
+        QTextCursor selection(line);
+        selection.setPosition(line.position() + int(number.capturedStart()));
+        selection.setPosition(line.position() + int(number.capturedEnd()), QTextCursor::KeepAnchor);
+        setTextCursor(selection);
+        return;
+    }
 }
 
 void CalcView::pasteClipboard() {

@@ -45,6 +45,10 @@ void EvaluationThread::setPrecision(int digits) {
                               Qt::QueuedConnection);
 }
 
+void EvaluationThread::clearVariables() {
+    QMetaObject::invokeMethod(m_worker, [this] { m_calc->clear_variables(); }, Qt::QueuedConnection);
+}
+
 // On the worker's thread.
 void EvaluationThread::run(quint64 job, const QString& line) {
     // Cleared before the job's number is read, so a cancel in between is
@@ -53,7 +57,8 @@ void EvaluationThread::run(quint64 job, const QString& line) {
     QString output;
     bool isError = false;
     QString failure;
-    if (job <= m_cancelledUpTo.load()) {
+    const bool skipped = job <= m_cancelledUpTo.load();
+    if (skipped) {
         output = QString::fromStdString(error_line(lf_errors::interrupted, m_calc->language()));
         isError = true;
     } else {
@@ -68,7 +73,7 @@ void EvaluationThread::run(quint64 job, const QString& line) {
             failure = QString::fromUtf8(e.what());
         }
     }
-    QMetaObject::invokeMethod(this, [this, job, output, isError, failure] {
-        emit evaluated(job, output, isError, failure);
+    QMetaObject::invokeMethod(this, [this, job, output, isError, failure, skipped] {
+        emit evaluated(job, output, isError, failure, skipped);
     }, Qt::QueuedConnection);
 }

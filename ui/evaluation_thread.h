@@ -32,12 +32,17 @@ public:
 
     // Takes effect between two lines, after those submitted before.
     void setPrecision(int digits);
+    // Removes every variable, between two lines, after those submitted before.
+    void clearVariables();
 
 signals:
     // output: the text to insert (a result, an error line, or empty).
     // isError: output is an error line.
     // failure: a problem outside the language (memory), for a message box.
-    void evaluated(quint64 job, const QString& output, bool isError, const QString& failure);
+    // skipped: cancelled before it started; output is the interruption's
+    // error line, and the line changed nothing.
+    void evaluated(quint64 job, const QString& output, bool isError, const QString& failure,
+                   bool skipped);
 
 private:
     void run(quint64 job, const QString& line);

@@ -70,10 +70,15 @@ void MainFrame::buildMenus() {
     edit->addSeparator();
     QAction* cut = edit->addAction(tr("切り取り(&T)\tCtrl+X"), m_view, &CalcView::cut);
     QAction* copy = edit->addAction(tr("コピー(&C)\tCtrl+C"), m_view, &CalcView::copy);
+    // Ctrl+C with nothing selected copies the value of the caret's line.
+    QAction* copyValue = edit->addAction(tr("結果をコピー(&R)\tCtrl+C"), m_view, &CalcView::copyValue);
     QAction* paste = edit->addAction(tr("貼り付け(&P)\tCtrl+V"), m_view,
                                      &CalcView::pasteClipboard);
     edit->addSeparator();
     edit->addAction(tr("全て選択(&A)\tCtrl+A"), m_view, &CalcView::selectAll);
+    edit->addSeparator();
+    edit->addAction(tr("再計算(&L)\tF9"), m_view, &CalcView::recalculate);
+    edit->addAction(tr("カーソル行から再計算(&D)\tShift+F9"), m_view, &CalcView::recalculateFromCaret);
 
     undo->setEnabled(false);
     cut->setEnabled(false);
@@ -87,10 +92,12 @@ void MainFrame::buildMenus() {
         undo->setEnabled(!busy && m_view->document()->isUndoAvailable());
         cut->setEnabled(!busy && m_view->textCursor().hasSelection());
     });
-    // Paste is offered while the clipboard holds text.
-    connect(edit, &QMenu::aboutToShow, paste, [paste] {
+    // Paste is offered while the clipboard holds text, the value's copy
+    // while nothing is selected and the caret's line shows a value.
+    connect(edit, &QMenu::aboutToShow, paste, [this, paste, copyValue] {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         paste->setEnabled(data != nullptr && data->hasText());
+        copyValue->setEnabled(!m_view->textCursor().hasSelection() && !m_view->valueAtCaret().isEmpty());
     });
 
     QMenu* options = bar->addMenu(tr("設定(&S)"));

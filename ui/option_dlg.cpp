@@ -201,8 +201,9 @@ void OptionDlg::accept() {
     m_nHotKeyChar = upperKey().at(0).unicode();
     // The entry is the setting: it changes only when the box was changed,
     // so an entry edited by hand is left alone.
-    if (m_autostart->isChecked() != autostart_enabled() && !set_autostart(m_autostart->isChecked()))
-        show_message(this, tr("ログイン時の起動の設定を書き込めません：") + autostart_file());
+    QString reason;
+    if (m_autostart->isChecked() != autostart_enabled() && !set_autostart(m_autostart->isChecked(), &reason))
+        show_message(this, tr("ログイン時の起動の設定を書き込めません：") + reason);
     settings::write_language(static_cast<settings::language_choice>(m_language->currentData().toInt()));
     QDialog::accept();
 }

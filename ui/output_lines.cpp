@@ -19,6 +19,22 @@ LineKind line_kind(const QTextBlock& block) {
     return static_cast<LineKind>(block.blockFormat().intProperty(LINE_KIND));
 }
 
+bool is_output(const QTextBlock& block) { return line_kind(block) != LineKind::Input; }
+
+QTextBlock next_input_line(const QTextBlock& line) {
+    QTextBlock next = line.next();
+    while (next.isValid() && is_output(next))
+        next = next.next();
+    return next;
+}
+
+QTextBlock end_of_output(const QTextBlock& line) {
+    QTextBlock last = line;
+    while (last.next().isValid() && is_output(last.next()))
+        last = last.next();
+    return last;
+}
+
 OutputHighlighter::OutputHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
 void OutputHighlighter::highlightBlock(const QString& text) {

@@ -13,6 +13,13 @@ enum class LineKind { Input = 0, Result = 1, Error = 2 };
 // The block format for a line of the given kind.
 QTextBlockFormat line_format(LineKind kind);
 LineKind line_kind(const QTextBlock& block);
+// Whether the line is a result or an error line that the program inserted.
+bool is_output(const QTextBlock& block);
+// The first line after the given one that is not output; invalid if none.
+QTextBlock next_input_line(const QTextBlock& line);
+// The last of the output lines directly below the line, or the line itself
+// when there are none: where what follows the line's output goes.
+QTextBlock end_of_output(const QTextBlock& line);
 
 class OutputHighlighter : public QSyntaxHighlighter {
 public:

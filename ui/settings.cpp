@@ -30,6 +30,7 @@ const setting table[] = {
     {key::right, "right", QMetaType::Int, 300},
     {key::bottom, "bottom", QMetaType::Int, 200},
     {key::font, "font", QMetaType::QString, QString()},
+    {key::replace_results, "ReplaceResults", QMetaType::Bool, true},
     {key::language, "Language", QMetaType::QString, QStringLiteral("auto")},
 };
 
@@ -73,6 +74,11 @@ int read_int(key k) {
 }
 
 void write_int(key k, int value) { Store().setValue(name(k), value); }
+
+bool read_bool(key k) {
+    const QVariant value = stored(k);
+    return value.isValid() ? value.toBool() : default_value(k).toBool();
+}
 
 int read_max_prec() {
     return std::clamp(read_int(key::max_prec), LF_MIN_DIGITS, LF_MAX_DIGITS);

@@ -24,6 +24,8 @@ enum class key {
     right,          // int: right edge (left + width)
     bottom,         // int: bottom edge (top + height)
     font,           // string: QFont::toString of the console font
+    replace_results,// bool: re-entering a line replaces its result (else
+                    // the new result goes in above the old one)
     language,       // string: "auto", "ja" or "en" (language_choice)
 };
 
@@ -40,6 +42,8 @@ QVariant stored(key k);
 // An integer setting: the stored value, or the default.
 int read_int(key k);
 void write_int(key k, int value);
+// A yes/no setting: the stored value, or the default.
+bool read_bool(key k);
 
 // The working precision in digits, clamped to the range the number library
 // accepts (a hand-edited file may hold anything).

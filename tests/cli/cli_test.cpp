@@ -2,6 +2,7 @@
 // what it writes and how it exits.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +163,32 @@ TEST_F(CliTest, OverlongLinesAreReportedNotCut) {
     EXPECT_EQ(r.out, "1\n\n3\n");
     EXPECT_NE(r.err.find("standard input:2"), std::string::npos);
     EXPECT_EQ(r.status, 1);
+}
+
+// Only the longest line the evaluator takes is kept; the rest of a longer
+// one is skipped up to its line feed. 100 MB without a line feed leave the
+// peak resident size far below their own (a limit on the address space
+// would stop a sanitizer build from starting at all).
+TEST_F(CliTest, AnEndlessLineNeedsNoMoreMemoryThanTheLongest) {
+    fs::path huge = dir / "huge";
+    {
+        std::ofstream out(huge, std::ios::binary);
+        std::string block(1 << 20, '7');
+        for (int i = 0; i < 100; ++i) out << block;
+        // then the longest line with a CR before its line feed, still taken
+        out << "\n1+1\n" << std::string(7997, ' ') << "5\r\n";
+    }
+    std::string command = quoted(TARVIX_CLI) + " --aligned " + quoted(huge) +
+                          " >" + quoted(dir / "out") + " 2>" + quoted(dir / "err");
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(slurp(dir / "out"), "\n2\n5\n");
+    struct rusage usage {};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "KiB at the peak";
+    EXPECT_NE(slurp(dir / "err").find(":1: line of 104857600 bytes not evaluated"), std::string::npos)
+        << slurp(dir / "err");
 }
 
 TEST_F(CliTest, HelpAndVersion) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """tarvix-cli at a terminal, driven through tmux as a person would: Ctrl+C
 interrupts a long line and drops a half-typed one while the variables live
-on, two Ctrl+C in a row end the session, and the history survives the run.
+on, two Ctrl+C in a row end the session, and the history survives the run,
+overlapping sessions, SIGTERM and a link planted at its path.
 
     interactive_test.py TARVIX_CLI"""
 
@@ -44,14 +45,86 @@ def send(*keys):
     tmux("send-keys", *keys)
 
 
-def session(state, status_file):
+def session(state, status_file, errors="/dev/tty"):
     global SOCKET
     if SOCKET:
         subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
     SOCKET = f"tarvix-cli-test-{os.getpid()}-{time.monotonic_ns()}"
     tmux("new-session", "-d", "-x", "200", "-y", "50",
-         f"env XDG_STATE_HOME={state} {CLI} -p 2000; echo $? > {status_file}")
+         f"env XDG_STATE_HOME={state} {CLI} -p 2000 2>{errors}; echo $? > {status_file}")
     wait_for("the first prompt", lambda: len(prompts()) == 1)
+
+
+def history_of(state):
+    path = os.path.join(state, "tarvix", "history")
+    if not os.path.exists(path):
+        return ""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def start_in_window(state, window):
+    """Another session in a window of the running server; its pane's pid."""
+    tmux("new-window", "-d", "-n", window,
+         f"env XDG_STATE_HOME={state} {CLI}")
+    pane = f":{window}"
+    wait_for(f"the prompt in {window}",
+             lambda: tmux("capture-pane", "-p", "-t", pane).startswith(">"))
+    return pane
+
+
+def history_checks(state):
+    shared = os.path.join(state, "shared")
+    status_file = os.path.join(state, "status")
+
+    # Two sessions at once: the one that ends last keeps the other's lines.
+    os.remove(status_file)
+    session(shared, status_file)
+    send("first=1", "Enter")
+    wait_for("the first session's line", lambda: len(prompts()) == 2)
+    second = start_in_window(shared, "second")
+    tmux("send-keys", "-t", second, "second=2", "Enter")
+    wait_for("the second session's line", lambda: tmux(
+        "capture-pane", "-p", "-t", second).count(">") == 2)
+    send("C-d")
+    wait_for("the first session to end", lambda: os.path.exists(status_file))
+    tmux("send-keys", "-t", second, "C-d")
+    wait_for("both sessions' lines in the history",
+             lambda: "first=1" in history_of(shared) and "second=2" in history_of(shared))
+
+    # SIGTERM ends a session with its history written.
+    os.remove(status_file)
+    session(shared, status_file)
+    send("third=3", "Enter")
+    wait_for("the prompt after third=3", lambda: len(prompts()) == 2)
+    shell = tmux("display-message", "-p", "#{pane_pid}").strip()
+    cli = subprocess.run(["pgrep", "-P", shell], capture_output=True, text=True).stdout.split()
+    subprocess.run(["kill", "-TERM", *cli], check=True)
+    wait_for("third=3 written on SIGTERM", lambda: "third=3" in history_of(shared))
+    if "first=1" not in history_of(shared):
+        sys.exit(f"FAIL: the SIGTERM session lost older lines:\n{history_of(shared)}")
+
+    # A link at the history's path is refused, once, and its target untouched.
+    linked = os.path.join(state, "linked")
+    os.makedirs(os.path.join(linked, "tarvix"), mode=0o700)
+    target = os.path.join(state, "target")
+    with open(target, "w") as f:
+        f.write("precious\n")
+    os.chmod(target, 0o644)
+    os.symlink(target, os.path.join(linked, "tarvix", "history"))
+    errors = os.path.join(state, "errors")
+    session(linked, status_file, errors)
+    send("4*5", "Enter")
+    wait_for("a result beside a refused history", lambda: "20" in screen().split())
+    send("C-d")
+    wait_for("the session to end", lambda: os.path.exists(status_file))
+    with open(errors) as f:
+        said = f.read()
+    if said.count("symbolic link") != 1:
+        sys.exit(f"FAIL: the refusal is not said exactly once:\n{said}")
+    with open(target) as f:
+        if f.read() != "precious\n" or os.stat(target).st_mode & 0o777 != 0o644:
+            sys.exit("FAIL: the link's target was changed")
 
 
 def main():
@@ -115,6 +188,7 @@ def main():
         wait_for("a result without history", lambda: "6" in screen().split())
         send("C-d")
         wait_for("the session to end", lambda: os.path.exists(status_file))
+        history_checks(state)
         print("PASS")
     finally:
         if SOCKET:

@@ -499,6 +499,33 @@ def exit_while_busy_is_prompt_and_saves(d):
     check(read_settings(d).get("right") == "440", f"placement not saved: {read_settings(d)}")
 
 
+@case
+def reentered_line_replaces_its_result_and_the_caret_is_not_trapped(d):
+    t = Tarvix(d)
+    t.type_line("a=2")
+    t.type_line("a*a")
+    wait_until("the first result", lambda: t.text() == "a=2\na*a\n4\n")
+    # Back to a*a, made a*a*a and entered again; then the next line typed
+    # where the caret went.
+    d.xdotool("key", "Up", "Up", "End")
+    t.type_line("*a")
+    t.type_line("5*3")
+    wait_until("15 for 5*3", lambda: t.text() == "a=2\na*a*a\n8\n5*3\n15\n")
+
+
+@case
+def f9_recalculates_the_worksheet(d):
+    t = Tarvix(d)
+    for line in ("r=2", "r*3", "r+1"):
+        t.type_line(line)
+    wait_until("the results", lambda: t.text() == "r=2\nr*3\n6\nr+1\n3\n")
+    d.xdotool("key", "ctrl+Home", "End", "BackSpace")
+    d.xdotool("type", "5")
+    d.xdotool("key", "F9")
+    wait_until("the recalculated results", lambda: t.text() == "r=5\nr*3\n15\nr+1\n6\n")
+    d.screenshot("recalculated")
+
+
 DESKTOPS = {
     "taken_hot_key_is_reported": dict(wm_keybinds=["C-A-a"]),
     "options_reopen_on_taken_key_and_keep_the_old_one": dict(wm_keybinds=["C-A-q"]),

@@ -37,6 +37,25 @@ TEST_F(LanguageTest, AFailedAssignmentCreatesNoVariable) {
     EXPECT_EQ(run("1+1"), "2");
 }
 
+// ANS holds the full value of the last line that printed one: not the
+// rounded text, and not a value written before the line failed.
+TEST_F(LanguageTest, AnsHoldsTheLastPrintedValue) {
+    EXPECT_EQ(run("ANS"), "ERR3101: 初期化されていない変数: ANS");
+    EXPECT_EQ(run("2^0.5"), "1.4142135623731");
+    EXPECT_EQ(run("ans*ans"), "2");            // any case, every limb kept
+    EXPECT_EQ(run("x = 7"), "");                // an assignment prints nothing
+    EXPECT_EQ(run("ANS"), "2");
+    EXPECT_EQ(run("# note"), "");
+    EXPECT_EQ(run("1/0"), "ERR3001: 0除算");
+    EXPECT_EQ(run("2+3)"), "ERR1: 構文エラー: 4文字目");
+    EXPECT_EQ(run("ANS+1"), "3");
+    EXPECT_EQ(run("ANS = 10"), "");             // an ordinary variable
+    EXPECT_EQ(run("ANS/4"), "2.5");
+    EXPECT_EQ(run("ANS"), "2.5");
+    calc.clear_variables();
+    EXPECT_EQ(run("ANS"), "ERR3101: 初期化されていない変数: ANS");
+}
+
 TEST_F(LanguageTest, TheResultSaysWhatHappened) {
     using kind = line_result::kind;
     const struct {

@@ -62,16 +62,6 @@ TEST_F(LanguageTest, AssignmentIsCaseBlindAndKeepsTheFirstSpelling) {
     EXPECT_EQ(variable("X")->name, "x");
 }
 
-TEST_F(LanguageTest, ActionsRunBeforeTheLineIsKnownToBeWrong) {
-    EXPECT_EQ(run("b = 7"), "");
-    EXPECT_EQ(run("a = b = 1"), "ERR1: 構文エラー: 7文字目");
-    ASSERT_NE(variable("a"), nullptr);
-    EXPECT_EQ(run("a"), "7");
-
-    EXPECT_EQ(run("x = 1 )"), "ERR1: 構文エラー: 7文字目");
-    EXPECT_EQ(run("x"), "1");
-}
-
 TEST_F(LanguageTest, UsingAnUnknownNameCreatesNoVariable) {
     EXPECT_EQ(run("q = q + 1"), "ERR3101: 初期化されていない変数: q");
     EXPECT_EQ(variable("q"), nullptr);

@@ -42,3 +42,47 @@ TEST_F(LanguageTest, AFailedLineLeavesTheTableAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line assigns only when it succeeds as a whole: an error found after the
+// assignment's expression (a stray token, a NUL) undoes it as much as one
+// inside it. Each line is tried on an existing variable x and a new one n.
+struct failing_assignment {
+    std::string line;   // assigns to x
+    int code;
+};
+
+void PrintTo(const failing_assignment& c, std::ostream* os) {
+    *os << c.code << " \"" << c.line.substr(0, 16) << '"';
+}
+
+class FailedAssignmentTest : public LanguageTest,
+                             public ::testing::WithParamInterface<failing_assignment> {};
+
+TEST_P(FailedAssignmentTest, ChangesNoVariable) {
+    const failing_assignment& c = GetParam();
+    run("x = 2");
+    line_result result = calc.evaluate(c.line);
+    EXPECT_EQ(result.error_code, c.code);
+    EXPECT_EQ(run("x"), "2");
+
+    std::string on_new = c.line;
+    on_new[0] = 'n';
+    result = calc.evaluate(on_new);
+    EXPECT_EQ(result.error_code, c.code);
+    EXPECT_EQ(variable("n"), nullptr);
+    EXPECT_EQ(symbol_count(), static_cast<std::size_t>(BUILTIN_COUNT) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryErrorKind, FailedAssignmentTest,
+    ::testing::Values(failing_assignment{"x = 3)", 1}, failing_assignment{"x = 1 2", 1},
+                      failing_assignment{std::string("x = 1\0", 6), 1},
+                      failing_assignment{"x = 3\n4", 1}, failing_assignment{"x = 3 = 4", 1},
+                      failing_assignment{"x = 1/0", 3001}, failing_assignment{"x = SQR(-1)", 3005},
+                      failing_assignment{"x = SIN(1, 2)", 3}, failing_assignment{"x = q", 3101},
+                      failing_assignment{"x = 10^10^10^10", 1001},
+                      failing_assignment{"x = 3" + std::string(MAX_LINE_BYTES, ' '), 2}));
+
+}  // namespace

@@ -8,10 +8,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -44,6 +46,21 @@ protected:
         app();
         ASSERT_TRUE(runtime_.isValid());
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+        // The fallbacks, private to the test too.
+        qputenv("TMPDIR", QFile::encodeName(runtime_.path() + "/tmp"));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(runtime_.path() + "/cache"));
+        QDir().mkpath(runtime_.path() + "/tmp");
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("TMPDIR");
+        qunsetenv("XDG_CACHE_HOME");
+    }
+
+    QString temporaryFallback() const
+    {
+        return runtime_.path() + "/tmp/tarvix-" + QString::number(::getuid());
     }
 
     QString dir() const { return runtime_.path() + "/tarvix"; }
@@ -129,6 +146,82 @@ TEST_F(SingleInstanceTest, SilentFirstCopyIsReportedUnreachable)
     QLockFile held(dir() + "/tarvix.lock");  // a live copy that never listens
     ASSERT_TRUE(held.tryLock(0));
     EXPECT_EQ(startLaterCopy(), Outcome::OtherUnreachable);
+
+    // Its file garbled in place: the copy still holds it, so it is not taken.
+    QFile garbled(dir() + "/tarvix.lock");
+    ASSERT_TRUE(garbled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    garbled.write("\x01garbage");
+    garbled.close();
+    EXPECT_EQ(startLaterCopy(), Outcome::OtherUnreachable);
+}
+
+// Whatever a crash, a full disk or a stray command left at the lock's path,
+// with no copy running the next start takes it over and is then found by
+// later copies.
+TEST_F(SingleInstanceTest, DamagedLockIsTakenOver)
+{
+    const QString lock = dir() + "/tarvix.lock";
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.path() + "/target";
+    const std::function<void()> leftovers[] = {
+        [&] { QFile(lock).open(QIODevice::WriteOnly); },  // empty
+        [&] {
+            QFile file(lock);
+            file.open(QIODevice::WriteOnly);
+            file.write("not a process\n\xff\n");
+        },
+        [&] {
+            QFile file(lock);
+            file.open(QIODevice::WriteOnly);
+            file.write("1\ntarvix\nanother-host-name\n");
+        },
+        [&] { QDir().mkpath(lock + "/inside"); },
+        [&] {
+            QFile file(target);
+            file.open(QIODevice::WriteOnly);
+            file.write("kept");
+            file.close();
+            QFile::link(target, lock);
+        },
+        [&] { QFile::link(elsewhere.path() + "/missing", lock); },
+        [&] { ::mkfifo(QFile::encodeName(lock).constData(), 0600); },
+    };
+    int kind = 0;
+    for (const auto& leave : leftovers) {
+        SCOPED_TRACE(kind++);
+        ASSERT_TRUE(QDir().mkpath(dir()));
+        leave();
+        {
+            SingleInstance recovered;
+            ASSERT_EQ(recovered.start(), Outcome::First);
+            EXPECT_EQ(startLaterCopy(), Outcome::ActivatedOther);
+        }
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");  // a link is removed, never followed
+}
+
+// Without XDG_RUNTIME_DIR the guard lives in the temporary folder; when
+// another user holds that name, in the cache folder: never unguarded.
+TEST_F(SingleInstanceTest, TakenTemporaryFolderFallsBackToTheCacheFolder)
+{
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(SingleInstance::runtimeDirectory(), temporaryFallback());
+    ASSERT_TRUE(QDir(temporaryFallback()).removeRecursively());
+
+    if (::getuid() != 0)
+        GTEST_SKIP() << "making a folder of another user needs root";
+    ASSERT_TRUE(QDir().mkpath(temporaryFallback()));
+    ASSERT_EQ(::chown(QFile::encodeName(temporaryFallback()).constData(), 65534, 65534), 0);
+    const QString private_ = SingleInstance::runtimeDirectory();
+    EXPECT_TRUE(private_.startsWith(runtime_.path() + "/cache/tarvix/run-")) << private_.toStdString();
+    EXPECT_EQ(modeOf(private_) & 0777, 0700u);
+
+    SingleInstance first;
+    ASSERT_EQ(first.start(), Outcome::First);
+    EXPECT_EQ(startLaterCopy(), Outcome::ActivatedOther);
 }
 
 TEST_F(SingleInstanceTest, PrivateDirectoryIsTightenedOrRefused)
@@ -139,13 +232,14 @@ TEST_F(SingleInstanceTest, PrivateDirectoryIsTightenedOrRefused)
     EXPECT_EQ(modeOf(dir()) & 0777, 0700u);
 
     // A link planted in place of the directory could lead the socket to a
-    // place others control: run unguarded rather than follow it.
+    // place others control: it is never followed, the next place is taken.
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QDir(dir()).removeRecursively());
     ASSERT_TRUE(QFile::link(elsewhere.path(), dir()));
-    EXPECT_TRUE(SingleInstance::runtimeDirectory().isEmpty());
+    EXPECT_EQ(SingleInstance::runtimeDirectory(), temporaryFallback());
     SingleInstance guarded;
-    EXPECT_EQ(guarded.start(), Outcome::Unguarded);
+    EXPECT_EQ(guarded.start(), Outcome::First);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 
 }  // namespace

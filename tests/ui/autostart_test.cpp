@@ -100,6 +100,26 @@ private slots:
             << QByteArray("[Desktop Entry]\nExec=tarvix /s\nX-GNOME-Autostart-enabled=false\n") << false;
     }
 
+    // The Exec value: a path is quoted when it needs to be, with % doubled;
+    // one with a line break, which would add keys of its own, is refused.
+    void theCommandNamesTheProgramSafely() {
+        QFETCH(QString, program);
+        QFETCH(QString, command);
+        QCOMPARE(autostart_command(program), command);
+    }
+
+    void theCommandNamesTheProgramSafely_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("plain") << "/opt/tarvix/tarvix" << "/opt/tarvix/tarvix /s";
+        QTest::newRow("percent") << "/opt/100%/tarvix" << "\"/opt/100%%/tarvix\" /s";
+        QTest::newRow("field code") << "/opt/%f x/tarvix" << "\"/opt/%%f x/tarvix\" /s";
+        QTest::newRow("quote and dollar")
+            << "/opt/a \"$b\"/tarvix" << "\"/opt/a \\\\\"\\\\$b\\\\\"/tarvix\" /s";
+        QTest::newRow("line feed") << "/tmp/x\nHidden=true/tarvix" << QString();
+        QTest::newRow("carriage return") << "/tmp/x\rHidden=true/tarvix" << QString();
+    }
+
     void aSwitchedOffEntryIsRewrittenWhenChecked() {
         write_entry("[Desktop Entry]\nExec=tarvix /s\nHidden=true\n");
         QVERIFY(!confirm_with(true));

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextLayout>
+#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -35,6 +36,22 @@ QString slow_line() {
 
 LineKind kind_of_line(const QPlainTextEdit* view, int number) {
     return line_kind(view->document()->findBlockByNumber(number));
+}
+
+// Types each line and presses Enter after it, then waits for the results.
+bool enter_lines(CalcView* view, const QStringList& lines) {
+    for (const QString& line : lines) {
+        QTest::keyClicks(view, line);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+    return settle(view);
+}
+
+// Puts the caret at the end of a line, as the user would go back to it.
+void caret_to_end_of_line(QPlainTextEdit* view, int number) {
+    QTextCursor cursor(view->document()->findBlockByNumber(number));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    view->setTextCursor(cursor);
 }
 
 }  // namespace
@@ -141,6 +158,8 @@ private slots:
             << "" << "1\n\n2" << "1\n1\n\n2";
         QTest::newRow("final break evaluates the last line") << "" << "7\r\n" << "7\n7\n";
         QTest::newRow("replaces the selection") << "9+9" << "1+1\n" << "1+1\n2\n";
+        QTest::newRow("U+2028 and U+2029 break lines")
+            << "" << QStringLiteral("2*3\u20284\u20295") << three_lines;
     }
 
     // The case that once evaluated 2*3700: the caret at the start of an
@@ -177,6 +196,196 @@ private slots:
         QVERIFY(settle(view));
         QCOMPARE(view->toPlainText(), expected);
         QCOMPARE(view->textCursor().position(), caretAfter);
+    }
+
+    // Re-entering a line replaces the output below it (value or error, or
+    // takes it away when the line now gives nothing); one undo step brings
+    // the old output back. The caret goes past the output.
+    void reenteringALineReplacesItsOutput_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("appended");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("value for value") << "3*3" << "*3" << "3*3*3\n27\nv=1\n";
+        QTest::newRow("value for error") << "1/0" << "+1" << "1/0+1\nERR3001: 0除算\nv=1\n";
+        QTest::newRow("error for value") << "1" << "/0" << "1/0\nERR3001: 0除算\nv=1\n";
+        QTest::newRow("nothing takes the old output away") << "w" << "=1" << "w=1\nv=1\n";
+    }
+
+    void reenteringALineReplacesItsOutput() {
+        QFETCH(QString, first);
+        QFETCH(QString, appended);
+        QFETCH(QString, expected);
+
+        QVERIFY(enter_lines(view, {first, "v=1"}));
+        const QString before = view->toPlainText();
+        const LineKind oldKind = kind_of_line(view, 1);
+        caret_to_end_of_line(view, 0);
+        QTest::keyClicks(view, appended);
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), expected);
+        QCOMPARE(view->textCursor().block().text(), QStringLiteral("v=1"));
+        QCOMPARE(view->textCursor().positionInBlock(), 0);
+        for (int i = 0; i < view->document()->blockCount(); ++i) {
+            const QString text = view->document()->findBlockByNumber(i).text();
+            const LineKind kind = text.startsWith("ERR") ? LineKind::Error
+                                  : i == 1 && text != "v=1" ? LineKind::Result : LineKind::Input;
+            QCOMPARE(kind_of_line(view, i), kind);
+        }
+
+        view->undo();
+        QCOMPARE(view->toPlainText(), first + appended + before.mid(first.size()));
+        QCOMPARE(kind_of_line(view, 1), oldKind);
+    }
+
+    // The sequence that once printed 170 for 5*3: the caret lands past the
+    // new 8, on a new last line, never at the start of a result.
+    void caretTrapSequenceGives15() {
+        QVERIFY(enter_lines(view, {"a=2", "a*a"}));
+        caret_to_end_of_line(view, 1);
+        QTest::keyClicks(view, "*a");
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClicks(view, "5*3");
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("a=2\na*a*a\n8\n5*3\n15\n"));
+    }
+
+    // Whatever line Enter is pressed on, in either mode, the caret ends on
+    // a line the program did not insert.
+    void enterNeverLeavesTheCaretAtAnOutputLine_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("results replaced") << true;
+        QTest::newRow("results pile up") << false;
+    }
+
+    void enterNeverLeavesTheCaretAtAnOutputLine() {
+        QFETCH(bool, replace);
+        view->setReplacesResults(replace);
+        QRandomGenerator random(17);
+        const QStringList lines{"1+1", "1/0", "k=3", "k*2", "", "# note"};
+        for (int step = 0; step < 60; ++step) {
+            const int line = int(random.bounded(view->document()->blockCount()));
+            QTextCursor cursor(view->document()->findBlockByNumber(line));
+            view->setTextCursor(cursor);
+            if (random.bounded(2) == 0 && !is_output(cursor.block()))
+                QTest::keyClicks(view, lines.at(int(random.bounded(lines.size()))));
+            QTest::keyClick(view, Qt::Key_Return);
+            QVERIFY(settle(view));
+            QVERIFY2(!is_output(view->textCursor().block()),
+                     qPrintable(QStringLiteral("step %1, line %2:\n%3").arg(step).arg(line)
+                                    .arg(view->toPlainText())));
+        }
+    }
+
+    void pilingResultsKeepsTheOldOne() {
+        view->setReplacesResults(false);
+        QVERIFY(enter_lines(view, {"2*2"}));
+        caret_to_end_of_line(view, 0);
+        QTest::keyClicks(view, "*2");
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("2*2*2\n8\n4\n"));
+        QCOMPARE(view->textCursor().position(), view->toPlainText().size());
+    }
+
+    // F9 evaluates every input line after removing the variables; Shift+F9
+    // from the caret's line down with them kept. Comments and empty lines
+    // give nothing; one undo step brings the old results back.
+    void recalculateFromTheTopAndFromTheCaret() {
+        QVERIFY(enter_lines(view, {"r=2", "r*3", "# note", "", "r+1", "ANS*2"}));
+        QCOMPARE(view->toPlainText(), QStringLiteral("r=2\nr*3\n6\n# note\n\nr+1\n3\nANS*2\n6\n"));
+        QVERIFY(enter_lines(view, {"r=10"}));   // a later line, evaluated last
+
+        // From the caret (on r+1): r is 10 now.
+        caret_to_end_of_line(view, 5);
+        QTest::keyClick(view, Qt::Key_F9, Qt::ShiftModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(),
+                 QStringLiteral("r=2\nr*3\n6\n# note\n\nr+1\n11\nANS*2\n22\nr=10\n"));
+
+        // From the top with the first line changed: in order, r from line 1.
+        QTextCursor cursor(view->document()->firstBlock());
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.deletePreviousChar();
+        cursor.insertText("5");
+        QTest::keyClick(view, Qt::Key_F9);
+        QVERIFY(settle(view));
+        const QString recalculated = QStringLiteral("r=5\nr*3\n15\n# note\n\nr+1\n6\nANS*2\n12\nr=10\n");
+        QCOMPARE(view->toPlainText(), recalculated);
+        QCOMPARE(kind_of_line(view, 2), LineKind::Result);
+
+        view->undo();
+        QCOMPARE(view->toPlainText(),
+                 QStringLiteral("r=5\nr*3\n6\n# note\n\nr+1\n11\nANS*2\n22\nr=10\n"));
+        view->redo();
+        QCOMPARE(view->toPlainText(), recalculated);
+
+        // The variables were removed first: a line that uses one defined
+        // only further down fails.
+        cursor.setPosition(0);
+        cursor.insertText("q\n");
+        QTest::keyClick(view, Qt::Key_F9);
+        QVERIFY(settle(view));
+        QVERIFY(view->toPlainText().startsWith(QStringLiteral("q\nERR3101: 初期化されていない変数: q\nr=5\n")));
+    }
+
+    // Ctrl+C with nothing selected copies the value on the caret's line, or
+    // the one below an input line, without group marks or line break.
+    void copyingAValue_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<QString>("copied");
+
+        QTest::newRow("from the input line") << "SQR(8)" << 0 << "2.82842712474619";
+        QTest::newRow("from the result line") << "SQR(8)" << 1 << "2.82842712474619";
+        QTest::newRow("group marks dropped") << "1234567" << 0 << "1234567";
+        QTest::newRow("sign and exponent") << "-2/3*1e-20" << 1 << "-6.66666666666667e-21";
+        QTest::newRow("an error line has no value") << "1/0" << 1 << "before";
+        QTest::newRow("no result below") << "v=1" << 0 << "before";
+    }
+
+    void copyingAValue() {
+        QFETCH(QString, line);
+        QFETCH(int, caretLine);
+        QFETCH(QString, copied);
+
+        QVERIFY(enter_lines(view, {line}));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        caret_to_end_of_line(view, caretLine);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+
+        // With a selection Ctrl+C copies the selection.
+        view->selectAll();
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), view->toPlainText());
+    }
+
+    void doubleClickSelectsAWholeNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("selected");
+
+        QTest::newRow("group marks and point") << "1'234'567.891" << 8 << "1'234'567.891";
+        QTest::newRow("sign and exponent") << "-6.6666666666667e-21" << 14 << "-6.6666666666667e-21";
+        QTest::newRow("a signed operand") << "x = -2.5e-3*2" << 6 << "-2.5e-3";
+        QTest::newRow("a minus between operands is no sign") << "3-4" << 2 << "4";
+    }
+
+    void doubleClickSelectsAWholeNumber() {
+        QFETCH(QString, text);
+        QFETCH(int, column);
+        QFETCH(QString, selected);
+
+        view->resize(600, 200);
+        view->setPlainText(text);
+        QTextCursor cursor(view->document()->firstBlock());
+        cursor.setPosition(column);
+        const QPoint at = view->cursorRect(cursor).center() + QPoint(2, 0);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(view->textCursor().selectedText(), selected);
     }
 
     // Results and errors carry a mark of their own in the block format;

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>Autostart</name>
+    <message>
+        <source>プログラムのパスに改行が含まれています：</source>
+        <translation>The program&apos;s path contains a line break: </translation>
+    </message>
+</context>
+<context>
     <name>CAboutDlg</name>
     <message>
         <source>Tarvixについて</source>
@@ -197,6 +204,18 @@ The author holds the copyright.</translation>
     <message>
         <source>指定された呼び出しキーは既に使われています。</source>
         <translation>The chosen hot key is already in use.</translation>
+    </message>
+    <message>
+        <source>結果をコピー(&amp;R)	Ctrl+C</source>
+        <translation>Copy &amp;Result	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>再計算(&amp;L)	F9</source>
+        <translation>Reca&amp;lculate	F9</translation>
+    </message>
+    <message>
+        <source>カーソル行から再計算(&amp;D)	Shift+F9</source>
+        <translation>Recalculate &amp;Down from the Cursor	Shift+F9</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,82 @@
+// Pasting into the console: lines of "1+1" pasted into an offscreen CalcView
+// at the end of a document that already holds as many lines and results,
+// timed until the last result is in. Reports lines per second and how much
+// the process grew per pasted line; the cost per line should not depend on
+// the size of the paste or of the document.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTextBlock>
+
+#include <unistd.h>
+
+#include "calc_view.h"
+
+namespace {
+
+// The resident size in bytes, from /proc/self/statm.
+double resident_bytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+QString lines_of(qsizetype count) {
+    QString text;
+    text.reserve(count * 4);
+    for (qsizetype i = 0; i < count; ++i)
+        text += QStringLiteral("1+1\n");
+    return text;
+}
+
+void finish(CalcView& view) {
+    while (view.isBusy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void BM_Paste(benchmark::State& state) {
+    const qsizetype lines = state.range(0);
+    const QString paste = lines_of(lines);
+    double grown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CalcView view;
+        view.resize(400, 300);
+        view.show();
+        // A document already as long as the paste: the cost of a line must
+        // not grow with what is above it.
+        view.pasteText(lines_of(lines));
+        finish(view);
+        view.moveCursor(QTextCursor::End);
+        const double before = resident_bytes();
+        state.ResumeTiming();
+
+        view.pasteText(paste);
+        finish(view);
+
+        state.PauseTiming();
+        grown = resident_bytes() - before;
+        if (view.document()->blockCount() != 4 * lines + 1)
+            state.SkipWithError("the paste did not give a result for every line");
+        state.ResumeTiming();
+    }
+    state.counters["lines/s"] =
+        benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes/line"] = grown / double(lines);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Paste)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
