@@ -25,6 +25,27 @@ void cli_session::line(std::string text, const std::string& where, bool echo) {
     std::fflush(out);
 }
 
+namespace {
+
+// Skips a UTF-8 byte-order mark at the start of a stream. Returns the bytes
+// read that turned out not to be one (at most two, neither a line feed); the
+// byte after them is put back.
+std::string skip_byte_order_mark(std::FILE* in) {
+    static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
+    std::string read;
+    for (unsigned char expected : mark) {
+        const int c = std::getc(in);
+        if (c != expected) {
+            if (c != EOF) std::ungetc(c, in);
+            return read;
+        }
+        read.push_back(static_cast<char>(c));
+    }
+    return {};
+}
+
+}  // namespace
+
 void cli_session::refuse(const std::string& where, std::size_t bytes) {
     failed = true;
     std::fflush(out);
@@ -39,9 +60,9 @@ void cli_session::refuse(const std::string& where, std::size_t bytes) {
 // whatever the input.
 void cli_session::stream(std::FILE* in, const std::string& name) {
     constexpr std::size_t KEPT_BYTES = MAX_LINE_BYTES + 1;
-    std::string text;
+    std::string text = skip_byte_order_mark(in);
     text.reserve(KEPT_BYTES);
-    std::size_t bytes = 0;   // the whole line's, also beyond what is kept
+    std::size_t bytes = text.size();   // the whole line's, also beyond what is kept
     bool last_was_cr = false;
     long number = 0;
     auto end_line = [&] {

@@ -1,5 +1,6 @@
 #include "desktop_presence.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -18,11 +19,12 @@ DesktopPresence::DesktopPresence(MainFrame* frame)
 
     m_trayIcon->setToolTip(QStringLiteral("Tarvix " TARVIX_VERSION));
     m_trayIcon->setContextMenu(m_trayMenu.get());
-    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    summon();
-            });
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &DesktopPresence::iconActivated);
+    // A click that would hide the window waits out the double-click time:
+    // the second click of a double-click cancels it.
+    m_pendingHide.setSingleShot(true);
+    m_pendingHide.setInterval(QApplication::doubleClickInterval());
+    connect(&m_pendingHide, &QTimer::timeout, frame, &MainFrame::hideOrMinimise);
     m_trayIcon->show();
 
     frame->setTrayIconCheck([this] { return trayShowsIcon(); });
@@ -53,6 +55,19 @@ bool DesktopPresence::trayShowsIcon() const {
 
 void DesktopPresence::removeIcon() {
     m_trayIcon->hide();
+}
+
+void DesktopPresence::iconActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::DoubleClick) {
+        m_pendingHide.stop();
+        summon();
+    } else if (reason == QSystemTrayIcon::Trigger) {
+        // The window stays above all others, so shown means in front.
+        if (m_frame->isVisible() && !m_frame->isMinimized())
+            m_pendingHide.start();
+        else
+            summon();
+    }
 }
 
 void DesktopPresence::summon() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -12,7 +14,6 @@
 
 class MainFrame;
 class QMenu;
-class QSystemTrayIcon;
 
 class DesktopPresence : public QObject {
     Q_OBJECT
@@ -28,6 +29,9 @@ public slots:
     void summon();
 
 private:
+    // A single click brings the window forward, or hides it when it is
+    // already in front; a double-click only ever brings it forward.
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
     bool trayShowsIcon() const;
     void removeIcon();
 
@@ -35,6 +39,7 @@ private:
     GlobalHotKey m_hotKey;
     std::unique_ptr<QMenu> m_trayMenu;
     QSystemTrayIcon* m_trayIcon;
+    QTimer m_pendingHide;
 };
 
 // Start-up's single-instance check. Returns the exit status when this copy

@@ -10,10 +10,18 @@
 #include <QStatusBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSyntaxHighlighter>
+
+#include <climits>
+#include <cstdio>
 
 #include "calc_view.h"
+#include "color_scheme.h"
+#include "hot_key.h"
 #include "message.h"
 #include "option_dlg.h"
+#include "placement.h"
 #include "settings.h"
 #include "window_activation.h"
 
@@ -23,6 +31,13 @@ MainFrame::MainFrame(QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/tarvix.png")));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setCentralWidget(m_view);
+    // Grey, and gone as soon as the console holds any text.
+    m_view->setPlaceholderText(
+        tr("式を入力し Enter で計算します。\n例：1+2*3　x = 2^0.5　SQR(x)"));
+    settings::set_save_failure_hook([this](const QString& file) { reportSaveFailure(file); });
+    const int scheme = settings::read_int(settings::key::color_scheme);
+    m_colors = new ColorSchemeFollower(
+        scheme >= 0 && scheme <= 2 ? ColorScheme(scheme) : ColorScheme::Auto, this);
     buildMenus();
     buildStatusLine();
     restorePlacement();
@@ -30,28 +45,77 @@ MainFrame::MainFrame(QWidget* parent)
     // Esc in the console is a close request, delivered after the key.
     connect(m_view, &CalcView::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
 
-    m_nHotKeyMod = settings::read_int(settings::key::hot_key_mod);
-    m_nHotKeyChar = settings::read_int(settings::key::hot_key_char);
-    m_nMaxPrec = settings::read_max_prec();
-    m_view->setPrecision(m_nMaxPrec);
+    readHotKey();
+    setPrecision(settings::read_max_prec());
+}
+
+MainFrame::~MainFrame() {
+    settings::set_save_failure_hook(nullptr);
 }
 
 void MainFrame::buildStatusLine() {
-    // Shown only while a line computes long enough to be noticed: how far
-    // the work is, and a button that stops it as Esc does.
+    // Always the working precision; while a line computes long enough to be
+    // noticed, how far the work is and a button that stops it as Esc does;
+    // and a settings file that cannot be written.
     QStatusBar* status = statusBar();
-    auto* label = new QLabel(status);
-    auto* stop = new QPushButton(tr("中止"), status);
-    stop->setFocusPolicy(Qt::NoFocus);
-    status->addWidget(label, 1);
-    status->addPermanentWidget(stop);
+    m_busyText = new QLabel(status);
+    m_busyText->setObjectName(QStringLiteral("busy"));
+    m_busyText->hide();
+    m_warning = new QLabel(status);
+    m_warning->setObjectName(QStringLiteral("warning"));
+    m_warning->hide();
+    m_stop = new QPushButton(tr("中止"), status);
+    m_stop->setObjectName(QStringLiteral("stop"));
+    m_stop->setFocusPolicy(Qt::NoFocus);
+    m_stop->hide();
+    m_precision = new QLabel(status);
+    m_precision->setObjectName(QStringLiteral("precision"));
+    status->addWidget(m_busyText, 1);
+    status->addWidget(m_warning);
+    status->addPermanentWidget(m_stop);
+    status->addPermanentWidget(m_precision);
     status->setSizeGripEnabled(false);
-    status->hide();
-    connect(stop, &QPushButton::clicked, m_view, &CalcView::cancel);
-    connect(m_view, &CalcView::statusChanged, this, [status, label](const QString& text) {
-        label->setText(text);
-        status->setVisible(!text.isEmpty());
+    connect(m_stop, &QPushButton::clicked, m_view, &CalcView::cancel);
+    connect(m_view, &CalcView::statusChanged, this, [this](const QString& text) {
+        m_busyText->setText(text);
+        m_busyText->setVisible(!text.isEmpty());
+        m_stop->setVisible(!text.isEmpty());
     });
+}
+
+void MainFrame::setPrecision(int digits) {
+    m_nMaxPrec = digits;
+    m_view->setPrecision(digits);
+    m_precision->setText(tr("%1桁").arg(digits));
+}
+
+void MainFrame::reportSaveFailure(const QString& file) {
+    const QString text = tr("設定を保存できません：%1").arg(file);
+    std::fprintf(stderr, "%s: %s\n", qPrintable(APP_TITLE), text.toUtf8().constData());
+    m_warning->setText(text);
+    m_warning->setToolTip(text);
+    m_warning->show();
+}
+
+void MainFrame::readHotKey() {
+    using settings::key;
+    HotKey stored{settings::read_int(key::hot_key_mod), settings::read_int(key::hot_key_char)};
+    if (stored.key >= 'a' && stored.key <= 'z')
+        stored.key += 'A' - 'a';   // a letter is its key, whatever its case
+    m_storedHotKeyInvalid = !stored.valid();
+    if (m_storedHotKeyInvalid)
+        stored = HotKey{};
+    m_nHotKeyMod = stored.modifiers;
+    m_nHotKeyChar = stored.key;
+}
+
+void MainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Results and errors take their colours from the palette.
+    if (event->type() == QEvent::PaletteChange) {
+        for (QSyntaxHighlighter* highlighter : m_view->document()->findChildren<QSyntaxHighlighter*>())
+            highlighter->rehighlight();
+    }
 }
 
 void MainFrame::buildMenus() {
@@ -118,23 +182,49 @@ void MainFrame::buildMenus() {
     addAction(f1);
 }
 
+QSize MainFrame::firstStartSize() const {
+    const QFontMetrics metrics(m_view->font());
+    const int margins = 2 * (m_view->frameWidth() + int(m_view->document()->documentMargin()));
+    const int width = 40 * metrics.horizontalAdvance(u'0') + margins
+                      + m_view->verticalScrollBar()->sizeHint().width();
+    const int height = 12 * metrics.lineSpacing() + margins + menuBar()->sizeHint().height()
+                       + statusBar()->sizeHint().height();
+    return {width, height};
+}
+
 void MainFrame::restorePlacement() {
     using settings::key;
-    const int left = settings::read_int(key::left);
-    const int top = settings::read_int(key::top);
-    const int right = settings::read_int(key::right);
-    const int bottom = settings::read_int(key::bottom);
-    QRect placement(QPoint(left, top), QSize(right - left, bottom - top));
-    if (placement.width() <= 0 || placement.height() <= 0)
-        placement.setSize(QSize(settings::default_value(key::right).toInt()
-                                    - settings::default_value(key::left).toInt(),
-                                settings::default_value(key::bottom).toInt()
-                                    - settings::default_value(key::top).toInt()));
-    // A window stored on a screen that is gone would never be seen again.
-    if (QGuiApplication::screenAt(placement.center()) == nullptr)
-        placement.moveTopLeft(QPoint(0, 0));
+    const QVariant left = settings::stored(key::left), top = settings::stored(key::top),
+                   right = settings::stored(key::right), bottom = settings::stored(key::bottom);
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!left.isValid() || !top.isValid() || !right.isValid() || !bottom.isValid()) {
+        const QRect placement = first_placement(firstStartSize(), primary->availableGeometry());
+        move(placement.topLeft());
+        resize(placement.size());
+        return;
+    }
+    // Checked, never trusted: the window goes on the screen that holds the
+    // stored centre, or the primary one, and fits inside it.
+    const StoredPlacement stored{left.toLongLong(), top.toLongLong(), right.toLongLong(),
+                                 bottom.toLongLong()};
+    const long long centre_x = stored.left / 2 + stored.right / 2;
+    const long long centre_y = stored.top / 2 + stored.bottom / 2;
+    QScreen* screen = nullptr;
+    if (centre_x >= INT_MIN && centre_x <= INT_MAX && centre_y >= INT_MIN && centre_y <= INT_MAX)
+        screen = QGuiApplication::screenAt(QPoint(int(centre_x), int(centre_y)));
+    const QRect placement = fit_placement(stored, (screen ? screen : primary)->availableGeometry(),
+                                          firstStartSize(), FRAME_ALLOWANCE);
     move(placement.topLeft());
     resize(placement.size());
+    // What was fitted is what is kept, so a bad value never comes back.
+    if (StoredPlacement{placement.left(), placement.top(),
+                        placement.left() + (long long)placement.width(),
+                        placement.top() + (long long)placement.height()} != stored) {
+        settings::write_int(key::left, placement.left());
+        settings::write_int(key::top, placement.top());
+        settings::write_int(key::right, placement.left() + placement.width());
+        settings::write_int(key::bottom, placement.top() + placement.height());
+    }
 }
 
 void MainFrame::savePlacement() const {
@@ -152,6 +242,13 @@ void MainFrame::savePlacement() const {
 }
 
 bool MainFrame::registerStoredHotKey() {
+    if (m_storedHotKeyInvalid) {
+        m_storedHotKeyInvalid = false;
+        show_message(this, tr("保存されていた呼び出しキーが正しくないため、既定の Ctrl+Alt+A に戻しました。"
+                              "「設定」-「オプション」で変更できます。"));
+        settings::write_int(settings::key::hot_key_mod, m_nHotKeyMod);
+        settings::write_int(settings::key::hot_key_char, m_nHotKeyChar);
+    }
     if (!m_hotKey.registerKey || m_hotKey.registerKey(m_nHotKeyMod, m_nHotKeyChar))
         return true;
     show_message(this, tr("呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
@@ -194,9 +291,11 @@ void MainFrame::runOptions() {
     OptionDlg dialog(m_nHotKeyMod, m_nHotKeyChar, m_nMaxPrec, this);
     if (m_hotKey.describe)
         dialog.setHotKeyDescription(m_hotKey.describe());
+    dialog.setColorScheme(int(m_colors->choice()));
     bool rejected_key = false;
     while (dialog.exec() == QDialog::Accepted) {
-        if (applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(), dialog.precision()))
+        if (applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(), dialog.precision(),
+                         dialog.colorScheme()))
             return;
         rejected_key = true;
         show_message(this, tr("指定された呼び出しキーは既に使われています。"));
@@ -207,17 +306,18 @@ void MainFrame::runOptions() {
         m_hotKey.registerKey(old_mod, old_char);
 }
 
-bool MainFrame::applyOptions(int modifiers, int key_char, int precision) {
+bool MainFrame::applyOptions(int modifiers, int key_char, int precision, int color_scheme) {
     if (m_hotKey.release)
         m_hotKey.release();
     if (m_hotKey.registerKey && !m_hotKey.registerKey(modifiers, key_char))
         return false;
-    m_view->setPrecision(precision);
+    setPrecision(precision);
     m_nHotKeyMod = modifiers;
     settings::write_int(settings::key::hot_key_mod, m_nHotKeyMod);
     m_nHotKeyChar = key_char;
     settings::write_int(settings::key::hot_key_char, m_nHotKeyChar);
-    m_nMaxPrec = precision;
     settings::write_int(settings::key::max_prec, m_nMaxPrec);
+    m_colors->setChoice(ColorScheme(color_scheme));
+    settings::write_int(settings::key::color_scheme, color_scheme);
     return true;
 }

@@ -12,8 +12,10 @@
 #include <functional>
 
 class CalcView;
+class ColorSchemeFollower;
 class QAction;
 class QLabel;
+class QPushButton;
 
 // Registering the global hot key. registerKey takes the modifier bits
 // (HotKeyModifier of platform/hot_key.h) and an upper-case letter and answers
@@ -31,11 +33,13 @@ public:
     // Reads the placement, hot key and precision settings and applies the
     // precision at once.
     explicit MainFrame(QWidget* parent = nullptr);
+    ~MainFrame() override;
 
     CalcView* view() const { return m_view; }
     int maxPrec() const { return m_nMaxPrec; }
     int hotKeyMod() const { return m_nHotKeyMod; }
     int hotKeyChar() const { return m_nHotKeyChar; }
+    ColorSchemeFollower* colorScheme() const { return m_colors; }
 
     void setTrayIconPresent(bool present) { m_bTrayIcon = present; }
     // Asked at each close instead of the flag: whether a tray shows the icon now.
@@ -44,7 +48,9 @@ public:
 
     void setHotKeyHooks(HotKeyHooks hooks) { m_hotKey = std::move(hooks); }
     // Registers the stored hot key; says so in a message box when another
-    // program holds it, and the program goes on without one.
+    // program holds it, and the program goes on without one. A stored key
+    // that is no valid combination was replaced by the default at creation;
+    // that is said here too, and the default is stored in its place.
     bool registerStoredHotKey();
 
     // Writes the normal (restored) position and size to the settings.
@@ -71,19 +77,31 @@ signals:
     void shuttingDown();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildMenus();
     void buildStatusLine();
+    void readHotKey();
     void restorePlacement();
-    bool applyOptions(int modifiers, int key_char, int precision);
+    // 40 columns by 12 lines of the console's font, with menu and status line.
+    QSize firstStartSize() const;
+    void setPrecision(int digits);
+    void reportSaveFailure(const QString& file);
+    bool applyOptions(int modifiers, int key_char, int precision, int color_scheme);
 
     CalcView* m_view;
+    ColorSchemeFollower* m_colors;
+    QLabel* m_busyText = nullptr;
+    QPushButton* m_stop = nullptr;
+    QLabel* m_warning = nullptr;
+    QLabel* m_precision = nullptr;
     int m_nMaxPrec;
     int m_nHotKeyMod;
     int m_nHotKeyChar;
+    bool m_storedHotKeyInvalid = false;
     bool m_bTrayIcon = false;
     std::function<bool()> m_trayIconCheck;
     HotKeyHooks m_hotKey;

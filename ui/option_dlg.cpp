@@ -80,6 +80,17 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     m_keyDescription->hide();
     key_layout->addWidget(m_keyDescription);
 
+    auto* scheme_label = new QLabel(tr("配色(&C)："));
+    m_colorScheme = new QComboBox;
+    m_colorScheme->setObjectName(QStringLiteral("colorScheme"));
+    // In the order of ColorScheme.
+    m_colorScheme->addItems({tr("自動（デスクトップに合わせる）"), tr("ライト"), tr("ダーク")});
+    scheme_label->setBuddy(m_colorScheme);
+    auto* scheme_row = new QHBoxLayout;
+    scheme_row->addWidget(scheme_label);
+    scheme_row->addWidget(m_colorScheme);
+    scheme_row->addStretch();
+
     m_autostart = new QCheckBox(tr("ログイン時に起動する"));
     m_autostart->setObjectName(QStringLiteral("autostart"));
     m_autostart->setChecked(autostart_enabled());
@@ -116,6 +127,7 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(precision_box);
     layout->addWidget(key_box);
+    layout->addLayout(scheme_row);
     layout->addWidget(m_autostart);
     layout->addLayout(language_row);
     layout->addLayout(buttons);
@@ -126,7 +138,8 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     setTabOrder(m_ctrl, m_shift);
     setTabOrder(m_shift, m_win);
     setTabOrder(m_win, m_key);
-    setTabOrder(m_key, m_autostart);
+    setTabOrder(m_key, m_colorScheme);
+    setTabOrder(m_colorScheme, m_autostart);
     setTabOrder(m_autostart, m_language);
     setTabOrder(m_language, m_ok);
     setTabOrder(m_ok, cancel);
@@ -191,6 +204,14 @@ void OptionDlg::validate() {
 void OptionDlg::setHotKeyDescription(const QString& description) {
     m_keyDescription->setText(tr("デスクトップでの呼び出しキー：") + description);
     m_keyDescription->setVisible(!description.isEmpty());
+}
+
+void OptionDlg::setColorScheme(int scheme) {
+    m_colorScheme->setCurrentIndex(scheme);
+}
+
+int OptionDlg::colorScheme() const {
+    return m_colorScheme->currentIndex();
 }
 
 void OptionDlg::accept() {

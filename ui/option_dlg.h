@@ -1,10 +1,10 @@
-// The options dialog: the working precision, the global hot key, starting
-// at login (applied on OK, from the autostart entry's presence) and the
-// language (stored on OK, used from the next start). OK ("適用(&A)") is
-// enabled only while at least one modifier is checked, the key text is a
-// letter A to Z (lower case counts as upper case; of a longer text the first
-// letter is taken) and the precision is 6 to 2000; a precision out of range
-// is explained beside the field.
+// The options dialog: the working precision, the global hot key, light or
+// dark colours, starting at login (applied on OK, from the autostart entry's
+// presence) and the language (stored on OK, used from the next start). OK
+// ("適用(&A)") is enabled only while at least one modifier is checked, the
+// key text is a letter A to Z (lower case counts as upper case; of a longer
+// text the first letter is taken) and the precision is 6 to 2000; a
+// precision out of range is explained beside the field.
 #pragma once
 
 #include <QDialog>
@@ -35,6 +35,10 @@ public:
     // Wayland); shown under the hot key fields when not empty.
     void setHotKeyDescription(const QString& description);
 
+    // Light or dark colours, as ColorScheme (color_scheme.h): 自動, ライト, ダーク.
+    void setColorScheme(int scheme);
+    int colorScheme() const;
+
 public slots:
     void accept() override;
 
@@ -55,6 +59,7 @@ private:
     QLineEdit* m_key;
     QLabel* m_precisionProblem;
     QLabel* m_keyDescription;
+    QComboBox* m_colorScheme;
     QCheckBox* m_autostart;
     QComboBox* m_language;
     QPushButton* m_ok;

@@ -1,5 +1,7 @@
 #include "output_lines.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTextBlock>
 
 namespace {
@@ -7,6 +9,13 @@ namespace {
 constexpr int LINE_KIND = QTextFormat::UserProperty + 1;
 
 }  // namespace
+
+QColor output_color(LineKind kind, const QPalette& palette) {
+    // Lightness 0.35 on black text (a dark blue, a dark red), 0.75 on white.
+    const double lightness = 0.35 + 0.4 * palette.color(QPalette::Text).lightnessF();
+    return kind == LineKind::Error ? QColor::fromHslF(350 / 360.0, 1.0, lightness)
+                                   : QColor::fromHslF(215 / 360.0, 1.0, lightness);
+}
 
 QTextBlockFormat line_format(LineKind kind) {
     QTextBlockFormat format;
@@ -38,12 +47,10 @@ QTextBlock end_of_output(const QTextBlock& line) {
 OutputHighlighter::OutputHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
 void OutputHighlighter::highlightBlock(const QString& text) {
-    // Dark blue results and dark red errors stay readable on any light
-    // background and apart from the black input.
     const LineKind kind = line_kind(currentBlock());
     if (kind == LineKind::Input)
         return;
     QTextCharFormat format;
-    format.setForeground(kind == LineKind::Error ? QColor(0xB0, 0x00, 0x20) : QColor(0x00, 0x4C, 0xB0));
+    format.setForeground(output_color(kind, QGuiApplication::palette()));
     setFormat(0, static_cast<int>(text.size()), format);
 }

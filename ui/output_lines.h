@@ -10,6 +10,11 @@
 
 enum class LineKind { Input = 0, Result = 1, Error = 2 };
 
+// The colour of a result or error line on a palette: blue and red with the
+// lightness of the palette's text, so they stand apart from the input yet
+// read as well as it on a light or a dark background.
+QColor output_color(LineKind kind, const QPalette& palette);
+
 // The block format for a line of the given kind.
 QTextBlockFormat line_format(LineKind kind);
 LineKind line_kind(const QTextBlock& block);
@@ -21,6 +26,7 @@ QTextBlock next_input_line(const QTextBlock& line);
 // when there are none: where what follows the line's output goes.
 QTextBlock end_of_output(const QTextBlock& line);
 
+// Colours with the application's palette; rehighlight() after it changes.
 class OutputHighlighter : public QSyntaxHighlighter {
 public:
     explicit OutputHighlighter(QTextDocument* document);

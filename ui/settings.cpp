@@ -31,6 +31,7 @@ const setting table[] = {
     {key::bottom, "bottom", QMetaType::Int, 200},
     {key::font, "font", QMetaType::QString, QString()},
     {key::replace_results, "ReplaceResults", QMetaType::Bool, true},
+    {key::color_scheme, "ColorScheme", QMetaType::Int, 0},
     {key::language, "Language", QMetaType::QString, QStringLiteral("auto")},
 };
 
@@ -55,7 +56,25 @@ public:
     Store() : QSettings(ORGANIZATION, APPLICATION) { beginGroup(QStringLiteral("Settings")); }
 };
 
+save_failure_hook failure_hook;
+bool saving_fails = false;
+
+void write(key k, const QVariant& value) {
+    Store store;
+    store.setValue(name(k), value);
+    store.sync();
+    const bool failed = store.status() == QSettings::AccessError;
+    if (failed && !saving_fails && failure_hook)
+        failure_hook(store.fileName());
+    saving_fails = failed;
+}
+
 }  // namespace
+
+void set_save_failure_hook(save_failure_hook hook) {
+    failure_hook = std::move(hook);
+    saving_fails = false;
+}
 
 QString name(key k) { return QLatin1String(row(k).name); }
 
@@ -73,7 +92,7 @@ int read_int(key k) {
     return value.isValid() ? value.toInt() : default_value(k).toInt();
 }
 
-void write_int(key k, int value) { Store().setValue(name(k), value); }
+void write_int(key k, int value) { write(k, value); }
 
 bool read_bool(key k) {
     const QVariant value = stored(k);
@@ -102,10 +121,15 @@ QFont read_font() {
     if (description.count(u',') < 9 || !font.fromString(description)
         || !QFontDatabase::hasFamily(font.family()))
         return default_font();
+    // Pixel sizes at 96 dpi, where a point is 4/3 pixels.
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::clamp(font.pixelSize(), MIN_FONT_POINTS * 4 / 3, MAX_FONT_POINTS * 4 / 3));
+    else
+        font.setPointSizeF(std::clamp(font.pointSizeF(), double(MIN_FONT_POINTS), double(MAX_FONT_POINTS)));
     return font;
 }
 
-void write_font(const QFont& font) { Store().setValue(name(key::font), font.toString()); }
+void write_font(const QFont& font) { write(key::font, font.toString()); }
 
 language_choice read_language() {
     const QString value = stored(key::language).toString();
@@ -118,7 +142,7 @@ language_choice read_language() {
 void write_language(language_choice choice) {
     for (const auto& n : language_names)
         if (n.choice == choice)
-            Store().setValue(name(key::language), QLatin1String(n.stored));
+            write(key::language, QLatin1String(n.stored));
 }
 
 }  // namespace settings

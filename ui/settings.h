@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace settings {
 
 // The names that place the settings file; main() gives them to Qt too.
@@ -26,6 +28,7 @@ enum class key {
     font,           // string: QFont::toString of the console font
     replace_results,// bool: re-entering a line replaces its result (else
                     // the new result goes in above the old one)
+    color_scheme,   // int: ColorScheme, light or dark colours or the desktop's
     language,       // string: "auto", "ja" or "en" (language_choice)
 };
 
@@ -45,6 +48,12 @@ void write_int(key k, int value);
 // A yes/no setting: the stored value, or the default.
 bool read_bool(key k);
 
+// Every write is synced to the file at once. When that fails (a read-only
+// folder, a full disk), the hook hears of it once, with the file's path; it
+// hears again only after a later write has succeeded and another failed.
+using save_failure_hook = std::function<void(const QString& file)>;
+void set_save_failure_hook(save_failure_hook hook);
+
 // The working precision in digits, clamped to the range the number library
 // accepts (a hand-edited file may hold anything).
 int read_max_prec();
@@ -52,8 +61,11 @@ int read_max_prec();
 // The console font: a fixed-pitch font at 13 pixels that can show Japanese.
 QFont default_font();
 // The stored font, or the default one when the value is missing or does not
-// describe a font.
+// describe a font. Its size is brought into a range that can be read on a
+// screen (a stored 10,000 pt would leave the console blank).
 QFont read_font();
+inline constexpr int MIN_FONT_POINTS = 6;
+inline constexpr int MAX_FONT_POINTS = 72;
 void write_font(const QFont& font);
 
 // The language setting; anything but "ja" and "en" reads as automatic.

@@ -106,6 +106,20 @@ TEST_F(CliTest, ExitStatusTellsWhetherAnyLineFailed) {
     EXPECT_EQ(run({"-e", "2"}).status, 0);
 }
 
+// Editors on some systems start UTF-8 files with a byte-order mark.
+TEST_F(CliTest, ByteOrderMarkAtTheStartIsSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(run({}, bom + "1+2\n").out, "3\n");
+    fs::path script = file("bom.txt", bom + "x = 4\r\nx*x\r\n");
+    result r = run({script.string()});
+    EXPECT_EQ(r.out, "16\n");
+    EXPECT_EQ(r.status, 0);
+    // Only at the very start, and only the whole mark; an empty file stays empty.
+    EXPECT_EQ(run({}, "1\n" + bom + "2\n").out, "1\nERR1: 構文エラー\n");
+    EXPECT_EQ(run({}, "\xEF\xBB" "1\n").out, "ERR1: 構文エラー\n");
+    EXPECT_EQ(run({}, bom).out, "");
+}
+
 TEST_F(CliTest, FullWidthFormsAreFolded) {
     result r = run({}, "１＋２\n3×4\n8÷2　\n");
     EXPECT_EQ(r.out, "3\n12\n4\n");

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end tests of Tarvix on today's desktops: the hot key through a
 GlobalShortcuts portal (a fake one on a private D-Bus session bus, with the
-Wayland path forced by XDG_SESSION_TYPE=wayland), the help window, the
+Wayland path forced by XDG_SESSION_TYPE=wayland), the desktop's dark
+preference through the same fake's Settings interface, the help window, the
 options dialog, and a start without any display.
 
     desktop_e2e.py --tarvix build/ui/tarvix CASE     run one case
@@ -17,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarvix_e2e  # noqa: E402
 from desktop_session import Cases, run_cases, wait_until  # noqa: E402
-from tarvix_e2e import Tarvix, check  # noqa: E402
+from tarvix_e2e import Tarvix, check, read_settings  # noqa: E402
 
 FAKE_PORTAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_portal.py")
 # The fake needs Debian's python3-dbus and python3-gi, so the system's Python.
@@ -139,6 +140,54 @@ def portal_refusal_and_absence_fall_back(d):
     wait_until("the fallback message", lambda: FALLBACK in d.log("tarvix"))
     t.exit_by_menu()
     check(d.log("tarvix").count(FALLBACK) == 1, "the fallback was said more than once")
+
+
+def set_color_scheme(d, value):
+    d.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.portal.Desktop",
+           "/org/freedesktop/portal/desktop", "org.tarvix.test.FakePortal.SetColorScheme",
+           f"uint32:{value}"])
+
+
+def console_is_dark(d, t):
+    """Whether the console's empty background, below its first lines, is dark."""
+    x, y, width, height = d.geometry(t.window())
+    return sum(d.pixel(x + width * 3 // 4, y + height * 2 // 3)) < 3 * 100
+
+
+@case
+def dark_preference_follows_the_portal(d):
+    start_bus(d)
+    # A portal of the first version: Read only, the value in two variants.
+    portal = start_portal(d, "--settings-version", "1", "--color-scheme", "1")
+    t = Tarvix(d)
+    wait_until("the window to turn dark", lambda: console_is_dark(d, t))
+    check("Read org.freedesktop.appearance color-scheme" in portal_calls(d), portal_calls(d))
+    t.exit_by_menu()
+    portal.terminate()
+    portal.wait()
+
+    start_portal(d, "--color-scheme", "1")
+    t = Tarvix(d)
+    wait_until("the window to turn dark", lambda: console_is_dark(d, t))
+    check("ReadOne org.freedesktop.appearance color-scheme" in portal_calls(d), portal_calls(d))
+    for line in ["x = 2^0.5", "x*x", "SQR(-1)", "1/0"]:
+        t.type_line(line)
+    window_shot(d, t.window(), "dark")
+
+    # The desktop turns light: the window follows at once.
+    set_color_scheme(d, 2)
+    wait_until("the window to turn light", lambda: not console_is_dark(d, t))
+    window_shot(d, t.window(), "light-again")
+
+    # The setting ダーク holds whatever the desktop prefers, and is kept.
+    dialog = open_options(t)
+    d.xdotool("key", "--window", dialog, "alt+c")
+    d.xdotool("key", "End")
+    window_shot(d, dialog, "options-dark")
+    d.xdotool("key", "Return")
+    wait_until("the window to turn dark", lambda: console_is_dark(d, t))
+    check(read_settings(d).get("ColorScheme") == "2", f"stored {read_settings(d)}")
+    t.exit_by_menu()
 
 
 @case

@@ -194,6 +194,13 @@ class Desktop:
         self.run(["convert", "xwd:" + screen, path])
         return path
 
+    def pixel(self, x, y):
+        """(red, green, blue) of one point of the screen, 0 to 255."""
+        screen = os.path.join(self.root, "screen", "Xvfb_screen0")
+        out = self.run(["convert", "xwd:" + screen, "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"]).stdout
+        m = re.search(r"#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})", out)
+        return tuple(int(part, 16) for part in m.groups())
+
     # -- what the X server knows -------------------------------------------
 
     def tray_owner(self):

@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """A stand-in for the desktop's org.freedesktop.portal.Desktop with just its
-GlobalShortcuts interface, on the session bus it is started on.
+GlobalShortcuts and Settings interfaces, on the session bus it is started on.
 
-    fake_portal.py --log FILE [--refuse]
+    fake_portal.py --log FILE [--refuse] [--color-scheme N] [--settings-version 1]
 
 Each request answers through a Request object's Response signal, as the
 portal does. The trigger description echoes the preferred trigger
 ("CTRL+ALT+a" becomes "Ctrl+Alt+A"). --refuse answers BindShortcuts with
 response 2. The test's own method org.tarvix.test.FakePortal.Press emits
-Activated for every bound shortcut. Every call is written to the log."""
+Activated for every bound shortcut. Every call is written to the log.
+
+Settings holds one key, org.freedesktop.appearance color-scheme (0 no
+preference, 1 dark, 2 light; --color-scheme sets it). Version 1 of the
+interface, as older portals have it, knows no ReadOne, and its Read wraps the
+value in a second variant. The test's own method
+org.tarvix.test.FakePortal.SetColorScheme(u) changes the key and emits
+SettingChanged."""
 
 import argparse
 import time
@@ -21,6 +28,8 @@ from gi.repository import GLib
 BUS_NAME = "org.freedesktop.portal.Desktop"
 OBJECT = "/org/freedesktop/portal/desktop"
 SHORTCUTS = "org.freedesktop.portal.GlobalShortcuts"
+SETTINGS = "org.freedesktop.portal.Settings"
+APPEARANCE = "org.freedesktop.appearance"
 
 
 def describe(trigger):
@@ -48,12 +57,14 @@ class Session(dbus.service.Object):
 
 
 class Portal(dbus.service.Object):
-    def __init__(self, bus, log, refuse):
+    def __init__(self, bus, log, refuse, color_scheme, settings_version):
         super().__init__(bus, OBJECT)
         self.bus = bus
         self.log_file = log
         self.refuse = refuse
         self.sessions = {}
+        self.color_scheme = color_scheme
+        self.settings_version = settings_version
 
     def log(self, line):
         with open(self.log_file, "a") as f:
@@ -80,6 +91,8 @@ class Portal(dbus.service.Object):
     def Get(self, interface, name):
         if interface == SHORTCUTS and name == "version":
             return dbus.UInt32(1)
+        if interface == SETTINGS and name == "version":
+            return dbus.UInt32(self.settings_version)
         raise dbus.exceptions.DBusException("no such property",
                                             name="org.freedesktop.DBus.Error.InvalidArgs")
 
@@ -114,6 +127,35 @@ class Portal(dbus.service.Object):
     def Activated(self, session_handle, shortcut_id, timestamp, options):
         pass
 
+    def setting(self, namespace, key):
+        if (namespace, key) != (APPEARANCE, "color-scheme"):
+            raise dbus.exceptions.DBusException(
+                "no such setting", name="org.freedesktop.portal.Error.NotFound")
+        return dbus.UInt32(self.color_scheme)
+
+    @dbus.service.method(SETTINGS, in_signature="ss", out_signature="v")
+    def ReadOne(self, namespace, key):
+        self.log(f"ReadOne {namespace} {key}")
+        if self.settings_version < 2:
+            raise dbus.exceptions.DBusException(
+                "no ReadOne", name="org.freedesktop.DBus.Error.UnknownMethod")
+        return self.setting(namespace, key)
+
+    @dbus.service.method(SETTINGS, in_signature="ss", out_signature="v")
+    def Read(self, namespace, key):
+        self.log(f"Read {namespace} {key}")
+        return dbus.UInt32(self.setting(namespace, key), variant_level=2)
+
+    @dbus.service.signal(SETTINGS, signature="ssv")
+    def SettingChanged(self, namespace, key, value):
+        pass
+
+    @dbus.service.method("org.tarvix.test.FakePortal", in_signature="u")
+    def SetColorScheme(self, value):
+        self.color_scheme = int(value)
+        self.log(f"SettingChanged color-scheme {value}")
+        self.SettingChanged(APPEARANCE, "color-scheme", dbus.UInt32(value, variant_level=1))
+
     @dbus.service.method("org.tarvix.test.FakePortal")
     def Press(self):
         for path, session in self.sessions.items():
@@ -127,10 +169,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--log", required=True)
     parser.add_argument("--refuse", action="store_true")
+    parser.add_argument("--color-scheme", type=int, default=0)
+    parser.add_argument("--settings-version", type=int, default=2)
     options = parser.parse_args()
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    portal = Portal(bus, options.log, options.refuse)
+    portal = Portal(bus, options.log, options.refuse, options.color_scheme, options.settings_version)
     name = dbus.service.BusName(BUS_NAME, bus)  # noqa: F841 (kept while the loop runs)
     portal.log("ready")
     GLib.MainLoop().run()

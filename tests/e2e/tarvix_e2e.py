@@ -42,9 +42,10 @@ def check(condition, what):
 class Tarvix:
     """One started copy of the program and its main window."""
 
-    def __init__(self, desktop, *args, shown=True):
+    def __init__(self, desktop, *args, shown=True, wrapper=()):
+        """wrapper: a command that runs the program in its own process (exec)."""
         self.d = desktop
-        self.proc = desktop.start(TARVIX, *args)
+        self.proc = desktop.spawn([*wrapper, TARVIX, *args])
         self._window = None
         if shown:
             wait_until("the window to show", lambda: self.window() and self.d.viewable(self.window()))
@@ -247,16 +248,27 @@ def options_reopen_on_taken_key_and_keep_the_old_one(d):
 
 
 @case
-def tray_double_click_restores_minimised_window(d):
+def tray_clicks_bring_forward_and_hide(d):
     t = Tarvix(d)
     d.xdotool("windowminimize", "--sync", t.window())
     t.wait_state("Iconic")
-    t.click_tray_icon(1)  # a single click does nothing
+    t.click_tray_icon(1)  # a single click brings the window forward...
+    t.wait_shown_and_active()
+    time.sleep(1)  # (two clicks in quick succession would be a double-click)
+    t.click_tray_icon(1)  # ...or hides it when it is in front
+    t.wait_state("Withdrawn")
     time.sleep(1)
-    check(t.state() == "Iconic", "a single click changed the window")
-    t.click_tray_icon(1, repeat=2)
+    t.click_tray_icon(1, repeat=2)  # a double-click brings it forward, never toggles twice
     t.wait_shown_and_active()
     d.screenshot("tray-double-click")
+    time.sleep(1)
+    t.click_tray_icon(1, repeat=2)
+    time.sleep(1)
+    check(t.state() == "Normal" and d.viewable(t.window()), "a double-click hid the window")
+    d.xdotool("windowminimize", "--sync", t.window())
+    t.wait_state("Iconic")
+    t.click_tray_icon(1, repeat=2)
+    t.wait_shown_and_active()
 
 
 @case
@@ -386,6 +398,40 @@ def exit_while_maximised_stores_normal_geometry(d):
     check(stored["left"] > 150 and stored["top"] > 100, f"the move was not stored: {stored}")
     check((stored["right"] - stored["left"], stored["bottom"] - stored["top"]) == (400, 300),
           f"the normal size was not stored: {stored}")
+
+
+@case
+def first_start_is_useful(d):
+    """No settings: a window of some 40 columns by 12 lines in the middle
+    of the screen, a hint in the empty console, the precision below."""
+    t = Tarvix(d)
+    x, y, width, height = d.geometry(t.window())
+    check(250 <= width <= 600 and 200 <= height <= 500, f"size {width}x{height}")
+    check(x > 100 and y > 100 and x + width < 1024 and y + height < 768, f"at {x},{y}")
+    d.screenshot("first-start")
+    t.type_line("1+2")
+    check("3" in t.text().split(), "no result")
+    d.screenshot("first-start-typed")
+
+
+@case
+def oversized_stored_placement_is_fitted(d):
+    """50000 x 40000 stored: under a 4 GB address-space limit the program
+    starts, its window fits the 1024 x 768 screen, and the fitted value is
+    what is stored from then on."""
+    write_settings(d, left=100, top=100, right=50000, bottom=40000)
+    t = Tarvix(d, wrapper=["prlimit", f"--as={4 << 30}"])
+    x, y, width, height = d.geometry(t.window())
+    check(x >= 0 and y >= 0 and x + width <= 1024 and y + height <= 768, f"{width}x{height} at {x},{y}")
+    stored = {k: int(v) for k, v in read_settings(d).items() if k in ("left", "top", "right", "bottom")}
+    check(stored["right"] - stored["left"] <= 1024 and stored["bottom"] - stored["top"] <= 768,
+          f"stored {stored}")
+    t.type_line("6*7")
+    check("42" in t.text().split(), "no result")
+    d.screenshot("oversized-fitted")
+    t.exit_by_menu()
+    stored = {k: int(v) for k, v in read_settings(d).items() if k in ("left", "top", "right", "bottom")}
+    check(stored["right"] <= 1024 and stored["bottom"] <= 768, f"stored at exit {stored}")
 
 
 @case

@@ -69,10 +69,11 @@ TEST_P(FailedAssignmentTest, ChangesNoVariable) {
 
     std::string on_new = c.line;
     on_new[0] = 'n';
+    const std::size_t symbols_before = symbol_count();
     result = calc.evaluate(on_new);
     EXPECT_EQ(result.error_code, c.code);
     EXPECT_EQ(variable("n"), nullptr);
-    EXPECT_EQ(symbol_count(), static_cast<std::size_t>(BUILTIN_COUNT) + 1);
+    EXPECT_EQ(symbol_count(), symbols_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,8 +32,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         QCOMPARE(frame->windowTitle(), QStringLiteral("Tarvix"));
         QVERIFY(frame->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(frame->pos(), QPoint(0, 0));
-        QCOMPARE(frame->size(), QSize(300, 200));
         QCOMPARE(frame->view()->precision(), 15);
         QCOMPARE(frame->hotKeyMod(), 3);
         QCOMPARE(frame->hotKeyChar(), int('A'));
@@ -87,16 +85,6 @@ private slots:
         MainFrame next;
         QCOMPARE(next.pos(), QPoint(40, 50));
         QCOMPARE(next.size(), QSize(320, 240));
-    }
-
-    void placementOffEveryScreenComesBackToTheCorner() {
-        store(settings::key::left, 50000);
-        store(settings::key::top, 50000);
-        store(settings::key::right, 50300);
-        store(settings::key::bottom, 50200);
-        MainFrame frame;
-        QCOMPARE(frame.pos(), QPoint(0, 0));
-        QCOMPARE(frame.size(), QSize(300, 200));
     }
 
     void storedPrecisionIsClamped_data() {

@@ -592,19 +592,20 @@ private slots:
         frame.view()->setPrecision(2000);
         frame.view()->setPlainText(slow_line());
         QTest::keyClick(frame.view(), Qt::Key_Return);
-        QStatusBar* status = frame.statusBar();
-        QTRY_VERIFY(status->isVisible());
-        QVERIFY(status->findChild<QLabel*>()->text().startsWith(QStringLiteral("計算中: ")));
+        auto* busy = frame.statusBar()->findChild<QLabel*>(QStringLiteral("busy"));
+        auto* stop = frame.statusBar()->findChild<QPushButton*>(QStringLiteral("stop"));
+        QTRY_VERIFY(busy->isVisible() && stop->isVisible());
+        QVERIFY(busy->text().startsWith(QStringLiteral("計算中: ")));
         QTest::keyClick(frame.view(), Qt::Key_Escape);
         QVERIFY(settle(frame.view()));
         QVERIFY(frame.isVisible());
-        QVERIFY(!status->isVisible());
+        QVERIFY(!busy->isVisible() && !stop->isVisible());
         QVERIFY(frame.view()->toPlainText().endsWith(INTERRUPTED + "\n"));
 
         frame.view()->moveCursor(QTextCursor::Start);
         QTest::keyClick(frame.view(), Qt::Key_Return);
-        QTRY_VERIFY(status->isVisible());
-        status->findChild<QPushButton*>()->click();
+        QTRY_VERIFY(stop->isVisible());
+        stop->click();
         QVERIFY(settle(frame.view()));
         QCOMPARE(frame.view()->document()->findBlockByNumber(1).text(), INTERRUPTED);
     }

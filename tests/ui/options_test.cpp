@@ -1,12 +1,14 @@
 // The options dialog: when OK may be pressed, what it confirms, and how the
 // frame applies and stores the options.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
 #include "calc_view.h"
+#include "color_scheme.h"
 #include "hot_key.h"
 #include "lfloat.h"
 #include "main_frame.h"
@@ -151,9 +153,12 @@ private slots:
             field(d, "precision")->setText(QStringLiteral("30"));
             field(d, "key")->setText(QStringLiteral("b"));
             set_modifiers(d, HOTKEY_ALT | HOTKEY_WIN);
+            d->findChild<QComboBox*>(QStringLiteral("colorScheme"))->setCurrentIndex(int(ColorScheme::Dark));
             ok_button(d)->click();
         }});
         frame.runOptions();
+        QVERIFY(frame.colorScheme()->dark());
+        QCOMPARE(stored_int(settings::key::color_scheme), int(ColorScheme::Dark));
 
         QCOMPARE(evaluate_in(frame.view(), QStringLiteral("1/3")),
                  "0." + QString(30, u'3'));
@@ -170,6 +175,8 @@ private slots:
         QCOMPARE(next.view()->precision(), 30);
         QCOMPARE(next.hotKeyMod(), 9);
         QCOMPARE(next.hotKeyChar(), int('B'));
+        QCOMPARE(next.colorScheme()->choice(), ColorScheme::Dark);
+        next.colorScheme()->setChoice(ColorScheme::Light);   // for the tests after this one
     }
 
     void cancelChangesNothing() {

@@ -217,6 +217,24 @@ The author holds the copyright.</translation>
         <source>カーソル行から再計算(&amp;D)	Shift+F9</source>
         <translation>Recalculate &amp;Down from the Cursor	Shift+F9</translation>
     </message>
+    <message>
+        <source>式を入力し Enter で計算します。
+例：1+2*3&#x3000;x = 2^0.5&#x3000;SQR(x)</source>
+        <translation>Type an expression and press Enter to calculate it.
+For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
+    </message>
+    <message>
+        <source>%1桁</source>
+        <translation>%1 digits</translation>
+    </message>
+    <message>
+        <source>設定を保存できません：%1</source>
+        <translation>Cannot save the settings: %1</translation>
+    </message>
+    <message>
+        <source>保存されていた呼び出しキーが正しくないため、既定の Ctrl+Alt+A に戻しました。「設定」-「オプション」で変更できます。</source>
+        <translation>The stored hot key was not valid, so it is back to the default Ctrl+Alt+A. You can change it in Settings - Options.</translation>
+    </message>
 </context>
 <context>
     <name>OptionDlg</name>
@@ -283,6 +301,22 @@ The author holds the copyright.</translation>
     <message>
         <source>ログイン時の起動の設定を書き込めません：</source>
         <translation>Cannot write the start-at-login entry: </translation>
+    </message>
+    <message>
+        <source>配色(&amp;C)：</source>
+        <translation>&amp;Colours:</translation>
+    </message>
+    <message>
+        <source>自動（デスクトップに合わせる）</source>
+        <translation>Automatic (as the desktop)</translation>
+    </message>
+    <message>
+        <source>ライト</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>ダーク</source>
+        <translation>Dark</translation>
     </message>
 </context>
 <context>
