@@ -115,8 +115,8 @@ TEST_F(CliTest, ByteOrderMarkAtTheStartIsSkipped) {
     EXPECT_EQ(r.out, "16\n");
     EXPECT_EQ(r.status, 0);
     // Only at the very start, and only the whole mark; an empty file stays empty.
-    EXPECT_EQ(run({}, "1\n" + bom + "2\n").out, "1\nERR1: 構文エラー\n");
-    EXPECT_EQ(run({}, "\xEF\xBB" "1\n").out, "ERR1: 構文エラー\n");
+    EXPECT_EQ(run({}, "1\n" + bom + "2\n").out, "1\nERR1: 構文エラー: 1文字目\n");
+    EXPECT_EQ(run({}, "\xEF\xBB" "1\n").out, "ERR1: 構文エラー: 1文字目\n");
     EXPECT_EQ(run({}, bom).out, "");
 }
 
