@@ -2,6 +2,7 @@
 
 cli_session::cli_session(const cli_options& options, std::FILE* out) : options(options), out(out) {
     calc.set_precision(options.digits);
+    calc.set_language(desktop_language());
 }
 
 void cli_session::line(std::string text, const std::string& where, bool echo) {

@@ -168,7 +168,8 @@ lfloat make_value(int sign, const natural& a, std::int64_t scale) {
     lfloat r;
     if (a.empty()) return r;
     const std::int64_t top = scale + std::int64_t(a.size());
-    if (top > INT32_MAX || top < INT32_MIN) lf_raise(lf_errors::overflow);
+    if (top > INT32_MAX) lf_raise(lf_errors::overflow);
+    if (top < INT32_MIN) lf_raise(lf_errors::underflow);
     std::vector<std::int32_t> buffer(a.rbegin(), a.rend());
     {
         // Held whole first, then rounded once as its text will show it.
@@ -253,7 +254,7 @@ lfloat lf_maxnum() { return lfloat(DBL_MAX); }
 lfloat lf_eps(const lfloat& x) {
     if (x.is_zero()) lf_raise(lf_errors::eps_of_zero);
     const std::int64_t e = std::int64_t(x.exp()) - lf_prec_limbs + 1;
-    if (e < INT32_MIN) lf_raise(lf_errors::overflow);
+    if (e < INT32_MIN) lf_raise(lf_errors::underflow);
     const std::int32_t one = 1;
     return lf_from_limbs(1, e, &one, 1);
 }

@@ -106,11 +106,12 @@ lfloat expm1_small(const lfloat& t) {
 }
 
 // Beyond |x| = 5 * 10^10, e^x lies outside the 32-bit limb exponent (from
-// about 4.45 * 10^10 on).
+// about 4.45 * 10^10 on): above the largest number, or below the smallest.
 void check_exp_range(const lfloat& x) {
     static const lfloat limit("5e10");
     const lfloat size_of_x = lf_abs(x);
-    if (lf_compare(&size_of_x, &limit) > 0) lf_raise(lf_errors::overflow);
+    if (lf_compare(&size_of_x, &limit) > 0)
+        lf_raise(x.sign() > 0 ? lf_errors::overflow : lf_errors::underflow);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <istream>
 #include <streambuf>
 
+#include "error_details.h"
 #include "language.h"
 #include "scanner.h"
 #include "symbols.h"
@@ -33,11 +34,15 @@ void assign(CSymbol& target, line_value value) {
     add_symbol(target);
 }
 
-}  // namespace
-
-std::string error_line(const lf_error& error) {
-    return "ERR" + std::to_string(error.code) + ": " + error.message;
+// Characters (code points) of UTF-8 text, as the scanner counts columns.
+int columns_of(std::string_view text) {
+    int columns = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+    return columns;
 }
+
+}  // namespace
 
 evaluator::evaluator() : state(std::make_unique<language_state>()) {
     make_active(state.get());
@@ -50,12 +55,14 @@ void evaluator::request_cancel() noexcept { lf_request_cancel(); }
 
 void evaluator::clear_cancel() noexcept { lf_clear_cancel(); }
 
-std::string evaluator::interrupted_line() { return error_line(lf_errors::interrupted); }
+std::string evaluator::interrupted_line(lf_language language) {
+    return error_line(lf_errors::interrupted, language);
+}
 
 line_result evaluator::evaluate(std::string_view line) {
     using kind = line_result::kind;
     if (line.size() > static_cast<std::size_t>(MAX_LINE_BYTES))
-        return {kind::too_long, error_line(lf_errors::line_too_long), lf_errors::line_too_long.code};
+        return {kind::too_long, error_line(lf_errors::line_too_long, words), lf_errors::line_too_long.code};
 
     make_active(state.get());
     std::string text = fold_full_width(line);
@@ -63,11 +70,19 @@ line_result evaluator::evaluate(std::string_view line) {
     memory_buffer buffer(text.data(), text.size());
     std::istream stream(&buffer);
     release_at_exit release;
+    state->scanned_columns = state->token_column = 0;
     try {
         lexer.switch_streams(&stream, nullptr);
         statement parsed;
-        // 1 after a syntax error, 2 when the parser's stack limit was reached.
-        if (parse_line(parsed) != 0) lf_raise(lf_errors::syntax);
+        // 1 after a syntax error, 2 when the parser's stack limit was reached;
+        // either way at the token scanned last. The text ends in the LF
+        // added above: a token at or after it is at the end of the line.
+        if (parse_line(parsed) != 0) {
+            const int column = state->token_column;
+            const std::string where =
+                syntax_error_detail(column + 1, column >= columns_of(text) - 1, words);
+            return {kind::error, error_line(lf_errors::syntax, words, where), lf_errors::syntax.code};
+        }
         if (!parsed.expression) return {};
         // The whole expression first, then the assignment: a line that fails
         // changes nothing.
@@ -82,7 +97,10 @@ line_result evaluator::evaluate(std::string_view line) {
         set_last_value(rounded, value.exact);
         return {kind::value, std::move(text), 0};
     } catch (const lf_exception& error) {
-        return {kind::error, error_line({error.code, error.what()}), error.code};
+        const std::string detail = error.code == lf_errors::uninitialized_variable.code
+                                       ? unknown_name_detail(error.detail, words)
+                                       : error.detail;
+        return {kind::error, error_line(error.error, words, detail), error.code};
     } catch (const scanner_failure&) {
         return {};   // the hook has already told the user
     }

@@ -22,10 +22,15 @@
 // The longest line, in bytes, that is evaluated.
 constexpr int MAX_LINE_BYTES = LF_MAX_LINE_BYTES;
 
+// The language of the program's words (error lines, and the front ends'
+// own texts): Japanese, the source text, or English.
+using message_language = lf_language;
+
 struct line_result {
     enum class kind {
         value,      // text is the value as shown
-        error,      // text is the error line "ERR<code>: <message>"
+        error,      // text is the error line "ERR<code>: <message>", perhaps
+                    // followed by ": <detail>" (see error_line)
         nothing,    // an assignment, an empty or comment-only line
         too_long,   // more than MAX_LINE_BYTES bytes: not evaluated; text
                     // is the error line of lf_errors::line_too_long
@@ -90,7 +95,7 @@ public:
     static void clear_cancel() noexcept;
     // The error line of an interrupted line, for a line a front end drops
     // before it is evaluated.
-    static std::string interrupted_line();
+    static std::string interrupted_line(lf_language language = lf_language::japanese);
     // Every variable, in order of creation.
     std::vector<variable_record> variables() const;
     // Replaces every variable by these, in their order. All or nothing:
@@ -98,9 +103,13 @@ public:
     // line could assign (not a name, a built-in's, or given twice in any
     // letter case) or a value is not an exact text.
     bool restore_variables(const std::vector<variable_record>& records);
+    // The language of error lines; Japanese until set.
+    void set_language(lf_language language) { words = language; }
+    lf_language language() const { return words; }
 
 private:
     std::unique_ptr<language_state> state;
+    lf_language words = lf_language::japanese;
 };
 
 // The line with full-width ASCII (U+FF01 to U+FF5E), the ideographic space,
@@ -108,8 +117,27 @@ private:
 // included, unchanged. Never longer than the line.
 std::string fold_full_width(std::string_view line);
 
-// The output text of an error: "ERR<code>: <message>".
-std::string error_line(const lf_error& error);
+// The output text of an error: "ERR<code>: <message>", then ": <detail>"
+// when there is one. The number and the message come first in every
+// language, so a script can read the number whatever follows. The details:
+//   an unknown name:  ERR3101: 初期化されていない変数: sqrt (SQRのことですか?)
+//                     ERR3101: uninitialized variable: sqrt (did you mean SQR?)
+//   a syntax error:   ERR1: 構文エラー: 3文字目      ERR1: syntax error: column 3
+//                     ERR1: 構文エラー: 行末        ERR1: syntax error: end of line
+// The column counts characters (code points) from 1 and points at the first
+// token the grammar could not take.
+std::string error_line(const lf_error& error, lf_language language = lf_language::japanese,
+                       std::string_view detail = {});
+
+// The language the locale asks for, by the environment's LANGUAGE, LC_ALL,
+// LC_MESSAGES and LANG: Japanese when the locale (the first set of LC_ALL,
+// LC_MESSAGES, LANG) is unset, C or POSIX (C.UTF-8 too), or when it, or the
+// first entry of LANGUAGE beside it, is Japanese (ja, ja_JP.UTF-8); English
+// otherwise. Null and empty mean unset.
+lf_language language_of_locale(const char* language, const char* lc_all, const char* lc_messages,
+                               const char* lang);
+// language_of_locale of this process's environment.
+lf_language desktop_language();
 
 // How the scanner reports a fatal failure of its machinery ("内部エラー"); the
 // line is then abandoned with nothing to show. The window shows a message

@@ -96,3 +96,10 @@ void set_last_value(const lfloat& value, const maybe_exact& exact) {
     ans.value.exact = exact;
     add_symbol(ans);
 }
+
+void note_match(const char* text, int length) {
+    language_state& s = state();
+    s.token_column = s.scanned_columns;
+    for (int i = 0; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++s.scanned_columns;
+}

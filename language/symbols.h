@@ -58,6 +58,12 @@ struct language_state {
     std::unordered_map<std::string, CSymbol*> symbol_index;
     // Every object made for the line being evaluated; empty between lines.
     std::vector<vbase*> temporaries;
+    // Where the scanner is in the line, in characters (UTF-8 code points)
+    // from the start: the first character after the last match, and the
+    // first character of the last match, the token a syntax error is
+    // reported at.
+    int scanned_columns = 0;
+    int token_column = 0;
 };
 
 void make_active(language_state* state);
@@ -80,3 +86,6 @@ constexpr const char* LAST_VALUE_NAME = "ANS";
 // Makes ANS hold the value (creating the variable on the first value), and
 // its exact value when known.
 void set_last_value(const lfloat& value, const maybe_exact& exact = {});
+
+// The scanner's note of each match, before its action runs.
+void note_match(const char* text, int length);

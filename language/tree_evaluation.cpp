@@ -145,7 +145,7 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
     case number: return literal(node);
     case variable: {
         const CSymbol& symbol = *node->symbol;
-        if (symbol.kind != SYM_VARIABLE) lf_raise(lf_errors::uninitialized_variable);
+        if (symbol.kind != SYM_VARIABLE) lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
         return line_value::of_exact(symbol.value.exact ? *symbol.value.exact : exact_rational{symbol.value.number});
     }
     case call: return this->call(node);

@@ -53,16 +53,17 @@ bool lf_cancel_requested() noexcept
     return cancel_requested.load(std::memory_order_relaxed);
 }
 
-lf_exception::lf_exception(int code, const char* message) : code(code), message(message) {}
+lf_exception::lf_exception(const lf_error& error, std::string detail)
+    : code(error.code), error(error), detail(std::move(detail)) {}
 
 const char* lf_exception::what() const noexcept
 {
-    return message.c_str();
+    return error.message;
 }
 
-void lf_raise(const lf_error& error)
+void lf_raise(const lf_error& error, const char* detail)
 {
-    throw lf_exception(error.code, error.message);
+    throw lf_exception(error, detail);
 }
 
 lfloat::lfloat(const lfloat& other)
@@ -153,9 +154,8 @@ void lfloat::set_limbs(int sign, std::int64_t exponent, const std::int32_t* buff
         exp_ = 0;
         return;
     }
-    if (exponent > std::numeric_limits<std::int32_t>::max() ||
-        exponent < std::numeric_limits<std::int32_t>::min())
-        lf_raise(lf_errors::overflow);
+    if (exponent > std::numeric_limits<std::int32_t>::max()) lf_raise(lf_errors::overflow);
+    if (exponent < std::numeric_limits<std::int32_t>::min()) lf_raise(lf_errors::underflow);
     // The buffer may be this value's own limbs, which reserve keeps in place
     // because they already fit.
     std::memmove(reserve(count), buffer, count * sizeof(std::int32_t));

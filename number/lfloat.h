@@ -62,13 +62,13 @@ bool lf_cancel_requested() noexcept;
 
 class lf_exception : public std::exception {
 public:
-    lf_exception(int code, const char* message);
+    explicit lf_exception(const lf_error& error, std::string detail = {});
+    // The Japanese message; error.text() gives either language.
     const char* what() const noexcept override;
 
-    int code;
-
-private:
-    std::string message;
+    int code;             // error.code
+    lf_error error;
+    std::string detail;   // what the error is about, or empty
 };
 
 class lfloat {

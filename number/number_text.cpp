@@ -40,11 +40,13 @@ std::int64_t read_exponent(const char* p)
     for (; is_digit(*p); ++p) {
         value = value * 10 + (*p - '0');
         if (value > INT32_HIGH + 1)
-            lf_raise(lf_errors::overflow);
+            lf_raise(negative ? lf_errors::underflow : lf_errors::overflow);
     }
     value = negative ? -value : value;
-    if (value > INT32_HIGH || value < INT32_LOW)
+    if (value > INT32_HIGH)
         lf_raise(lf_errors::overflow);
+    if (value < INT32_LOW)
+        lf_raise(lf_errors::underflow);
     return value;
 }
 
@@ -136,8 +138,10 @@ lfloat* lf_from_text(lfloat* x, const char* text)
         ++p;
     if (*p == 'e' || *p == 'E') {
         n += read_exponent(p + 1);
-        if (n > INT32_HIGH || n < INT32_LOW)
+        if (n > INT32_HIGH)
             lf_raise(lf_errors::overflow);
+        if (n < INT32_LOW)
+            lf_raise(lf_errors::underflow);
     }
 
     const std::int64_t exponent = n <= 0 ? n / 9 : (n - 1) / 9 + 1;
@@ -210,8 +214,10 @@ char* lfloat::lf_to_text(char* out) const
         --count;
     // A text must read back: its decimal position has to fit 32 bits, and so
     // does the printed exponent point - 1.
-    if (point > INT32_HIGH || point <= INT32_LOW)
+    if (point > INT32_HIGH)
         lf_raise(lf_errors::overflow);
+    if (point <= INT32_LOW)
+        lf_raise(lf_errors::underflow);
 
     char* o = out;
     if (size_ < 0)

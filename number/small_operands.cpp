@@ -56,9 +56,10 @@ lfloat lf_scaled(const lfloat& x, std::int64_t limbs)
     if (r.is_zero())
         return r;
     // Compared before adding, so that no limbs value can wrap the sum.
-    if (limbs > std::numeric_limits<std::int32_t>::max() - std::int64_t{x.exp()} ||
-        limbs < std::numeric_limits<std::int32_t>::min() - std::int64_t{x.exp()})
+    if (limbs > std::numeric_limits<std::int32_t>::max() - std::int64_t{x.exp()})
         lf_raise(lf_errors::overflow);
+    if (limbs < std::numeric_limits<std::int32_t>::min() - std::int64_t{x.exp()})
+        lf_raise(lf_errors::underflow);
     r.exp_ = static_cast<std::int32_t>(x.exp() + limbs);
     return r;
 }

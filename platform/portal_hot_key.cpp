@@ -139,7 +139,8 @@ private slots:
                          SLOT(shortcutsChanged(QDBusMessage)));
             const PortalShortcuts shortcuts{
                 {SHORTCUT_ID,
-                 {{QStringLiteral("description"), QStringLiteral("Tarvixのウィンドウを呼び出す")},
+                 {{QStringLiteral("description"),
+                   QCoreApplication::translate("PortalHotKey", "Tarvixのウィンドウを呼び出す")},
                   {QStringLiteral("preferred_trigger"), preferredTrigger(key_)}}}};
             send(Step::Binding, QStringLiteral("BindShortcuts"),
                  {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(shortcuts),

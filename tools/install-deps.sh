@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   flex bison libfl-dev libedit-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev apcalc
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev xdg-utils
+  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-translations-l10n libgl-dev xdg-utils
   libx11-dev libx11-xcb-dev libxcb1-dev
   fonts-noto-cjk
   xvfb openbox trayer xdotool wmctrl x11-utils dbus imagemagick tmux

@@ -10,20 +10,24 @@ namespace {
 constexpr int TEXT_WIDTH = 320;
 }  // namespace
 
+QString CAboutDlg::versionText() { return QStringLiteral("Tarvix " TARVIX_VERSION); }
+
+QString CAboutDlg::homePage() { return QStringLiteral(TARVIX_HOME_PAGE); }
+
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Tarvixについて"));
+    setWindowTitle(tr("Tarvixについて"));
 
     auto* icon = new QLabel;
     icon->setPixmap(QIcon(QStringLiteral(":/tarvix.png")).pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* version = new QLabel(QStringLiteral("Tarvix 2 Version 0.90"));
+    auto* version = new QLabel(versionText());
+    version->setObjectName(QStringLiteral("version"));
     QFont bold = version->font();
     bold.setBold(true);
     version->setFont(bold);
 
-    auto* terms = new QLabel(QStringLiteral(
-        "このソフトウェアはフリーソフトウェアです。自由に配布してかまいません。"
+    auto* terms = new QLabel(tr("このソフトウェアはフリーソフトウェアです。自由に配布してかまいません。"
         "寄付は歓迎します。\n"
         "このソフトウェアは無保証です。使用によって生じたいかなる損害についても、"
         "作者は責任を負いません。\n"
@@ -31,9 +35,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     terms->setWordWrap(true);
     terms->setFixedWidth(TEXT_WIDTH);
 
-    auto* note = new QLabel(QStringLiteral(
-        "　要望，障害報告などは電子メールでどうぞ。送金の有無は関係ありません。"));
+    // Requests and reports go to the project's home page.
+    auto* note = new QLabel(tr("要望や障害の報告は、ホームページでどうぞ。送金の有無は関係ありません。")
+                            + QStringLiteral("<br><a href=\"%1\">%1</a>").arg(homePage()));
     note->setObjectName(QStringLiteral("IDC_ABOUT_NOTE"));
+    note->setTextFormat(Qt::RichText);
+    note->setOpenExternalLinks(true);
     note->setWordWrap(true);
     note->setFixedWidth(TEXT_WIDTH);
 
@@ -45,9 +52,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     top->addWidget(icon);
     top->addLayout(text, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("了解"));
+    auto* ok = new QPushButton(tr("了解"));
     ok->setDefault(true);
-    auto* help = new QPushButton(QStringLiteral("ヘルプ"));
+    auto* help = new QPushButton(tr("ヘルプ"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, &CAboutDlg::helpRequested);
     auto* buttons = new QHBoxLayout;

@@ -1,8 +1,6 @@
 #include "calc_app.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 
 #include "about_dlg.h"
 #include "command_line.h"
@@ -13,6 +11,7 @@
 #include "message.h"
 #include "session_file.h"
 #include "session_keeper.h"
+#include "ui_language.h"
 
 namespace {
 
@@ -35,16 +34,8 @@ CalcApp::~CalcApp() {
         running_app = nullptr;
 }
 
-void CalcApp::loadTranslations() {
-    // Qt's own texts (standard buttons, the font dialog) in Japanese too.
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    if (m_qtTranslator.load(QStringLiteral("qtbase_ja"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&m_qtTranslator);
-}
-
 void CalcApp::initInstance(const QStringList& arguments) {
-    loadTranslations();
+    install_window_language();
     // Only the exit command ends the program; closing just hides.
     QApplication::setQuitOnLastWindowClosed(false);
     set_fatal_error_hook(show_fatal_error);

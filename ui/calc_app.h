@@ -1,11 +1,10 @@
-// The application: start-up in order (translations, the scanner's error
+// The application: start-up in order (the language, the scanner's error
 // hook, the window with its console), the help, the About box and the exit
 // command. One CalcApp lives beside the QApplication for the whole run.
 #pragma once
 
 #include <QObject>
 #include <QStringList>
-#include <QTranslator>
 
 #include <memory>
 
@@ -39,11 +38,8 @@ public slots:
     void exit();
 
 private:
-    void loadTranslations();
-
     std::unique_ptr<MainFrame> m_frame;
     std::unique_ptr<SessionKeeper> m_session;   // goes before the frame
     DesktopPresence* m_desktop = nullptr;  // a child of the frame
-    QTranslator m_qtTranslator;
     QStringList m_helpFolders;
 };

@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -95,6 +97,28 @@ CalcView::~CalcView() {
 void CalcView::setPrecision(int digits) {
     m_precision = digits;
     m_evaluator->setPrecision(digits);
+}
+
+void CalcView::contextMenuEvent(QContextMenuEvent* event) {
+    // Qt's own menu, with the Edit menu's words for the commands both have,
+    // so that each command has one name.
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    const struct {
+        const char* name;   // Qt's object name for the action
+        const char* text;
+    } same_as_edit_menu[] = {
+        {"edit-undo", QT_TRANSLATE_NOOP("MainFrame", "元に戻す(&U)\tCtrl+Z")},
+        {"edit-cut", QT_TRANSLATE_NOOP("MainFrame", "切り取り(&T)\tCtrl+X")},
+        {"edit-copy", QT_TRANSLATE_NOOP("MainFrame", "コピー(&C)\tCtrl+C")},
+        {"edit-paste", QT_TRANSLATE_NOOP("MainFrame", "貼り付け(&P)\tCtrl+V")},
+        {"select-all", QT_TRANSLATE_NOOP("MainFrame", "全て選択(&A)\tCtrl+A")},
+    };
+    for (QAction* action : menu->actions()) {
+        for (const auto& item : same_as_edit_menu)
+            if (action->objectName() == QLatin1String(item.name))
+                action->setText(QCoreApplication::translate("MainFrame", item.text));
+    }
+    menu->exec(event->globalPos());
 }
 
 void CalcView::keyPressEvent(QKeyEvent* event) {
@@ -482,14 +506,14 @@ QString CalcView::statusText() const {
         return QString();
     QString text;
     if (m_cancelling)
-        text = QStringLiteral("中止しています…");
+        text = tr("中止しています…");
     else if (m_total > 1)
-        text = QStringLiteral("計算中: %1 / %2 行 (Escで中止)").arg(m_done).arg(m_total);
+        text = tr("計算中: %1 / %2 行 (Escで中止)").arg(m_done).arg(m_total);
     else
-        text = QStringLiteral("計算中: %1 秒 (Escで中止)")
+        text = tr("計算中: %1 秒 (Escで中止)")
                    .arg(double(m_lineClock.elapsed()) / 1000.0, 0, 'f', 1);
     if (!m_held.isEmpty())
-        text += QStringLiteral(" — 入力は計算が終わってから反映します");
+        text += tr(" — 入力は計算が終わってから反映します");
     return text;
 }
 

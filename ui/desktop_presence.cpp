@@ -12,10 +12,10 @@
 DesktopPresence::DesktopPresence(MainFrame* frame)
     : QObject(frame), m_frame(frame), m_trayMenu(std::make_unique<QMenu>()),
       m_trayIcon(new QSystemTrayIcon(QIcon(QStringLiteral(":/tarvix.png")), this)) {
-    QAction* open = m_trayMenu->addAction(QStringLiteral("開く(&O)"), this, &DesktopPresence::summon);
+    QAction* open = m_trayMenu->addAction(tr("開く(&O)"), this, &DesktopPresence::summon);
     m_trayMenu->setDefaultAction(open);  // shown in bold
     m_trayMenu->addSeparator();
-    m_trayMenu->addAction(QStringLiteral("Tarvixの終了(&X)"), frame, &MainFrame::exitRequested);
+    m_trayMenu->addAction(tr("Tarvixの終了(&X)"), frame, &MainFrame::exitRequested);
 
     m_trayIcon->setToolTip(QStringLiteral("Tarvix " TARVIX_VERSION));
     m_trayIcon->setContextMenu(m_trayMenu.get());
@@ -80,7 +80,7 @@ std::optional<int> leave_to_running_copy(SingleInstance& instance) {
     case SingleInstance::Outcome::ActivatedOther:
         return 0;
     case SingleInstance::Outcome::OtherUnreachable:
-        show_message(nullptr, APP_TITLE + QStringLiteral("は既に起動しています"));
+        show_message(nullptr, DesktopPresence::tr("%1は既に起動しています").arg(APP_TITLE));
         return 1;
     case SingleInstance::Outcome::First:
     case SingleInstance::Outcome::Unguarded:  // no private place for the guard: run unguarded

@@ -4,13 +4,17 @@
 #include <string>
 
 #include "language.h"
+#include "ui_language.h"
 
 EvaluationThread::EvaluationThread(QObject* parent) : QObject(parent), m_worker(new QObject) {
     m_thread.setObjectName(QStringLiteral("evaluator"));
     m_worker->moveToThread(&m_thread);
     // The evaluator is made, used and destroyed on the worker's thread: the
     // language's state belongs to the thread that uses it.
-    connect(&m_thread, &QThread::started, m_worker, [this] { m_calc = std::make_unique<evaluator>(); });
+    connect(&m_thread, &QThread::started, m_worker, [this, language = window_language()] {
+        m_calc = std::make_unique<evaluator>();
+        m_calc->set_language(language);
+    });
     connect(&m_thread, &QThread::finished, m_worker, [this] { m_calc.reset(); });
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
@@ -60,7 +64,7 @@ void EvaluationThread::run(quint64 job, const QString& line) {
     QString failure;
     const bool skipped = job <= m_cancelledUpTo.load();
     if (skipped) {
-        output = QString::fromStdString(evaluator::interrupted_line());
+        output = QString::fromStdString(evaluator::interrupted_line(m_calc->language()));
         isError = true;
     } else {
         try {
@@ -69,7 +73,7 @@ void EvaluationThread::run(quint64 job, const QString& line) {
             isError = result.what == line_result::kind::error ||
                       result.what == line_result::kind::too_long;
         } catch (const std::bad_alloc&) {
-            failure = QStringLiteral("メモリが足りないため、この行を計算できませんでした。");
+            failure = tr("メモリが足りないため、この行を計算できませんでした。");
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }

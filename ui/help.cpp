@@ -6,6 +6,7 @@
 
 #include "help_window.h"
 #include "message.h"
+#include "ui_language.h"
 
 QStringList default_help_folders() {
     const QDir program(QCoreApplication::applicationDirPath());
@@ -16,27 +17,35 @@ QStringList default_help_folders() {
     };
 }
 
-QString find_help_file(const QStringList& folders) {
-    for (const QString& folder : folders) {
-        const QFileInfo file(QDir(folder), QStringLiteral("index.html"));
-        if (file.isFile())
-            return file.absoluteFilePath();
+QString help_file_name(message_language language) {
+    return language == message_language::english ? QStringLiteral("index.en.html")
+                                            : QStringLiteral("index.html");
+}
+
+QString find_help_file(const QStringList& folders, message_language language) {
+    // The page in the window's language, else the Japanese one.
+    for (const QString& name : {help_file_name(language), help_file_name(message_language::japanese)}) {
+        for (const QString& folder : folders) {
+            const QFileInfo file(QDir(folder), name);
+            if (file.isFile())
+                return file.absoluteFilePath();
+        }
     }
     return {};
 }
 
 void open_help(QWidget* parent, const QStringList& folders) {
-    const QString file = find_help_file(folders);
+    const QString file = find_help_file(folders, window_language());
     if (file.isEmpty()) {
         QStringList looked_at;
         for (const QString& folder : folders)
-            looked_at << QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("index.html")));
-        show_message(parent, QStringLiteral("ヘルプ（HTML）ファイルが見つかりません。探した場所：\n")
+            looked_at << QDir::toNativeSeparators(QDir(folder).filePath(help_file_name(window_language())));
+        show_message(parent, QCoreApplication::translate("help", "ヘルプ（HTML）ファイルが見つかりません。探した場所：\n")
                                  + looked_at.join(u'\n'));
         return;
     }
     if (!QFileInfo(file).isReadable()) {
-        show_message(parent, QStringLiteral("ヘルプ (HTML) ファイルを開けません"));
+        show_message(parent, QCoreApplication::translate("help", "ヘルプ (HTML) ファイルを開けません"));
         return;
     }
     auto* window = parent != nullptr

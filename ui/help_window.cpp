@@ -15,7 +15,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     // On top like the calculator's window, or the help would open behind it.
     : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("help"));
-    setWindowTitle(QStringLiteral("Tarvix ヘルプ"));
+    setWindowTitle(tr("Tarvix ヘルプ"));
     resize(720, 640);
 
     m_browser = new QTextBrowser;
@@ -24,41 +24,41 @@ HelpWindow::HelpWindow(QWidget* parent)
     setCentralWidget(m_browser);
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = m_browser->documentTitle();
-        setWindowTitle(title.isEmpty() ? QStringLiteral("Tarvix ヘルプ") : title);
+        setWindowTitle(title.isEmpty() ? tr("Tarvix ヘルプ") : title);
     });
 
-    QToolBar* navigation = addToolBar(QStringLiteral("移動"));
+    QToolBar* navigation = addToolBar(tr("移動"));
     navigation->setMovable(false);
-    QAction* back = navigation->addAction(QStringLiteral("◀ 戻る"), m_browser, &QTextBrowser::backward);
+    QAction* back = navigation->addAction(tr("◀ 戻る"), m_browser, &QTextBrowser::backward);
     back->setShortcut(QKeySequence::Back);
     back->setEnabled(false);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
-    QAction* forward = navigation->addAction(QStringLiteral("進む ▶"), m_browser, &QTextBrowser::forward);
+    QAction* forward = navigation->addAction(tr("進む ▶"), m_browser, &QTextBrowser::forward);
     forward->setShortcut(QKeySequence::Forward);
     forward->setEnabled(false);
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     navigation->addSeparator();
-    navigation->addAction(QStringLiteral("拡大"), QKeySequence::ZoomIn, m_browser,
+    navigation->addAction(tr("拡大"), QKeySequence::ZoomIn, m_browser,
                           [this] { m_browser->zoomIn(2); });
-    navigation->addAction(QStringLiteral("縮小"), QKeySequence::ZoomOut, m_browser,
+    navigation->addAction(tr("縮小"), QKeySequence::ZoomOut, m_browser,
                           [this] { m_browser->zoomOut(2); });
     navigation->addSeparator();
-    navigation->addAction(QStringLiteral("検索"), QKeySequence::Find, this, &HelpWindow::startFind);
+    navigation->addAction(tr("検索"), QKeySequence::Find, this, &HelpWindow::startFind);
 
-    m_findBar = new QToolBar(QStringLiteral("検索"));
+    m_findBar = new QToolBar(tr("検索"));
     m_findBar->setMovable(false);
     addToolBar(Qt::BottomToolBarArea, m_findBar);
     m_findField = new QLineEdit;
     m_findField->setObjectName(QStringLiteral("find"));
-    m_findField->setPlaceholderText(QStringLiteral("検索する文字列"));
+    m_findField->setPlaceholderText(tr("検索する文字列"));
     m_findField->setMaximumWidth(240);
     m_findStatus = new QLabel;
-    m_findBar->addWidget(new QLabel(QStringLiteral("検索：")));
+    m_findBar->addWidget(new QLabel(tr("検索：")));
     m_findBar->addWidget(m_findField);
-    m_findBar->addAction(QStringLiteral("次へ"), this, [this] { findNext(); });
-    m_findBar->addAction(QStringLiteral("前へ"), this, [this] { findNext(true); });
+    m_findBar->addAction(tr("次へ"), this, [this] { findNext(); });
+    m_findBar->addAction(tr("前へ"), this, [this] { findNext(true); });
     m_findBar->addWidget(m_findStatus);
-    QAction* close_find = m_findBar->addAction(QStringLiteral("閉じる"), m_findBar, &QToolBar::hide);
+    QAction* close_find = m_findBar->addAction(tr("閉じる"), m_findBar, &QToolBar::hide);
     close_find->setShortcut(Qt::Key_Escape);
     close_find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_findField, &QLineEdit::returnPressed, this, [this] { findNext(); });
@@ -91,6 +91,6 @@ bool HelpWindow::findNext(bool backward) {
         m_browser->setTextCursor(cursor);
         found = m_browser->find(text, flags);
     }
-    m_findStatus->setText(found ? QString() : QStringLiteral("見つかりません"));
+    m_findStatus->setText(found ? QString() : tr("見つかりません"));
     return found;
 }

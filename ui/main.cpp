@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "desktop_presence.h"
 #include "settings.h"
+#include "ui_language.h"
 
 int main(int argc, char* argv[]) {
     if (std::optional<int> status = answer_info_options(argc, argv))
@@ -13,8 +14,11 @@ int main(int argc, char* argv[]) {
     // Qt would abort without a display; say what to use instead.
     preferXWayland();
     if (!displayReachable()) {
-        std::fputs("tarvix: 画面（X11またはWaylandのディスプレイ）に接続できないため、"
-                   "ウィンドウを開けません。端末では tarvix-cli で計算できます。\n",
+        std::fputs(desktop_language() == message_language::english
+                       ? "tarvix: cannot open the window: no display (X11 or Wayland) is "
+                         "reachable. In a terminal, tarvix-cli calculates the same way.\n"
+                       : "tarvix: 画面（X11またはWaylandのディスプレイ）に接続できないため、"
+                         "ウィンドウを開けません。端末では tarvix-cli で計算できます。\n",
                    stderr);
         return 1;
     }
@@ -22,6 +26,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(settings::APPLICATION);
     QApplication::setOrganizationName(settings::ORGANIZATION);
     QApplication::setDesktopFileName(QStringLiteral("tarvix"));
+    // Before the first word is shown, the second-copy message included.
+    install_window_language();
     // One copy per user: a later start brings the running one forward and ends.
     SingleInstance instance;
     if (std::optional<int> status = leave_to_running_copy(instance))

@@ -151,26 +151,26 @@ void MainFrame::buildMenus() {
     QMenuBar* bar = menuBar();
     // A "\t" in an item's text shows the key beside it; the keys themselves
     // are handled by the console.
-    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    QMenu* file = bar->addMenu(tr("ファイル(&F)"));
     QAction* fresh = file->addAction(tr("新規(&N)\tCtrl+N"), this, &MainFrame::newConsole);
     fresh->setShortcut(QKeySequence::New);
-    connect(file->addAction(QStringLiteral("閉じる(&C)\tEsc")), &QAction::triggered,
+    connect(file->addAction(tr("閉じる(&C)\tEsc")), &QAction::triggered,
             this, &MainFrame::hideOrMinimise);
     file->addSeparator();
-    connect(file->addAction(QStringLiteral("Tarvixの終了(&X)")), &QAction::triggered,
+    connect(file->addAction(tr("Tarvixの終了(&X)")), &QAction::triggered,
             this, &MainFrame::exitRequested);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    QAction* undo = edit->addAction(QStringLiteral("元に戻す(&U)\tCtrl+Z"), m_view, &CalcView::undo);
+    QMenu* edit = bar->addMenu(tr("編集(&E)"));
+    QAction* undo = edit->addAction(tr("元に戻す(&U)\tCtrl+Z"), m_view, &CalcView::undo);
     edit->addSeparator();
-    QAction* cut = edit->addAction(QStringLiteral("切り取り(&T)\tCtrl+X"), m_view, &CalcView::cut);
-    QAction* copy = edit->addAction(QStringLiteral("コピー(&C)\tCtrl+C"), m_view, &CalcView::copy);
+    QAction* cut = edit->addAction(tr("切り取り(&T)\tCtrl+X"), m_view, &CalcView::cut);
+    QAction* copy = edit->addAction(tr("コピー(&C)\tCtrl+C"), m_view, &CalcView::copy);
     // Ctrl+C with nothing selected copies the value of the caret's line.
     QAction* copyValue = edit->addAction(tr("結果をコピー(&R)\tCtrl+C"), m_view, &CalcView::copyValue);
-    QAction* paste = edit->addAction(QStringLiteral("貼り付け(&P)\tCtrl+V"), m_view,
+    QAction* paste = edit->addAction(tr("貼り付け(&P)\tCtrl+V"), m_view,
                                      &CalcView::pasteClipboard);
     edit->addSeparator();
-    edit->addAction(QStringLiteral("全て選択(&A)\tCtrl+A"), m_view, &CalcView::selectAll);
+    edit->addAction(tr("全て選択(&A)\tCtrl+A"), m_view, &CalcView::selectAll);
     edit->addSeparator();
     edit->addAction(tr("再計算(&L)\tF9"), m_view, &CalcView::recalculate);
     edit->addAction(tr("カーソル行から再計算(&D)\tShift+F9"), m_view, &CalcView::recalculateFromCaret);
@@ -195,15 +195,15 @@ void MainFrame::buildMenus() {
         copyValue->setEnabled(!m_view->textCursor().hasSelection() && !m_view->valueAtCaret().isEmpty());
     });
 
-    QMenu* options = bar->addMenu(QStringLiteral("設定(&S)"));
-    options->addAction(QStringLiteral("フォント(&F)..."), m_view, &CalcView::chooseFont);
-    options->addAction(QStringLiteral("オプション(&O)..."), this, &MainFrame::runOptions);
+    QMenu* options = bar->addMenu(tr("設定(&S)"));
+    options->addAction(tr("フォント(&F)..."), m_view, &CalcView::chooseFont);
+    options->addAction(tr("オプション(&O)..."), this, &MainFrame::runOptions);
 
-    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    QAction* contents = help->addAction(QStringLiteral("目次(&C)\tF1"), this,
+    QMenu* help = bar->addMenu(tr("ヘルプ(&H)"));
+    QAction* contents = help->addAction(tr("目次(&C)\tF1"), this,
                                         &MainFrame::helpRequested);
     help->addSeparator();
-    help->addAction(QStringLiteral("Tarvixについて(&A)..."), this, &MainFrame::aboutRequested);
+    help->addAction(tr("Tarvixについて(&A)..."), this, &MainFrame::aboutRequested);
 
     // F1 opens the help, as the menu shows.
     auto* f1 = new QAction(this);
@@ -287,8 +287,7 @@ void MainFrame::registerStoredHotKey() {
         show_message(this, tr("呼び出しキーの文字を打つキーがこのキーボードにありません。"
                               "「設定」-「オプション」で変更してください。"));
     else if (result != HotKeyResult::Registered)
-        show_message(this, QStringLiteral(
-            "呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
+        show_message(this, tr("呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
 }
 
 void MainFrame::shutDown() {
@@ -341,7 +340,7 @@ void MainFrame::runOptions() {
         if (result == HotKeyResult::NoKey)
             show_message(this, tr("指定された呼び出しキーの文字を打つキーがこのキーボードにありません。"));
         else
-            show_message(this, QStringLiteral("指定された呼び出しキーは既に使われています。"));
+            show_message(this, tr("指定された呼び出しキーは既に使われています。"));
     }
     // Cancelled after a key was refused: the old key was released for the
     // attempt, so take it back rather than leave the window without one.

@@ -17,16 +17,17 @@
 #include "hot_key.h"
 #include "language.h"
 #include "message.h"
+#include "settings.h"
 
 OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* parent)
     : QDialog(parent),
       m_nHotKeyMod(hot_key_mod),
       m_nHotKeyChar(hot_key_char),
       m_nPrecision(precision) {
-    setWindowTitle(QStringLiteral("オプション"));
+    setWindowTitle(tr("オプション"));
 
-    auto* precision_box = new QGroupBox(QStringLiteral("精度"));
-    auto* precision_label = new QLabel(QStringLiteral("精度(&P)："));
+    auto* precision_box = new QGroupBox(tr("精度"));
+    auto* precision_label = new QLabel(tr("精度(&P)："));
     m_precision = new QLineEdit;
     m_precision->setObjectName(QStringLiteral("precision"));
     m_precision->setValidator(
@@ -35,21 +36,25 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     precision_label->setBuddy(m_precision);
     auto* precision_row = new QHBoxLayout;
     precision_row->addWidget(precision_label);
-    precision_row->addWidget(new QLabel(QStringLiteral("10進で")));
+    precision_row->addWidget(new QLabel(tr("10進で")));
     precision_row->addWidget(m_precision);
-    precision_row->addWidget(new QLabel(QStringLiteral("桁（6～2,000）")));
+    precision_row->addWidget(new QLabel(tr("桁（6～2,000）")));
     precision_row->addStretch();
-    auto* restart_note = new QLabel(QStringLiteral("精度を上げたときは，Tarvixを再起動してください。"));
-    restart_note->setWordWrap(true);
+    // Why 適用 is greyed out, while the precision is out of range.
+    m_precisionProblem = new QLabel;
+    m_precisionProblem->setObjectName(QStringLiteral("precisionProblem"));
+    QPalette warning = m_precisionProblem->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
+    m_precisionProblem->setPalette(warning);
     auto* precision_layout = new QVBoxLayout(precision_box);
     precision_layout->addLayout(precision_row);
-    precision_layout->addWidget(restart_note);
+    precision_layout->addWidget(m_precisionProblem);
 
-    auto* key_box = new QGroupBox(QStringLiteral("呼び出しキー（ホットキー）"));
+    auto* key_box = new QGroupBox(tr("呼び出しキー（ホットキー）"));
     m_alt = new QCheckBox(QStringLiteral("Alt"));
     m_ctrl = new QCheckBox(QStringLiteral("Ctrl"));
     m_shift = new QCheckBox(QStringLiteral("Shift"));
-    m_win = new QCheckBox(QStringLiteral("Win"));
+    m_win = new QCheckBox(QStringLiteral("Super"));
     m_alt->setObjectName(QStringLiteral("alt"));
     m_ctrl->setObjectName(QStringLiteral("ctrl"));
     m_shift->setObjectName(QStringLiteral("shift"));
@@ -57,7 +62,7 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     auto* modifier_row = new QHBoxLayout;
     for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_win})
         modifier_row->addWidget(box);
-    auto* key_label = new QLabel(QStringLiteral("図形キー(&G)："));
+    auto* key_label = new QLabel(tr("図形キー(&G)："));
     m_key = new QLineEdit;
     m_key->setObjectName(QStringLiteral("key"));
     m_key->setFixedWidth(m_key->fontMetrics().horizontalAdvance(u'W') * 6);
@@ -86,17 +91,34 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     scheme_row->addWidget(m_colorScheme);
     scheme_row->addStretch();
 
-    m_autostart = new QCheckBox(QStringLiteral("ログイン時に起動する"));
+    m_autostart = new QCheckBox(tr("ログイン時に起動する"));
     m_autostart->setObjectName(QStringLiteral("autostart"));
     m_autostart->setChecked(autostart_enabled());
 
     m_keepSession = new QCheckBox(tr("コンソールの内容と変数を次の起動に引き継ぐ(&K)"));
     m_keepSession->setObjectName(QStringLiteral("keepSession"));
 
-    m_ok = new QPushButton(QStringLiteral("適用(&A)"));
+    // The language takes effect at the next start: every window's words
+    // are made once, when the window is.
+    auto* language_label = new QLabel(tr("言語(&L)："));
+    m_language = new QComboBox;
+    m_language->setObjectName(QStringLiteral("language"));
+    m_language->addItem(tr("自動"), static_cast<int>(settings::language_choice::automatic));
+    m_language->addItem(QStringLiteral("日本語"), static_cast<int>(settings::language_choice::japanese));
+    m_language->addItem(QStringLiteral("English"), static_cast<int>(settings::language_choice::english));
+    m_language->setCurrentIndex(m_language->findData(static_cast<int>(settings::read_language())));
+    language_label->setBuddy(m_language);
+    auto* language_note = new QLabel(tr("次回の起動から"));
+    auto* language_row = new QHBoxLayout;
+    language_row->addWidget(language_label);
+    language_row->addWidget(m_language);
+    language_row->addWidget(language_note);
+    language_row->addStretch();
+
+    m_ok = new QPushButton(tr("適用(&A)"));
     m_ok->setObjectName(QStringLiteral("ok"));
     m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
+    auto* cancel = new QPushButton(tr("キャンセル"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -111,6 +133,7 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     layout->addLayout(scheme_row);
     layout->addWidget(m_autostart);
     layout->addWidget(m_keepSession);
+    layout->addLayout(language_row);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -122,7 +145,8 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     setTabOrder(m_key, m_colorScheme);
     setTabOrder(m_colorScheme, m_autostart);
     setTabOrder(m_autostart, m_keepSession);
-    setTabOrder(m_keepSession, m_ok);
+    setTabOrder(m_keepSession, m_language);
+    setTabOrder(m_language, m_ok);
     setTabOrder(m_ok, cancel);
 
     m_alt->setChecked(m_nHotKeyMod & HOTKEY_ALT);
@@ -175,12 +199,15 @@ void OptionDlg::validate() {
     m_nPrecision = leadingInteger(m_precision->text());
     const QString key = upperKey();
     const bool key_ok = key >= QLatin1String("A") && key <= QLatin1String("Z");
-    m_ok->setEnabled(m_nHotKeyMod != 0 && key_ok && m_nPrecision >= evaluator::min_digits
-                     && m_nPrecision <= evaluator::max_digits);
+    const bool precision_ok = m_nPrecision >= evaluator::min_digits && m_nPrecision <= evaluator::max_digits;
+    m_precisionProblem->setText(precision_ok ? QString()
+                                             : tr("精度は6～2,000桁の範囲で指定してください。"));
+    m_precisionProblem->setVisible(!precision_ok);
+    m_ok->setEnabled(m_nHotKeyMod != 0 && key_ok && precision_ok);
 }
 
 void OptionDlg::setHotKeyDescription(const QString& description) {
-    m_keyDescription->setText(QStringLiteral("デスクトップでの呼び出しキー：") + description);
+    m_keyDescription->setText(tr("デスクトップでの呼び出しキー：") + description);
     m_keyDescription->setVisible(!description.isEmpty());
 }
 
@@ -206,6 +233,7 @@ void OptionDlg::accept() {
     // so an entry edited by hand is left alone.
     QString reason;
     if (m_autostart->isChecked() != autostart_enabled() && !set_autostart(m_autostart->isChecked(), &reason))
-        show_message(this, QStringLiteral("ログイン時の起動の設定を書き込めません：") + reason);
+        show_message(this, tr("ログイン時の起動の設定を書き込めません：") + reason);
+    settings::write_language(static_cast<settings::language_choice>(m_language->currentData().toInt()));
     QDialog::accept();
 }

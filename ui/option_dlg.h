@@ -1,8 +1,10 @@
 // The options dialog: the working precision, the global hot key, light or
-// dark colours and starting at login (applied on OK, from the autostart entry's presence). OK
+// dark colours, starting at login (applied on OK, from the autostart entry's
+// presence) and the language (stored on OK, used from the next start). OK
 // ("適用(&A)") is enabled only while at least one modifier is checked, the
 // key text is a letter A to Z (lower case counts as upper case; of a longer
-// text the first letter is taken) and the precision is 6 to 2000.
+// text the first letter is taken) and the precision is 6 to 2000; a
+// precision out of range is explained beside the field.
 #pragma once
 
 #include <QDialog>
@@ -58,9 +60,11 @@ private:
     QCheckBox* m_shift;
     QCheckBox* m_win;
     QLineEdit* m_key;
+    QLabel* m_precisionProblem;
     QLabel* m_keyDescription;
     QComboBox* m_colorScheme;
     QCheckBox* m_autostart;
     QCheckBox* m_keepSession;
+    QComboBox* m_language;
     QPushButton* m_ok;
 };

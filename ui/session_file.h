@@ -7,7 +7,7 @@
 //      "kinds": "iiri",                  one letter a line: input, result, error
 //      "variables": [{"name": "x", "value": "0.000000001414213562373095048e9"}]}
 //
-// Values are exact texts (lf_to_exact_text): every limb comes back.
+// Values are exact texts (evaluator::variables): every limb comes back.
 #pragma once
 
 #include <QByteArray>

@@ -33,6 +33,17 @@ const setting table[] = {
     {key::replace_results, "ReplaceResults", QMetaType::Bool, true},
     {key::color_scheme, "ColorScheme", QMetaType::Int, 0},
     {key::keep_session, "KeepSession", QMetaType::Bool, true},
+    {key::language, "Language", QMetaType::QString, QStringLiteral("auto")},
+};
+
+// How the language choices are stored.
+const struct {
+    language_choice choice;
+    const char* stored;
+} language_names[] = {
+    {language_choice::automatic, "auto"},
+    {language_choice::japanese, "ja"},
+    {language_choice::english, "en"},
 };
 
 const setting& row(key k) {
@@ -122,5 +133,19 @@ QFont read_font() {
 }
 
 void write_font(const QFont& font) { write(key::font, font.toString()); }
+
+language_choice read_language() {
+    const QString value = stored(key::language).toString();
+    for (const auto& n : language_names)
+        if (value == QLatin1String(n.stored))
+            return n.choice;
+    return language_choice::automatic;
+}
+
+void write_language(language_choice choice) {
+    for (const auto& n : language_names)
+        if (n.choice == choice)
+            write(key::language, QLatin1String(n.stored));
+}
 
 }  // namespace settings

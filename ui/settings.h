@@ -30,7 +30,11 @@ enum class key {
                     // the new result goes in above the old one)
     color_scheme,   // int: ColorScheme, light or dark colours or the desktop's
     keep_session,   // bool: the console and variables are kept between runs
+    language,       // string: "auto", "ja" or "en" (language_choice)
 };
+
+// The setting 言語 / Language: the desktop's language, or one chosen.
+enum class language_choice { automatic, japanese, english };
 
 // The name a setting is stored under, and its default.
 QString name(key k);
@@ -65,5 +69,9 @@ QFont read_font();
 inline constexpr int MIN_FONT_POINTS = 6;
 inline constexpr int MAX_FONT_POINTS = 72;
 void write_font(const QFont& font);
+
+// The language setting; anything but "ja" and "en" reads as automatic.
+language_choice read_language();
+void write_language(language_choice choice);
 
 }  // namespace settings

@@ -52,8 +52,11 @@ protected:
         return path;
     }
 
+    // The locale the program runs in; the error lines' language follows it.
+    std::string locale = "C.UTF-8";
+
     result run(std::initializer_list<std::string> args, const std::string& input = "") {
-        std::string command = quoted(TARVIX_CLI);
+        std::string command = "env -u LANGUAGE -u LC_MESSAGES LC_ALL=" + locale + " " + quoted(TARVIX_CLI);
         for (const std::string& arg : args) command += " " + quoted(arg);
         command += " <" + quoted(file("in", input)) + " >" + quoted(dir / "out") + " 2>" +
                    quoted(dir / "err");
@@ -76,9 +79,23 @@ TEST_F(CliTest, WritesWhatTheWindowInsertsBelowEachLine) {
         "y\n"
         "x - 1";   // the last line may lack its line feed
     result r = run({}, script);
-    EXPECT_EQ(r.out, "3\n10\nERR3001: 0除算\nERR1: 構文エラー\nERR3101: 初期化されていない変数\n4\n");
+    EXPECT_EQ(r.out, "3\n10\nERR3001: 0除算\nERR1: 構文エラー: 4文字目\nERR3101: 初期化されていない変数: y\n4\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);   // some lines ended in an error
+}
+
+// The error lines speak the locale's language; the numbers stay.
+TEST_F(CliTest, ErrorLinesFollowTheLocale) {
+    const char* script = "1/0\nsqrt(2)\n";
+    for (const char* japanese : {"C", "POSIX", "C.UTF-8", "ja_JP.UTF-8"}) {
+        locale = japanese;
+        EXPECT_EQ(run({}, script).out,
+                  "ERR3001: 0除算\nERR3101: 初期化されていない変数: sqrt (SQRのことですか?)\n")
+            << japanese;
+    }
+    locale = "en_US.UTF-8";
+    EXPECT_EQ(run({}, script).out,
+              "ERR3001: division by zero\nERR3101: uninitialized variable: sqrt (did you mean SQR?)\n");
 }
 
 // Scripts learn from the status whether every line went through.
@@ -98,8 +115,8 @@ TEST_F(CliTest, ByteOrderMarkAtTheStartIsSkipped) {
     EXPECT_EQ(r.out, "16\n");
     EXPECT_EQ(r.status, 0);
     // Only at the very start, and only the whole mark; an empty file stays empty.
-    EXPECT_EQ(run({}, "1\n" + bom + "2\n").out, "1\nERR1: 構文エラー\n");
-    EXPECT_EQ(run({}, "\xEF\xBB" "1\n").out, "ERR1: 構文エラー\n");
+    EXPECT_EQ(run({}, "1\n" + bom + "2\n").out, "1\nERR1: 構文エラー: 1文字目\n");
+    EXPECT_EQ(run({}, "\xEF\xBB" "1\n").out, "ERR1: 構文エラー: 1文字目\n");
     EXPECT_EQ(run({}, bom).out, "");
 }
 
@@ -117,8 +134,8 @@ TEST_F(CliTest, AnsIsTheLastValuePrinted) {
 
 TEST_F(CliTest, AlignedAndTranscriptLayouts) {
     const char* script = "x = 2\n\nx/4\n1 +\n";
-    EXPECT_EQ(run({"--aligned"}, script).out, "\n\n0.5\nERR1: 構文エラー\n");
-    EXPECT_EQ(run({"--transcript"}, script).out, "x = 2\n\nx/4\n0.5\n1 +\nERR1: 構文エラー\n");
+    EXPECT_EQ(run({"--aligned"}, script).out, "\n\n0.5\nERR1: 構文エラー: 行末\n");
+    EXPECT_EQ(run({"--transcript"}, script).out, "x = 2\n\nx/4\n0.5\n1 +\nERR1: 構文エラー: 行末\n");
     EXPECT_EQ(run({"--transcript", "--aligned"}, "a = 1\na\n").out, "a = 1\n\na\n1\n");
 }
 

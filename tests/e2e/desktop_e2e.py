@@ -215,6 +215,39 @@ def store_screenshots(d):
     d.xdotool("key", "Escape")
 
 
+@case
+def words_follow_the_locale(d):
+    """English menus, help and error lines where the desktop is English;
+    Japanese where it is Japanese and under C. The open Edit menu of each is
+    kept as a screenshot."""
+    for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+        d.env.pop(name, None)
+    for locale, shot, help_title, errors in [
+        ("en_US.UTF-8", "english", "Tarvix Help",
+         ["ERR3101: uninitialized variable: sqrt (did you mean SQR?)", "ERR1: syntax error: column 5"]),
+        ("ja_JP.UTF-8", "japanese", "Tarvix ヘルプ",
+         ["ERR3101: 初期化されていない変数: sqrt (SQRのことですか?)", "ERR1: 構文エラー: 5文字目"]),
+        ("C", "c-locale", "Tarvix ヘルプ",
+         ["ERR3101: 初期化されていない変数: sqrt (SQRのことですか?)", "ERR1: 構文エラー: 5文字目"]),
+    ]:
+        d.env["LANG"] = locale
+        t = Tarvix(d)
+        d.run(["wmctrl", "-i", "-r", t.window(), "-e", "0,40,40,520,300"])
+        t.type_line("sqrt(2)")
+        t.type_line("1 + * 2")
+        text = t.text()
+        for error in errors:
+            check(error in text, f"{locale}: no {error!r} in {text!r}")
+        t.open_menu(lambda: d.xdotool("key", "alt+e"))
+        d.screenshot("edit-menu-" + shot)
+        d.xdotool("key", "Escape")
+        d.xdotool("key", "Escape")
+        d.xdotool("key", "F1")
+        d.run(["wmctrl", "-i", "-c", active_window_named(d, help_title)])
+        t.wait_shown_and_active()
+        t.exit_by_menu()
+
+
 @case.without_desktop
 def no_display(tarvix):
     """Without a display: one clear line, status 1, no Qt abort."""

@@ -189,8 +189,9 @@ TEST_F(Elementary, IntegerPowersOfZeroAndOneEndAtOnce) {
     EXPECT_EQ(error_of([] { lf_ipow(num("0"), num("-2e30000000")); }), 3001);
 }
 
-// Exponents are 32-bit limb counts; leaving that range is an overflow.
-TEST_F(Elementary, ExponentOverflowIsError1001) {
+// Exponents are 32-bit limb counts; leaving that range is an overflow
+// above it and an underflow below it.
+TEST_F(Elementary, ExponentOverflowIsError1001AndUnderflow1002) {
     std::string message;
     EXPECT_EQ(error_of([] { lf_round(num("1.5"), num("1e30")); }, &message), 1001);
     EXPECT_EQ(message, "オーバーフロー");
@@ -200,7 +201,8 @@ TEST_F(Elementary, ExponentOverflowIsError1001) {
     // EPS of a value whose exponent is near the bottom of the range.
     const std::int32_t one = 1;
     const lfloat tiny = lf_from_limbs(1, INT_MIN + 1, &one, 1);
-    EXPECT_EQ(error_of([&] { lf_eps(tiny); }), 1001);
+    EXPECT_EQ(error_of([&] { lf_eps(tiny); }, &message), 1002);
+    EXPECT_EQ(message, "アンダーフロー");
     // The last squaring of the powering is skipped: 2^(2^35) is in range.
     lf_set_precision(6);
     EXPECT_EQ(error_of([] { lf_ipow(num("2"), num("34359738368")); }), 0);

@@ -107,20 +107,20 @@ TEST_F(Exponential, FarArgumentsEndQuickly) {
     EXPECT_EQ(text(r).substr(0, 28), "-2'302'585'090.6914605910239");
 }
 
-TEST_F(Exponential, ExponentOverflowIsError1001) {
+TEST_F(Exponential, ExponentOverflowIsError1001AndUnderflow1002) {
     std::string message;
     EXPECT_EQ(error_of([] { lf_exp(num("1e11")); }, &message), 1001);
     EXPECT_EQ(message, "オーバーフロー");
-    EXPECT_EQ(error_of([] { lf_exp(num("-1e11")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_exp(num("-1e11")); }), 1002);
     EXPECT_EQ(error_of([] { lf_exp(num("1e400")); }), 1001);
     lf_set_precision(6);   // k of 9e17 / ln 2 loses its units in two limbs
     EXPECT_EQ(error_of([] { lf_exp(num("9e17")); }), 1001);
-    EXPECT_EQ(error_of([] { lf_exp(num("-4.6e10")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_exp(num("-4.6e10")); }), 1002);
     EXPECT_EQ(error_of([] { lf_exp(num("4.4e10")); }), 0);   // 10^(1.9e10): in range
     lf_set_precision(15);
-    EXPECT_EQ(error_of([] { lf_exp(num("-1e2000000000")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_exp(num("-1e2000000000")); }), 1002);
     EXPECT_EQ(error_of([] { lf_power(num("2"), num("1e12")); }), 1001);
-    EXPECT_EQ(error_of([] { lf_power(num("0.5"), num("1e12")); }), 1001);
+    EXPECT_EQ(error_of([] { lf_power(num("0.5"), num("1e12")); }), 1002);
     EXPECT_EQ(error_of([] { lf_power(num("10"), num("3e10")); }), 1001);
     EXPECT_EQ(error_of([] { lf_power(num("10"), num("30000000000.5")); }), 1001);
 }

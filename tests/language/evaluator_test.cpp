@@ -15,12 +15,12 @@ INSTANTIATE_TEST_SUITE_P(Lines, EvaluatorLines, ::testing::Values(
     line_case{"# note", ""},
     line_case{"1/0", "ERR3001: 0除算"},
     line_case{"SQR(-1)", "ERR3005: sqr()の実引数が負"},
-    line_case{"y", "ERR3101: 初期化されていない変数"},
-    line_case{"1 +", "ERR1: 構文エラー"},
+    line_case{"y", "ERR3101: 初期化されていない変数: y"},
+    line_case{"1 +", "ERR1: 構文エラー: 行末"},
     line_case{"SIN(1, 2)", "ERR3: 引数の数が違う"},
     line_case{"PI = 3", "ERR4: 関数には代入できない"},
     line_case{"1e99999999999", "ERR1001: オーバーフロー"},
-    line_case{"2+3)", "ERR1: 構文エラー"},
+    line_case{"2+3)", "ERR1: 構文エラー: 4文字目"},
     line_case{"1234567.891", "1'234'567.891"},
     line_case{"1.5e20", "1.5e20"}));
 
@@ -33,27 +33,27 @@ TEST_F(LanguageTest, VariablesLiveFromLineToLine) {
 
 TEST_F(LanguageTest, AFailedAssignmentCreatesNoVariable) {
     EXPECT_EQ(run("z = 1/0"), "ERR3001: 0除算");
-    EXPECT_EQ(run("z"), "ERR3101: 初期化されていない変数");
+    EXPECT_EQ(run("z"), "ERR3101: 初期化されていない変数: z");
     EXPECT_EQ(run("1+1"), "2");
 }
 
 // ANS holds the full value of the last line that printed one: not the
 // rounded text, and not a value written before the line failed.
 TEST_F(LanguageTest, AnsHoldsTheLastPrintedValue) {
-    EXPECT_EQ(run("ANS"), "ERR3101: 初期化されていない変数");
+    EXPECT_EQ(run("ANS"), "ERR3101: 初期化されていない変数: ANS");
     EXPECT_EQ(run("2^0.5"), "1.4142135623731");
     EXPECT_EQ(run("ans*ans"), "2");            // any case, every limb kept
     EXPECT_EQ(run("x = 7"), "");                // an assignment prints nothing
     EXPECT_EQ(run("ANS"), "2");
     EXPECT_EQ(run("# note"), "");
     EXPECT_EQ(run("1/0"), "ERR3001: 0除算");
-    EXPECT_EQ(run("2+3)"), "ERR1: 構文エラー");
+    EXPECT_EQ(run("2+3)"), "ERR1: 構文エラー: 4文字目");
     EXPECT_EQ(run("ANS+1"), "3");
     EXPECT_EQ(run("ANS = 10"), "");             // an ordinary variable
     EXPECT_EQ(run("ANS/4"), "2.5");
     EXPECT_EQ(run("ANS"), "2.5");
     calc.clear_variables();
-    EXPECT_EQ(run("ANS"), "ERR3101: 初期化されていない変数");
+    EXPECT_EQ(run("ANS"), "ERR3101: 初期化されていない変数: ANS");
 }
 
 TEST_F(LanguageTest, TheResultSaysWhatHappened) {
@@ -79,8 +79,8 @@ TEST_F(LanguageTest, TheResultSaysWhatHappened) {
 // input before the line's end, a CR is a space.
 TEST_F(LanguageTest, TheLineIsTheWholeTextGiven) {
     EXPECT_EQ(run("4\r"), "4");
-    EXPECT_EQ(run("4\n5"), "ERR1: 構文エラー");
-    EXPECT_EQ(run(std::string_view("7\0 999", 6)), "ERR1: 構文エラー");
+    EXPECT_EQ(run("4\n5"), "ERR1: 構文エラー: 3文字目");
+    EXPECT_EQ(run(std::string_view("7\0 999", 6)), "ERR1: 構文エラー: 2文字目");
 }
 
 TEST_F(LanguageTest, ALineBeyondTheLimitIsNotEvaluated) {
@@ -95,11 +95,11 @@ TEST_F(LanguageTest, ALineBeyondTheLimitIsNotEvaluated) {
 TEST_F(LanguageTest, EachEvaluatorHasVariablesOfItsOwn) {
     evaluator other;
     EXPECT_EQ(run("x = 1"), "");
-    EXPECT_EQ(other.evaluate("x").text, "ERR3101: 初期化されていない変数");
+    EXPECT_EQ(other.evaluate("x").text, "ERR3101: 初期化されていない変数: x");
     EXPECT_EQ(other.evaluate("x = 2").text, "");
     EXPECT_EQ(run("x"), "1");
     calc.clear_variables();
-    EXPECT_EQ(run("x"), "ERR3101: 初期化されていない変数");
+    EXPECT_EQ(run("x"), "ERR3101: 初期化されていない変数: x");
     EXPECT_EQ(run("SQR(4)"), "2");
     EXPECT_EQ(other.evaluate("x").text, "2");
 }

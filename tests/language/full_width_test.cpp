@@ -26,7 +26,7 @@ TEST_F(LanguageTest, FullWidthLinesEvaluate) {
     EXPECT_EQ(run("3×4"), "12");
     EXPECT_EQ(run("ａ＝７÷２"), "");
     EXPECT_EQ(run("a"), "3.5");
-    EXPECT_EQ(run("１　＋"), "ERR1: 構文エラー");
+    EXPECT_EQ(run("１　＋"), "ERR1: 構文エラー: 行末");
 }
 
 // The limit holds for the line as written: 2666 full-width digits (7998

@@ -25,32 +25,32 @@ INSTANTIATE_TEST_SUITE_P(Operators, GrammarLines, ::testing::Values(
     line_case{"1-+2", "-1"},
     line_case{"+ 5", "5"},
     line_case{"6/-2", "-3"},
-    line_case{"--3", "ERR1: 構文エラー"},
-    line_case{"2*--3", "ERR1: 構文エラー"},
+    line_case{"--3", "ERR1: 構文エラー: 2文字目"},
+    line_case{"2*--3", "ERR1: 構文エラー: 4文字目"},
     line_case{"7/-0", "ERR3001: 0除算"},
-    line_case{"( 1", "ERR1: 構文エラー"},
-    line_case{"2PI", "ERR1: 構文エラー"},
-    line_case{"(1)(2)", "ERR1: 構文エラー"},
-    line_case{"1;2", "ERR1: 構文エラー"},
-    line_case{"1 2", "ERR1: 構文エラー"}));
+    line_case{"( 1", "ERR1: 構文エラー: 行末"},
+    line_case{"2PI", "ERR1: 構文エラー: 2文字目"},
+    line_case{"(1)(2)", "ERR1: 構文エラー: 4文字目"},
+    line_case{"1;2", "ERR1: 構文エラー: 2文字目"},
+    line_case{"1 2", "ERR1: 構文エラー: 3文字目"}));
 
 // Calls: argument counts are checked after the arguments are evaluated.
 INSTANTIATE_TEST_SUITE_P(Calls, GrammarLines, ::testing::Values(
     line_case{"abs(-3)", "3"},
     line_case{"MAX(1,000)", "1"},
     line_case{"ABS", "ERR3: 引数の数が違う"},
-    line_case{"ABS()", "ERR1: 構文エラー"},
+    line_case{"ABS()", "ERR1: 構文エラー: 5文字目"},
     line_case{"MAX(1)", "ERR3: 引数の数が違う"},
     line_case{"SIN(1, 2)", "ERR3: 引数の数が違う"},
     line_case{"SIN(1, 1/0)", "ERR3001: 0除算"},
-    line_case{"EXP(-1e50)", "ERR1001: オーバーフロー"},
-    line_case{"ANGLE(1, 2, 3)", "ERR1: 構文エラー"},
+    line_case{"EXP(-1e50)", "ERR1002: アンダーフロー"},
+    line_case{"ANGLE(1, 2, 3)", "ERR1: 構文エラー: 11文字目"},
     line_case{"PI(2)", "ERR3: 引数の数が違う"},
     line_case{"PI = 1", "ERR4: 関数には代入できない"},
     line_case{"PI = 1/0", "ERR3001: 0除算"},
     line_case{"Sin = 1", "ERR4: 関数には代入できない"},
-    line_case{"q", "ERR3101: 初期化されていない変数"},
-    line_case{"1 + q", "ERR3101: 初期化されていない変数"}));
+    line_case{"q", "ERR3101: 初期化されていない変数: q"},
+    line_case{"1 + q", "ERR3101: 初期化されていない変数: q"}));
 
 TEST_F(LanguageTest, AssignmentIsCaseBlindAndKeepsTheFirstSpelling) {
     EXPECT_EQ(run("x = 2"), "");
@@ -63,7 +63,7 @@ TEST_F(LanguageTest, AssignmentIsCaseBlindAndKeepsTheFirstSpelling) {
 }
 
 TEST_F(LanguageTest, UsingAnUnknownNameCreatesNoVariable) {
-    EXPECT_EQ(run("q = q + 1"), "ERR3101: 初期化されていない変数");
+    EXPECT_EQ(run("q = q + 1"), "ERR3101: 初期化されていない変数: q");
     EXPECT_EQ(variable("q"), nullptr);
 }
 
@@ -84,7 +84,7 @@ std::string power_chain(int operators) {
 // the stack stops at 10000 entries.
 TEST_F(LanguageTest, PowerChainsReachTheStackLimit) {
     EXPECT_EQ(run(power_chain(3332)), "1");
-    EXPECT_EQ(run(power_chain(3333)), "ERR1: 構文エラー");
+    EXPECT_EQ(run(power_chain(3333)), "ERR1: 構文エラー: 6667文字目");
 }
 
 // An error deep in a long chain unwinds through a parser stack on the heap.

@@ -41,7 +41,7 @@ TEST_F(LanguageTest, ACancelRequestInterruptsTheLineAndKeepsTheState) {
 
     lf_clear_cancel();
     EXPECT_EQ(lf_prec_digits, LF_MAX_DIGITS);
-    EXPECT_EQ(run("y"), "ERR3101: 初期化されていない変数");
+    EXPECT_EQ(run("y"), "ERR3101: 初期化されていない変数: y");
     EXPECT_EQ(run("x*2"), "14");
     EXPECT_EQ(run("ARCTAN(0.5)"), arctan);
 }

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScannerLines, ::testing::Values(
 TEST_F(LanguageTest, HighBytesAndNulEndTheInput) {
     EXPECT_EQ(tokens("1 \xE3\x81\x82 2"), "n 1 | end");
     EXPECT_EQ(tokens(std::string("1\0 2", 4)), "n 1 | end");
-    EXPECT_EQ(run("1 \xE3\x81\x82"), "ERR1: 構文エラー");
+    EXPECT_EQ(run("1 \xE3\x81\x82"), "ERR1: 構文エラー: 3文字目");
 }
 
 TEST_F(LanguageTest, NamesComeBackByKind) {

@@ -1,5 +1,6 @@
 // Exponents at the ends of the 32-bit range: results that fit are computed,
-// results that would leave the range raise 1001 instead of wrapping.
+// results that would leave the range raise 1001 above it and 1002 below it
+// instead of wrapping.
 #include <climits>
 
 #include "number_testing.h"
@@ -17,10 +18,10 @@ TEST_F(exponent_range_test, normalize_at_the_limits) {
     std::vector<std::int32_t> carry{999999999, 999999999, 999999999, 500000000};
     EXPECT_TRUE(raises([&] { x.lf_normalize(1, INT_MAX, carry.data(), 4); }, expected_overflow));
     std::vector<std::int32_t> leading_zero{0, 7};
-    EXPECT_TRUE(raises([&] { x.lf_normalize(1, INT_MIN, leading_zero.data(), 2); }, expected_overflow));
+    EXPECT_TRUE(raises([&] { x.lf_normalize(1, INT_MIN, leading_zero.data(), 2); }, expected_underflow));
 }
 
-TEST_F(exponent_range_test, arithmetic_that_leaves_the_range_raises_overflow) {
+TEST_F(exponent_range_test, arithmetic_that_leaves_the_range_raises_overflow_or_underflow) {
     const lfloat huge = from_limbs(1, INT_MAX, {5});
     const lfloat nines = from_limbs(1, INT_MAX, {999999999});
     const lfloat minus_nines = from_limbs(-1, INT_MAX, {999999999});
@@ -32,21 +33,22 @@ TEST_F(exponent_range_test, arithmetic_that_leaves_the_range_raises_overflow) {
         lfloat* (*op)(lfloat*, const lfloat*, const lfloat*);
         const lfloat* a;
         const lfloat* b;
+        const lf_error& expected;
     };
     const row rows[] = {
-        {"huge * huge", lf_mul, &huge, &huge},
-        {"tiny * tiny", lf_mul, &tiny, &tiny},
-        {"product carries into a new top limb", lf_mul, &nines, &two},
-        {"product loses its top limb", lf_mul, &tiny, &limb_unit},
-        {"huge / tiny", lf_div, &huge, &tiny},
-        {"tiny / huge", lf_div, &tiny, &huge},
-        {"quotient one limb above the range", lf_div, &huge, &limb_unit},
-        {"sum carries out of the top limb", lf_add, &nines, &nines},
-        {"difference carries out of the top limb", lf_sub, &nines, &minus_nines},
+        {"huge * huge", lf_mul, &huge, &huge, expected_overflow},
+        {"tiny * tiny", lf_mul, &tiny, &tiny, expected_underflow},
+        {"product carries into a new top limb", lf_mul, &nines, &two, expected_overflow},
+        {"product loses its top limb", lf_mul, &tiny, &limb_unit, expected_underflow},
+        {"huge / tiny", lf_div, &huge, &tiny, expected_overflow},
+        {"tiny / huge", lf_div, &tiny, &huge, expected_underflow},
+        {"quotient one limb above the range", lf_div, &huge, &limb_unit, expected_overflow},
+        {"sum carries out of the top limb", lf_add, &nines, &nines, expected_overflow},
+        {"difference carries out of the top limb", lf_sub, &nines, &minus_nines, expected_overflow},
     };
     for (const row& r : rows) {
         lfloat result("3");
-        EXPECT_TRUE(raises([&] { r.op(&result, r.a, r.b); }, expected_overflow)) << r.what;
+        EXPECT_TRUE(raises([&] { r.op(&result, r.a, r.b); }, r.expected)) << r.what;
     }
 }
 
@@ -77,15 +79,18 @@ TEST_F(exponent_range_test, results_that_fit_are_computed) {
     EXPECT_EQ(lf_compare(&tiny, &huge), -1);
 }
 
-TEST_F(exponent_range_test, output_whose_digit_position_leaves_the_range_raises_overflow) {
-    for (const lfloat& x : {from_limbs(1, INT_MAX, {5}), from_limbs(-1, INT_MIN, {5}),
-                            from_limbs(1, 300000000, {5}), from_limbs(1, -300000000, {5}),
-                            // leading zeros in the first limb take the digit below the range
-                            from_limbs(1, -238609294, {1234567}), from_limbs(-1, -238609294, {999}),
+TEST_F(exponent_range_test, output_whose_digit_position_leaves_the_range_raises_overflow_or_underflow) {
+    for (const lfloat& x : {from_limbs(1, INT_MAX, {5}), from_limbs(1, 300000000, {5}),
                             // rounding up to the next power of ten takes it above
                             from_limbs(1, 238609295, {999999999, 999999999})}) {
         EXPECT_TRUE(raises([&] { (void)text_of(x); }, expected_overflow)) << x.exp();
         EXPECT_TRUE(raises([&] { (void)x.lf_to_double(); }, expected_overflow)) << x.exp();
+    }
+    for (const lfloat& x : {from_limbs(-1, INT_MIN, {5}), from_limbs(1, -300000000, {5}),
+                            // leading zeros in the first limb take the digit below the range
+                            from_limbs(1, -238609294, {1234567}), from_limbs(-1, -238609294, {999})}) {
+        EXPECT_TRUE(raises([&] { (void)text_of(x); }, expected_underflow)) << x.exp;
+        EXPECT_TRUE(raises([&] { (void)x.lf_to_double(); }, expected_underflow)) << x.exp;
     }
 }
 

@@ -218,12 +218,14 @@ TEST_F(lfloat_test, constants_hold_every_digit_of_their_texts) {
     EXPECT_EQ(text_of(lf_ln2), ln2_2000_decimals);
 }
 
-TEST(lf_exception_test, carries_its_code_and_a_copy_of_its_message) {
-    char message[] = "0除算";
-    const lf_exception error(3001, message);
-    std::memset(message, 'x', sizeof message - 1);
-    EXPECT_EQ(error.code, 3001);
-    EXPECT_STREQ(error.what(), "0除算");
+TEST(lf_exception_test, carries_its_error_and_a_copy_of_its_detail) {
+    char detail[] = "x1";
+    const lf_exception error(lf_errors::uninitialized_variable, detail);
+    std::memset(detail, 'y', sizeof detail - 1);
+    EXPECT_EQ(error.code, 3101);
+    EXPECT_STREQ(error.what(), "初期化されていない変数");
+    EXPECT_STREQ(error.error.text(lf_language::english), "uninitialized variable");
+    EXPECT_EQ(error.detail, "x1");
 
     try {
         lf_raise(lf_errors::overflow);

@@ -101,13 +101,17 @@ TEST_F(number_text_test, exponents_out_of_range_raise_overflow) {
         "1e2147483647",     // one digit before the point
         "12e2147483647",    // two digits before the point
         "1e99999999999999999999",
-        "1e-2147483649",
-        "0.01e-2147483648",  // the zero after the point moves it below the range
         "-5e+4294967296",
     };
     for (const char* text : texts) {
         lfloat x("42");
         EXPECT_TRUE(raises([&] { lf_from_text(&x, text); }, expected_overflow)) << text;
+        EXPECT_EQ(layout_of(x), zero_layout) << text;
+    }
+    for (const char* text : {"1e-2147483649", "1e-99999999999999999999",
+                             "0.01e-2147483648"}) {  // the zero after the point moves it below
+        lfloat x("42");
+        EXPECT_TRUE(raises([&] { lf_from_text(&x, text); }, expected_underflow)) << text;
         EXPECT_EQ(layout_of(x), zero_layout) << text;
     }
 }

@@ -72,9 +72,10 @@ TEST_F(small_operands_test, scaled_moves_the_exponent_and_checks_its_range) {
     EXPECT_EQ(layout_of(lf_scaled(from_limbs(1, INT_MIN + 1, {7}), -1)), (layout{1, INT_MIN, {7}}));
 
     const lfloat one("1");  // exponent 1: INT_MAX - 1 and INT_MIN - 1 limbs still fit
-    for (std::int64_t limbs : {std::int64_t{INT_MAX}, std::int64_t{INT_MIN} - 2, std::int64_t{LLONG_MAX},
-                               std::int64_t{LLONG_MIN}})
+    for (std::int64_t limbs : {std::int64_t{INT_MAX}, std::int64_t{LLONG_MAX}})
         EXPECT_TRUE(raises([&] { lf_scaled(one, limbs); }, expected_overflow)) << limbs;
+    for (std::int64_t limbs : {std::int64_t{INT_MIN} - 2, std::int64_t{LLONG_MIN}})
+        EXPECT_TRUE(raises([&] { lf_scaled(one, limbs); }, expected_underflow)) << limbs;
 }
 
 }  // namespace

@@ -328,7 +328,7 @@ private slots:
         cursor.insertText("q\n");
         QTest::keyClick(view, Qt::Key_F9);
         QVERIFY(settle(view));
-        QVERIFY(view->toPlainText().startsWith(QStringLiteral("q\nERR3101: 初期化されていない変数\nr=5\n")));
+        QVERIFY(view->toPlainText().startsWith(QStringLiteral("q\nERR3101: 初期化されていない変数: q\nr=5\n")));
     }
 
     // Ctrl+C with nothing selected copies the value on the caret's line, or

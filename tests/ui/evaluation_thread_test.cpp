@@ -68,7 +68,7 @@ private slots:
         evaluator.submit(QStringLiteral("LEN"));
         QTRY_COMPARE(spy.size(), 6);
         QCOMPARE(spy.at(2).at(1).toString(), QStringLiteral("14"));
-        QCOMPARE(spy.at(3).at(1).toString(), QStringLiteral("ERR3101: 初期化されていない変数"));
+        QCOMPARE(spy.at(3).at(1).toString(), QStringLiteral("ERR3101: 初期化されていない変数: y"));
         QCOMPARE(spy.at(5).at(1).toString().size(), 2002);   // still 2000 digits
     }
 

@@ -1,0 +1,20 @@
+// The details an error line may add after "ERR<code>: <message>", in the
+// evaluator's language; private to language/ and its tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "../number/errors.h"
+
+// The built-in, or the way of writing it, that a name not known to Tarvix
+// usually means in other calculators and languages (sqrt -> SQR); null when
+// there is none.
+const char* suggested_spelling(std::string_view name);
+
+// "sqrt (SQRのことですか?)" / "sqrt (did you mean SQR?)", or the bare name.
+std::string unknown_name_detail(std::string_view name, lf_language language);
+
+// Where a syntax error is: "3文字目" / "column 3" for a column counted from
+// 1, "行末" / "end of line" past the last character.
+std::string syntax_error_detail(int column, bool at_end, lf_language language);

@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Fails when a text the window shows lacks its English translation.
+
+Runs lupdate over the code into a copy of each .ts file, as
+tools/update-translations.sh does into the real one, so that a text added
+to the code but not yet to the file counts as missing, then reports every
+message whose translation is unfinished or empty.
+
+usage: translations_complete.py LUPDATE SOURCE_DIR TS_FILE...
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+
+def main():
+    lupdate, source_dir, ts_files = sys.argv[1], sys.argv[2], sys.argv[3:]
+    problems = []
+    with tempfile.TemporaryDirectory() as temp:
+        for ts in ts_files:
+            copy = os.path.join(temp, os.path.basename(ts))
+            shutil.copy(ts, copy)
+            subprocess.run([lupdate, "-silent", "-locations", "none", "-no-obsolete",
+                            "-source-language", "ja", "-target-language", "en",
+                            os.path.join(source_dir, "ui"), os.path.join(source_dir, "platform"),
+                            "-ts", copy], check=True)
+            for context in ET.parse(copy).getroot().iter("context"):
+                name = context.findtext("name")
+                for message in context.iter("message"):
+                    translation = message.find("translation")
+                    if translation.get("type") == "unfinished" or not (translation.text or "").strip():
+                        problems.append(f"{os.path.basename(ts)}: {name}: {message.findtext('source')!r}")
+    for problem in problems:
+        print("untranslated:", problem)
+    if problems:
+        print(f"{len(problems)} texts need an English translation: run tools/update-translations.sh "
+              "and translate them in ui/translations/tarvix_en.ts")
+        return 1
+    print("every text has its translation")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,342 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>Autostart</name>
+    <message>
+        <source>プログラムのパスに改行が含まれています：</source>
+        <translation>The program&apos;s path contains a line break: </translation>
+    </message>
+</context>
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>Tarvixについて</source>
+        <translation>About Tarvix</translation>
+    </message>
+    <message>
+        <source>このソフトウェアはフリーソフトウェアです。自由に配布してかまいません。寄付は歓迎します。
+このソフトウェアは無保証です。使用によって生じたいかなる損害についても、作者は責任を負いません。
+著作権は作者が保持しています。</source>
+        <translation>This software is free software. You may pass it on freely. Donations are welcome.
+This software comes with no warranty. The author is not liable for any damage caused by its use.
+The author holds the copyright.</translation>
+    </message>
+    <message>
+        <source>要望や障害の報告は、ホームページでどうぞ。送金の有無は関係ありません。</source>
+        <translation>Requests and bug reports are welcome on the home page, whether or not you have donated.</translation>
+    </message>
+    <message>
+        <source>了解</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>CalcView</name>
+    <message>
+        <source>中止しています…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>計算中: %1 / %2 行 (Escで中止)</source>
+        <translation>Calculating: line %1 of %2 (Esc stops)</translation>
+    </message>
+    <message>
+        <source>計算中: %1 秒 (Escで中止)</source>
+        <translation>Calculating: %1 s (Esc stops)</translation>
+    </message>
+    <message>
+        <source> — 入力は計算が終わってから反映します</source>
+        <translation> — typing takes effect when the calculation ends</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopPresence</name>
+    <message>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Tarvixの終了(&amp;X)</source>
+        <translation>E&amp;xit Tarvix</translation>
+    </message>
+    <message>
+        <source>%1は既に起動しています</source>
+        <translation>%1 is already running</translation>
+    </message>
+</context>
+<context>
+    <name>EvaluationThread</name>
+    <message>
+        <source>メモリが足りないため、この行を計算できませんでした。</source>
+        <translation>There was not enough memory to calculate this line.</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Tarvix ヘルプ</source>
+        <translation>Tarvix Help</translation>
+    </message>
+    <message>
+        <source>移動</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>◀ 戻る</source>
+        <translation>◀ Back</translation>
+    </message>
+    <message>
+        <source>進む ▶</source>
+        <translation>Forward ▶</translation>
+    </message>
+    <message>
+        <source>拡大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>縮小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>検索する文字列</source>
+        <translation>Text to find</translation>
+    </message>
+    <message>
+        <source>検索：</source>
+        <translation>Find:</translation>
+    </message>
+    <message>
+        <source>次へ</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>前へ</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>Not found</translation>
+    </message>
+</context>
+<context>
+    <name>MainFrame</name>
+    <message>
+        <source>元に戻す(&amp;U)	Ctrl+Z</source>
+        <translation>&amp;Undo	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>切り取り(&amp;T)	Ctrl+X</source>
+        <translation>Cu&amp;t	Ctrl+X</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)	Ctrl+C</source>
+        <translation>&amp;Copy	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>貼り付け(&amp;P)	Ctrl+V</source>
+        <translation>&amp;Paste	Ctrl+V</translation>
+    </message>
+    <message>
+        <source>全て選択(&amp;A)	Ctrl+A</source>
+        <translation>Select &amp;All	Ctrl+A</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>閉じる(&amp;C)	Esc</source>
+        <translation>&amp;Close	Esc</translation>
+    </message>
+    <message>
+        <source>Tarvixの終了(&amp;X)</source>
+        <translation>E&amp;xit Tarvix</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>設定(&amp;S)</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>フォント(&amp;F)...</source>
+        <translation>&amp;Font...</translation>
+    </message>
+    <message>
+        <source>オプション(&amp;O)...</source>
+        <translation>&amp;Options...</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>目次(&amp;C)	F1</source>
+        <translation>&amp;Contents	F1</translation>
+    </message>
+    <message>
+        <source>Tarvixについて(&amp;A)...</source>
+        <translation>&amp;About Tarvix...</translation>
+    </message>
+    <message>
+        <source>呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。</source>
+        <translation>The hot key is already in use. Choose another one in Settings - Options.</translation>
+    </message>
+    <message>
+        <source>指定された呼び出しキーは既に使われています。</source>
+        <translation>The chosen hot key is already in use.</translation>
+    </message>
+    <message>
+        <source>結果をコピー(&amp;R)	Ctrl+C</source>
+        <translation>Copy &amp;Result	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>再計算(&amp;L)	F9</source>
+        <translation>Reca&amp;lculate	F9</translation>
+    </message>
+    <message>
+        <source>カーソル行から再計算(&amp;D)	Shift+F9</source>
+        <translation>Recalculate &amp;Down from the Cursor	Shift+F9</translation>
+    </message>
+    <message>
+        <source>式を入力し Enter で計算します。
+例：1+2*3&#x3000;x = 2^0.5&#x3000;SQR(x)</source>
+        <translation>Type an expression and press Enter to calculate it.
+For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
+    </message>
+    <message>
+        <source>%1桁</source>
+        <translation>%1 digits</translation>
+    </message>
+    <message>
+        <source>設定を保存できません：%1</source>
+        <translation>Cannot save the settings: %1</translation>
+    </message>
+    <message>
+        <source>保存されていた呼び出しキーが正しくないため、既定の Ctrl+Alt+A に戻しました。「設定」-「オプション」で変更できます。</source>
+        <translation>The stored hot key was not valid, so it is back to the default Ctrl+Alt+A. You can change it in Settings - Options.</translation>
+    </message>
+</context>
+<context>
+    <name>OptionDlg</name>
+    <message>
+        <source>オプション</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>精度</source>
+        <translation>Precision</translation>
+    </message>
+    <message>
+        <source>精度(&amp;P)：</source>
+        <translation>&amp;Precision:</translation>
+    </message>
+    <message>
+        <source>10進で</source>
+        <translation>decimal</translation>
+    </message>
+    <message>
+        <source>桁（6～2,000）</source>
+        <translation>digits (6 to 2,000)</translation>
+    </message>
+    <message>
+        <source>呼び出しキー（ホットキー）</source>
+        <translation>Hot key</translation>
+    </message>
+    <message>
+        <source>図形キー(&amp;G)：</source>
+        <translation>&amp;Key:</translation>
+    </message>
+    <message>
+        <source>ログイン時に起動する</source>
+        <translation>Start at login</translation>
+    </message>
+    <message>
+        <source>言語(&amp;L)：</source>
+        <translation>&amp;Language:</translation>
+    </message>
+    <message>
+        <source>自動</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>次回の起動から</source>
+        <translation>from the next start</translation>
+    </message>
+    <message>
+        <source>適用(&amp;A)</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>精度は6～2,000桁の範囲で指定してください。</source>
+        <translation>The precision must be 6 to 2,000 digits.</translation>
+    </message>
+    <message>
+        <source>デスクトップでの呼び出しキー：</source>
+        <translation>Hot key on this desktop: </translation>
+    </message>
+    <message>
+        <source>ログイン時の起動の設定を書き込めません：</source>
+        <translation>Cannot write the start-at-login entry: </translation>
+    </message>
+    <message>
+        <source>配色(&amp;C)：</source>
+        <translation>&amp;Colours:</translation>
+    </message>
+    <message>
+        <source>自動（デスクトップに合わせる）</source>
+        <translation>Automatic (as the desktop)</translation>
+    </message>
+    <message>
+        <source>ライト</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>ダーク</source>
+        <translation>Dark</translation>
+    </message>
+</context>
+<context>
+    <name>PortalHotKey</name>
+    <message>
+        <source>Tarvixのウィンドウを呼び出す</source>
+        <translation>Bring up the Tarvix window</translation>
+    </message>
+</context>
+<context>
+    <name>help</name>
+    <message>
+        <source>ヘルプ（HTML）ファイルが見つかりません。探した場所：
+</source>
+        <translation>The help (HTML) file was not found. Places looked at:
+</translation>
+    </message>
+    <message>
+        <source>ヘルプ (HTML) ファイルを開けません</source>
+        <translation>Cannot open the help (HTML) file</translation>
+    </message>
+</context>
+</TS>
