@@ -38,7 +38,7 @@ SessionRecord make_session(int lines, int digits) {
         if (i % 5 == 0)
             session.variables.push_back(calc.variables().back());
     }
-    calc.set_precision(LF_DEFAULT_DIGITS);
+    calc.set_precision(evaluator::default_digits);
     return session;
 }
 

@@ -111,6 +111,10 @@ factor
 primary
     : NUMBER                   { $$ = $1; }
     | UNDEF                    { $$ = make_name($1); }
+    /* An unknown name used as a function is the same error as an unknown
+       variable, naming it: sqrt(2) is ERR3101, not a syntax error. */
+    | UNDEF '(' expr ')'            { $$ = make_name($1); }
+    | UNDEF '(' expr ',' expr ')'   { $$ = make_name($1); }
     | VAR                      { $$ = make_name($1); }
     | call                     { $$ = $1; }
     | '(' expr ')'             { $$ = $2; }

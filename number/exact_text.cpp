@@ -19,11 +19,11 @@ std::string lf_to_exact_text(const lfloat& x)
     std::string text = x.sign() < 0 ? "-0." : "0.";
     char limb[16];
     for (int i = 0; i < x.length(); ++i) {
-        std::snprintf(limb, sizeof limb, "%09d", static_cast<int>(x.limbs[i]));
+        std::snprintf(limb, sizeof limb, "%09d", static_cast<int>(x.limbs()[i]));
         text += limb;
     }
     text += 'e';
-    text += std::to_string(9 * static_cast<std::int64_t>(x.exp));
+    text += std::to_string(9 * static_cast<std::int64_t>(x.exp()));
     return text;
 }
 
@@ -69,9 +69,6 @@ bool lf_from_exact_text(lfloat& x, std::string_view text)
     if (limbs[0] == 0 || limbs[count - 1] == 0)
         return false;
 
-    delete[] x.limbs;
-    x.limbs = limbs.release();
-    x.size = negative ? -count : count;
-    x.exp = static_cast<std::int32_t>(exponent / 9);
+    x = lf_from_limbs(negative ? -1 : 1, exponent / 9, limbs.get(), count);
     return true;
 }

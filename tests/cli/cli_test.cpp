@@ -129,7 +129,7 @@ TEST_F(CliTest, FullWidthFormsAreFolded) {
 // ANS: the last value printed, across -e lines and standard input.
 TEST_F(CliTest, AnsIsTheLastValuePrinted) {
     EXPECT_EQ(run({"-e", "ANS", "-e", "2*3", "-e", "x = 1", "-"}, "ANS+1\nANS*2\n").out,
-              "ERR3101: 初期化されていない変数\n6\n7\n14\n");
+              "ERR3101: 初期化されていない変数: ANS\n6\n7\n14\n");
 }
 
 TEST_F(CliTest, AlignedAndTranscriptLayouts) {

@@ -30,7 +30,7 @@ TEST_F(LanguageTest, RestoringReplacesTheVariablesOrRefusesAll) {
     ASSERT_EQ(run("old = 5"), "");
     const std::string one = "0.000000001e9";
     ASSERT_TRUE(calc.restore_variables({{"a", one}, {"b_2", one}}));
-    EXPECT_EQ(run("old"), "ERR3101: 初期化されていない変数");
+    EXPECT_EQ(run("old"), "ERR3101: 初期化されていない変数: old");
     EXPECT_EQ(run("a + b_2"), "2");
 
     const std::vector<std::vector<variable_record>> refused = {
@@ -42,7 +42,7 @@ TEST_F(LanguageTest, RestoringReplacesTheVariablesOrRefusesAll) {
     for (const auto& records : refused) {
         EXPECT_FALSE(calc.restore_variables(records)) << records.front().name;
         EXPECT_EQ(run("a + b_2"), "2");
-        EXPECT_EQ(run("c"), "ERR3101: 初期化されていない変数");
+        EXPECT_EQ(run("c"), "ERR3101: 初期化されていない変数: c");
     }
     ASSERT_TRUE(calc.restore_variables({}));
     EXPECT_TRUE(calc.variables().empty());

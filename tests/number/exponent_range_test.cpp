@@ -89,8 +89,8 @@ TEST_F(exponent_range_test, output_whose_digit_position_leaves_the_range_raises_
     for (const lfloat& x : {from_limbs(-1, INT_MIN, {5}), from_limbs(1, -300000000, {5}),
                             // leading zeros in the first limb take the digit below the range
                             from_limbs(1, -238609294, {1234567}), from_limbs(-1, -238609294, {999})}) {
-        EXPECT_TRUE(raises([&] { (void)text_of(x); }, expected_underflow)) << x.exp;
-        EXPECT_TRUE(raises([&] { (void)x.lf_to_double(); }, expected_underflow)) << x.exp;
+        EXPECT_TRUE(raises([&] { (void)text_of(x); }, expected_underflow)) << x.exp();
+        EXPECT_TRUE(raises([&] { (void)x.lf_to_double(); }, expected_underflow)) << x.exp();
     }
 }
 

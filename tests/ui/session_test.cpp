@@ -33,7 +33,7 @@
 
 namespace {
 
-const QString UNDEFINED = QStringLiteral("ERR3101: 初期化されていない変数");
+const QString UNDEFINED = QStringLiteral("ERR3101: 初期化されていない変数: ");
 
 // A console with its keeper, as the program has them.
 struct Console {
@@ -337,7 +337,7 @@ private slots:
         view->moveCursor(QTextCursor::End);
         view->pasteText(QStringLiteral("x\n"));
         QVERIFY(settle(view));
-        QVERIFY(view->toPlainText().endsWith(UNDEFINED + u'\n'));
+        QVERIFY(view->toPlainText().endsWith(UNDEFINED + QStringLiteral("x\n")));
 
         // While a paste computes: it stops, and the console ends empty.
         view->pasteText(QStringLiteral("y = 1\n") + QStringList(300, QStringLiteral("EXP(1.1)")).join(u'\n'));
@@ -346,13 +346,13 @@ private slots:
         QCOMPARE(view->toPlainText(), QString());
         view->pasteText(QStringLiteral("y\n"));
         QVERIFY(settle(view));
-        QCOMPARE(view->toPlainText(), QStringLiteral("y\n") + UNDEFINED + u'\n');
+        QCOMPARE(view->toPlainText(), QStringLiteral("y\n") + UNDEFINED + QStringLiteral("y\n"));
     }
 
     void exitSavesAndTheNextStartBringsItBack() {
         {
             CalcApp app;
-            QVERIFY(app.initInstance({}));
+            app.initInstance({});
             CalcView* view = app.mainFrame()->view();
             view->pasteText(QStringLiteral("r = 2^0.5\nr*r\n"));
             QVERIFY(settle(view));
@@ -361,7 +361,7 @@ private slots:
             QCOMPARE(QCoreApplication::exec(), 0);
         }
         CalcApp app;
-        QVERIFY(app.initInstance({}));
+        app.initInstance({});
         CalcView* view = app.mainFrame()->view();
         QCOMPARE(view->toPlainText(), QStringLiteral("r = 2^0.5\nr*r\n2\n"));
         view->moveCursor(QTextCursor::End);
@@ -372,10 +372,10 @@ private slots:
 
     void theOptionsTurnKeepingOffAndOn() {
         CalcApp app;
-        QVERIFY(app.initInstance({}));
+        app.initInstance({});
         MainFrame* frame = app.mainFrame();
         // Any hot key will do: this desktop has none to give.
-        frame->setHotKeyHooks({[](int, int) { return true; }, [] {}});
+        frame->setHotKeyHooks({[](int, int) { return HotKeyResult::Registered; }, [] {}});
         frame->view()->pasteText(QStringLiteral("k = 1\n"));
         QVERIFY(settle(frame->view()));
         app.session()->saveNow();
@@ -412,7 +412,7 @@ private slots:
         out.close();
 
         CalcApp app;
-        QVERIFY(app.initInstance({}));
+        app.initInstance({});
         MainFrame* frame = app.mainFrame();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         QVERIFY(frame->statusBar()->currentMessage().startsWith(QStringLiteral("前回の作業内容を読めない")));

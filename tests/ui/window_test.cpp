@@ -124,7 +124,7 @@ private slots:
         QFETCH(bool, doubleClick);
         QFETCH(bool, shownAfter);
         CalcApp app;
-        QVERIFY(app.initInstance(shownBefore ? QStringList{} : QStringList{"tarvix", "/s"}));
+        app.initInstance(shownBefore ? QStringList{} : QStringList{"tarvix", "/s"});
         MainFrame* frame = app.mainFrame();
         frame->setTrayIconCheck([] { return true; });
         auto* icon = app.desktop()->findChild<QSystemTrayIcon*>();

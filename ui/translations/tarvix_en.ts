@@ -235,6 +235,18 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
         <source>保存されていた呼び出しキーが正しくないため、既定の Ctrl+Alt+A に戻しました。「設定」-「オプション」で変更できます。</source>
         <translation>The stored hot key was not valid, so it is back to the default Ctrl+Alt+A. You can change it in Settings - Options.</translation>
     </message>
+    <message>
+        <source>新規(&amp;N)	Ctrl+N</source>
+        <translation>&amp;New	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>呼び出しキーの文字を打つキーがこのキーボードにありません。「設定」-「オプション」で変更してください。</source>
+        <translation>No key on this keyboard types the hot key's letter. Choose another one in Settings - Options.</translation>
+    </message>
+    <message>
+        <source>指定された呼び出しキーの文字を打つキーがこのキーボードにありません。</source>
+        <translation>No key on this keyboard types the chosen hot key's letter.</translation>
+    </message>
 </context>
 <context>
     <name>OptionDlg</name>
@@ -318,12 +330,46 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
         <source>ダーク</source>
         <translation>Dark</translation>
     </message>
+    <message>
+        <source>コンソールの内容と変数を次の起動に引き継ぐ(&amp;K)</source>
+        <translation>&amp;Keep the console and the variables for the next start</translation>
+    </message>
 </context>
 <context>
     <name>PortalHotKey</name>
     <message>
         <source>Tarvixのウィンドウを呼び出す</source>
         <translation>Bring up the Tarvix window</translation>
+    </message>
+</context>
+<context>
+    <name>SessionFile</name>
+    <message>
+        <source>フォルダ %1 を作れません</source>
+        <translation>Cannot make the folder %1</translation>
+    </message>
+</context>
+<context>
+    <name>SessionKeeper</name>
+    <message>
+        <source>%1MBを超えます</source>
+        <translation>over %1 MB</translation>
+    </message>
+    <message>
+        <source>作業内容を保存できません</source>
+        <translation>Cannot save the session</translation>
+    </message>
+    <message>
+        <source>ファイル：%1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>前回の作業内容は%1MBを超えるため読まずに，空で始めました</source>
+        <translation>The last session is over %1 MB, so it was not read; starting empty</translation>
+    </message>
+    <message>
+        <source>前回の作業内容を読めないため，空で始めました</source>
+        <translation>The last session could not be read; starting empty</translation>
     </message>
 </context>
 <context>
