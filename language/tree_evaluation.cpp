@@ -74,8 +74,8 @@ bool is_zero_or_unit(const lfloat& x) {
     return x.is_zero() || lf_compare(&size, &lf_one) == 0;
 }
 
-// The cap grows by the decimal exponent of the line's largest (or
-// smallest) value, up to this many digits: a value of 10^10000 or 10^-10000
+// The cap grows by the decimal exponent of the line's largest value (or
+// smallest exact one), up to this many digits: a value of 10^10000 or 10^-10000
 // is resolved, and a line with values beyond that costs no more than one
 // evaluation at 2 * digits + 10100 digits.
 constexpr std::int64_t most_extra_digits = 10000;
@@ -149,9 +149,12 @@ private:
 line_value tree_evaluator::noted(line_value value) const {
     const lfloat* p = value.exact ? &value.exact->p : &value.mid;
     if (at_cap || p->is_zero()) return value;
-    std::int64_t e = p->exp();
-    if (value.exact) e -= value.exact->q.exp();
-    session.widest = std::min(std::max(session.widest, 9 * std::abs(e)), most_extra_digits);
+    // A ball's tiny values are mostly what is left of a cancellation at the
+    // precision in force: only exact values count when small.
+    // Limb exponent e: the value lies in [10^(9e - 9), 10^(9e)).
+    std::int64_t e = p->exp() - 1;
+    if (value.exact) e = std::abs(e - value.exact->q.exp() + 1);
+    session.widest = std::min(std::max(session.widest, 9 * e), most_extra_digits);
     return value;
 }
 
