@@ -74,12 +74,25 @@ bool is_zero_or_unit(const lfloat& x) {
     return x.is_zero() || lf_compare(&size, &lf_one) == 0;
 }
 
+// The cap grows by the decimal exponent of the line's largest value (or
+// smallest exact one), up to this many digits: a value of 10^10000 or 10^-10000
+// is resolved, and a line with values beyond that costs no more than one
+// evaluation at 2 * digits + 10100 digits.
+constexpr std::int64_t most_extra_digits = 10000;
+
 // What the evaluations of one line share: the working precision, the exact
-// arithmetic's bound, and the values of RND, DATE and TIME, drawn once.
+// arithmetic's bound, the values of RND, DATE and TIME, drawn once, and the
+// largest |decimal exponent| among the values that the evaluations below
+// the cap met (for the cap; at the cap a ball around a pole would give
+// values that are no part of the line's).
 struct line_session {
     int working_limbs = lf_prec_limbs;
     exact_arithmetic exact;
     std::map<const syntax_node*, lfloat> inputs;
+    std::int64_t widest = 0;
+
+    // 2 * digits + 100 digits, plus the widest exponent within its bound.
+    int cap() const { return (2 * lf_prec_digits + 100 + static_cast<int>(widest)) / 9 + 2; }
 };
 
 // A ball's ends, at two limbs past the evaluation precision.
@@ -95,6 +108,8 @@ public:
     line_value evaluate(const syntax_node* node);
 
 private:
+    // Records the size of a value for the cap, and passes it on.
+    line_value noted(line_value value) const;
     // Out of line, so that the frames of evaluate's recursion stay small:
     // a line of 7998 bytes nests up to about 4000 operations deep.
     [[gnu::noinline]] line_value literal(const syntax_node* node);
@@ -131,6 +146,18 @@ private:
     bool at_cap;
 };
 
+line_value tree_evaluator::noted(line_value value) const {
+    const lfloat* p = value.exact ? &value.exact->p : &value.mid;
+    if (at_cap || p->is_zero()) return value;
+    // A ball's tiny values are mostly what is left of a cancellation at the
+    // precision in force: only exact values count when small.
+    // Limb exponent e: the value lies in [10^(9e - 9), 10^(9e)).
+    std::int64_t e = p->exp() - 1;
+    if (value.exact) e = std::abs(e - value.exact->q.exp() + 1);
+    session.widest = std::min(std::max(session.widest, 9 * e), most_extra_digits);
+    return value;
+}
+
 line_value negative_of(line_value value) {
     if (value.exact) return line_value::of_exact(exact_arithmetic::negated(*value.exact));
     value.mid.lf_negate();
@@ -146,9 +173,9 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
     case variable: {
         const CSymbol& symbol = *node->symbol;
         if (symbol.kind != SYM_VARIABLE) lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
-        return line_value::of_exact(symbol.value.exact ? *symbol.value.exact : exact_rational{symbol.value.number});
+        return noted(line_value::of_exact(symbol.value.exact ? *symbol.value.exact : exact_rational{symbol.value.number}));
     }
-    case call: return this->call(node);
+    case call: return noted(this->call(node));
     case negate: return negative_of(evaluate(node->left));
     case power: return power_chain(node);
     default: break;
@@ -161,7 +188,7 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
     line_value value = evaluate(leaf);
     for (auto link = spine.rbegin(); link != spine.rend(); ++link) {
         line_value right = evaluate((*link)->right);
-        value = operation((*link)->what, std::move(value), std::move(right));
+        value = noted(operation((*link)->what, std::move(value), std::move(right)));
     }
     return value;
 }
@@ -190,17 +217,17 @@ line_value tree_evaluator::power_chain(const syntax_node* node) {
     }
     line_value value = evaluate(last);
     for (std::size_t i = links.size(); i-- > 0;) {
-        value = operation(syntax_node::kind::power, std::move(links[i].base), std::move(value));
+        value = noted(operation(syntax_node::kind::power, std::move(links[i].base), std::move(value)));
         if (i > 0 && links[i - 1].negated_exponent) value = negative_of(std::move(value));
     }
     return value;
 }
 
 line_value tree_evaluator::literal(const syntax_node* node) {
-    if (maybe_exact value = exact.literal(node->text.c_str())) return line_value::of_exact(*value);
+    if (maybe_exact value = exact.literal(node->text.c_str())) return noted(line_value::of_exact(*value));
     lfloat literal;
     lf_from_text(&literal, node->text.c_str());
-    return line_value::of_ball(literal, unit(literal));
+    return noted(line_value::of_ball(literal, unit(literal)));
 }
 
 // An exact value as a ball: a decimal as it is (radius 0), a fraction's
@@ -217,7 +244,7 @@ line_value tree_evaluator::ball(const line_value& v) const {
 // one unit of the last limb.
 line_value tree_evaluator::rounded_result(lfloat mid, magnitude radius) const {
     const magnitude error = unit(mid);
-    return line_value::of_ball(std::move(mid), radius + error);
+    return noted(line_value::of_ball(std::move(mid), radius + error));
 }
 
 ends tree_evaluator::ends_of(const line_value& v) const {
@@ -662,6 +689,18 @@ bool holds_zero(const line_value& value) {
     return value.mid.is_zero() || lower_difference(magnitude::lower(value.mid), value.radius).is_zero();
 }
 
+// An undecided ball at the cap: 0 when it holds 0, else its midpoint, as
+// long as its radius is below a unit of the last working digit of
+// max(1, |midpoint|). A wider ball says nothing sure about the value (its
+// values passed the cap's bound on their size): an overflow.
+line_value at_the_cap(const line_value& value) {
+    const magnitude scale = max(magnitude::of(1), magnitude::lower(value.mid));
+    if (!(value.radius < scale * magnitude{1, -static_cast<std::int64_t>(lf_prec_digits)}))
+        lf_raise(lf_errors::overflow);
+    if (holds_zero(value)) return line_value::of_ball(lfloat());
+    return line_value::of_ball(lf_rounded_as_shown(value.mid));
+}
+
 }  // namespace
 
 line_value line_value::of_exact(exact_rational value) {
@@ -712,15 +751,15 @@ std::optional<lfloat> single_call(const syntax_node* root, line_session& session
 // Guard limbs grow 2, 5, 11, 23, ... A ball that holds 0, or a step that an
 // argument's ball left undecided, most often means a value exactly at 0 or
 // at a jump: no precision short of the cap settles it, so the next
-// evaluation is at the cap.
+// evaluation is at the cap. The cap grows with the values that the
+// evaluations before it met (line_session::cap).
 line_value evaluate_expression(const syntax_node* root) {
     line_session session;
     if (std::optional<lfloat> value = single_call(root, session)) return line_value::of_ball(std::move(*value));
     const int working_limbs = lf_prec_limbs;
-    const int cap = (2 * lf_prec_digits + 100) / 9 + 2;
-    int limbs = std::min(working_limbs + 2, cap);
+    int limbs = std::min(working_limbs + 2, session.cap());
     for (int guard = 2;; guard = 2 * guard + 1) {
-        const bool at_cap = limbs >= cap;
+        const bool at_cap = limbs >= session.cap();
         line_value value;
         bool to_cap = false;
         try {
@@ -733,14 +772,11 @@ line_value evaluate_expression(const syntax_node* root) {
             if (value.exact) return value;
             lfloat shown;
             if (decides(value, limbs, shown)) return line_value::of_ball(std::move(shown));
-            if (at_cap) {
-                if (holds_zero(value)) return line_value::of_ball(lfloat());
-                return line_value::of_ball(lf_rounded_as_shown(value.mid));
-            }
+            if (at_cap) return at_the_cap(value);
             to_cap = holds_zero(value);
         }
         ++reevaluations;
-        limbs = to_cap ? cap : std::min(working_limbs + 2 * guard + 1, cap);
+        limbs = to_cap ? session.cap() : std::min(working_limbs + 2 * guard + 1, session.cap());
     }
 }
 

@@ -14,10 +14,12 @@
 // ball. The line is first evaluated with two guard limbs. When the final ball
 // does not decide the printed digits, or an argument's ball holds a point
 // where a built-in jumps or is undefined, it is evaluated again with about
-// twice the guard limbs, up to a cap of 2 * digits + 100 digits. At the cap a
-// ball that holds 0 is 0, an argument ball around a jump point is taken as
-// the point itself (so the errors there are raised as for the point), and
-// otherwise the midpoint is printed.
+// twice the guard limbs, up to a cap of 2 * digits + 100 digits plus the
+// largest |decimal exponent| of the values met below the cap (at most 10000
+// more digits). At the cap a ball that holds 0 is 0, an argument ball around
+// a jump point is taken as the point itself (so the errors there are raised
+// as for the point), and otherwise the midpoint is printed; a ball wider than
+// a unit of the last digit of max(1, |midpoint|) raises 1001 instead.
 #pragma once
 
 #include "exact_rational.h"

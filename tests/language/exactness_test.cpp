@@ -36,6 +36,30 @@ INSTANTIATE_TEST_SUITE_P(Lines, CapLines, ::testing::Values(
     line_case{"SIN(3.14159265358979)", "3.23846264338328e-15"},
     line_case{"SQR(-2+1e-30*0)", "ERR3005: sqr()の実引数が負"}));
 
+// The cap grows with the size of the line's values (true values from mpmath
+// at 2000 digits): a value of 10^240 or 10^304 reduced by MOD or SIN, a tiny
+// one left by a cancellation. Past 10^10000 the cap stops growing, and a
+// ball that says nothing sure is an overflow, not a 0.
+TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
+    const struct {
+        int digits;
+        const char* line;
+        const char* output;
+    } cases[] = {
+        {39, "MOD(((906432851641.3170225667754e-24)^-4)^5, 97)", "36.6671306113273489656893571823225000871"},
+        {15, "MOD(EXP(800), 7)", "1.3068260021427"},
+        {15, "SIN(EXP(700)+0)", "-0.510431874791482"},
+        {15, "MOD(1, 1e-250*SQR(2))", "6.75451677500193e-252"},
+        {15, "SQR(2)^2-2+1e-300", "1.0e-300"},
+        {15, "(SQR(2)^2-2)*1e300", "0"},
+        {15, "MOD(EXP(30000), 7)", "ERR1001: オーバーフロー"},
+    };
+    for (const auto& c : cases) {
+        calc.set_precision(c.digits);
+        EXPECT_EQ(run(c.line), c.output) << c.line;
+    }
+}
+
 TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
     EXPECT_EQ(run("1/((1+1e-20)-1)"), "1.0e20");
     EXPECT_EQ(run("1/((1/3)*3-1)"), "ERR3001: 0除算");
