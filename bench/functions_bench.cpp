@@ -2,7 +2,7 @@
 // user's precisions.
 #include <benchmark/benchmark.h>
 
-#include "functions.h"
+#include "functions/functions.h"
 
 namespace {
 

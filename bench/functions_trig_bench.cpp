@@ -1,8 +1,8 @@
 // PI, the trigonometric functions and their inverses at the user's precisions.
 #include <benchmark/benchmark.h>
 
-#include "functions.h"
-#include "trigonometric.h"
+#include "functions/functions.h"
+#include "functions/trigonometric.h"
 
 namespace {
 

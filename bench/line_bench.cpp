@@ -4,8 +4,8 @@
 // counter "reevaluations" is the evaluations with more guard limbs per line.
 #include <benchmark/benchmark.h>
 
-#include "../language/language.h"
-#include "../language/tree_evaluation.h"
+#include "language/language.h"
+#include "language/tree_evaluation.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lfloat.h"
+#include "number/lfloat.h"
 
 namespace {
 

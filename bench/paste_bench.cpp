@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "calc_view.h"
+#include "ui/calc_view.h"
 
 namespace {
 

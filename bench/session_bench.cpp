@@ -13,11 +13,11 @@
 
 #include <memory>
 
-#include "calc_view.h"
-#include "language.h"
-#include "output_lines.h"
-#include "session_file.h"
-#include "session_keeper.h"
+#include "ui/calc_view.h"
+#include "language/language.h"
+#include "ui/output_lines.h"
+#include "ui/session_file.h"
+#include "ui/session_keeper.h"
 
 namespace {
 

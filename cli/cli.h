@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../language/language.h"
+#include "language/language.h"
 
 struct cli_source {
     bool is_line;        // an -e LINE, else a FILE ("-" is standard input)

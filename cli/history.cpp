@@ -15,7 +15,7 @@
 
 #include <editline/readline.h>
 
-#include "cli.h"
+#include "cli/cli.h"
 
 namespace {
 

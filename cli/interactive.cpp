@@ -11,7 +11,7 @@
 
 #include <editline/readline.h>
 
-#include "cli.h"
+#include "cli/cli.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "cli.h"
+#include "cli/cli.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "cli.h"
+#include "cli/cli.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "cli/cli.h"
 
 cli_session::cli_session(const cli_options& options, std::FILE* out) : options(options), out(out) {
     calc.set_precision(options.digits);

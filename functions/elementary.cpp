@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "functions.h"
-#include "working_precision.h"
+#include "functions/functions.h"
+#include "functions/working_precision.h"
 
 namespace {
 

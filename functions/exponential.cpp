@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "exponential.h"
-#include "functions.h"
-#include "long_logs.h"
-#include "working_precision.h"
+#include "functions/exponential.h"
+#include "functions/functions.h"
+#include "functions/long_logs.h"
+#include "functions/working_precision.h"
 
 namespace {
 

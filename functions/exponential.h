@@ -4,7 +4,7 @@
 // correctly_rounded.
 #pragma once
 
-#include "../number/lfloat.h"
+#include "number/lfloat.h"
 
 // e^x for |x| up to 5 * 10^10 (1001 beyond), and e^x - 1 without the
 // cancellation near 0.

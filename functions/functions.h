@@ -6,7 +6,7 @@
 
 #include <iterator>
 
-#include "../number/lfloat.h"
+#include "number/lfloat.h"
 
 using handler0 = lfloat (*)();
 using handler1 = lfloat (*)(const lfloat& x);

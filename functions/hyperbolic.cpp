@@ -1,9 +1,9 @@
 // Hyperbolic functions, each from one exponential.
 #include <cmath>
 
-#include "exponential.h"
-#include "functions.h"
-#include "working_precision.h"
+#include "functions/exponential.h"
+#include "functions/functions.h"
+#include "functions/working_precision.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "functions.h"
-#include "trigonometric.h"
-#include "working_precision.h"
+#include "functions/functions.h"
+#include "functions/trigonometric.h"
+#include "functions/working_precision.h"
 
 namespace {
 

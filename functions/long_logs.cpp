@@ -1,9 +1,9 @@
 // ln 2 and ln 10, kept for the working precision.
-#include "long_logs.h"
+#include "functions/long_logs.h"
 
 #include <cstdint>
 
-#include "working_precision.h"
+#include "functions/working_precision.h"
 
 namespace {
 

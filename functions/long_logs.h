@@ -2,7 +2,7 @@
 // logarithms.
 #pragma once
 
-#include "../number/lfloat.h"
+#include "number/lfloat.h"
 
 // ln 2 and ln 10 to at least lf_prec_limbs limbs (a few more, unrounded),
 // computed once for each precision that needs more limbs than any before.

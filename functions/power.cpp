@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "exponential.h"
-#include "functions.h"
-#include "working_precision.h"
+#include "functions/exponential.h"
+#include "functions/functions.h"
+#include "functions/working_precision.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "functions.h"
-#include "working_precision.h"
+#include "functions/functions.h"
+#include "functions/working_precision.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <vector>
 
-#include "functions.h"
-#include "trigonometric.h"
-#include "working_precision.h"
+#include "functions/functions.h"
+#include "functions/trigonometric.h"
+#include "functions/working_precision.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // kept value of pi behind lf_pi, for measuring its computation.
 #pragma once
 
-#include "../number/lfloat.h"
+#include "number/lfloat.h"
 
 // sin t for |t| <= pi/2 at the working precision, to a few units of its
 // last limb, unrounded beyond what each operation rounds.

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../number/lfloat.h"
+#include "number/lfloat.h"
 
 // Raises the working precision by a number of limbs for its lifetime.
 using guard_precision = lf_raised_precision;

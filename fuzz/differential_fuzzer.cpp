@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "mpfr_oracle.h"
+#include "tests/functions/mpfr_oracle.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../language/language.h"
-#include "../language/symbols.h"
+#include "language/language.h"
+#include "language/symbols.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "../number/errors.h"
+#include "number/errors.h"
 
 // The built-in, or the way of writing it, that a name not known to Tarvix
 // usually means in other calculators and languages (sqrt -> SQR); null when

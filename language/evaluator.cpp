@@ -1,11 +1,11 @@
 #include <istream>
 #include <streambuf>
 
-#include "error_details.h"
-#include "language.h"
-#include "scanner.h"
-#include "symbols.h"
-#include "tree_evaluation.h"
+#include "language/error_details.h"
+#include "language/language.h"
+#include "language/scanner.h"
+#include "language/symbols.h"
+#include "language/tree_evaluation.h"
 
 static_assert(evaluator::min_digits == LF_MIN_DIGITS && evaluator::max_digits == LF_MAX_DIGITS &&
               evaluator::default_digits == LF_DEFAULT_DIGITS);

@@ -1,13 +1,13 @@
-#include "exact_rational.h"
+#include "language/exact_rational.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
 
-#include "../functions/functions.h"
-#include "../functions/working_precision.h"
-#include "shown_digits.h"
+#include "functions/functions.h"
+#include "functions/working_precision.h"
+#include "language/shown_digits.h"
 
 namespace {
 

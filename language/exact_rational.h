@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "../number/lfloat.h"
+#include "number/lfloat.h"
 
 struct exact_rational {
     lfloat p;

@@ -1,7 +1,7 @@
 // Folding the forms a Japanese input method types to the ASCII the
 // language reads: full-width ASCII (U+FF01 to U+FF5E) to its ASCII letter,
 // the ideographic space (U+3000) to a blank, × to * and ÷ to /.
-#include "language.h"
+#include "language/language.h"
 
 std::string fold_full_width(std::string_view line) {
     std::string folded;

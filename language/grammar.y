@@ -5,7 +5,7 @@
 %expect 0
 
 %code requires {
-#include "syntax_tree.h"
+#include "language/syntax_tree.h"
 }
 
 %parse-param {statement& result}
@@ -15,7 +15,7 @@
 #include <vector>
 
 // Before the parser's renaming macros, which would rename yylex here too.
-#include "scanner.h"
+#include "language/scanner.h"
 static int next_token() { return lexer.yylex(); }
 }
 

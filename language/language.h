@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../number/errors.h"
+#include "number/errors.h"
 
 // The longest line, in bytes, that is evaluated.
 constexpr int MAX_LINE_BYTES = LF_MAX_LINE_BYTES;

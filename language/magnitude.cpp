@@ -1,4 +1,4 @@
-#include "magnitude.h"
+#include "language/magnitude.h"
 
 #include <algorithm>
 #include <climits>

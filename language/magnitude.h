@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "../number/lfloat.h"
+#include "number/lfloat.h"
 
 struct magnitude {
     double m = 0;         // 0, or in [1, 10)

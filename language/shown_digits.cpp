@@ -1,4 +1,4 @@
-#include "shown_digits.h"
+#include "language/shown_digits.h"
 
 namespace {
 

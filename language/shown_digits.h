@@ -2,7 +2,7 @@
 // rounds without doubt, both to the digits shown and to the working limbs.
 #pragma once
 
-#include "../number/lfloat.h"
+#include "number/lfloat.h"
 
 // Whether every value within two units of x's last limb (x holding at least
 // working_limbs + 2 limbs) prints with the same digits at lf_prec_digits and

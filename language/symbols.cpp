@@ -1,7 +1,7 @@
 #include <cassert>
 #include <memory>
 
-#include "symbols.h"
+#include "language/symbols.h"
 
 vbase::~vbase() = default;
 

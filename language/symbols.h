@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "../functions/functions.h"
-#include "exact_rational.h"
+#include "functions/functions.h"
+#include "language/exact_rational.h"
 
 class vbase {
 public:

@@ -1,4 +1,4 @@
-#include "syntax_tree.h"
+#include "language/syntax_tree.h"
 
 namespace {
 

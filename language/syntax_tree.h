@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "symbols.h"
+#include "language/symbols.h"
 
 struct syntax_node : vbase {
     enum class kind {

@@ -1,12 +1,12 @@
-#include "tree_evaluation.h"
+#include "language/tree_evaluation.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
 
-#include "../functions/working_precision.h"
-#include "shown_digits.h"
+#include "functions/working_precision.h"
+#include "language/shown_digits.h"
 
 namespace {
 

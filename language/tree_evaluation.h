@@ -22,9 +22,9 @@
 // a unit of the last digit of max(1, |midpoint|) raises 1001 instead.
 #pragma once
 
-#include "exact_rational.h"
-#include "magnitude.h"
-#include "syntax_tree.h"
+#include "language/exact_rational.h"
+#include "language/magnitude.h"
+#include "language/syntax_tree.h"
 
 struct line_value {
     maybe_exact exact;   // the value, when it is known exactly

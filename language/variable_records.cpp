@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "language.h"
-#include "symbols.h"
+#include "language/language.h"
+#include "language/symbols.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "error_details.h"
-#include "language.h"
+#include "language/error_details.h"
+#include "language/language.h"
 
 namespace {
 

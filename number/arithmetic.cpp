@@ -2,8 +2,8 @@
 // difference of overlapping operands is exact before lf_normalize rounds it;
 // an operand too small to reach the rounding limb leaves the other as it
 // stands. Products and quotients have files of their own.
-#include "lfloat.h"
-#include "scratch.h"
+#include "number/lfloat.h"
+#include "number/scratch.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,5 +1,5 @@
 // Constants read at load time.
-#include "lfloat.h"
+#include "number/lfloat.h"
 
 const lfloat lf_zero("0");
 const lfloat lf_one("1");

@@ -10,9 +10,9 @@
 // slightly negative or past the base); the remainder is carried every few
 // steps so that no limb overflows, and at the end the quotient is corrected
 // by the sign and size of the remainder.
-#include "lfloat.h"
-#include "limb_rows.h"
-#include "scratch.h"
+#include "number/lfloat.h"
+#include "number/limb_rows.h"
+#include "number/scratch.h"
 
 #include <algorithm>
 #include <cassert>

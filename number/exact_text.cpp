@@ -5,7 +5,7 @@
 // "0" for zero, otherwise [-]0.D...De<9 * exp>, where D...D is each limb as
 // nine digits, most significant first. A canonical value has no leading or
 // trailing zero limb, so its text is unique and the reader insists on that.
-#include "lfloat.h"
+#include "number/lfloat.h"
 
 #include <charconv>
 #include <cstdio>

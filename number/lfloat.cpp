@@ -1,5 +1,5 @@
 // The lfloat value: ownership of its limbs, canonical form and rounding.
-#include "lfloat.h"
+#include "number/lfloat.h"
 
 #include <algorithm>
 #include <atomic>

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
+#include "number/errors.h"
 
 constexpr std::int32_t LF_BASE = 1000000000;
 

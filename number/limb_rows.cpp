@@ -1,7 +1,7 @@
 // The row kernels, compiled at -O3 so that GCC vectorises them, and cloned
 // for AVX2 where the processor has it. Clang's sanitizer and fuzzing builds
 // cannot link the ifunc that the clones need, so they get the plain loop.
-#include "limb_rows.h"
+#include "number/limb_rows.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
 #define TARVIX_ROW_CLONES __attribute__((target_clones("avx2", "default")))

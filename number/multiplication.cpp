@@ -6,9 +6,9 @@
 // loop is a plain multiply-add the compiler can vectorise. Long ones use
 // Karatsuba's method (Knuth, TAOCP vol. 2, section 4.3.3 A): three half-size
 // products in place of four.
-#include "lfloat.h"
-#include "limb_rows.h"
-#include "scratch.h"
+#include "number/lfloat.h"
+#include "number/limb_rows.h"
+#include "number/scratch.h"
 
 #include <algorithm>
 #include <cassert>

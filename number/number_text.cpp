@@ -1,7 +1,7 @@
 // Number text: reading literals and constants, writing what the user sees,
 // and the conversions to and from double that go through that text.
-#include "lfloat.h"
-#include "scratch.h"
+#include "number/lfloat.h"
+#include "number/scratch.h"
 
 #include <cassert>
 #include <cstdio>

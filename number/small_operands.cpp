@@ -1,8 +1,8 @@
 // Multiplication and division by one limb, and scaling by powers of the
 // base: the linear-time operations that series terms and argument reduction
 // need in place of a full product or quotient.
-#include "lfloat.h"
-#include "scratch.h"
+#include "number/lfloat.h"
+#include "number/scratch.h"
 
 #include <cassert>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "display_session.h"
+#include "platform/display_session.h"
 
 #include <xcb/xcb.h>
 

@@ -1,7 +1,7 @@
-#include "hot_key.h"
+#include "platform/hot_key.h"
 
-#include "display_session.h"
-#include "hot_key_grabber.h"
+#include "platform/display_session.h"
+#include "platform/hot_key_grabber.h"
 
 #include <QGuiApplication>
 

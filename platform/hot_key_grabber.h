@@ -1,7 +1,7 @@
 // How GlobalHotKey reaches the display server (internal to platform/).
 #pragma once
 
-#include "hot_key.h"
+#include "platform/hot_key.h"
 
 #include <QString>
 

@@ -10,8 +10,8 @@
 // session is checked for a display Qt can reach.
 #pragma once
 
-#include "display_session.h"
-#include "hot_key.h"
-#include "single_instance.h"
-#include "termination.h"
-#include "window_activation.h"
+#include "platform/display_session.h"
+#include "platform/hot_key.h"
+#include "platform/single_instance.h"
+#include "platform/termination.h"
+#include "platform/window_activation.h"

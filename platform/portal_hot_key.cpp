@@ -5,7 +5,7 @@
 // cancelled by the user, 2 failed). The steps: CreateSession, BindShortcuts
 // with the preferred trigger, ListShortcuts for the key the desktop chose;
 // then Activated summons the window.
-#include "hot_key_grabber.h"
+#include "platform/hot_key_grabber.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 // The hot key on X11: a passive grab of the key on the root window, made
 // through Qt's own xcb connection, and a native event filter that picks the
 // presses out of Qt's event stream.
-#include "hot_key_grabber.h"
+#include "platform/hot_key_grabber.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>

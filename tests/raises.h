@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "../number/lfloat.h"
+#include "number/lfloat.h"
 
 template <class Action>
 ::testing::AssertionResult raises(Action&& action, const lf_error& expected) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../number/lfloat.h"
+#include "number/lfloat.h"
 
 namespace {
 

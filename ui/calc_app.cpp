@@ -1,17 +1,17 @@
-#include "calc_app.h"
+#include "ui/calc_app.h"
 
 #include <QApplication>
 
-#include "about_dlg.h"
-#include "command_line.h"
-#include "desktop_presence.h"
-#include "help.h"
-#include "language.h"
-#include "main_frame.h"
-#include "message.h"
-#include "session_file.h"
-#include "session_keeper.h"
-#include "ui_language.h"
+#include "ui/about_dlg.h"
+#include "ui/command_line.h"
+#include "ui/desktop_presence.h"
+#include "ui/help.h"
+#include "language/language.h"
+#include "ui/main_frame.h"
+#include "ui/message.h"
+#include "ui/session_file.h"
+#include "ui/session_keeper.h"
+#include "ui/ui_language.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "calc_view.h"
+#include "ui/calc_view.h"
 
 #include <QGuiApplication>
 #include <QCheckBox>
@@ -20,11 +20,11 @@
 #include <memory>
 #include <utility>
 
-#include "evaluation_thread.h"
-#include "language.h"
-#include "message.h"
-#include "output_lines.h"
-#include "settings.h"
+#include "ui/evaluation_thread.h"
+#include "language/language.h"
+#include "ui/message.h"
+#include "ui/output_lines.h"
+#include "ui/settings.h"
 
 namespace {
 

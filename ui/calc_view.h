@@ -26,7 +26,7 @@
 #include <deque>
 #include <functional>
 
-#include "calc_view_paste.h"
+#include "ui/calc_view_paste.h"
 
 class EvaluationThread;
 

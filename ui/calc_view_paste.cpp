@@ -1,4 +1,4 @@
-#include "calc_view_paste.h"
+#include "ui/calc_view_paste.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "command_line.h"
+#include "ui/command_line.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "language.h"
+#include "language/language.h"
 
 bool starts_hidden(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i)

@@ -1,13 +1,13 @@
-#include "desktop_presence.h"
+#include "ui/desktop_presence.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "calc_view.h"
-#include "main_frame.h"
-#include "message.h"
+#include "ui/calc_view.h"
+#include "ui/main_frame.h"
+#include "ui/message.h"
 
 DesktopPresence::DesktopPresence(MainFrame* frame)
     : QObject(frame), m_frame(frame), m_trayMenu(std::make_unique<QMenu>()),

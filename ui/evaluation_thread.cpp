@@ -1,10 +1,10 @@
-#include "evaluation_thread.h"
+#include "ui/evaluation_thread.h"
 
 #include <new>
 #include <string>
 
-#include "language.h"
-#include "ui_language.h"
+#include "language/language.h"
+#include "ui/ui_language.h"
 
 EvaluationThread::EvaluationThread(QObject* parent) : QObject(parent), m_worker(new QObject) {
     m_thread.setObjectName(QStringLiteral("evaluator"));

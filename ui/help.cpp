@@ -1,12 +1,12 @@
-#include "help.h"
+#include "ui/help.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include "help_window.h"
-#include "message.h"
-#include "ui_language.h"
+#include "ui/help_window.h"
+#include "ui/message.h"
+#include "ui/ui_language.h"
 
 QStringList default_help_folders() {
     const QDir program(QCoreApplication::applicationDirPath());

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "language.h"
+#include "language/language.h"
 
 class QWidget;
 

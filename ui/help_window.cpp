@@ -1,4 +1,4 @@
-#include "help_window.h"
+#include "ui/help_window.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -9,7 +9,7 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 HelpWindow::HelpWindow(QWidget* parent)
     // On top like the calculator's window, or the help would open behind it.

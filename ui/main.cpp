@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "calc_app.h"
-#include "command_line.h"
-#include "desktop_presence.h"
-#include "settings.h"
-#include "ui_language.h"
+#include "ui/calc_app.h"
+#include "ui/command_line.h"
+#include "ui/desktop_presence.h"
+#include "ui/settings.h"
+#include "ui/ui_language.h"
 
 int main(int argc, char* argv[]) {
     if (std::optional<int> status = answer_info_options(argc, argv))

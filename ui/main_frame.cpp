@@ -1,4 +1,4 @@
-#include "main_frame.h"
+#include "ui/main_frame.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -17,16 +17,16 @@
 #include <climits>
 #include <cstdio>
 
-#include "calc_view.h"
-#include "color_scheme.h"
-#include "evaluation_thread.h"
-#include "hot_key.h"
-#include "message.h"
-#include "option_dlg.h"
-#include "output_lines.h"
-#include "placement.h"
-#include "settings.h"
-#include "window_activation.h"
+#include "ui/calc_view.h"
+#include "ui/color_scheme.h"
+#include "ui/evaluation_thread.h"
+#include "platform/hot_key.h"
+#include "ui/message.h"
+#include "ui/option_dlg.h"
+#include "ui/output_lines.h"
+#include "ui/placement.h"
+#include "ui/settings.h"
+#include "platform/window_activation.h"
 
 MainFrame::MainFrame(QWidget* parent)
     : QMainWindow(parent), m_view(new CalcView(this)) {

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "hot_key.h"
+#include "platform/hot_key.h"
 
 class CalcView;
 class ColorSchemeFollower;

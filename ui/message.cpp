@@ -1,4 +1,4 @@
-#include "message.h"
+#include "ui/message.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "option_dlg.h"
+#include "ui/option_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,11 +13,11 @@
 
 #include <climits>
 
-#include "autostart.h"
-#include "hot_key.h"
-#include "language.h"
-#include "message.h"
-#include "settings.h"
+#include "ui/autostart.h"
+#include "platform/hot_key.h"
+#include "language/language.h"
+#include "ui/message.h"
+#include "ui/settings.h"
 
 OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* parent)
     : QDialog(parent),

@@ -1,4 +1,4 @@
-#include "output_lines.h"
+#include "ui/output_lines.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "session_file.h"
+#include "ui/session_file.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
-#include "language.h"
-#include "output_lines.h"
+#include "language/language.h"
+#include "ui/output_lines.h"
 
 struct SessionRecord {
     QStringList lines;       // the console's lines, without their line breaks

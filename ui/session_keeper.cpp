@@ -1,4 +1,4 @@
-#include "session_keeper.h"
+#include "ui/session_keeper.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -8,11 +8,11 @@
 
 #include <cstdio>
 
-#include "calc_view.h"
-#include "evaluation_thread.h"
-#include "message.h"
-#include "output_lines.h"
-#include "session_file.h"
+#include "ui/calc_view.h"
+#include "ui/evaluation_thread.h"
+#include "ui/message.h"
+#include "ui/output_lines.h"
+#include "ui/session_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "language.h"
+#include "language/language.h"
 
 class CalcView;
 class QTextDocument;

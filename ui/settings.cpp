@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "ui/settings.h"
 
 #include <QFontDatabase>
 #include <QSettings>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "hot_key.h"
-#include "language.h"
+#include "platform/hot_key.h"
+#include "language/language.h"
 
 namespace settings {
 namespace {

@@ -1,11 +1,11 @@
-#include "ui_language.h"
+#include "ui/ui_language.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include "settings.h"
+#include "ui/settings.h"
 
 namespace {
 

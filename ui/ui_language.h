@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "language.h"
+#include "language/language.h"
 
 namespace settings {
 enum class language_choice;

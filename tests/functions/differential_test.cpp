@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "function_test_support.h"
-#include "mpfr_oracle.h"
-#include "reference_vectors.h"
+#include "tests/functions/function_test_support.h"
+#include "tests/functions/mpfr_oracle.h"
+#include "tests/functions/reference_vectors.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <string>
 
-#include "../number/log_constants_text.h"
-#include "function_test_support.h"
+#include "tests/number/log_constants_text.h"
+#include "tests/functions/function_test_support.h"
 
 namespace {
 

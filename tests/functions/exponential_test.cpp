@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "function_test_support.h"
+#include "tests/functions/function_test_support.h"
 
 namespace {
 

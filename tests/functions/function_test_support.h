@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../raises.h"
-#include "functions.h"
+#include "tests/raises.h"
+#include "functions/functions.h"
 
 // Shorthands for the tables: a literal read at the working precision, and a
 // value as Tarvix prints it.

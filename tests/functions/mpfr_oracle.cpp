@@ -1,4 +1,4 @@
-#include "mpfr_oracle.h"
+#include "tests/functions/mpfr_oracle.h"
 
 #include <gmpxx.h>
 #include <mpfr.h>

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "functions.h"
+#include "functions/functions.h"
 
 constexpr int POWER_ROW = BUILTIN_COUNT;
 constexpr int ORACLE_ROWS = BUILTIN_COUNT + 1;

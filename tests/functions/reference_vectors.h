@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mpfr_oracle.h"
+#include "tests/functions/mpfr_oracle.h"
 
 struct reference_case {
     int precision;

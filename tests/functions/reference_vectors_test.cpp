@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "reference_vectors.h"
+#include "tests/functions/reference_vectors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "function_test_support.h"
+#include "tests/functions/function_test_support.h"
 
 namespace {
 

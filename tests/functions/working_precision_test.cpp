@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "function_test_support.h"
-#include "working_precision.h"
+#include "tests/functions/function_test_support.h"
+#include "functions/working_precision.h"
 
 namespace {
 

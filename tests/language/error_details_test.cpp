@@ -1,6 +1,6 @@
 // The error lines say what is wrong: the number and message first, then the
 // name, a suggestion or the column, in Japanese and in English.
-#include "language_fixture.h"
+#include "tests/language/language_fixture.h"
 
 namespace {
 

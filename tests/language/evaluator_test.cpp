@@ -1,6 +1,6 @@
 #include <new>
 
-#include "language_fixture.h"
+#include "tests/language/language_fixture.h"
 
 namespace {
 

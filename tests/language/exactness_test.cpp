@@ -1,9 +1,9 @@
 // The rule that a line prints its exact value rounded once: what happens at
 // the cap, errors decided on exact values, inputs drawn once, variables kept
 // exact. The true values of many more lines are in line_vectors_test.
-#include "language_fixture.h"
+#include "tests/language/language_fixture.h"
 
-#include "tree_evaluation.h"
+#include "language/tree_evaluation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "language_fixture.h"
+#include "tests/language/language_fixture.h"
 
 namespace {
 

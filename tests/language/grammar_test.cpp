@@ -1,6 +1,6 @@
 #include <string>
 
-#include "language_fixture.h"
+#include "tests/language/language_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "language_fixture.h"
+#include "tests/language/language_fixture.h"
 
 namespace {
 

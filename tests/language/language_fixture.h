@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "language.h"
-#include "symbols.h"
+#include "language/language.h"
+#include "language/symbols.h"
 
 class LanguageTest : public ::testing::Test {
 protected:

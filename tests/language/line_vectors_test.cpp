@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "language_fixture.h"
+#include "tests/language/language_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "grammar.h"
-#include "language_fixture.h"
-#include "scanner.h"
+#include "tests/language/language_fixture.h"
+#include "language/scanner.h"
 
 namespace {
 

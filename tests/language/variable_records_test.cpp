@@ -1,5 +1,5 @@
 // Taking the variables out of an evaluator and putting them back.
-#include "language_fixture.h"
+#include "tests/language/language_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // rounding, the shortcuts and the cut dividend are easy to see.
 #include <string>
 
-#include "log_constants_text.h"
-#include "number_testing.h"
+#include "tests/number/log_constants_text.h"
+#include "tests/number/number_testing.h"
 
 namespace {
 

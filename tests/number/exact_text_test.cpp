@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "number_testing.h"
+#include "tests/number/number_testing.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // instead of wrapping.
 #include <climits>
 
-#include "number_testing.h"
+#include "tests/number/number_testing.h"
 
 namespace {
 

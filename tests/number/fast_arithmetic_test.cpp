@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "number_testing.h"
-#include "reference_arithmetic.h"
+#include "tests/number/number_testing.h"
+#include "tests/number/reference_arithmetic.h"
 
 namespace {
 

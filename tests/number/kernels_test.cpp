@@ -2,8 +2,8 @@
 // whole buffers. Expected limbs come from arbitrary-size integer arithmetic.
 #include <vector>
 
-#include "number_testing.h"
-#include "reference_arithmetic.h"
+#include "tests/number/number_testing.h"
+#include "tests/number/reference_arithmetic.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "log_constants_text.h"
-#include "number_testing.h"
+#include "tests/number/log_constants_text.h"
+#include "tests/number/number_testing.h"
 
 namespace {
 

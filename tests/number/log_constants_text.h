@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "lfloat.h"
+#include "number/lfloat.h"
 
 inline constexpr const char ln2_2000_decimals[] =
     "0."

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "../raises.h"
-#include "lfloat.h"
+#include "tests/raises.h"
+#include "number/lfloat.h"
 
 // size, exp and the limbs in use, compared at once so that a failure shows
 // the whole value.

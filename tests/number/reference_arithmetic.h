@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "lfloat.h"
+#include "number/lfloat.h"
 
 // The base in 64 bits, so that limb products do not overflow.
 constexpr std::int64_t BASE = LF_BASE;

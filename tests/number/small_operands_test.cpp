@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "log_constants_text.h"
-#include "number_testing.h"
+#include "tests/number/log_constants_text.h"
+#include "tests/number/number_testing.h"
 
 namespace {
 

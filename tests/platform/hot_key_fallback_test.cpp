@@ -1,6 +1,6 @@
 // Without X11 (here the offscreen platform) there is no global hot key: the
 // key is reported unsupported, and the user is told once per run.
-#include "hot_key.h"
+#include "platform/hot_key.h"
 
 #include <gtest/gtest.h>
 

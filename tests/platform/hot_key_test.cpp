@@ -1,7 +1,7 @@
 // The global hot key on a real X server: registering, conflicts with another
 // client's grab, release, and presses with CapsLock and NumLock on.
-#include "hot_key.h"
-#include "x11_server.h"
+#include "platform/hot_key.h"
+#include "tests/platform/x11_server.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the end-to-end tests on a session bus of this test's own: the key is bound
 // with its preferred trigger, the desktop's description of it is kept, and
 // Activated reaches activated(); a refusal ends the registration.
-#include "hot_key.h"
+#include "platform/hot_key.h"
 
 #include <gtest/gtest.h>
 

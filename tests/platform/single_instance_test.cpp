@@ -1,7 +1,7 @@
 // The single-instance guard between copies of the program: each test runs
 // with its own XDG_RUNTIME_DIR; a later copy runs on a thread of its own so
 // that the first copy's event loop can answer it.
-#include "single_instance.h"
+#include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
 

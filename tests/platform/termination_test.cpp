@@ -1,6 +1,6 @@
 // A termination signal reaches the event loop as a call, and the program
 // goes on living until that call decides otherwise.
-#include "termination.h"
+#include "platform/termination.h"
 
 #include <gtest/gtest.h>
 

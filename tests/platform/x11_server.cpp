@@ -1,4 +1,4 @@
-#include "x11_server.h"
+#include "tests/platform/x11_server.h"
 
 #include <QByteArray>
 

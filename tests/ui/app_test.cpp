@@ -7,13 +7,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "calc_app.h"
-#include "calc_view.h"
-#include "help.h"
-#include "lfloat.h"
-#include "main_frame.h"
-#include "settings.h"
-#include "ui_test_support.h"
+#include "ui/calc_app.h"
+#include "ui/calc_view.h"
+#include "ui/help.h"
+#include "number/lfloat.h"
+#include "ui/main_frame.h"
+#include "ui/settings.h"
+#include "tests/ui/ui_test_support.h"
 
 
 class AppTest : public QObject {

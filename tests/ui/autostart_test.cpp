@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "autostart.h"
-#include "option_dlg.h"
-#include "ui_test_support.h"
+#include "ui/autostart.h"
+#include "ui/option_dlg.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 
 #include <algorithm>
 
-#include "calc_view.h"
-#include "lfloat.h"
-#include "main_frame.h"
-#include "output_lines.h"
-#include "settings.h"
-#include "ui_test_support.h"
+#include "ui/calc_view.h"
+#include "number/lfloat.h"
+#include "ui/main_frame.h"
+#include "ui/output_lines.h"
+#include "ui/settings.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace {
 

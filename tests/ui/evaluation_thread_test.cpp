@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "evaluation_thread.h"
+#include "ui/evaluation_thread.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "calc_app.h"
-#include "help.h"
-#include "help_window.h"
-#include "main_frame.h"
-#include "ui_test_support.h"
+#include "ui/calc_app.h"
+#include "ui/help.h"
+#include "ui/help_window.h"
+#include "ui/main_frame.h"
+#include "tests/ui/ui_test_support.h"
 
 // Receives the URLs handed to the desktop.
 class UrlCatcher : public QObject {

@@ -7,14 +7,14 @@
 #include <QSettings>
 #include <QTest>
 
-#include "calc_view.h"
-#include "color_scheme.h"
-#include "hot_key.h"
-#include "lfloat.h"
-#include "main_frame.h"
-#include "option_dlg.h"
-#include "settings.h"
-#include "ui_test_support.h"
+#include "ui/calc_view.h"
+#include "ui/color_scheme.h"
+#include "platform/hot_key.h"
+#include "number/lfloat.h"
+#include "ui/main_frame.h"
+#include "ui/option_dlg.h"
+#include "ui/settings.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace {
 

@@ -20,16 +20,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "calc_app.h"
-#include "calc_view.h"
-#include "evaluation_thread.h"
-#include "language.h"
-#include "lfloat.h"
-#include "main_frame.h"
-#include "output_lines.h"
-#include "session_file.h"
-#include "session_keeper.h"
-#include "ui_test_support.h"
+#include "ui/calc_app.h"
+#include "ui/calc_view.h"
+#include "ui/evaluation_thread.h"
+#include "language/language.h"
+#include "number/lfloat.h"
+#include "ui/main_frame.h"
+#include "ui/output_lines.h"
+#include "ui/session_file.h"
+#include "ui/session_keeper.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace {
 

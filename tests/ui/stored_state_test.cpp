@@ -10,11 +10,11 @@
 
 #include <climits>
 
-#include "calc_view.h"
-#include "main_frame.h"
-#include "placement.h"
-#include "settings.h"
-#include "ui_test_support.h"
+#include "ui/calc_view.h"
+#include "ui/main_frame.h"
+#include "ui/placement.h"
+#include "ui/settings.h"
+#include "tests/ui/ui_test_support.h"
 
 class StoredStateTest : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "ui_test_support.h"
+#include "tests/ui/ui_test_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "calc_view.h"
-#include "session_file.h"
+#include "ui/calc_view.h"
+#include "ui/session_file.h"
 
 namespace {
 

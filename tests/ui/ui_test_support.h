@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "settings.h"
+#include "ui/settings.h"
 
 class CalcView;
 

@@ -12,13 +12,13 @@
 
 #include <cmath>
 
-#include "calc_app.h"
-#include "calc_view.h"
-#include "color_scheme.h"
-#include "desktop_presence.h"
-#include "main_frame.h"
-#include "output_lines.h"
-#include "ui_test_support.h"
+#include "ui/calc_app.h"
+#include "ui/calc_view.h"
+#include "ui/color_scheme.h"
+#include "ui/desktop_presence.h"
+#include "ui/main_frame.h"
+#include "ui/output_lines.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "about_dlg.h"
-#include "calc_view.h"
-#include "main_frame.h"
-#include "option_dlg.h"
-#include "settings.h"
-#include "ui_language.h"
-#include "ui_test_support.h"
+#include "ui/about_dlg.h"
+#include "ui/calc_view.h"
+#include "ui/main_frame.h"
+#include "ui/option_dlg.h"
+#include "ui/settings.h"
+#include "ui/ui_language.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace {
 
