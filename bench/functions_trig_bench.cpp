@@ -6,13 +6,11 @@
 
 namespace {
 
-void at_digits(benchmark::State& state)
-{
+void at_digits(benchmark::State& state) {
     lf_set_precision(static_cast<int>(state.range(0)));
 }
 
-void pi_cold(benchmark::State& state)
-{
+void pi_cold(benchmark::State& state) {
     at_digits(state);
     for (auto _ : state) {
         lf_forget_kept_pi();
@@ -20,40 +18,33 @@ void pi_cold(benchmark::State& state)
     }
 }
 
-void pi_warm(benchmark::State& state)
-{
+void pi_warm(benchmark::State& state) {
     at_digits(state);
     lf_pi();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lf_pi());
+    for (auto _ : state) benchmark::DoNotOptimize(lf_pi());
 }
 
 // One function of one argument, with the kept PI already computed.
-void of_argument(benchmark::State& state, handler1 fn, const char* argument)
-{
+void of_argument(benchmark::State& state, handler1 fn, const char* argument) {
     at_digits(state);
     lf_pi();
     const lfloat x(argument);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(fn(x));
+    for (auto _ : state) benchmark::DoNotOptimize(fn(x));
 }
 
-void angle(benchmark::State& state)
-{
+void angle(benchmark::State& state) {
     at_digits(state);
     lf_pi();
     const lfloat x("0.3");
     const lfloat y("-0.7");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lf_angle(x, y));
+    for (auto _ : state) benchmark::DoNotOptimize(lf_angle(x, y));
 }
 
-void user_precisions(benchmark::internal::Benchmark* b)
-{
+void user_precisions(benchmark::internal::Benchmark* b) {
     b->Arg(15)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(pi_cold)->Apply(user_precisions);
 BENCHMARK(pi_warm)->Apply(user_precisions);

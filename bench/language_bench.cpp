@@ -15,11 +15,12 @@ void BM_AssignAmongVariables(benchmark::State& state) {
     const int existing = static_cast<int>(state.range(0));
     for (int i = 0; i < existing; ++i) calc.evaluate("v" + std::to_string(i) + " = 1");
     int next = existing;
-    for (auto _ : state) benchmark::DoNotOptimize(calc.evaluate("v" + std::to_string(next++) + " = 1"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calc.evaluate("v" + std::to_string(next++) + " = 1"));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AssignAmongVariables)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -19,13 +19,15 @@ void evaluate_line(benchmark::State& state, const char* line) {
     calc.set_precision(static_cast<int>(state.range(0)));
     const long long before = line_reevaluations();
     for (auto _ : state) benchmark::DoNotOptimize(calc.evaluate(line));
-    state.counters["reevaluations"] =
-        benchmark::Counter(static_cast<double>(line_reevaluations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["reevaluations"] = benchmark::Counter(
+        static_cast<double>(line_reevaluations() - before), benchmark::Counter::kAvgIterations);
 }
 
-void precisions(benchmark::internal::Benchmark* b) { b->Arg(15)->Arg(2000); }
+void precisions(benchmark::internal::Benchmark* b) {
+    b->Arg(15)->Arg(2000);
+}
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_CAPTURE(evaluate_line, line_35, line_35)->Apply(precisions);
 BENCHMARK_CAPTURE(evaluate_line, one_third, "1/3")->Apply(precisions);

@@ -56,6 +56,6 @@ BENCHMARK(operation<mpfr_mul>)->Name("mpfr_mul")->Apply(precisions);
 BENCHMARK(square)->Name("mpfr_sqr")->Apply(precisions);
 BENCHMARK(operation<mpfr_div>)->Name("mpfr_div")->Apply(precisions);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

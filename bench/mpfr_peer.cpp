@@ -21,16 +21,13 @@
 static mpfr_prec_t bits;
 static const char* at;   // the parser's position
 
-static void fail(const char* what)
-{
+static void fail(const char* what) {
     fprintf(stderr, "mpfr_peer: %s at \"%s\"\n", what, at);
     exit(2);
 }
 
-static void skip_blanks(void)
-{
-    while (*at == ' ')
-        ++at;
+static void skip_blanks(void) {
+    while (*at == ' ') ++at;
 }
 
 static void expression(mpfr_t r);
@@ -41,29 +38,26 @@ static const struct {
     const char* name;
     unary apply;
 } builtins[] = {
-    {"SQR", mpfr_sqrt},   {"EXP", mpfr_exp},     {"LOG10", mpfr_log10}, {"LOG", mpfr_log},
+    {"SQR", mpfr_sqrt},    {"EXP", mpfr_exp},     {"LOG10", mpfr_log10}, {"LOG", mpfr_log},
     {"ARCTAN", mpfr_atan}, {"ARCSIN", mpfr_asin}, {"ARCCOS", mpfr_acos}, {"SINH", mpfr_sinh},
-    {"COSH", mpfr_cosh},  {"TANH", mpfr_tanh},   {"SIN", mpfr_sin},     {"COS", mpfr_cos},
+    {"COSH", mpfr_cosh},   {"TANH", mpfr_tanh},   {"SIN", mpfr_sin},     {"COS", mpfr_cos},
     {"TAN", mpfr_tan},
 };
 
 // primary: number | ( expression ) | PI | NAME ( expression )
-static void primary(mpfr_t r)
-{
+static void primary(mpfr_t r) {
     skip_blanks();
     if (*at == '(') {
         ++at;
         expression(r);
         skip_blanks();
-        if (*at++ != ')')
-            fail("')' expected");
+        if (*at++ != ')') fail("')' expected");
         return;
     }
     if (isdigit(static_cast<unsigned char>(*at)) || *at == '.') {
         char* end;
         mpfr_strtofr(r, at, &end, 10, MPFR_RNDN);
-        if (end == at)
-            fail("number expected");
+        if (end == at) fail("number expected");
         at = end;
         return;
     }
@@ -85,8 +79,7 @@ static void primary(mpfr_t r)
 }
 
 // power: primary [^ power], right-associative
-static void power(mpfr_t r)
-{
+static void power(mpfr_t r) {
     primary(r);
     skip_blanks();
     if (*at == '^') {
@@ -100,8 +93,7 @@ static void power(mpfr_t r)
 }
 
 // signed: [-] power
-static void signed_power(mpfr_t r)
-{
+static void signed_power(mpfr_t r) {
     skip_blanks();
     if (*at == '-') {
         ++at;
@@ -112,8 +104,7 @@ static void signed_power(mpfr_t r)
     power(r);
 }
 
-static void term(mpfr_t r)
-{
+static void term(mpfr_t r) {
     signed_power(r);
     mpfr_t b;
     mpfr_init2(b, bits);
@@ -128,8 +119,7 @@ static void term(mpfr_t r)
     mpfr_clear(b);
 }
 
-static void expression(mpfr_t r)
-{
+static void expression(mpfr_t r) {
     term(r);
     mpfr_t b;
     mpfr_init2(b, bits);
@@ -144,8 +134,7 @@ static void expression(mpfr_t r)
     mpfr_clear(b);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 4) {
         fprintf(stderr, "usage: mpfr_peer DIGITS COUNT LINE\n");
         return 2;
@@ -162,8 +151,7 @@ int main(int argc, char** argv)
         at = argv[3];
         expression(r);
         skip_blanks();
-        if (*at != '\0')
-            fail("end of line expected");
+        if (*at != '\0') fail("end of line expected");
         mpfr_exp_t e;
         mpfr_get_str(text, &e, 10, digits, r, MPFR_RNDN);
         printf("%s e%ld\n", text, static_cast<long>(e));

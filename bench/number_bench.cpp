@@ -17,7 +17,7 @@ std::string full_digits(std::mt19937& random, const char* integer_part) {
     std::uniform_int_distribution<int> digit(0, 9);
     const int fraction_digits = 9 * lf_prec_limbs;
     for (int i = 0; i < fraction_digits; ++i) text += static_cast<char>('0' + digit(random));
-    text.back() = '7';  // no trailing zero limb
+    text.back() = '7';   // no trailing zero limb
     return text;
 }
 
@@ -83,6 +83,6 @@ BENCHMARK(operation<lf_div>)->Name("div")->Apply(precisions);
 BENCHMARK(from_text)->Name("lf_from_text")->Apply(precisions);
 BENCHMARK(to_text)->Name("lf_to_text")->Apply(precisions);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

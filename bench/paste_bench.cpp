@@ -23,8 +23,7 @@ namespace {
 // The resident size in bytes, from /proc/self/statm.
 double resident_bytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
 }
@@ -32,14 +31,12 @@ double resident_bytes() {
 QString lines_of(qsizetype count) {
     QString text;
     text.reserve(count * 4);
-    for (qsizetype i = 0; i < count; ++i)
-        text += QStringLiteral("1+1\n");
+    for (qsizetype i = 0; i < count; ++i) text += QStringLiteral("1+1\n");
     return text;
 }
 
 void finish(CalcView& view) {
-    while (view.isBusy())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (view.isBusy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void BM_Paste(benchmark::State& state) {
@@ -86,9 +83,15 @@ void BM_Paste(benchmark::State& state) {
     state.counters["longest gap ms"] = double(longest);
 }
 
-}  // namespace
+}   // namespace
 
-BENCHMARK(BM_Paste)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Paste)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

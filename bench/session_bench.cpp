@@ -13,8 +13,8 @@
 
 #include <memory>
 
-#include "ui/calc_view.h"
 #include "language/language.h"
+#include "ui/calc_view.h"
 #include "ui/output_lines.h"
 #include "ui/session_file.h"
 #include "ui/session_keeper.h"
@@ -35,8 +35,7 @@ SessionRecord make_session(int lines, int digits) {
         const std::string result = calc.evaluate("v" + std::to_string(i) + "*1e5").text;
         session.lines << QString::fromStdString(result);
         session.kinds << LineKind::Result;
-        if (i % 5 == 0)
-            session.variables.push_back(calc.variables().back());
+        if (i % 5 == 0) session.variables.push_back(calc.variables().back());
     }
     calc.set_precision(evaluator::default_digits);
     return session;
@@ -49,9 +48,10 @@ const SessionRecord& session_of(const benchmark::State& state) {
 }
 
 void label(benchmark::State& state, const SessionRecord& session, qint64 bytes) {
-    state.SetLabel(std::to_string(session.lines.size()) + " lines at " + std::to_string(state.range(0))
-                   + " digits, " + std::to_string(session.variables.size()) + " variables, "
-                   + std::to_string(bytes / 1024) + " KiB");
+    state.SetLabel(std::to_string(session.lines.size()) + " lines at " +
+                   std::to_string(state.range(0)) + " digits, " +
+                   std::to_string(session.variables.size()) + " variables, " +
+                   std::to_string(bytes / 1024) + " KiB");
 }
 
 // From the file to a console that shows its last lines: reading, decoding,
@@ -103,8 +103,7 @@ void BM_SaveOnWorker(benchmark::State& state) {
     const SessionRecord& session = session_of(state);
     evaluator calc;
     calc.restore_variables(session.variables);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(calc.variables());
+    for (auto _ : state) benchmark::DoNotOptimize(calc.variables());
     label(state, session, 0);
 }
 
@@ -118,13 +117,12 @@ void BM_SaveOnWritingThread(benchmark::State& state) {
     for (auto _ : state) {
         const QByteArray encoded = session_file::encode(session);
         bytes = encoded.size();
-        if (!session_file::write(file, encoded).isEmpty())
-            state.SkipWithError("cannot write");
+        if (!session_file::write(file, encoded).isEmpty()) state.SkipWithError("cannot write");
     }
     label(state, session, bytes);
 }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_Restore)->Arg(15)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveOnWindowThread)->Arg(15)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -132,8 +130,7 @@ BENCHMARK(BM_SaveOnWorker)->Arg(15)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOnWritingThread)->Arg(15)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -10,8 +10,8 @@
 #include "language/language.h"
 
 struct cli_source {
-    bool is_line;        // an -e LINE, else a FILE ("-" is standard input)
-    std::string text;    // the line or the file name
+    bool is_line;       // an -e LINE, else a FILE ("-" is standard input)
+    std::string text;   // the line or the file name
 };
 
 struct cli_options {

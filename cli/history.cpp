@@ -57,7 +57,7 @@ bool sync_file(const std::string& path) {
     return ::close(fd) == 0 && synced;
 }
 
-}  // namespace
+}   // namespace
 
 history_file::history_file(std::string path) : path(std::move(path)) {
     using_history();
@@ -114,10 +114,12 @@ void history_file::save() {
     // the copy back and compare.
     clear_history();
     read_history(copy.c_str());
-    const bool whole = history_lines() == merged && ::chmod(copy.c_str(), 0600) == 0 && sync_file(copy);
+    const bool whole =
+        history_lines() == merged && ::chmod(copy.c_str(), 0600) == 0 && sync_file(copy);
     if (!whole || ::rename(copy.c_str(), path.c_str()) != 0) {
         ::unlink(copy.c_str());
-        return tell(whole ? std::strerror(errno) : "it could not be written whole (is the disk full?)");
+        return tell(whole ? std::strerror(errno)
+                          : "it could not be written whole (is the disk full?)");
     }
     added.clear();
 }

@@ -49,10 +49,12 @@ void catch_interrupts() {
 // Missing folders are made for the user alone; empty when there is no home.
 std::string history_path() {
     fs::path state;
-    if (const char* dir = std::getenv("XDG_STATE_HOME"); dir != nullptr && *dir == '/') state = dir;
+    if (const char* dir = std::getenv("XDG_STATE_HOME"); dir != nullptr && *dir == '/')
+        state = dir;
     else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         state = fs::path(home) / ".local" / "state";
-    else return {};
+    else
+        return {};
     fs::path folder = state / "tarvix";
     fs::path made;
     for (const fs::path& part : folder) {
@@ -62,7 +64,7 @@ std::string history_path() {
     return folder / "history";
 }
 
-}  // namespace
+}   // namespace
 
 void run_interactive(cli_session& session) {
     catch_interrupts();
@@ -92,7 +94,8 @@ void run_interactive(cli_session& session) {
         session.line(text, "line " + std::to_string(++number), false);
         std::free(text);
     }
-    if (!ending_signal) std::fputc('\n', stdout);   // the shell's prompt starts on a line of its own
+    if (!ending_signal)
+        std::fputc('\n', stdout);   // the shell's prompt starts on a line of its own
     history.save();
     if (const int signal = ending_signal) {
         std::signal(signal, SIG_DFL);

@@ -1,14 +1,16 @@
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "cli/cli.h"
 
 namespace {
 
-void report_internal_error(const char* message) { std::fprintf(stderr, "tarvix-cli: %s\n", message); }
+void report_internal_error(const char* message) {
+    std::fprintf(stderr, "tarvix-cli: %s\n", message);
+}
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     cli_options options;

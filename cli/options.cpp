@@ -11,14 +11,14 @@ bool read_digits(const char* text, int& digits, std::string& error) {
     if (*text == '\0' || status != std::errc() || stop != end || digits < evaluator::min_digits ||
         digits > evaluator::max_digits) {
         error = std::string("the precision must be a whole number of digits from ") +
-                std::to_string(evaluator::min_digits) + " to " + std::to_string(evaluator::max_digits) +
-                ", not '" + text + "'";
+                std::to_string(evaluator::min_digits) + " to " +
+                std::to_string(evaluator::max_digits) + ", not '" + text + "'";
         return false;
     }
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool parse_options(int argc, char** argv, cli_options& options, std::string& error) {
     bool only_files = false;
@@ -38,12 +38,15 @@ bool parse_options(int argc, char** argv, cli_options& options, std::string& err
             options.transcript = true;
         } else if (arg == "-p" || arg == "-e") {
             if (i + 1 == argc) {
-                error = "option " + arg + " needs " + (arg == "-p" ? "a number of digits" : "a line");
+                error =
+                    "option " + arg + " needs " + (arg == "-p" ? "a number of digits" : "a line");
                 return false;
             }
             const char* value = argv[++i];
-            if (arg == "-e") options.sources.push_back({true, value});
-            else if (!read_digits(value, options.digits, error)) return false;
+            if (arg == "-e")
+                options.sources.push_back({true, value});
+            else if (!read_digits(value, options.digits, error))
+                return false;
         } else if (arg.starts_with("-p")) {
             if (!read_digits(arg.c_str() + 2, options.digits, error)) return false;
         } else if (arg.starts_with("-e")) {

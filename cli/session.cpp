@@ -44,7 +44,7 @@ std::string skip_byte_order_mark(std::FILE* in) {
     return {};
 }
 
-}  // namespace
+}   // namespace
 
 void cli_session::refuse(const std::string& where, std::size_t bytes) {
     failed = true;

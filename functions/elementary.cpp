@@ -30,7 +30,8 @@ void trim(natural& a) {
 // The limbs of |x| as an integer (x = that integer * 10^(9 * (exp - |x|))).
 natural mantissa(const lfloat& x) {
     natural a(x.length());
-    for (int i = 0; i < x.length(); ++i) a[i] = static_cast<std::uint32_t>(x.limbs()[x.length() - 1 - i]);
+    for (int i = 0; i < x.length(); ++i)
+        a[i] = static_cast<std::uint32_t>(x.limbs()[x.length() - 1 - i]);
     trim(a);
     return a;
 }
@@ -107,7 +108,7 @@ natural remainder_of(const natural& a, const natural& v) {
             u[i + j] = static_cast<std::uint32_t>(t + (t < 0 ? std::int64_t(BASE) : 0));
         }
         std::int64_t t = std::int64_t(u[j + n]) - std::int64_t(carry) - borrow;
-        if (t < 0) {  // qhat was one too large: add w back
+        if (t < 0) {   // qhat was one too large: add w back
             u[j + n] = static_cast<std::uint32_t>(t + std::int64_t(BASE));
             std::uint64_t c = 0;
             for (std::size_t i = 0; i < n; ++i) {
@@ -184,7 +185,7 @@ natural exact_remainder(const lfloat& x, const lfloat& y, std::int64_t& scale) {
     const natural xm = mantissa(x), ym = mantissa(y);
     const std::int64_t ex = std::int64_t(x.exp()) - x.length();
     const std::int64_t ey = std::int64_t(y.exp()) - y.length();
-    if (x.exp() < y.exp()) {  // |x| < |y|: x is its own remainder
+    if (x.exp() < y.exp()) {   // |x| < |y|: x is its own remainder
         scale = ex < ey ? ex : ey;
         return shifted(xm, ex - scale);
     }
@@ -230,7 +231,7 @@ lfloat scale_for_places(const lfloat& y) {
     return lf_ipow(lfloat("10"), k);
 }
 
-}  // namespace
+}   // namespace
 
 lfloat lf_abs(const lfloat& x) {
     lfloat r(x);
@@ -245,11 +246,17 @@ lfloat lf_sgn(const lfloat& x) {
     return r;
 }
 
-lfloat lf_max(const lfloat& x, const lfloat& y) { return lf_compare(&x, &y) >= 0 ? x : y; }
+lfloat lf_max(const lfloat& x, const lfloat& y) {
+    return lf_compare(&x, &y) >= 0 ? x : y;
+}
 
-lfloat lf_min(const lfloat& x, const lfloat& y) { return lf_compare(&x, &y) <= 0 ? x : y; }
+lfloat lf_min(const lfloat& x, const lfloat& y) {
+    return lf_compare(&x, &y) <= 0 ? x : y;
+}
 
-lfloat lf_maxnum() { return lfloat(DBL_MAX); }
+lfloat lf_maxnum() {
+    return lfloat(DBL_MAX);
+}
 
 lfloat lf_eps(const lfloat& x) {
     if (x.is_zero()) lf_raise(lf_errors::eps_of_zero);
@@ -259,9 +266,13 @@ lfloat lf_eps(const lfloat& x) {
     return lf_from_limbs(1, e, &one, 1);
 }
 
-lfloat lf_date() { return lfloat("-1.0"); }
+lfloat lf_date() {
+    return lfloat("-1.0");
+}
 
-lfloat lf_time() { return lfloat("-1"); }
+lfloat lf_time() {
+    return lfloat("-1");
+}
 
 lfloat lf_rnd() {
     rnd_state = rnd_state * 214013u + 2531011u;
@@ -285,7 +296,9 @@ lfloat lf_ip(const lfloat& x) {
     return leading_limbs(x, x.exp());
 }
 
-lfloat lf_fp(const lfloat& x) { return x - lf_ip(x); }
+lfloat lf_fp(const lfloat& x) {
+    return x - lf_ip(x);
+}
 
 lfloat lf_ceil(const lfloat& x) {
     lfloat r(x);

@@ -34,7 +34,8 @@ lfloat divided_by_product(lfloat x, std::uint32_t from, std::uint32_t to) {
 // log10 (n + 1)!, kept as far as it has been needed.
 double log10_factorial_of_next(int n) {
     static std::vector<double> table{0.0};
-    while (static_cast<int>(table.size()) <= n) table.push_back(table.back() + std::log10(table.size() + 1.0));
+    while (static_cast<int>(table.size()) <= n)
+        table.push_back(table.back() + std::log10(table.size() + 1.0));
     return table[n];
 }
 
@@ -58,7 +59,8 @@ lfloat expm1_quotient_series(const lfloat& a, double lg, int n) {
     std::vector<lfloat> power(m + 1);
     power[0] = lf_one;
     power[1] = a;
-    for (int i = 2; i <= m; ++i) power[i] = i % 2 == 0 ? power[i / 2] * power[i / 2] : power[i - 1] * a;
+    for (int i = 2; i <= m; ++i)
+        power[i] = i % 2 == 0 ? power[i / 2] * power[i / 2] : power[i - 1] * a;
     const int limbs = lf_prec_limbs;
     lfloat sum;
     for (int j = blocks - 1; j >= 0; --j) {
@@ -114,7 +116,7 @@ void check_exp_range(const lfloat& x) {
         lf_raise(x.sign() > 0 ? lf_errors::overflow : lf_errors::underflow);
 }
 
-}  // namespace
+}   // namespace
 
 lfloat expm1_unrounded(const lfloat& x) {
     if (x.is_zero()) return lfloat();
@@ -172,7 +174,8 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
     // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: each step
     // reaches p - 1 limbs, and the next may work at three times that.
     std::vector<int> steps;
-    for (int limbs = lf_prec_limbs; limbs > std::max(known_limbs, 3); limbs = limbs / 3 + 2) steps.push_back(limbs);
+    for (int limbs = lf_prec_limbs; limbs > std::max(known_limbs, 3); limbs = limbs / 3 + 2)
+        steps.push_back(limbs);
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         precision_in_limbs precision(*step);
         const lfloat yp = lf_rounded(y);
@@ -189,7 +192,7 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
     return y;
 }
 
-}  // namespace
+}   // namespace
 
 // ln x = ln m + 9 e ln 10 for x = m 10^(9 e). Arguments between 10^-9 and
 // 10^9 keep e = 0, so that no ln 10 cancels against ln m near 1.

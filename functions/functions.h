@@ -55,7 +55,7 @@ lfloat lf_log(const lfloat& x);
 lfloat lf_log10(const lfloat& x);
 lfloat lf_log2(const lfloat& x);
 lfloat lf_exp(const lfloat& x);
-lfloat lf_power(const lfloat& x, const lfloat& y);     // the operator "^"
+lfloat lf_power(const lfloat& x, const lfloat& y);   // the operator "^"
 
 // Trigonometric functions.
 lfloat lf_pi();

@@ -9,53 +9,42 @@ namespace {
 
 // Past this |x|, e^-|x| lies below the last limb of e^|x| (and tanh rounds
 // to +-1): 9 (lf_prec_limbs + 1) ln 10 / 2, with a unit to spare.
-bool beyond_the_other_exponential(const lfloat& magnitude)
-{
+bool beyond_the_other_exponential(const lfloat& magnitude) {
     const double limit = (9.0 * lf_prec_limbs + 9.0) * std::log(10.0) / 2.0 + 1.0;
     return magnitude.exp() > 1 || lf_double_estimate(magnitude) > limit;
 }
 
 // sinh |x| = u (u + 2) / (2 (u + 1)) with u = e^|x| - 1: no cancellation
 // near 0.
-lfloat sinh_of_magnitude(const lfloat& magnitude)
-{
-    if (beyond_the_other_exponential(magnitude))
-        return lf_div_small(exp_unrounded(magnitude), 2);
+lfloat sinh_of_magnitude(const lfloat& magnitude) {
+    if (beyond_the_other_exponential(magnitude)) return lf_div_small(exp_unrounded(magnitude), 2);
     const lfloat u = expm1_unrounded(magnitude);
     return lf_div_small(u * (u + lf_two) / (u + lf_one), 2);
 }
 
-lfloat cosh_of_magnitude(const lfloat& magnitude)
-{
+lfloat cosh_of_magnitude(const lfloat& magnitude) {
     const lfloat e = exp_unrounded(magnitude);
-    if (beyond_the_other_exponential(magnitude))
-        return lf_div_small(e, 2);
+    if (beyond_the_other_exponential(magnitude)) return lf_div_small(e, 2);
     return lf_div_small(e + lf_one / e, 2);
 }
 
-}  // namespace
+}   // namespace
 
-lfloat lf_sinh(const lfloat& x)
-{
-    if (x.is_zero())
-        return x;
+lfloat lf_sinh(const lfloat& x) {
+    if (x.is_zero()) return x;
     const lfloat r = correctly_rounded([&] { return sinh_of_magnitude(lf_abs(x)); });
     return x.sign() < 0 ? negated(r) : r;
 }
 
-lfloat lf_cosh(const lfloat& x)
-{
+lfloat lf_cosh(const lfloat& x) {
     return correctly_rounded([&] { return cosh_of_magnitude(lf_abs(x)); });
 }
 
 // tanh |x| = u / (u + 2) with u = e^(2|x|) - 1.
-lfloat lf_tanh(const lfloat& x)
-{
-    if (x.is_zero())
-        return x;
+lfloat lf_tanh(const lfloat& x) {
+    if (x.is_zero()) return x;
     const lfloat magnitude = lf_abs(x);
-    if (beyond_the_other_exponential(magnitude))
-        return x.sign() > 0 ? lf_one : negated(lf_one);
+    if (beyond_the_other_exponential(magnitude)) return x.sign() > 0 ? lf_one : negated(lf_one);
     const lfloat r = correctly_rounded([&] {
         const lfloat u = expm1_unrounded(lf_mul_small(magnitude, 2));
         return u / (u + lf_two);

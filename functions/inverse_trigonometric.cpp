@@ -20,8 +20,7 @@
 namespace {
 
 // The Taylor series x - x^3/3 + x^5/5 - ..., for small x.
-lfloat arctan_series(const lfloat& x)
-{
+lfloat arctan_series(const lfloat& x) {
     const lfloat square = x * x;
     lfloat power = x;
     lfloat sum = x;
@@ -30,15 +29,13 @@ lfloat arctan_series(const lfloat& x)
         power.lf_negate();
         const lfloat old = sum;
         sum = sum + lf_div_small(power, n);
-        if (lf_compare(&sum, &old) == 0)
-            return sum;
+        if (lf_compare(&sum, &old) == 0) return sum;
     }
 }
 
 // arctan x for 0 < x <= 1 in double precision, as an lfloat within 10^-18:
 // a seed for the refinement, made without going through text.
-lfloat double_arctan(const lfloat& x)
-{
+lfloat double_arctan(const lfloat& x) {
     const double angle = std::atan(lf_double_estimate(x));
     const auto scaled = static_cast<std::int64_t>(std::llround(angle * 1e18));
     std::int32_t limbs[2] = {static_cast<std::int32_t>(scaled / LF_BASE),
@@ -50,13 +47,11 @@ lfloat double_arctan(const lfloat& x)
 
 // arctan x for 0 < x <= 1 at the current precision, to a few units of the
 // last limb of 1: the refinement from the double's arc tangent.
-lfloat arctan_refined(const lfloat& x)
-{
+lfloat arctan_refined(const lfloat& x) {
     std::vector<int> steps;   // limbs of each step, the last first
-    for (int limbs = lf_prec_limbs; ; limbs = limbs / 3 + 2) {
+    for (int limbs = lf_prec_limbs;; limbs = limbs / 3 + 2) {
         steps.push_back(limbs);
-        if (limbs <= 5)
-            break;
+        if (limbs <= 5) break;
     }
     lfloat y = double_arctan(x);
     for (auto limbs = steps.rbegin(); limbs != steps.rend(); ++limbs) {
@@ -72,8 +67,7 @@ lfloat arctan_refined(const lfloat& x)
 // arctan x for 0 < x <= 1 with guard limbs, unrounded. The refinement leaves
 // an error of a few units of the last limb of 1, so a result with leading
 // zeros gets as many more digits; where they are many, the series is short.
-lfloat arctan_to_one(const lfloat& x)
-{
+lfloat arctan_to_one(const lfloat& x) {
     // x < 10^-zeros, so the series needs fewer than digits / (2 zeros) terms.
     const long long zeros = leading_zeros(x);
     const double digits = 9.0 * lf_prec_limbs;
@@ -85,32 +79,24 @@ lfloat arctan_to_one(const lfloat& x)
 
 // arctan x for x > 0 with guard limbs, unrounded: beyond 1 through
 // pi/2 - arctan(1/x), which cancels nothing.
-lfloat arctan_of_positive(const lfloat& x)
-{
-    if (x.is_zero())
-        return x;
-    if (lf_compare(&x, &lf_one) <= 0)
-        return arctan_to_one(x);
+lfloat arctan_of_positive(const lfloat& x) {
+    if (x.is_zero()) return x;
+    if (lf_compare(&x, &lf_one) <= 0) return arctan_to_one(x);
     const lfloat reciprocal = lf_one / x;
-    if (rounds_to_itself(reciprocal))
-        return half_pi() - reciprocal;
+    if (rounds_to_itself(reciprocal)) return half_pi() - reciprocal;
     return half_pi() - arctan_to_one(reciprocal);
 }
 
 // sqrt(1 - x^2) for |x| <= 1, from (1 - x)(1 + x), each factor exact.
-lfloat cosine_of_arcsine(const lfloat& x)
-{
+lfloat cosine_of_arcsine(const lfloat& x) {
     return lf_sqr((lf_one - x) * (lf_one + x));
 }
 
 // The angle of (x, y) for x > 0 and y >= 0: arctan(y / x), or, when y is the
 // larger, PI/2 - arctan(x / y), so that the quotient never overflows.
-lfloat first_quadrant_angle(const lfloat& x, const lfloat& y)
-{
-    if (y.is_zero())
-        return y;
-    if (lf_compare(&y, &x) <= 0)
-        return arctan_of_positive(y / x);
+lfloat first_quadrant_angle(const lfloat& x, const lfloat& y) {
+    if (y.is_zero()) return y;
+    if (lf_compare(&y, &x) <= 0) return arctan_of_positive(y / x);
     // x negligible beside y: the angle rounds to PI/2, and x / y could
     // leave the exponent range.
     if (static_cast<long long>(x.exp()) < static_cast<long long>(y.exp()) - lf_prec_limbs - 2)
@@ -118,25 +104,20 @@ lfloat first_quadrant_angle(const lfloat& x, const lfloat& y)
     return half_pi() - arctan_of_positive(x / y);
 }
 
-}  // namespace
+}   // namespace
 
-lfloat lf_arctan(const lfloat& x)
-{
-    if (x.is_zero())
-        return x;
-    if (rounds_to_itself(x))
-        return lf_rounded(x);
+lfloat lf_arctan(const lfloat& x) {
+    if (x.is_zero()) return x;
+    if (rounds_to_itself(x)) return lf_rounded(x);
     const lfloat r = correctly_rounded([&] { return arctan_of_positive(lf_abs(x)); });
     return x.sign() < 0 ? negated(r) : r;
 }
 
-lfloat lf_arcsin(const lfloat& x)
-{
+lfloat lf_arcsin(const lfloat& x) {
     static const lfloat minus_one("-1.0");
     if (lf_compare(&x, &minus_one) < 0 || lf_compare(&x, &lf_one) > 0)
         lf_raise(lf_errors::arcsin_domain);
-    if (x.is_zero())
-        return x;
+    if (x.is_zero()) return x;
     const lfloat r = correctly_rounded([&] {
         const lfloat c = cosine_of_arcsine(x);
         return c.is_zero() ? half_pi() : arctan_of_positive(lf_abs(x) / c);
@@ -144,8 +125,7 @@ lfloat lf_arcsin(const lfloat& x)
     return x.sign() < 0 ? negated(r) : r;
 }
 
-lfloat lf_arccos(const lfloat& x)
-{
+lfloat lf_arccos(const lfloat& x) {
     lfloat minus_one = negated(lf_one);
     if (lf_compare(&x, &minus_one) < 0 || lf_compare(&x, &lf_one) > 0)
         lf_raise(lf_errors::arccos_domain);
@@ -157,18 +137,15 @@ lfloat lf_arccos(const lfloat& x)
 
 // The angle of the point (x, y) in (-PI, PI], rounded once. Beyond the first quadrant
 // the angle is PI minus the angle of (|x|, |y|), which never cancels.
-lfloat lf_angle(const lfloat& x, const lfloat& y)
-{
-    if (x.is_zero() && y.is_zero())
-        lf_raise(lf_errors::angle_of_origin);
+lfloat lf_angle(const lfloat& x, const lfloat& y) {
+    if (x.is_zero() && y.is_zero()) lf_raise(lf_errors::angle_of_origin);
     const lfloat r = correctly_rounded([&] {
         const lfloat ax = lf_abs(x);
         const lfloat ay = lf_abs(y);
-        if (x.is_zero())
-            return half_pi();
-        if (x.sign() > 0)
-            return first_quadrant_angle(ax, ay);
-        if (y.is_zero() || static_cast<long long>(y.exp()) < static_cast<long long>(x.exp()) - lf_prec_limbs - 2)
+        if (x.is_zero()) return half_pi();
+        if (x.sign() > 0) return first_quadrant_angle(ax, ay);
+        if (y.is_zero() ||
+            static_cast<long long>(y.exp()) < static_cast<long long>(x.exp()) - lf_prec_limbs - 2)
             return lf_pi();   // y zero or negligible beside x
         return lf_pi() - first_quadrant_angle(ax, ay);
     });

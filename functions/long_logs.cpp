@@ -49,8 +49,12 @@ const kept_logs& logs() {
     return kept;
 }
 
-}  // namespace
+}   // namespace
 
-const lfloat& kept_ln2() { return logs().ln2; }
+const lfloat& kept_ln2() {
+    return logs().ln2;
+}
 
-const lfloat& kept_ln10() { return logs().ln10; }
+const lfloat& kept_ln10() {
+    return logs().ln10;
+}

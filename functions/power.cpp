@@ -57,7 +57,7 @@ lfloat guarded_ipow(const lfloat& base, const lfloat& n) {
     });
 }
 
-}  // namespace
+}   // namespace
 
 lfloat lf_power(const lfloat& x, const lfloat& y) {
     if (!x.is_zero() && y.is_zero()) return lf_one;

@@ -28,7 +28,7 @@ lfloat sqrt_by_newton(const lfloat& m) {
     return s + lf_div_small(y * (m - s * s), 2);
 }
 
-}  // namespace
+}   // namespace
 
 lfloat lf_sqr(const lfloat& x) {
     if (x.sign() < 0) lf_raise(lf_errors::sqr_domain);

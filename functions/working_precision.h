@@ -33,44 +33,35 @@ private:
     guard_precision guard_;
 };
 
-inline lfloat negated(lfloat x)
-{
+inline lfloat negated(lfloat x) {
     x.lf_negate();
     return x;
 }
 
 // The leading limbs of a non-zero |x| as a double in [1, 10^9).
-inline double lf_leading_limbs(const lfloat& x)
-{
+inline double lf_leading_limbs(const lfloat& x) {
     double lead = x.limbs()[0];
-    if (x.length() > 1)
-        lead += x.limbs()[1] / 1e9;
-    if (x.length() > 2)
-        lead += x.limbs()[2] / 1e18;
+    if (x.length() > 1) lead += x.limbs()[1] / 1e9;
+    if (x.length() > 2) lead += x.limbs()[2] / 1e18;
     return lead;
 }
 
 // log10 |x| of a non-zero x, from its leading limbs: cheap at any length and
 // any exponent.
-inline double lf_log10_estimate(const lfloat& x)
-{
+inline double lf_log10_estimate(const lfloat& x) {
     return std::log10(lf_leading_limbs(x)) + 9.0 * (static_cast<double>(x.exp()) - 1);
 }
 
 // x as a double to about 15 digits (0 or infinite outside the double range).
-inline double lf_double_estimate(const lfloat& x)
-{
-    if (x.is_zero())
-        return 0.0;
+inline double lf_double_estimate(const lfloat& x) {
+    if (x.is_zero()) return 0.0;
     const double size = lf_leading_limbs(x) * std::pow(1e9, static_cast<double>(x.exp()) - 1);
     return x.sign() < 0 ? -size : size;
 }
 
 // x rounded to lf_prec_limbs limbs, the way every computed result is.
-inline lfloat lf_rounded(const lfloat& x)
-{
-    if (x.length() <= lf_prec_limbs)
-        return x;
+inline lfloat lf_rounded(const lfloat& x) {
+    if (x.length() <= lf_prec_limbs) return x;
     std::vector<std::int32_t> buffer(x.limbs(), x.limbs() + x.length());
     lfloat r;
     r.lf_normalize(x.sign(), x.exp(), buffer.data(), x.length());
@@ -80,49 +71,41 @@ inline lfloat lf_rounded(const lfloat& x)
 // Decimal exponent of the leading digit of a non-zero x: x lies in
 // [10^e, 10^(e+1)). 0.05 gives -2, 1 gives 0, 1234 gives 3. Wide before the
 // subtraction: exp may be the least 32-bit value.
-inline long long lf_leading_exponent(const lfloat& x)
-{
+inline long long lf_leading_exponent(const lfloat& x) {
     int digits = 1;
-    for (std::int32_t top = x.limbs()[0]; top >= 10; top /= 10)
-        ++digits;
+    for (std::int32_t top = x.limbs()[0]; top >= 10; top /= 10) ++digits;
     return 9LL * (static_cast<long long>(x.exp()) - 1) + digits - 1;
 }
 
 // Digits the working precision carries beyond the shown ones for a value
 // with a one-digit leading limb (1 to 9 of them, by lf_prec_digits mod 9).
-inline int lf_spare_digits()
-{
+inline int lf_spare_digits() {
     return 9 * (lf_prec_limbs - 1) - lf_prec_digits;
 }
 
 // Zeros between the decimal point and the first significant digit of x
 // (0 from 0.1 up).
-inline long long leading_zeros(const lfloat& x)
-{
+inline long long leading_zeros(const lfloat& x) {
     return std::max(0LL, -lf_leading_exponent(x) - 1);
 }
 
 // Guard limbs for a result with `zeros` leading zeros (plus a margin) that an
 // algorithm computes to some units of the last limb of 1, or 0 when the spare
 // digits of the working precision already cover them.
-inline int guard_limbs_for(long long zeros)
-{
+inline int guard_limbs_for(long long zeros) {
     const int spare = lf_spare_digits();
-    if (zeros < spare)
-        return 0;
+    if (zeros < spare) return 0;
     return static_cast<int>((zeros - spare) / 9) + 2;
 }
 
 // For 2 * x.exp() <= -lf_prec_limbs, x^2 lies below one unit of the last limb
 // relative to x, so arctan x and tanh x round to x itself.
-inline bool rounds_to_itself(const lfloat& x)
-{
+inline bool rounds_to_itself(const lfloat& x) {
     return 2LL * x.exp() <= -static_cast<long long>(lf_prec_limbs);
 }
 
 // x cut (not rounded) to its first lf_prec_limbs limbs.
-inline lfloat lf_truncated(const lfloat& x)
-{
+inline lfloat lf_truncated(const lfloat& x) {
     const int keep = std::min(x.length(), lf_prec_limbs);
     std::vector<std::int32_t> buffer(x.limbs(), x.limbs() + keep);
     lfloat r;
@@ -131,8 +114,7 @@ inline lfloat lf_truncated(const lfloat& x)
 }
 
 // One unit of x's limb `place` (0 for the leading limb), positive.
-inline lfloat lf_unit_of_limb(const lfloat& x, int place)
-{
+inline lfloat lf_unit_of_limb(const lfloat& x, int place) {
     std::int32_t one = 1;
     lfloat r;
     r.lf_normalize(1, static_cast<std::int64_t>(x.exp()) - place, &one, 1);
@@ -141,22 +123,17 @@ inline lfloat lf_unit_of_limb(const lfloat& x, int place)
 
 // x rounded half up to lf_prec_digits significant digits: the value that
 // its text shows. Two values print alike exactly when these are equal.
-inline lfloat lf_shown_value(const lfloat& x)
-{
-    if (x.is_zero())
-        return x;
+inline lfloat lf_shown_value(const lfloat& x) {
+    if (x.is_zero()) return x;
     int lead = 1;
-    for (std::int32_t top = x.limbs()[0]; top >= 10; top /= 10)
-        ++lead;
+    for (std::int32_t top = x.limbs()[0]; top >= 10; top /= 10) ++lead;
     // The last shown digit, counted from the first digit of limb 0.
     const int position = 9 - lead + lf_prec_digits - 1;
     const int limb = position / 9;
-    if (limb >= x.length())
-        return x;
+    if (limb >= x.length()) return x;
     std::int32_t unit = 1;
-    for (int k = position % 9; k < 8; ++k)
-        unit *= 10;
-    const std::int32_t next = unit > 1 ? x.limbs()[limb] / (unit / 10) % 10
+    for (int k = position % 9; k < 8; ++k) unit *= 10;
+    const std::int32_t next = unit > 1                ? x.limbs()[limb] / (unit / 10) % 10
                               : limb + 1 < x.length() ? x.limbs()[limb + 1] / (LF_BASE / 10)
                                                       : 0;
     std::vector<std::int32_t> buffer(limb + 2, 0);   // buffer[0] takes a carry
@@ -180,13 +157,11 @@ inline lfloat lf_shown_value(const lfloat& x)
 // the two roundings disagree with one rounding of x: when the digits past the
 // shown ones read 499...9 up to the last limb and the dropped limb rounds
 // them up. There x is cut instead, which prints its true rounding.
-inline lfloat lf_rounded_as_shown(const lfloat& x)
-{
+inline lfloat lf_rounded_as_shown(const lfloat& x) {
     lfloat result = lf_rounded(x);
     if (result.length() != x.length()) {
         const lfloat shown_result = lf_shown_value(result), shown_x = lf_shown_value(x);
-        if (lf_compare(&shown_result, &shown_x) != 0)
-            result = lf_truncated(x);
+        if (lf_compare(&shown_result, &shown_x) != 0) result = lf_truncated(x);
     }
     return result;
 }
@@ -206,8 +181,7 @@ inline lfloat lf_rounded_as_shown(const lfloat& x)
 // precision the last value is taken.
 // The value is stored by lf_rounded_as_shown, so it prints its true rounding.
 template <class Compute>
-lfloat correctly_rounded(Compute compute, int guard = 2)
-{
+lfloat correctly_rounded(Compute compute, int guard = 2) {
     guard = std::max(guard, 2);
     for (;;) {
         lfloat value, low, high;
@@ -225,8 +199,7 @@ lfloat correctly_rounded(Compute compute, int guard = 2)
                 checked = true;
             }
         }
-        if (value.is_zero())
-            return value;
+        if (value.is_zero()) return value;
         const auto print_alike = [](const lfloat& a, const lfloat& b) {
             const lfloat shown_a = lf_shown_value(a), shown_b = lf_shown_value(b);
             return lf_compare(&shown_a, &shown_b) == 0;

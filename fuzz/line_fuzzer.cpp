@@ -24,7 +24,8 @@ void set_precision(std::uint8_t choice) {
     if (choice < 128)
         calc().set_precision(precisions[choice % 4]);
     else
-        calc().set_precision(LF_MIN_DIGITS + (choice - 128) * (LF_MAX_DIGITS - LF_MIN_DIGITS) / 127);
+        calc().set_precision(LF_MIN_DIGITS +
+                             (choice - 128) * (LF_MAX_DIGITS - LF_MIN_DIGITS) / 127);
 }
 
 void check(bool condition, const char* what) {
@@ -46,7 +47,7 @@ void evaluate_bytes(const std::uint8_t* data, std::size_t size) {
           "an error line without its number, or a number without the error");
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* line = data + 1;
     const std::uint8_t* end = data + size;
     while (line < end) {
-        const std::uint8_t* stop = static_cast<const std::uint8_t*>(std::memchr(line, '\n', end - line));
+        const std::uint8_t* stop =
+            static_cast<const std::uint8_t*>(std::memchr(line, '\n', end - line));
         if (!stop) stop = end;
         evaluate_bytes(line, stop - line);
         line = stop + 1;

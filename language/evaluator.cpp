@@ -42,7 +42,7 @@ int columns_of(std::string_view text) {
     return columns;
 }
 
-}  // namespace
+}   // namespace
 
 evaluator::evaluator() : state(std::make_unique<language_state>()) {
     make_active(state.get());
@@ -51,9 +51,13 @@ evaluator::evaluator() : state(std::make_unique<language_state>()) {
 
 evaluator::~evaluator() = default;
 
-void evaluator::request_cancel() noexcept { lf_request_cancel(); }
+void evaluator::request_cancel() noexcept {
+    lf_request_cancel();
+}
 
-void evaluator::clear_cancel() noexcept { lf_clear_cancel(); }
+void evaluator::clear_cancel() noexcept {
+    lf_clear_cancel();
+}
 
 std::string evaluator::interrupted_line(lf_language language) {
     return error_line(lf_errors::interrupted, language);
@@ -62,7 +66,8 @@ std::string evaluator::interrupted_line(lf_language language) {
 line_result evaluator::evaluate(std::string_view line) {
     using kind = line_result::kind;
     if (line.size() > static_cast<std::size_t>(MAX_LINE_BYTES))
-        return {kind::too_long, error_line(lf_errors::line_too_long, words), lf_errors::line_too_long.code};
+        return {kind::too_long, error_line(lf_errors::line_too_long, words),
+                lf_errors::line_too_long.code};
 
     make_active(state.get());
     std::string text = fold_full_width(line);
@@ -81,7 +86,8 @@ line_result evaluator::evaluate(std::string_view line) {
             const int column = state->token_column;
             const std::string where =
                 syntax_error_detail(column + 1, column >= columns_of(text) - 1, words);
-            return {kind::error, error_line(lf_errors::syntax, words, where), lf_errors::syntax.code};
+            return {kind::error, error_line(lf_errors::syntax, words, where),
+                    lf_errors::syntax.code};
         }
         if (!parsed.expression) return {};
         // The whole expression first, then the assignment: a line that fails
@@ -106,9 +112,13 @@ line_result evaluator::evaluate(std::string_view line) {
     }
 }
 
-void evaluator::set_precision(int digits) { lf_set_precision(digits); }
+void evaluator::set_precision(int digits) {
+    lf_set_precision(digits);
+}
 
-int evaluator::precision() const { return lf_prec_digits; }
+int evaluator::precision() const {
+    return lf_prec_digits;
+}
 
 void evaluator::clear_variables() {
     make_active(state.get());

@@ -12,14 +12,19 @@
 namespace {
 
 // Limb places of a non-zero x: it spans [bottom, top) in powers of 10^9.
-std::int64_t top(const lfloat& x) { return x.exp(); }
-std::int64_t bottom(const lfloat& x) { return std::int64_t(x.exp()) - x.length(); }
+std::int64_t top(const lfloat& x) {
+    return x.exp();
+}
+std::int64_t bottom(const lfloat& x) {
+    return std::int64_t(x.exp()) - x.length();
+}
 
 // Runs an operation at a precision of at least `limbs` limbs, which the
 // caller has chosen so that its result is exact.
 template <class Operation>
 lfloat exactly(std::int64_t limbs, Operation operation) {
-    lf_raised_precision raised(static_cast<int>(std::max<std::int64_t>(0, limbs + 1 - lf_prec_limbs)));
+    lf_raised_precision raised(
+        static_cast<int>(std::max<std::int64_t>(0, limbs + 1 - lf_prec_limbs)));
     return operation();
 }
 
@@ -30,7 +35,9 @@ std::int64_t sum_limbs(const lfloat& a, const lfloat& b) {
     return std::max(top(a), top(b)) + 1 - std::min(bottom(a), bottom(b));
 }
 
-bool is_one(const lfloat& x) { return lf_compare(&x, &lf_one) == 0; }
+bool is_one(const lfloat& x) {
+    return lf_compare(&x, &lf_one) == 0;
+}
 
 // The integer mantissa of x when it has at most two limbs.
 bool small_mantissa(const lfloat& x, std::uint64_t& m) {
@@ -51,13 +58,17 @@ lfloat from_mantissa(int sign, std::uint64_t m, std::int64_t scale) {
     return r;
 }
 
-}  // namespace
+}   // namespace
 
-bool exact_rational::is_decimal() const { return is_one(q); }
+bool exact_rational::is_decimal() const {
+    return is_one(q);
+}
 
 exact_arithmetic::exact_arithmetic() : bound_limbs(4 * lf_prec_limbs + 4) {}
 
-bool exact_arithmetic::fits(const lfloat& x) const { return x.length() <= bound_limbs; }
+bool exact_arithmetic::fits(const lfloat& x) const {
+    return x.length() <= bound_limbs;
+}
 
 maybe_exact exact_arithmetic::decimal(const lfloat& x) const {
     if (!fits(x)) return std::nullopt;
@@ -199,8 +210,10 @@ maybe_exact exact_arithmetic::floor(const exact_rational& a) const {
     const std::int64_t product_limbs = n.length() + a.q.length();
     const lfloat nq = exactly(product_limbs, [&] { return n * a.q; });
     const lfloat r = exactly(sum_limbs(a.p, nq), [&] { return a.p - nq; });
-    if (r.sign() < 0) n = exactly(n.length() + 1, [&] { return n - lf_one; });
-    else if (lf_compare(&r, &a.q) >= 0) n = exactly(n.length() + 1, [&] { return n + lf_one; });
+    if (r.sign() < 0)
+        n = exactly(n.length() + 1, [&] { return n - lf_one; });
+    else if (lf_compare(&r, &a.q) >= 0)
+        n = exactly(n.length() + 1, [&] { return n + lf_one; });
     return decimal(n);
 }
 

@@ -36,9 +36,11 @@ double leading(const lfloat& x, std::int64_t& e) {
     return lead;
 }
 
-}  // namespace
+}   // namespace
 
-magnitude magnitude::of(double v) { return normalized(v * up, 0); }
+magnitude magnitude::of(double v) {
+    return normalized(v * up, 0);
+}
 
 magnitude magnitude::upper(const lfloat& x) {
     if (x.is_zero()) return {};
@@ -60,9 +62,13 @@ magnitude magnitude::unit(const lfloat& x, int limbs) {
     return normalized(1.0, 9 * (static_cast<std::int64_t>(x.exp()) - limbs));
 }
 
-magnitude magnitude::infinite() { return {1, huge_exponent + 1}; }
+magnitude magnitude::infinite() {
+    return {1, huge_exponent + 1};
+}
 
-bool magnitude::is_infinite() const { return e > huge_exponent; }
+bool magnitude::is_infinite() const {
+    return e > huge_exponent;
+}
 
 double magnitude::log10() const {
     if (is_zero()) return -INFINITY;
@@ -80,7 +86,8 @@ lfloat magnitude::to_lfloat() const {
     std::int64_t low = static_cast<std::int64_t>((v - static_cast<double>(high)) * 1e9) + 2;
     if (low >= LF_BASE) low -= LF_BASE, ++high;
     std::int32_t buffer[3] = {static_cast<std::int32_t>(high / LF_BASE),
-                              static_cast<std::int32_t>(high % LF_BASE), static_cast<std::int32_t>(low)};
+                              static_cast<std::int32_t>(high % LF_BASE),
+                              static_cast<std::int32_t>(low)};
     // Beyond the exponents an lfloat holds: the largest or the least one.
     const std::int64_t exponent = std::clamp<std::int64_t>(q + 2, INT32_MIN + 4, INT32_MAX);
     lfloat result;
@@ -118,7 +125,8 @@ magnitude lower_difference(magnitude a, magnitude b) {
     if (a.e < b.e) return {};
     const std::int64_t d = a.e - b.e;
     if (d > 30) return normalized(a.m * (1 - 1e-13), a.e);
-    const double difference = a.m - b.m * std::pow(10.0, -static_cast<double>(d)) * up - 1e-14 * a.m;
+    const double difference =
+        a.m - b.m * std::pow(10.0, -static_cast<double>(d)) * up - 1e-14 * a.m;
     return difference > 0 ? normalized(difference, a.e) : magnitude{};
 }
 
@@ -127,20 +135,25 @@ bool operator<(magnitude a, magnitude b) {
     return a.e < b.e || (a.e == b.e && a.m < b.m);
 }
 
-magnitude max(magnitude a, magnitude b) { return a < b ? b : a; }
+magnitude max(magnitude a, magnitude b) {
+    return a < b ? b : a;
+}
 
 magnitude raised_to(magnitude a, double k) {
     if (a.is_zero()) return k > 0 ? magnitude{} : magnitude::infinite();
     if (a.is_infinite()) return k > 0 ? magnitude::infinite() : magnitude{1, -huge_exponent};
     const double l = a.log10() * k;
-    if (!std::isfinite(l) || std::abs(l) > 9e17) return l > 0 ? magnitude::infinite() : magnitude{1, -huge_exponent};
+    if (!std::isfinite(l) || std::abs(l) > 9e17)
+        return l > 0 ? magnitude::infinite() : magnitude{1, -huge_exponent};
     // The error of l grows with its size; a slack of 10^-12 of it covers it.
     const double bound = l + 1e-12 * (std::abs(l) + 1);
     const double whole = std::floor(bound);
     return normalized(std::pow(10.0, bound - whole) * up, static_cast<std::int64_t>(whole));
 }
 
-magnitude square_root(magnitude a) { return raised_to(a, 0.5); }
+magnitude square_root(magnitude a) {
+    return raised_to(a, 0.5);
+}
 
 magnitude exponential(double x) {
     if (x > 2e18) return magnitude::infinite();

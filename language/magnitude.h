@@ -10,7 +10,7 @@
 #include "number/lfloat.h"
 
 struct magnitude {
-    double m = 0;         // 0, or in [1, 10)
+    double m = 0;   // 0, or in [1, 10)
     std::int64_t e = 0;
 
     static magnitude of(double v);             // v >= 0, from above

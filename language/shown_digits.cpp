@@ -22,7 +22,7 @@ bool near_half(const lfloat& x, int from, int to) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool rounds_plainly(const lfloat& x, int working_limbs) {
     if (x.is_zero() || x.length() < working_limbs + 2) return false;
@@ -31,5 +31,6 @@ bool rounds_plainly(const lfloat& x, int working_limbs) {
     const int last_shown = 9 - lead + lf_prec_digits - 1;
     // The last limb holds the error; the digits above it decide.
     const int decided_up_to = 9 * (x.length() - 1);
-    return !near_half(x, last_shown + 1, decided_up_to) && !near_half(x, 9 * working_limbs, decided_up_to);
+    return !near_half(x, last_shown + 1, decided_up_to) &&
+           !near_half(x, 9 * working_limbs, decided_up_to);
 }

@@ -32,7 +32,7 @@ void append(language_state& s, const CSymbol& symbol) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 language_state::language_state() {
     CSymbol function;
@@ -49,7 +49,9 @@ language_state::~language_state() {
     if (active == this) active = nullptr;
 }
 
-void make_active(language_state* state) { active = state; }
+void make_active(language_state* state) {
+    active = state;
+}
 
 CSymbol* find_symbol(std::string_view name) {
     const auto& index = state().symbol_index;
@@ -57,13 +59,18 @@ CSymbol* find_symbol(std::string_view name) {
     return found == index.end() ? nullptr : found->second;
 }
 
-void add_symbol(const CSymbol& symbol) { append(state(), symbol); }
+void add_symbol(const CSymbol& symbol) {
+    append(state(), symbol);
+}
 
-std::size_t symbol_count() { return state().symbol_table.size(); }
+std::size_t symbol_count() {
+    return state().symbol_table.size();
+}
 
 void remove_variables() {
     language_state& s = state();
-    std::erase_if(s.symbol_table, [](const CSymbol& symbol) { return symbol.kind != SYM_FUNCTION; });
+    std::erase_if(s.symbol_table,
+                  [](const CSymbol& symbol) { return symbol.kind != SYM_FUNCTION; });
     // Erasing moved the entries: index them afresh.
     s.symbol_index.clear();
     for (CSymbol& symbol : s.symbol_table) s.symbol_index.emplace(key_of(symbol.name), &symbol);
@@ -81,7 +88,9 @@ void release_temporaries() {
     temporaries.clear();
 }
 
-std::size_t temporary_count() { return state().temporaries.size(); }
+std::size_t temporary_count() {
+    return state().temporaries.size();
+}
 
 void set_last_value(const lfloat& value, const maybe_exact& exact) {
     if (CSymbol* ans = find_symbol(LAST_VALUE_NAME); ans != nullptr && ans->kind == SYM_VARIABLE) {

@@ -38,10 +38,10 @@ enum symbol_kind : std::int32_t {
 
 class CSymbol : public vbase {
 public:
-    std::string name;                  // as first written, case kept
+    std::string name;   // as first written, case kept
     std::int32_t kind = SYM_UNDEFINED;
-    value_t value;                     // a variable's value
-    builtin_function entry{};          // the row of a built-in function
+    value_t value;              // a variable's value
+    builtin_function entry{};   // the row of a built-in function
 };
 
 // What an evaluator owns. The scanner and the grammar reach it through the

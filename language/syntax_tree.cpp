@@ -9,7 +9,7 @@ syntax_node* new_node(syntax_node::kind what) {
     return node;
 }
 
-}  // namespace
+}   // namespace
 
 syntax_node* make_literal(const char* text) {
     syntax_node* node = new_node(syntax_node::kind::number);
@@ -23,7 +23,8 @@ syntax_node* make_name(CSymbol* symbol) {
     return node;
 }
 
-syntax_node* make_call(CSymbol* function, syntax_node* first, syntax_node* second, int argument_count) {
+syntax_node* make_call(CSymbol* function, syntax_node* first, syntax_node* second,
+                       int argument_count) {
     syntax_node* node = new_node(syntax_node::kind::call);
     node->symbol = function;
     node->left = first;

@@ -13,7 +13,11 @@ struct syntax_node : vbase {
         variable,   // symbol: a variable, or an undefined name (raises 3101)
         call,       // symbol: a built-in; arguments in left, right (either null)
         negate,     // left
-        add, subtract, multiply, divide, power,   // left, right
+        add,
+        subtract,
+        multiply,
+        divide,
+        power,   // left, right
     };
     kind what = kind::number;
     std::string text;
@@ -31,8 +35,9 @@ struct statement {
 
 syntax_node* make_literal(const char* text);
 syntax_node* make_name(CSymbol* symbol);
-syntax_node* make_call(CSymbol* function, syntax_node* first = nullptr, syntax_node* second = nullptr,
-                       int argument_count = 0);
-syntax_node* make_operation(syntax_node::kind what, syntax_node* left, syntax_node* right = nullptr);
+syntax_node* make_call(CSymbol* function, syntax_node* first = nullptr,
+                       syntax_node* second = nullptr, int argument_count = 0);
+syntax_node* make_operation(syntax_node::kind what, syntax_node* left,
+                            syntax_node* right = nullptr);
 // The operand after a binary operator's optional sign.
 syntax_node* make_signed(syntax_node* operand, int sign);

@@ -22,31 +22,69 @@ bool is_integer(const exact_rational& x) {
 }
 
 enum class builtin {
-    other, pi, input, abs, sgn, int_part, ip, fp, ceil, eps, max, min, mod, remainder, round,
-    truncate, sqr, log, log10, log2, exp, sin, cos, tan, sec, cosec, cot, deg, rad, arctan,
-    arcsin, arccos, angle, sinh, cosh, tanh,
+    other,
+    pi,
+    input,
+    abs,
+    sgn,
+    int_part,
+    ip,
+    fp,
+    ceil,
+    eps,
+    max,
+    min,
+    mod,
+    remainder,
+    round,
+    truncate,
+    sqr,
+    log,
+    log10,
+    log2,
+    exp,
+    sin,
+    cos,
+    tan,
+    sec,
+    cosec,
+    cot,
+    deg,
+    rad,
+    arctan,
+    arcsin,
+    arccos,
+    angle,
+    sinh,
+    cosh,
+    tanh,
 };
 
 builtin which(const builtin_function& row) {
     if (row.argument_count == 0) return row.handler.none == lf_pi ? builtin::pi : builtin::input;
     if (row.argument_count == 1) {
         static const std::map<handler1, builtin> one = {
-            {lf_abs, builtin::abs},     {lf_sgn, builtin::sgn},       {lf_int, builtin::int_part},
-            {lf_ip, builtin::ip},       {lf_fp, builtin::fp},         {lf_ceil, builtin::ceil},
-            {lf_eps, builtin::eps},     {lf_sqr, builtin::sqr},       {lf_log, builtin::log},
-            {lf_log10, builtin::log10}, {lf_log2, builtin::log2},     {lf_exp, builtin::exp},
-            {lf_sin, builtin::sin},     {lf_cos, builtin::cos},       {lf_tan, builtin::tan},
-            {lf_sec, builtin::sec},     {lf_cosec, builtin::cosec},   {lf_cot, builtin::cot},
-            {lf_deg, builtin::deg},     {lf_rad, builtin::rad},       {lf_arctan, builtin::arctan},
-            {lf_arcsin, builtin::arcsin}, {lf_arccos, builtin::arccos}, {lf_sinh, builtin::sinh},
-            {lf_cosh, builtin::cosh},   {lf_tanh, builtin::tanh},
+            {lf_abs, builtin::abs},       {lf_sgn, builtin::sgn},
+            {lf_int, builtin::int_part},  {lf_ip, builtin::ip},
+            {lf_fp, builtin::fp},         {lf_ceil, builtin::ceil},
+            {lf_eps, builtin::eps},       {lf_sqr, builtin::sqr},
+            {lf_log, builtin::log},       {lf_log10, builtin::log10},
+            {lf_log2, builtin::log2},     {lf_exp, builtin::exp},
+            {lf_sin, builtin::sin},       {lf_cos, builtin::cos},
+            {lf_tan, builtin::tan},       {lf_sec, builtin::sec},
+            {lf_cosec, builtin::cosec},   {lf_cot, builtin::cot},
+            {lf_deg, builtin::deg},       {lf_rad, builtin::rad},
+            {lf_arctan, builtin::arctan}, {lf_arcsin, builtin::arcsin},
+            {lf_arccos, builtin::arccos}, {lf_sinh, builtin::sinh},
+            {lf_cosh, builtin::cosh},     {lf_tanh, builtin::tanh},
         };
         const auto found = one.find(row.handler.one);
         return found == one.end() ? builtin::other : found->second;
     }
     static const std::map<handler2, builtin> two = {
-        {lf_max, builtin::max},     {lf_min, builtin::min},           {lf_mod, builtin::mod},
-        {lf_remainder, builtin::remainder}, {lf_round, builtin::round}, {lf_truncate, builtin::truncate},
+        {lf_max, builtin::max},     {lf_min, builtin::min},
+        {lf_mod, builtin::mod},     {lf_remainder, builtin::remainder},
+        {lf_round, builtin::round}, {lf_truncate, builtin::truncate},
         {lf_angle, builtin::angle},
     };
     const auto found = two.find(row.handler.two);
@@ -56,11 +94,24 @@ builtin which(const builtin_function& row) {
 // The built-ins that exact_call computes (other calls of them are balls).
 bool keeps_rationals(builtin f) {
     switch (f) {
-    case builtin::abs: case builtin::sgn: case builtin::int_part: case builtin::ip: case builtin::fp:
-    case builtin::ceil: case builtin::eps: case builtin::max: case builtin::min: case builtin::mod:
-    case builtin::remainder: case builtin::round: case builtin::truncate: case builtin::input:
-    case builtin::other: return true;
-    default: return false;
+    case builtin::abs:
+    case builtin::sgn:
+    case builtin::int_part:
+    case builtin::ip:
+    case builtin::fp:
+    case builtin::ceil:
+    case builtin::eps:
+    case builtin::max:
+    case builtin::min:
+    case builtin::mod:
+    case builtin::remainder:
+    case builtin::round:
+    case builtin::truncate:
+    case builtin::input:
+    case builtin::other:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -113,8 +164,10 @@ private:
     // Out of line, so that the frames of evaluate's recursion stay small:
     // a line of 7998 bytes nests up to about 4000 operations deep.
     [[gnu::noinline]] line_value literal(const syntax_node* node);
-    [[gnu::noinline]] line_value operation(syntax_node::kind what, line_value left, line_value right);
-    maybe_exact exact_operation(syntax_node::kind what, const exact_rational& a, const exact_rational& b);
+    [[gnu::noinline]] line_value operation(syntax_node::kind what, line_value left,
+                                           line_value right);
+    maybe_exact exact_operation(syntax_node::kind what, const exact_rational& a,
+                                const exact_rational& b);
     line_value ball_operation(syntax_node::kind what, const line_value& a, const line_value& b);
     line_value power(const line_value& x, const line_value& y);
     [[gnu::noinline]] line_value call(const syntax_node* node);
@@ -169,16 +222,23 @@ line_value negative_of(line_value value) {
 line_value tree_evaluator::evaluate(const syntax_node* node) {
     using enum syntax_node::kind;
     switch (node->what) {
-    case number: return literal(node);
+    case number:
+        return literal(node);
     case variable: {
         const CSymbol& symbol = *node->symbol;
-        if (symbol.kind != SYM_VARIABLE) lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
-        return noted(line_value::of_exact(symbol.value.exact ? *symbol.value.exact : exact_rational{symbol.value.number}));
+        if (symbol.kind != SYM_VARIABLE)
+            lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
+        return noted(line_value::of_exact(
+            symbol.value.exact ? *symbol.value.exact : exact_rational{symbol.value.number}));
     }
-    case call: return noted(this->call(node));
-    case negate: return negative_of(evaluate(node->left));
-    case power: return power_chain(node);
-    default: break;
+    case call:
+        return noted(this->call(node));
+    case negate:
+        return negative_of(evaluate(node->left));
+    case power:
+        return power_chain(node);
+    default:
+        break;
     }
     // A left-deep chain of + - * /: the leftmost operand, then each right
     // operand and its operation, from the inside out.
@@ -217,14 +277,16 @@ line_value tree_evaluator::power_chain(const syntax_node* node) {
     }
     line_value value = evaluate(last);
     for (std::size_t i = links.size(); i-- > 0;) {
-        value = noted(operation(syntax_node::kind::power, std::move(links[i].base), std::move(value)));
+        value =
+            noted(operation(syntax_node::kind::power, std::move(links[i].base), std::move(value)));
         if (i > 0 && links[i - 1].negated_exponent) value = negative_of(std::move(value));
     }
     return value;
 }
 
 line_value tree_evaluator::literal(const syntax_node* node) {
-    if (maybe_exact value = exact.literal(node->text.c_str())) return noted(line_value::of_exact(*value));
+    if (maybe_exact value = exact.literal(node->text.c_str()))
+        return noted(line_value::of_exact(*value));
     lfloat literal;
     lf_from_text(&literal, node->text.c_str());
     return noted(line_value::of_ball(literal, unit(literal)));
@@ -257,9 +319,12 @@ maybe_exact tree_evaluator::exact_operation(syntax_node::kind what, const exact_
                                             const exact_rational& b) {
     using enum syntax_node::kind;
     switch (what) {
-    case add: return exact.add(a, b);
-    case subtract: return exact.subtract(a, b);
-    case multiply: return exact.multiply(a, b);
+    case add:
+        return exact.add(a, b);
+    case subtract:
+        return exact.subtract(a, b);
+    case multiply:
+        return exact.multiply(a, b);
     case divide:
         if (b.p.is_zero()) lf_raise(lf_errors::division_by_zero);
         return exact.divide(a, b);
@@ -280,14 +345,18 @@ line_value tree_evaluator::operation(syntax_node::kind what, line_value left, li
 
 // Ball arithmetic (Johansson 2017, section 3): the midpoints' result, and a
 // radius from the operands' radii plus the result's own rounding.
-line_value tree_evaluator::ball_operation(syntax_node::kind what, const line_value& a, const line_value& b) {
+line_value tree_evaluator::ball_operation(syntax_node::kind what, const line_value& a,
+                                          const line_value& b) {
     using enum syntax_node::kind;
     const magnitude size_a = magnitude::upper(a.mid), size_b = magnitude::upper(b.mid);
     switch (what) {
-    case add: return rounded_result(a.mid + b.mid, a.radius + b.radius);
-    case subtract: return rounded_result(a.mid - b.mid, a.radius + b.radius);
+    case add:
+        return rounded_result(a.mid + b.mid, a.radius + b.radius);
+    case subtract:
+        return rounded_result(a.mid - b.mid, a.radius + b.radius);
     case multiply:
-        return rounded_result(a.mid * b.mid, size_a * b.radius + size_b * a.radius + a.radius * b.radius);
+        return rounded_result(a.mid * b.mid,
+                              size_a * b.radius + size_b * a.radius + a.radius * b.radius);
     default: {   // divide: |a/b - ma/mb| <= (ra + |ma/mb| rb) / (|mb| - rb)
         const magnitude least_b = smallest(b);
         if (least_b.is_zero()) {
@@ -304,8 +373,7 @@ line_value tree_evaluator::ball_operation(syntax_node::kind what, const line_val
 
 line_value tree_evaluator::power(const line_value& x_value, const line_value& y_value) {
     const line_value x = ball(x_value), y = ball(y_value);
-    if (x.radius.is_zero() && y.radius.is_zero())
-        return rounded_result(lf_power(x.mid, y.mid), {});
+    if (x.radius.is_zero() && y.radius.is_zero()) return rounded_result(lf_power(x.mid, y.mid), {});
     // x^n for an exact integer n: the derivative n x^(n-1) bounds the error.
     if (y_value.exact && is_integer(*y_value.exact)) {
         const double n = lf_double_estimate(y.mid);
@@ -339,7 +407,8 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
     }
     // x^y = exp(y ln x) for x > 0 over its ball.
     const magnitude least_x = smallest(x);
-    if (x.mid.sign() < 0 && !least_x.is_zero() && y_value.exact) lf_raise(lf_errors::negative_to_fraction);
+    if (x.mid.sign() < 0 && !least_x.is_zero() && y_value.exact)
+        lf_raise(lf_errors::negative_to_fraction);
     if (least_x.is_zero() || x.mid.sign() < 0) {
         need_more_limbs();
         // The cap: a base at 0 is 0; otherwise the midpoints, as they are.
@@ -378,23 +447,30 @@ line_value tree_evaluator::call(const syntax_node* node) {
     if (f == builtin::input) {
         // Drawn once for the line, whatever the evaluations after.
         auto drawn = session.inputs.find(node);
-        if (drawn == session.inputs.end()) drawn = session.inputs.emplace(node, row.handler.none()).first;
+        if (drawn == session.inputs.end())
+            drawn = session.inputs.emplace(node, row.handler.none()).first;
         if (maybe_exact value = exact.decimal(drawn->second)) return line_value::of_exact(*value);
         return line_value::of_ball(drawn->second, unit(drawn->second));
     }
-    if (maybe_exact value = exact_call(f, row, arguments)) return line_value::of_exact(std::move(*value));
+    if (maybe_exact value = exact_call(f, row, arguments))
+        return line_value::of_exact(std::move(*value));
     return ball_call(f, row, arguments);
 }
 
-maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row, const line_value* arguments) {
+maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row,
+                                       const line_value* arguments) {
     if (row.argument_count == 0) return std::nullopt;
     const maybe_exact& x = arguments[0].exact;
     if (!x) return std::nullopt;
     switch (f) {
-    case builtin::abs: return x->sign() < 0 ? exact_arithmetic::negated(*x) : *x;
-    case builtin::sgn: return exact_rational{lf_sgn(x->p)};
-    case builtin::int_part: return exact.floor(*x);
-    case builtin::ip: return exact.truncate(*x);
+    case builtin::abs:
+        return x->sign() < 0 ? exact_arithmetic::negated(*x) : *x;
+    case builtin::sgn:
+        return exact_rational{lf_sgn(x->p)};
+    case builtin::int_part:
+        return exact.floor(*x);
+    case builtin::ip:
+        return exact.truncate(*x);
     case builtin::ceil: {
         maybe_exact n = exact.floor(exact_arithmetic::negated(*x));
         if (n) n->p.lf_negate();
@@ -409,14 +485,17 @@ maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row, c
         lf_raised_precision working(session.working_limbs - lf_prec_limbs);
         return exact.decimal(lf_eps(exact_arithmetic::rounded(*x)));
     }
-    default: break;
+    default:
+        break;
     }
     if (row.argument_count == 1) return std::nullopt;
     const maybe_exact& y = arguments[1].exact;
     if (!y) return std::nullopt;
     switch (f) {
-    case builtin::max: return exact_arithmetic::compare(*x, *y) >= 0 ? x : y;
-    case builtin::min: return exact_arithmetic::compare(*x, *y) <= 0 ? x : y;
+    case builtin::max:
+        return exact_arithmetic::compare(*x, *y) >= 0 ? x : y;
+    case builtin::min:
+        return exact_arithmetic::compare(*x, *y) <= 0 ? x : y;
     case builtin::mod:
     case builtin::remainder: {
         // x - y * n, n = INT(x / y) for MOD, IP(x / y) for REMAINDER.
@@ -443,11 +522,13 @@ maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row, c
         if (scaled) scaled = f == builtin::round ? exact.floor(*scaled) : exact.truncate(*scaled);
         return scaled ? exact.divide(*scaled, *scale) : std::nullopt;
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
-line_value tree_evaluator::ball_call(builtin f, const builtin_function& row, const line_value* arguments) {
+line_value tree_evaluator::ball_call(builtin f, const builtin_function& row,
+                                     const line_value* arguments) {
     if (row.argument_count == 0) {   // PI
         lfloat pi = row.handler.none();
         return rounded_result(std::move(pi), {});
@@ -460,7 +541,8 @@ line_value tree_evaluator::ball_call(builtin f, const builtin_function& row, con
     const int wider = std::max(0, longest + 2 - limbs);
     lf_raised_precision raised(wider);
     tree_evaluator here(session, limbs + wider, at_cap);
-    if (row.argument_count == 1) return here.ball_call_one(f, row.handler.one, here.ball(arguments[0]));
+    if (row.argument_count == 1)
+        return here.ball_call_one(f, row.handler.one, here.ball(arguments[0]));
     return here.ball_call_two(f, row.handler.two, here.ball(arguments[0]), here.ball(arguments[1]));
 }
 
@@ -495,14 +577,16 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     const magnitude least = smallest(x);
     const bool positive = x.mid.sign() > 0 && !least.is_zero();
     switch (f) {
-    case builtin::abs: return line_value::of_ball(lf_abs(x.mid), x.radius);
+    case builtin::abs:
+        return line_value::of_ball(lf_abs(x.mid), x.radius);
     case builtin::sgn:
         if (!least.is_zero()) return line_value::of_exact({lf_sgn(x.mid)});
         need_more_limbs();
         return line_value::of_exact({});
     case builtin::int_part:
     case builtin::ip:
-    case builtin::ceil: return monotone_step(h, x);
+    case builtin::ceil:
+        return monotone_step(h, x);
     case builtin::fp: {
         const line_value n = monotone_step(lf_ip, x);
         return rounded_result(x.mid - n.exact->p, x.radius);
@@ -519,13 +603,15 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
         need_more_limbs();
         return line_value::of_exact({lf_eps(lf_rounded(x.mid))});
     }
-    default: break;
+    default:
+        break;
     }
     // Domains: a ball wholly outside raises the error at once; one that
     // reaches the edge needs more limbs, and at the cap is the edge itself.
     if (f == builtin::sqr || f == builtin::log || f == builtin::log10 || f == builtin::log2) {
         if (!positive) {
-            if (x.mid.sign() < 0 && !least.is_zero()) return line_value::of_ball(h(x.mid));   // raises
+            if (x.mid.sign() < 0 && !least.is_zero())
+                return line_value::of_ball(h(x.mid));   // raises
             need_more_limbs();
             return line_value::of_ball(h(lfloat()));   // SQR(0) = 0; the logarithms raise
         }
@@ -533,11 +619,14 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     if (f == builtin::arcsin || f == builtin::arccos) {
         // 1 - |x| from below, over the ball.
         const lfloat gap = lf_one - lf_abs(x.mid);
-        const magnitude room = gap.sign() > 0 ? lower_difference(magnitude::lower(gap), x.radius + unit(gap) + unit(lf_one))
-                                              : magnitude{};
+        const magnitude room =
+            gap.sign() > 0
+                ? lower_difference(magnitude::lower(gap), x.radius + unit(gap) + unit(lf_one))
+                : magnitude{};
         if (room.is_zero()) {
             const lfloat outside = lf_abs(x.mid) - lf_one;
-            if (outside.sign() > 0 && !lower_difference(magnitude::lower(outside), x.radius + unit(lf_one)).is_zero())
+            if (outside.sign() > 0 &&
+                !lower_difference(magnitude::lower(outside), x.radius + unit(lf_one)).is_zero())
                 return line_value::of_ball(h(x.mid));   // raises
             need_more_limbs();
             return line_value::of_ball(h(x.mid.sign() < 0 ? negated(lf_one) : lf_one));
@@ -558,10 +647,18 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     const magnitude size = magnitude::upper(value) + unit(value);
     magnitude slope;   // a bound of |f'| over the ball
     switch (f) {
-    case builtin::sqr: slope = magnitude::of(0.5) * raised_to(least, -0.5); break;
-    case builtin::log: slope = magnitude::of(1) / least; break;
-    case builtin::log10: slope = magnitude::of(0.4343) / least; break;
-    case builtin::log2: slope = magnitude::of(1.4427) / least; break;
+    case builtin::sqr:
+        slope = magnitude::of(0.5) * raised_to(least, -0.5);
+        break;
+    case builtin::log:
+        slope = magnitude::of(1) / least;
+        break;
+    case builtin::log10:
+        slope = magnitude::of(0.4343) / least;
+        break;
+    case builtin::log2:
+        slope = magnitude::of(1.4427) / least;
+        break;
     case builtin::exp:
     case builtin::sinh:
     case builtin::cosh: {
@@ -573,13 +670,20 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     case builtin::sin:
     case builtin::cos:
     case builtin::arctan:
-    case builtin::tanh: slope = magnitude::of(1); break;
-    case builtin::deg: slope = magnitude::of(57.3); break;
-    case builtin::rad: slope = magnitude::of(0.0175); break;
+    case builtin::tanh:
+        slope = magnitude::of(1);
+        break;
+    case builtin::deg:
+        slope = magnitude::of(57.3);
+        break;
+    case builtin::rad:
+        slope = magnitude::of(0.0175);
+        break;
     case builtin::arcsin:
     case builtin::arccos: {
         const lfloat gap = lf_one - lf_abs(x.mid);
-        const magnitude room = lower_difference(magnitude::lower(gap), x.radius + unit(gap) + unit(lf_one));
+        const magnitude room =
+            lower_difference(magnitude::lower(gap), x.radius + unit(gap) + unit(lf_one));
         slope = raised_to(room, -0.5);
         break;
     }
@@ -601,17 +705,20 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
         slope = raised_to(least_denominator, -2);
         break;
     }
-    default: slope = magnitude::infinite(); break;   // a built-in without a bound
+    default:
+        slope = magnitude::infinite();
+        break;   // a built-in without a bound
     }
     return rounded_result(std::move(value), slope * spread);
 }
 
-line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value& x, const line_value& y) {
-    if (x.radius.is_zero() && y.radius.is_zero())
-        return rounded_result(h(x.mid, y.mid), {});
+line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value& x,
+                                         const line_value& y) {
+    if (x.radius.is_zero() && y.radius.is_zero()) return rounded_result(h(x.mid, y.mid), {});
     switch (f) {
     case builtin::max:
-    case builtin::min: return line_value::of_ball(h(x.mid, y.mid), max(x.radius, y.radius));
+    case builtin::min:
+        return line_value::of_ball(h(x.mid, y.mid), max(x.radius, y.radius));
     case builtin::mod:
     case builtin::remainder: {
         // x - y * n with n = INT(x / y) or IP(x / y) decided over the balls.
@@ -651,7 +758,8 @@ line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value
         // Both partial derivatives are at most 1 / sqrt(x^2 + y^2).
         return rounded_result(h(x.mid, y.mid), (x.radius + y.radius) / max(least_x, least_y));
     }
-    default: return rounded_result(h(x.mid, y.mid), magnitude::infinite());
+    default:
+        return rounded_result(h(x.mid, y.mid), magnitude::infinite());
     }
 }
 
@@ -665,7 +773,8 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
     if (value.radius.is_infinite()) return false;
     // Usually the radius is a unit or two of the last limb, and the digits
     // above it settle the rounding at once.
-    if (value.mid.length() == limbs && value.radius < magnitude{2, 9 * (static_cast<std::int64_t>(value.mid.exp()) - limbs)} &&
+    if (value.mid.length() == limbs &&
+        value.radius < magnitude{2, 9 * (static_cast<std::int64_t>(value.mid.exp()) - limbs)} &&
         rounds_plainly(value.mid, lf_prec_limbs)) {
         shown = lf_rounded(value.mid);
         return true;
@@ -686,7 +795,8 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
 
 // Whether the ball holds 0.
 bool holds_zero(const line_value& value) {
-    return value.mid.is_zero() || lower_difference(magnitude::lower(value.mid), value.radius).is_zero();
+    return value.mid.is_zero() ||
+           lower_difference(magnitude::lower(value.mid), value.radius).is_zero();
 }
 
 // An undecided ball at the cap: 0 when it holds 0, else its midpoint, as
@@ -701,7 +811,7 @@ line_value at_the_cap(const line_value& value) {
     return line_value::of_ball(lf_rounded_as_shown(value.mid));
 }
 
-}  // namespace
+}   // namespace
 
 line_value line_value::of_exact(exact_rational value) {
     line_value v;
@@ -716,7 +826,9 @@ line_value line_value::of_ball(lfloat mid, magnitude radius) {
     return v;
 }
 
-lfloat line_value::working() const { return exact ? exact_arithmetic::rounded(*exact) : mid; }
+lfloat line_value::working() const {
+    return exact ? exact_arithmetic::rounded(*exact) : mid;
+}
 
 // One call of a transcendental built-in on exact decimals that the working
 // precision holds: the built-in's own result is correctly rounded already,
@@ -737,14 +849,16 @@ std::optional<lfloat> single_call(const syntax_node* root, line_session& session
         } catch (const undecided&) {
             return std::nullopt;
         }
-        if (!argument.exact || !argument.exact->is_decimal() || argument.exact->p.length() > lf_prec_limbs)
+        if (!argument.exact || !argument.exact->is_decimal() ||
+            argument.exact->p.length() > lf_prec_limbs)
             return std::nullopt;
         x[k] = argument.exact->p;
     }
     lfloat value = row.argument_count == 1 ? row.handler.one(x[0]) : row.handler.two(x[0], x[1]);
     // 0 or +-1 from a trigonometric built-in may be its rounding of an
     // argument near a multiple of PI/2 (see ball_call_one).
-    if (is_trigonometric(which(row)) && is_zero_or_unit(value) && !x[0].is_zero()) return std::nullopt;
+    if (is_trigonometric(which(row)) && is_zero_or_unit(value) && !x[0].is_zero())
+        return std::nullopt;
     return value;
 }
 
@@ -755,7 +869,8 @@ std::optional<lfloat> single_call(const syntax_node* root, line_session& session
 // evaluations before it met (line_session::cap).
 line_value evaluate_expression(const syntax_node* root) {
     line_session session;
-    if (std::optional<lfloat> value = single_call(root, session)) return line_value::of_ball(std::move(*value));
+    if (std::optional<lfloat> value = single_call(root, session))
+        return line_value::of_ball(std::move(*value));
     const int working_limbs = lf_prec_limbs;
     int limbs = std::min(working_limbs + 2, session.cap());
     for (int guard = 2;; guard = 2 * guard + 1) {
@@ -780,4 +895,6 @@ line_value evaluate_expression(const syntax_node* root) {
     }
 }
 
-long long line_reevaluations() { return reevaluations; }
+long long line_reevaluations() {
+    return reevaluations;
+}

@@ -13,7 +13,8 @@ bool is_name(std::string_view text) {
     const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     return !text.empty() && letter(text.front()) &&
-           std::all_of(text.begin(), text.end(), [&](char c) { return letter(c) || digit(c) || c == '_'; });
+           std::all_of(text.begin(), text.end(),
+                       [&](char c) { return letter(c) || digit(c) || c == '_'; });
 }
 
 std::string folded(std::string_view name) {
@@ -23,7 +24,7 @@ std::string folded(std::string_view name) {
     return text;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<variable_record> evaluator::variables() const {
     std::vector<variable_record> records;
@@ -48,7 +49,6 @@ bool evaluator::restore_variables(const std::vector<variable_record>& records) {
         restored[i].kind = SYM_VARIABLE;
     }
     clear_variables();
-    for (const CSymbol& symbol : restored)
-        add_symbol(symbol);
+    for (const CSymbol& symbol : restored) add_symbol(symbol);
     return true;
 }

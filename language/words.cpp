@@ -9,7 +9,7 @@
 namespace {
 
 struct spelling {
-    const char* name;        // lower case
+    const char* name;   // lower case
     const char* meant;
 };
 
@@ -17,13 +17,13 @@ struct spelling {
 // otherwise. Names that are built-ins here already (abs, log10, exp) are
 // found as such, whatever their case.
 constexpr spelling spellings[] = {
-    {"sqrt", "SQR"},      {"ln", "LOG"},          {"atan", "ARCTAN"},   {"asin", "ARCSIN"},
-    {"acos", "ARCCOS"},   {"atan2", "ANGLE"},     {"arctan2", "ANGLE"}, {"fabs", "ABS"},
-    {"floor", "INT"},     {"ceiling", "CEIL"},    {"trunc", "TRUNCATE"}, {"sign", "SGN"},
-    {"signum", "SGN"},    {"csc", "COSEC"},       {"cosecant", "COSEC"}, {"tg", "TAN"},
-    {"ctg", "COT"},       {"fmod", "MOD"},        {"rem", "REMAINDER"}, {"rand", "RND"},
-    {"random", "RND"},    {"degrees", "DEG"},     {"radians", "RAD"},   {"lg", "LOG10"},
-    {"pow", "x^y"},       {"e", "EXP(1)"},
+    {"sqrt", "SQR"},    {"ln", "LOG"},       {"atan", "ARCTAN"},    {"asin", "ARCSIN"},
+    {"acos", "ARCCOS"}, {"atan2", "ANGLE"},  {"arctan2", "ANGLE"},  {"fabs", "ABS"},
+    {"floor", "INT"},   {"ceiling", "CEIL"}, {"trunc", "TRUNCATE"}, {"sign", "SGN"},
+    {"signum", "SGN"},  {"csc", "COSEC"},    {"cosecant", "COSEC"}, {"tg", "TAN"},
+    {"ctg", "COT"},     {"fmod", "MOD"},     {"rem", "REMAINDER"},  {"rand", "RND"},
+    {"random", "RND"},  {"degrees", "DEG"},  {"radians", "RAD"},    {"lg", "LOG10"},
+    {"pow", "x^y"},     {"e", "EXP(1)"},
 };
 
 bool same_letters(std::string_view name, const char* lower) {
@@ -41,7 +41,7 @@ bool names_japanese(std::string_view locale) {
     return locale.substr(0, 2) == "ja" && (locale.size() == 2 || std::strchr("_.@", locale[2]));
 }
 
-}  // namespace
+}   // namespace
 
 const char* suggested_spelling(std::string_view name) {
     for (const spelling& s : spellings)
@@ -75,7 +75,10 @@ std::string error_line(const lf_error& error, lf_language language, std::string_
 lf_language language_of_locale(const char* language, const char* lc_all, const char* lc_messages,
                                const char* lang) {
     auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
-    const char* locale = set(lc_all) ? lc_all : set(lc_messages) ? lc_messages : set(lang) ? lang : "";
+    const char* locale = set(lc_all)        ? lc_all
+                         : set(lc_messages) ? lc_messages
+                         : set(lang)        ? lang
+                                            : "";
     const std::string_view messages(locale);
     // No locale, C and POSIX: the program's own language. LANGUAGE, a list
     // of preferences, counts only beside a real locale, as in gettext.

@@ -10,8 +10,7 @@
 
 namespace {
 
-[[maybe_unused]] bool limbs_in_range(const std::int32_t* p, int n)
-{
+[[maybe_unused]] bool limbs_in_range(const std::int32_t* p, int n) {
     return std::all_of(p, p + n, [](std::int32_t limb) { return limb >= 0 && limb < LF_BASE; });
 }
 
@@ -19,18 +18,16 @@ using limb_buffer = scratch<std::int32_t>;
 
 constexpr std::int64_t BASE = LF_BASE;
 
-lfloat negated(const lfloat& x)
-{
+lfloat negated(const lfloat& x) {
     lfloat r(x);
     r.lf_negate();
     return r;
 }
 
-}  // namespace
+}   // namespace
 
 // Carries and borrows by comparison: no division in these loops.
-int lf_add_n(std::int32_t* p, const std::int32_t* q, int n)
-{
+int lf_add_n(std::int32_t* p, const std::int32_t* q, int n) {
     assert(n >= 0 && limbs_in_range(p, n) && limbs_in_range(q, n));
     int c = 0;
     for (int j = n - 1; j >= 0; --j) {
@@ -41,8 +38,7 @@ int lf_add_n(std::int32_t* p, const std::int32_t* q, int n)
     return c;
 }
 
-int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n)
-{
+int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n) {
     assert(n >= 0 && limbs_in_range(p, n) && limbs_in_range(q, n));
     int c = 0;
     for (int j = n - 1; j >= 0; --j) {
@@ -53,11 +49,9 @@ int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n)
     return c;
 }
 
-std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_t m)
-{
+std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_t m) {
     assert(n >= 0 && m >= 0 && m < LF_BASE && limbs_in_range(p, n) && limbs_in_range(a, n));
-    if (m == 0)
-        return 0;
+    if (m == 0) return 0;
     std::int64_t c = 0;
     for (int j = n - 1; j >= 0; --j) {
         const std::int64_t t = std::int64_t{a[j]} * m + p[j] + c;
@@ -67,34 +61,25 @@ std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_
     return static_cast<std::int32_t>(c);
 }
 
-int lf_compare(const lfloat* a, const lfloat* b)
-{
+int lf_compare(const lfloat* a, const lfloat* b) {
     const int sa = a->sign();
     const int sb = b->sign();
-    if (sa != sb)
-        return sa > sb ? 1 : -1;
-    if (sa == 0)
-        return 0;
-    if (a->exp() != b->exp())
-        return a->exp() > b->exp() ? sa : -sa;
+    if (sa != sb) return sa > sb ? 1 : -1;
+    if (sa == 0) return 0;
+    if (a->exp() != b->exp()) return a->exp() > b->exp() ? sa : -sa;
     const int na = a->length();
     const int nb = b->length();
     const int n = std::min(na, nb);
     for (int k = 0; k < n; ++k) {
-        if (a->limbs()[k] != b->limbs()[k])
-            return a->limbs()[k] > b->limbs()[k] ? sa : -sa;
+        if (a->limbs()[k] != b->limbs()[k]) return a->limbs()[k] > b->limbs()[k] ? sa : -sa;
     }
-    if (na == nb)
-        return 0;
+    if (na == nb) return 0;
     return na > nb ? sa : -sa;
 }
 
-lfloat* lf_add(lfloat* r, const lfloat* a, const lfloat* b)
-{
-    if (a->is_zero())
-        return lf_assign(r, b);
-    if (b->is_zero())
-        return lf_assign(r, a);
+lfloat* lf_add(lfloat* r, const lfloat* a, const lfloat* b) {
+    if (a->is_zero()) return lf_assign(r, b);
+    if (b->is_zero()) return lf_assign(r, a);
     if (a->sign() != b->sign()) {
         const lfloat minus_b = negated(*b);
         return lf_sub(r, a, &minus_b);
@@ -117,23 +102,20 @@ lfloat* lf_add(lfloat* r, const lfloat* a, const lfloat* b)
     return r;
 }
 
-lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b)
-{
+lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b) {
     if (a->is_zero()) {
         lf_assign(r, b);
         r->lf_negate();
         return r;
     }
-    if (b->is_zero())
-        return lf_assign(r, a);
+    if (b->is_zero()) return lf_assign(r, a);
     if (a->sign() != b->sign()) {
         const lfloat minus_b = negated(*b);
         return lf_add(r, a, &minus_b);
     }
 
     const int c = lf_compare(a, b);
-    if (c == 0)
-        return lf_assign(r, nullptr);
+    if (c == 0) return lf_assign(r, nullptr);
 
     // Same signs: a has the larger magnitude exactly when the difference
     // keeps a's sign.
@@ -143,8 +125,7 @@ lfloat* lf_sub(lfloat* r, const lfloat* a, const lfloat* b)
     const std::int64_t d = std::int64_t{big->exp()} - small->exp();
     if (d >= lf_prec_limbs + 2) {   // small cannot reach the rounding limb
         lf_assign(r, big);
-        if (!a_is_big)
-            r->lf_negate();
+        if (!a_is_big) r->lf_negate();
         return r;
     }
 

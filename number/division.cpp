@@ -30,22 +30,19 @@ constexpr i64 BASE = LF_BASE;
 constexpr int STEPS_PER_CARRY = 8;
 
 // floor(t / BASE) for |t| below 9 * 10^18.
-i64 floor_div(i64 t)
-{
+i64 floor_div(i64 t) {
     constexpr u64 offset = 9 * BASE * BASE;   // a multiple of BASE
     return static_cast<i64>((static_cast<u64>(t) + offset) / BASE) - 9 * BASE;
 }
 
-i64 value(u64 limb)
-{
+i64 value(u64 limb) {
     return static_cast<i64>(limb);
 }
 
 // Window limbs low + 1 .. high reduced to 0 .. BASE - 1 plus the carry from
 // the limb below; low takes the last carry. The divisions are independent of
 // each other.
-void spread_carries(u64* w, int low, int high)
-{
+void spread_carries(u64* w, int low, int high) {
     i64 carry = 0;
     for (int k = high; k > low; --k) {
         const i64 q = floor_div(value(w[k]));
@@ -57,8 +54,7 @@ void spread_carries(u64* w, int low, int high)
 
 // Window limbs low + 1 .. high reduced exactly to 0 .. BASE - 1; low takes
 // the rest, which may be negative or past the base.
-void carry_exactly(u64* w, int low, int high)
-{
+void carry_exactly(u64* w, int low, int high) {
     i64 carry = 0;
     for (int k = high; k > low; --k) {
         const i64 t = value(w[k]) + carry;
@@ -69,8 +65,7 @@ void carry_exactly(u64* w, int low, int high)
 }
 
 // w[0 .. n) -= q * d[0 .. n), uncarried, for q of either sign.
-void subtract_multiple(u64* w, const std::int32_t* d, int n, i64 q)
-{
+void subtract_multiple(u64* w, const std::int32_t* d, int n, i64 q) {
     if (q >= 0)
         lf_subtract_row(w, d, n, static_cast<std::uint32_t>(q));
     else
@@ -80,13 +75,10 @@ void subtract_multiple(u64* w, const std::int32_t* d, int n, i64 q)
 // Sign of the carried remainder r[0 .. n) (only r[0] may lie outside
 // 0 .. BASE - 1) against the divisor d[0 .. n): -1 below zero, 1 at or above
 // d, else 0.
-int remainder_out_of_range(const u64* r, const std::int32_t* d, int n)
-{
-    if (value(r[0]) < 0)
-        return -1;
+int remainder_out_of_range(const u64* r, const std::int32_t* d, int n) {
+    if (value(r[0]) < 0) return -1;
     for (int k = 0; k < n; ++k) {
-        if (value(r[k]) != d[k])
-            return value(r[k]) > d[k] ? 1 : 0;
+        if (value(r[k]) != d[k]) return value(r[k]) > d[k] ? 1 : 0;
     }
     return 1;
 }
@@ -94,13 +86,12 @@ int remainder_out_of_range(const u64* r, const std::int32_t* d, int n)
 // quotient[0 .. count) = floor(window / divisor), where window holds
 // count + m limbs, divisor m limbs with its top limb at least BASE / 2.
 void divide_limbs(const scratch<std::int32_t>& window, const scratch<std::int32_t>& divisor,
-                  int count, scratch<i64>& quotient)
-{
+                  int count, scratch<i64>& quotient) {
     const int m = static_cast<int>(divisor.size());
     assert(m > 0 && count > 0 && static_cast<int>(window.size()) >= count + m);
     assert(divisor[0] >= LF_BASE / 2 && divisor[0] < LF_BASE);
     const int last = count + m - 1;   // the window's last limb
-    scratch<u64> w(last + 4);  // three zero limbs past the end for the estimates
+    scratch<u64> w(last + 4);         // three zero limbs past the end for the estimates
     std::copy_n(window.data(), window.size(), w.data());
 
     const auto d = [&](int k) { return k < m ? static_cast<double>(divisor[k]) : 0.0; };
@@ -119,8 +110,7 @@ void divide_limbs(const scratch<std::int32_t>& window, const scratch<std::int32_
         // Fold the top limb into the next one: together they are small now.
         w[i + 1] += w[i] * BASE;
         w[i] = 0;
-        if ((i + 1) % STEPS_PER_CARRY == 0)
-            spread_carries(w.data(), i + 1, std::min(i + m, last));
+        if ((i + 1) % STEPS_PER_CARRY == 0) spread_carries(w.data(), i + 1, std::min(i + m, last));
     }
 
     // The remainder is w[count .. last]: bring it into 0 .. divisor - 1.
@@ -138,14 +128,11 @@ void divide_limbs(const scratch<std::int32_t>& window, const scratch<std::int32_
     assert(value(r[0]) >= 0 && value(r[0]) < LF_BASE);
 }
 
-}  // namespace
+}   // namespace
 
-lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b)
-{
-    if (b->is_zero())
-        lf_raise(lf_errors::division_by_zero);
-    if (a->is_zero())
-        return lf_assign(r, nullptr);
+lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b) {
+    if (b->is_zero()) lf_raise(lf_errors::division_by_zero);
+    if (a->is_zero()) return lf_assign(r, nullptr);
 
     const int keep = lf_prec_limbs;
     const int m = b->length();

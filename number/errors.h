@@ -12,11 +12,14 @@
 #define LF_DIGITS_OF(number) #number
 
 // The languages of the program's words. Japanese is the source text.
-enum class lf_language { japanese, english };
+enum class lf_language {
+    japanese,
+    english
+};
 
 struct lf_error {
     int code;
-    const char* message;            // Japanese
+    const char* message;   // Japanese
     const char* english_message;
 
     const char* text(lf_language language) const {
@@ -26,37 +29,67 @@ struct lf_error {
 
 namespace lf_errors {
 inline constexpr lf_error syntax{1, "構文エラー", "syntax error"};
-inline constexpr lf_error line_too_long{2, "行が長すぎる(" LF_TEXT_OF(LF_MAX_LINE_BYTES) "バイトまで)",
-                                        "line too long (" LF_TEXT_OF(LF_MAX_LINE_BYTES) " bytes at most)"};
+inline constexpr lf_error line_too_long{
+    2, "行が長すぎる(" LF_TEXT_OF(LF_MAX_LINE_BYTES) "バイトまで)",
+    "line too long (" LF_TEXT_OF(LF_MAX_LINE_BYTES) " bytes at most)"};
 inline constexpr lf_error argument_count{3, "引数の数が違う", "wrong number of arguments"};
-inline constexpr lf_error assign_to_function{4, "関数には代入できない", "cannot assign to a function"};
+inline constexpr lf_error assign_to_function{4, "関数には代入できない",
+                                             "cannot assign to a function"};
 inline constexpr lf_error eps_of_zero{10, "eps(0)は評価できない", "eps(0) cannot be evaluated"};
 inline constexpr lf_error tan_undefined{11, "tan()の評価", "tan() is undefined there"};
 inline constexpr lf_error overflow{1001, "オーバーフロー", "overflow"};
 inline constexpr lf_error underflow{1002, "アンダーフロー", "underflow"};
 inline constexpr lf_error division_by_zero{3001, "0除算", "division by zero"};
-inline constexpr lf_error negative_to_fraction{3002, "負数の非整数乗", "negative number to a non-integer power"};
-inline constexpr lf_error zero_to_non_positive{3003, "0の非整数乗", "zero to a power of zero or less"};
-inline constexpr lf_error log_domain{3004, "log()の実引数が0か負", "log() of zero or a negative number"};
-inline constexpr lf_error log10_domain{3004, "log10()の実引数が0か負", "log10() of zero or a negative number"};
-inline constexpr lf_error log2_domain{3004, "log2()の実引数が0か負", "log2() of zero or a negative number"};
+inline constexpr lf_error negative_to_fraction{3002, "負数の非整数乗",
+                                               "negative number to a non-integer power"};
+inline constexpr lf_error zero_to_non_positive{3003, "0の非整数乗",
+                                               "zero to a power of zero or less"};
+inline constexpr lf_error log_domain{3004, "log()の実引数が0か負",
+                                     "log() of zero or a negative number"};
+inline constexpr lf_error log10_domain{3004, "log10()の実引数が0か負",
+                                       "log10() of zero or a negative number"};
+inline constexpr lf_error log2_domain{3004, "log2()の実引数が0か負",
+                                      "log2() of zero or a negative number"};
 inline constexpr lf_error sqr_domain{3005, "sqr()の実引数が負", "sqr() of a negative number"};
 inline constexpr lf_error mod_by_zero{3006, "mod()の除数が0", "mod() with divisor 0"};
-inline constexpr lf_error remainder_by_zero{3006, "remainder()の除数が0", "remainder() with divisor 0"};
-inline constexpr lf_error arccos_domain{3007, "acos(x)の実引数が-1<=x<=+1でない", "acos(x) with x not in -1<=x<=+1"};
-inline constexpr lf_error arcsin_domain{3007, "arcsin(x)の実引数が-1<=x<=+1にない", "arcsin(x) with x not in -1<=x<=+1"};
-inline constexpr lf_error angle_of_origin{3008, "angle(0, 0)は評価できない", "angle(0, 0) cannot be evaluated"};
-inline constexpr lf_error uninitialized_variable{3101, "初期化されていない変数", "uninitialized variable"};
+inline constexpr lf_error remainder_by_zero{3006, "remainder()の除数が0",
+                                            "remainder() with divisor 0"};
+inline constexpr lf_error arccos_domain{3007, "acos(x)の実引数が-1<=x<=+1でない",
+                                        "acos(x) with x not in -1<=x<=+1"};
+inline constexpr lf_error arcsin_domain{3007, "arcsin(x)の実引数が-1<=x<=+1にない",
+                                        "arcsin(x) with x not in -1<=x<=+1"};
+inline constexpr lf_error angle_of_origin{3008, "angle(0, 0)は評価できない",
+                                          "angle(0, 0) cannot be evaluated"};
+inline constexpr lf_error uninitialized_variable{3101, "初期化されていない変数",
+                                                 "uninitialized variable"};
 inline constexpr lf_error interrupted{9001, "計算を中断した", "calculation interrupted"};
 
 // The whole table, in the order above (the help lists it the same way).
 inline constexpr lf_error all[] = {
-    syntax, line_too_long, argument_count, assign_to_function, eps_of_zero, tan_undefined,
-    overflow, underflow, division_by_zero, negative_to_fraction, zero_to_non_positive,
-    log_domain, log10_domain, log2_domain, sqr_domain, mod_by_zero, remainder_by_zero,
-    arccos_domain, arcsin_domain, angle_of_origin, uninitialized_variable, interrupted,
+    syntax,
+    line_too_long,
+    argument_count,
+    assign_to_function,
+    eps_of_zero,
+    tan_undefined,
+    overflow,
+    underflow,
+    division_by_zero,
+    negative_to_fraction,
+    zero_to_non_positive,
+    log_domain,
+    log10_domain,
+    log2_domain,
+    sqr_domain,
+    mod_by_zero,
+    remainder_by_zero,
+    arccos_domain,
+    arcsin_domain,
+    angle_of_origin,
+    uninitialized_variable,
+    interrupted,
 };
-}  // namespace lf_errors
+}   // namespace lf_errors
 
 // Throws lf_exception with the error; detail says what it is about (the
 // name of an unknown variable, say) and may be empty.

@@ -12,10 +12,8 @@
 #include <limits>
 #include <memory>
 
-std::string lf_to_exact_text(const lfloat& x)
-{
-    if (x.is_zero())
-        return "0";
+std::string lf_to_exact_text(const lfloat& x) {
+    if (x.is_zero()) return "0";
     std::string text = x.sign() < 0 ? "-0." : "0.";
     char limb[16];
     for (int i = 0; i < x.length(); ++i) {
@@ -27,17 +25,14 @@ std::string lf_to_exact_text(const lfloat& x)
     return text;
 }
 
-bool lf_from_exact_text(lfloat& x, std::string_view text)
-{
+bool lf_from_exact_text(lfloat& x, std::string_view text) {
     if (text == "0") {
         lf_assign(&x, nullptr);
         return true;
     }
     const bool negative = !text.empty() && text.front() == '-';
-    if (negative)
-        text.remove_prefix(1);
-    if (!text.starts_with("0."))
-        return false;
+    if (negative) text.remove_prefix(1);
+    if (!text.starts_with("0.")) return false;
     text.remove_prefix(2);
 
     const std::size_t e = text.find('e');
@@ -60,14 +55,12 @@ bool lf_from_exact_text(lfloat& x, std::string_view text)
     for (int i = 0; i < count; ++i) {
         std::int32_t limb = 0;
         for (char c : digits.substr(9 * static_cast<std::size_t>(i), 9)) {
-            if (c < '0' || c > '9')
-                return false;
+            if (c < '0' || c > '9') return false;
             limb = limb * 10 + (c - '0');
         }
         limbs[i] = limb;
     }
-    if (limbs[0] == 0 || limbs[count - 1] == 0)
-        return false;
+    if (limbs[0] == 0 || limbs[count - 1] == 0) return false;
 
     x = lf_from_limbs(negative ? -1 : 1, exponent / 9, limbs.get(), count);
     return true;

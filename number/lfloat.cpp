@@ -11,22 +11,19 @@
 int lf_prec_digits = LF_DEFAULT_DIGITS;
 int lf_prec_limbs = LF_DEFAULT_DIGITS / 9 + 2;
 
-void lf_set_precision(int digits)
-{
+void lf_set_precision(int digits) {
     digits = std::clamp(digits, LF_MIN_DIGITS, LF_MAX_DIGITS);
     lf_prec_digits = digits;
     lf_prec_limbs = digits / 9 + 2;
 }
 
 lf_raised_precision::lf_raised_precision(int extra_limbs)
-    : saved_digits(lf_prec_digits), saved_limbs(lf_prec_limbs)
-{
+    : saved_digits(lf_prec_digits), saved_limbs(lf_prec_limbs) {
     lf_prec_limbs += extra_limbs;
     lf_prec_digits += 9 * extra_limbs;
 }
 
-lf_raised_precision::~lf_raised_precision()
-{
+lf_raised_precision::~lf_raised_precision() {
     lf_prec_digits = saved_digits;
     lf_prec_limbs = saved_limbs;
 }
@@ -34,59 +31,49 @@ lf_raised_precision::~lf_raised_precision()
 namespace {
 std::atomic<bool> cancel_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-}  // namespace
+}   // namespace
 
 // Setting and clearing are sequentially consistent, so a front end can
 // order them against its own bookkeeping; only the frequent check is relaxed.
-void lf_request_cancel() noexcept
-{
+void lf_request_cancel() noexcept {
     cancel_requested.store(true);
 }
 
-void lf_clear_cancel() noexcept
-{
+void lf_clear_cancel() noexcept {
     cancel_requested.store(false);
 }
 
-bool lf_cancel_requested() noexcept
-{
+bool lf_cancel_requested() noexcept {
     return cancel_requested.load(std::memory_order_relaxed);
 }
 
 lf_exception::lf_exception(const lf_error& error, std::string detail)
     : code(error.code), error(error), detail(std::move(detail)) {}
 
-const char* lf_exception::what() const noexcept
-{
+const char* lf_exception::what() const noexcept {
     return error.message;
 }
 
-void lf_raise(const lf_error& error, const char* detail)
-{
+void lf_raise(const lf_error& error, const char* detail) {
     throw lf_exception(error, detail);
 }
 
-lfloat::lfloat(const lfloat& other)
-{
+lfloat::lfloat(const lfloat& other) {
     lf_assign(this, &other);
 }
 
-lfloat::lfloat(lfloat&& other) noexcept
-{
+lfloat::lfloat(lfloat&& other) noexcept {
     *this = std::move(other);
 }
 
-lfloat& lfloat::operator=(const lfloat& other)
-{
+lfloat& lfloat::operator=(const lfloat& other) {
     lf_assign(this, &other);
     return *this;
 }
 
 // A heap array moves over; inline limbs are copied. The source is left zero.
-lfloat& lfloat::operator=(lfloat&& other) noexcept
-{
-    if (this == &other)
-        return *this;
+lfloat& lfloat::operator=(lfloat&& other) noexcept {
+    if (this == &other) return *this;
     if (other.heap_) {
         heap_ = std::move(other.heap_);
         capacity_ = other.capacity_;
@@ -101,8 +88,7 @@ lfloat& lfloat::operator=(lfloat&& other) noexcept
     return *this;
 }
 
-std::int32_t* lfloat::reserve(int count)
-{
+std::int32_t* lfloat::reserve(int count) {
     if (count > capacity_) {
         heap_ = std::make_unique_for_overwrite<std::int32_t[]>(count);
         capacity_ = count;
@@ -110,21 +96,16 @@ std::int32_t* lfloat::reserve(int count)
     return storage();
 }
 
-bool lfloat::is_canonical() const
-{
-    if (size_ == 0)
-        return exp_ == 0;
+bool lfloat::is_canonical() const {
+    if (size_ == 0) return exp_ == 0;
     const std::int32_t* l = storage();
     const int n = length();
-    if (n > capacity_ || l[0] == 0 || l[n - 1] == 0)
-        return false;
+    if (n > capacity_ || l[0] == 0 || l[n - 1] == 0) return false;
     return std::all_of(l, l + n, [](std::int32_t limb) { return limb >= 0 && limb < LF_BASE; });
 }
 
-lfloat* lf_assign(lfloat* target, const lfloat* source)
-{
-    if (target == source)
-        return target;
+lfloat* lf_assign(lfloat* target, const lfloat* source) {
+    if (target == source) return target;
     if (source == nullptr || source->is_zero()) {
         target->size_ = 0;
         target->exp_ = 0;
@@ -137,17 +118,14 @@ lfloat* lf_assign(lfloat* target, const lfloat* source)
     return target;
 }
 
-void lfloat::set_limbs(int sign, std::int64_t exponent, const std::int32_t* buffer, int count)
-{
+void lfloat::set_limbs(int sign, std::int64_t exponent, const std::int32_t* buffer, int count) {
     assert(count >= 0 && (count == 0 || buffer != nullptr));
     int first = 0;
-    while (first < count && buffer[first] == 0)
-        ++first;
+    while (first < count && buffer[first] == 0) ++first;
     count -= first;
     exponent -= first;
     buffer += first;
-    while (count > 0 && buffer[count - 1] == 0)
-        --count;
+    while (count > 0 && buffer[count - 1] == 0) --count;
 
     if (count == 0) {
         size_ = 0;
@@ -164,27 +142,24 @@ void lfloat::set_limbs(int sign, std::int64_t exponent, const std::int32_t* buff
     assert(is_canonical());
 }
 
-lfloat lf_from_limbs(int sign, std::int64_t exponent, const std::int32_t* limbs, int count)
-{
+lfloat lf_from_limbs(int sign, std::int64_t exponent, const std::int32_t* limbs, int count) {
     assert(std::all_of(limbs, limbs + count, [](std::int32_t l) { return l >= 0 && l < LF_BASE; }));
     lfloat r;
     r.set_limbs(sign, exponent, limbs, count);
     return r;
 }
 
-void lfloat::lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer, int count)
-{
+void lfloat::lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer, int count) {
     assert(count >= 0 && (count == 0 || buffer != nullptr));
-    assert(std::all_of(buffer, buffer + count, [](std::int32_t l) { return l >= 0 && l < LF_BASE; }));
+    assert(
+        std::all_of(buffer, buffer + count, [](std::int32_t l) { return l >= 0 && l < LF_BASE; }));
     // A safe point: nothing has changed yet, and every long computation
     // comes here many times a millisecond.
-    if (lf_cancel_requested())
-        lf_raise(lf_errors::interrupted);
+    if (lf_cancel_requested()) lf_raise(lf_errors::interrupted);
 
     // Leading zero limbs only move the point.
     int first = 0;
-    while (first < count && buffer[first] == 0)
-        ++first;
+    while (first < count && buffer[first] == 0) ++first;
     count -= first;
     exponent -= first;
     buffer += first;
@@ -202,7 +177,7 @@ void lfloat::lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer,
                 carry = false;
             }
         }
-        if (carry) {        // 0.999...9 became 1.0: one limb, one place up
+        if (carry) {   // 0.999...9 became 1.0: one limb, one place up
             buffer[0] = 1;
             count = 1;
             ++exponent;
@@ -212,45 +187,37 @@ void lfloat::lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer,
     assert(length() <= lf_prec_limbs);
 }
 
-void lfloat::lf_negate()
-{
+void lfloat::lf_negate() {
     size_ = -size_;
 }
 
-lfloat lfloat::operator+(const lfloat& b) const
-{
+lfloat lfloat::operator+(const lfloat& b) const {
     lfloat r;
     lf_add(&r, this, &b);
     return r;
 }
 
-lfloat lfloat::operator-(const lfloat& b) const
-{
+lfloat lfloat::operator-(const lfloat& b) const {
     lfloat r;
     lf_sub(&r, this, &b);
     return r;
 }
 
-lfloat lfloat::operator*(const lfloat& b) const
-{
+lfloat lfloat::operator*(const lfloat& b) const {
     lfloat r;
     lf_mul(&r, this, &b);
     return r;
 }
 
-lfloat lfloat::operator/(const lfloat& b) const
-{
-    if (b.is_zero())
-        lf_raise(lf_errors::division_by_zero);
+lfloat lfloat::operator/(const lfloat& b) const {
+    if (b.is_zero()) lf_raise(lf_errors::division_by_zero);
     lfloat r;
     lf_div(&r, this, &b);
     return r;
 }
 
-lfloat& lfloat::operator/=(const lfloat& b)
-{
-    if (b.is_zero())
-        lf_raise(lf_errors::division_by_zero);
+lfloat& lfloat::operator/=(const lfloat& b) {
+    if (b.is_zero()) lf_raise(lf_errors::division_by_zero);
     lf_div(this, this, &b);
     return *this;
 }

@@ -66,7 +66,7 @@ public:
     // The Japanese message; error.text() gives either language.
     const char* what() const noexcept override;
 
-    int code;             // error.code
+    int code;   // error.code
     lf_error error;
     std::string detail;   // what the error is about, or empty
 };
@@ -79,7 +79,7 @@ public:
     // a fault of the program: it reads as zero, as lf_from_text has it, and
     // the malformed-literal handler is told.
     explicit lfloat(const char* text);
-    explicit lfloat(double d);           // through "%.15g"
+    explicit lfloat(double d);   // through "%.15g"
     lfloat(const lfloat& other);
     lfloat(lfloat&& other) noexcept;
     lfloat& operator=(const lfloat& other);
@@ -115,7 +115,8 @@ public:
 
 private:
     friend lfloat* lf_assign(lfloat* target, const lfloat* source);
-    friend lfloat lf_from_limbs(int sign, std::int64_t exponent, const std::int32_t* limbs, int count);
+    friend lfloat lf_from_limbs(int sign, std::int64_t exponent, const std::int32_t* limbs,
+                                int count);
     friend lfloat lf_scaled(const lfloat& x, std::int64_t limbs);
 
     // Values this short (72 digits, the default precision with room for a
@@ -132,8 +133,8 @@ private:
     void set_limbs(int sign, std::int64_t exponent, const std::int32_t* buffer, int count);
     bool is_canonical() const;
 
-    std::int32_t size_ = 0;       // sign times the number of limbs; 0 is zero
-    std::int32_t exp_ = 0;        // exponent in limbs (powers of 10^9)
+    std::int32_t size_ = 0;   // sign times the number of limbs; 0 is zero
+    std::int32_t exp_ = 0;    // exponent in limbs (powers of 10^9)
     std::int32_t capacity_ = INLINE_LIMBS;
     std::unique_ptr<std::int32_t[]> heap_;   // null while the limbs fit inline_
     std::int32_t inline_[INLINE_LIMBS];
@@ -195,5 +196,3 @@ extern const lfloat lf_zero;
 extern const lfloat lf_one;
 extern const lfloat lf_two;
 extern const lfloat lf_four;
-
-

@@ -10,20 +10,14 @@
 #endif
 
 // Both factors are 32-bit, so that each product is one widening multiply.
-TARVIX_ROW_CLONES void lf_add_row(std::uint64_t* columns,
-                                                                 const std::int32_t* row, int n,
-                                                                 std::uint32_t m)
-{
+TARVIX_ROW_CLONES void lf_add_row(std::uint64_t* columns, const std::int32_t* row, int n,
+                                  std::uint32_t m) {
     const auto* r = reinterpret_cast<const std::uint32_t*>(row);
-    for (int j = 0; j < n; ++j)
-        columns[j] += std::uint64_t{r[j]} * m;
+    for (int j = 0; j < n; ++j) columns[j] += std::uint64_t{r[j]} * m;
 }
 
-TARVIX_ROW_CLONES void lf_subtract_row(std::uint64_t* columns,
-                                                                      const std::int32_t* row, int n,
-                                                                      std::uint32_t m)
-{
+TARVIX_ROW_CLONES void lf_subtract_row(std::uint64_t* columns, const std::int32_t* row, int n,
+                                       std::uint32_t m) {
     const auto* r = reinterpret_cast<const std::uint32_t*>(row);
-    for (int j = 0; j < n; ++j)
-        columns[j] -= std::uint64_t{r[j]} * m;
+    for (int j = 0; j < n; ++j) columns[j] -= std::uint64_t{r[j]} * m;
 }

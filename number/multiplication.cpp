@@ -34,8 +34,7 @@ constexpr int KARATSUBA_THRESHOLD = 256;
 
 // Carries the column sums acc[0..n) so that every column is below BASE. The
 // sums must add up to less than BASE^n.
-void carry_columns(u64* acc, int n)
-{
+void carry_columns(u64* acc, int n) {
     u64 carry = 0;
     for (int k = n - 1; k >= 0; --k) {
         const u64 t = acc[k] + carry;
@@ -49,8 +48,7 @@ void carry_columns(u64* acc, int n)
 // last carry. The divisions do not wait on each other as in carry_columns;
 // the columns end below BASE + 1.85 * 10^10, which leaves room for
 // ROWS_PER_CARRY rows.
-void spread_carries(u64* acc, int low, int high)
-{
+void spread_carries(u64* acc, int low, int high) {
     u64 carry = 0;
     for (int k = high; k > low; --k) {
         const u64 q = acc[k] / BASE;
@@ -60,15 +58,14 @@ void spread_carries(u64* acc, int low, int high)
     acc[low] += carry;
 }
 
-void store_columns(const scratch<u64>& acc, std::int32_t* out)
-{
-    std::transform(acc.data(), acc.data() + acc.size(), out, [](u64 c) { return static_cast<std::int32_t>(c); });
+void store_columns(const scratch<u64>& acc, std::int32_t* out) {
+    std::transform(acc.data(), acc.data() + acc.size(), out,
+                   [](u64 c) { return static_cast<std::int32_t>(c); });
 }
 
 // out[0 .. na + nb) = a * b, schoolbook.
 void multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b, int nb,
-                         std::int32_t* out)
-{
+                         std::int32_t* out) {
     assert(na > 0 && nb > 0);
     scratch<u64> acc(na + nb);
     for (int i = 0; i < nb; ++i) {
@@ -83,8 +80,7 @@ void multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b, i
 
 // out[0 .. 2n) = a * a, schoolbook: each product a[i] * a[j] with i < j is
 // summed once, the sum doubled, then the squares a[i]^2 added.
-void square_schoolbook(const std::int32_t* a, int n, std::int32_t* out)
-{
+void square_schoolbook(const std::int32_t* a, int n, std::int32_t* out) {
     assert(n > 0);
     scratch<u64> acc(2 * n);
     for (int i = 0; i + 1 < n; ++i) {
@@ -94,8 +90,7 @@ void square_schoolbook(const std::int32_t* a, int n, std::int32_t* out)
             spread_carries(acc.data(), 2 * (i + 1 - ROWS_PER_CARRY) + 1, i + n);
     }
     spread_carries(acc.data(), 0, 2 * n - 1);
-    for (int k = 0; k < 2 * n; ++k)
-        acc[k] *= 2;
+    for (int k = 0; k < 2 * n; ++k) acc[k] *= 2;
     for (int i = 0; i < n; ++i)
         acc[2 * i + 1] += u64{static_cast<std::uint32_t>(a[i])} * static_cast<std::uint32_t>(a[i]);
     carry_columns(acc.data(), 2 * n);
@@ -103,8 +98,7 @@ void square_schoolbook(const std::int32_t* a, int n, std::int32_t* out)
 }
 
 // p[0 .. np) += q[0 .. nq), right-aligned, the carry running up through p.
-void add_into(std::int32_t* p, int np, const std::int32_t* q, int nq)
-{
+void add_into(std::int32_t* p, int np, const std::int32_t* q, int nq) {
     assert(0 <= nq && nq <= np);
     int carry = lf_add_n(p + np - nq, q, nq);
     for (int k = np - nq - 1; carry != 0 && k >= 0; --k) {
@@ -114,8 +108,7 @@ void add_into(std::int32_t* p, int np, const std::int32_t* q, int nq)
 }
 
 // p[0 .. np) -= q[0 .. nq), right-aligned; the difference is not negative.
-void subtract_from(std::int32_t* p, int np, const std::int32_t* q, int nq)
-{
+void subtract_from(std::int32_t* p, int np, const std::int32_t* q, int nq) {
     assert(0 <= nq && nq <= np);
     int borrow = lf_sub_n(p + np - nq, q, nq);
     for (int k = np - nq - 1; borrow != 0 && k >= 0; --k) {
@@ -126,8 +119,7 @@ void subtract_from(std::int32_t* p, int np, const std::int32_t* q, int nq)
 }
 
 // The sum of the high part a[0 .. h) and the low part a[h .. n), h + 1 limbs.
-limb_buffer half_sum(const std::int32_t* a, int n, int h)
-{
+limb_buffer half_sum(const std::int32_t* a, int n, int h) {
     limb_buffer sum(h + 1, 0);
     std::copy_n(a, h, sum.begin() + 1);
     add_into(sum.data(), h + 1, a + h, n - h);
@@ -137,8 +129,7 @@ limb_buffer half_sum(const std::int32_t* a, int n, int h)
 // With a = a1 B^l + a0 and b = b1 B^l + b0, the middle term
 // a1 b0 + a0 b1 = (a1 + a0)(b1 + b0) - a1 b1 - a0 b0 is below 2 B^n, so its
 // last n + 1 limbs are added at B^l into out, which holds a1 b1 and a0 b0.
-void add_middle(limb_buffer& middle, std::int32_t* out, int n, int h)
-{
+void add_middle(limb_buffer& middle, std::int32_t* out, int n, int h) {
     const int m = static_cast<int>(middle.size());
     subtract_from(middle.data(), m, out, 2 * h);
     subtract_from(middle.data(), m, out + 2 * h, 2 * (n - h));
@@ -147,8 +138,7 @@ void add_middle(limb_buffer& middle, std::int32_t* out, int n, int h)
 
 // out[0 .. 2n) = a * b for two n-limb operands. When a and b are the same
 // limbs the product is a square, and so are its three parts.
-void multiply_balanced(const std::int32_t* a, const std::int32_t* b, int n, std::int32_t* out)
-{
+void multiply_balanced(const std::int32_t* a, const std::int32_t* b, int n, std::int32_t* out) {
     assert(n > 0);
     const bool square = a == b;
     if (n < KARATSUBA_THRESHOLD) {
@@ -169,8 +159,8 @@ void multiply_balanced(const std::int32_t* a, const std::int32_t* b, int n, std:
 }
 
 // out[0 .. na + nb) = a * b for any lengths.
-void multiply_limbs(const std::int32_t* a, int na, const std::int32_t* b, int nb, std::int32_t* out)
-{
+void multiply_limbs(const std::int32_t* a, int na, const std::int32_t* b, int nb,
+                    std::int32_t* out) {
     if (na < nb) {
         std::swap(a, b);
         std::swap(na, nb);
@@ -207,17 +197,15 @@ void multiply_limbs(const std::int32_t* a, int na, const std::int32_t* b, int nb
 }
 
 // Equal limbs make the product a square, whatever the signs and exponents.
-bool same_limbs(const lfloat* a, const lfloat* b)
-{
-    return a->length() == b->length() && std::equal(a->limbs(), a->limbs() + a->length(), b->limbs());
+bool same_limbs(const lfloat* a, const lfloat* b) {
+    return a->length() == b->length() &&
+           std::equal(a->limbs(), a->limbs() + a->length(), b->limbs());
 }
 
-}  // namespace
+}   // namespace
 
-lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b)
-{
-    if (a->is_zero() || b->is_zero())
-        return lf_assign(r, nullptr);
+lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b) {
+    if (a->is_zero() || b->is_zero()) return lf_assign(r, nullptr);
     const int na = a->length();
     const int nb = b->length();
     scratch<std::int32_t> product(na + nb);
@@ -225,6 +213,7 @@ lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b)
         multiply_balanced(a->limbs(), a->limbs(), na, product.data());
     else
         multiply_limbs(a->limbs(), na, b->limbs(), nb, product.data());
-    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp()} + b->exp(), product.data(), na + nb);
+    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp()} + b->exp(), product.data(),
+                    na + nb);
     return r;
 }

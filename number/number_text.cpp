@@ -16,103 +16,80 @@ namespace {
 constexpr std::int64_t INT32_LOW = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t INT32_HIGH = std::numeric_limits<std::int32_t>::max();
 
-bool is_digit(char c)
-{
+bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool is_separator(char c)
-{
+bool is_separator(char c) {
     return c == ',' || c == '\'';
 }
 
 // Reads an exponent the way a text-to-int32 conversion does (blanks, a sign,
 // digits up to the first other character), but reports a value outside the
 // 32-bit range as overflow instead of clamping it.
-std::int64_t read_exponent(const char* p)
-{
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
+std::int64_t read_exponent(const char* p) {
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
     std::int64_t value = 0;
     for (; is_digit(*p); ++p) {
         value = value * 10 + (*p - '0');
-        if (value > INT32_HIGH + 1)
-            lf_raise(negative ? lf_errors::underflow : lf_errors::overflow);
+        if (value > INT32_HIGH + 1) lf_raise(negative ? lf_errors::underflow : lf_errors::overflow);
     }
     value = negative ? -value : value;
-    if (value > INT32_HIGH)
-        lf_raise(lf_errors::overflow);
-    if (value < INT32_LOW)
-        lf_raise(lf_errors::underflow);
+    if (value > INT32_HIGH) lf_raise(lf_errors::overflow);
+    if (value < INT32_LOW) lf_raise(lf_errors::underflow);
     return value;
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
-void assert_well_formed(const char* text)
-{
+void assert_well_formed(const char* text) {
     assert(!"malformed number literal");
     (void)text;
 }
 
 lf_malformed_literal_handler malformed_literal = assert_well_formed;
 
-}  // namespace
+}   // namespace
 
-lf_malformed_literal_handler lf_set_malformed_literal_handler(lf_malformed_literal_handler handler)
-{
+lf_malformed_literal_handler lf_set_malformed_literal_handler(
+    lf_malformed_literal_handler handler) {
     return std::exchange(malformed_literal, handler ? handler : assert_well_formed);
 }
 
-bool lf_is_number_text(const char* p)
-{
-    if (*p == '-' || *p == '+')
-        ++p;
+bool lf_is_number_text(const char* p) {
+    if (*p == '-' || *p == '+') ++p;
     bool digits = false;
-    for (; is_digit(*p) || is_separator(*p); ++p)
-        digits = digits || is_digit(*p);
+    for (; is_digit(*p) || is_separator(*p); ++p) digits = digits || is_digit(*p);
     if (*p == '.') {
-        for (++p; is_digit(*p) || is_separator(*p); ++p)
-            digits = digits || is_digit(*p);
+        for (++p; is_digit(*p) || is_separator(*p); ++p) digits = digits || is_digit(*p);
     }
-    if (!digits)
-        return false;
+    if (!digits) return false;
     if (*p == 'e' || *p == 'E') {
         ++p;
-        if (*p == '-' || *p == '+')
-            ++p;
-        if (!is_digit(*p))
-            return false;
-        while (is_digit(*p))
-            ++p;
+        if (*p == '-' || *p == '+') ++p;
+        if (!is_digit(*p)) return false;
+        while (is_digit(*p)) ++p;
     }
     return *p == '\0';
 }
 
-lfloat::lfloat(const char* text)
-{
-    if (text != nullptr && !lf_is_number_text(text))
-        malformed_literal(text);
+lfloat::lfloat(const char* text) {
+    if (text != nullptr && !lf_is_number_text(text)) malformed_literal(text);
     lf_from_text(this, text);
 }
 
-lfloat* lf_from_text(lfloat* x, const char* text)
-{
+lfloat* lf_from_text(lfloat* x, const char* text) {
     lf_assign(x, nullptr);
-    if (text == nullptr)
-        return x;
+    if (text == nullptr) return x;
 
     const char* p = text;
     const int sign = *p == '-' ? -1 : 1;
-    if (*p == '-' || *p == '+')
-        ++p;
-    while (*p == '0' || is_separator(*p))
-        ++p;
+    if (*p == '-' || *p == '+') ++p;
+    while (*p == '0' || is_separator(*p)) ++p;
 
     // n: digits before the point, or minus the zeros between the point and
     // the first significant digit.
@@ -120,28 +97,21 @@ lfloat* lf_from_text(lfloat* x, const char* text)
     const char* first = nullptr;
     if (is_digit(*p)) {
         first = p;
-        for (; is_digit(*p) || is_separator(*p); ++p)
-            n += is_digit(*p);
-        if (*p == '.')
-            ++p;
+        for (; is_digit(*p) || is_separator(*p); ++p) n += is_digit(*p);
+        if (*p == '.') ++p;
     } else if (*p == '.') {
-        for (++p; *p == '0'; ++p)
-            --n;
-        if (!is_digit(*p))
-            return x;
+        for (++p; *p == '0'; ++p) --n;
+        if (!is_digit(*p)) return x;
         first = p;
     } else {
         return x;
     }
 
-    while (is_digit(*p))
-        ++p;
+    while (is_digit(*p)) ++p;
     if (*p == 'e' || *p == 'E') {
         n += read_exponent(p + 1);
-        if (n > INT32_HIGH)
-            lf_raise(lf_errors::overflow);
-        if (n < INT32_LOW)
-            lf_raise(lf_errors::underflow);
+        if (n > INT32_HIGH) lf_raise(lf_errors::overflow);
+        if (n < INT32_LOW) lf_raise(lf_errors::underflow);
     }
 
     const std::int64_t exponent = n <= 0 ? n / 9 : (n - 1) / 9 + 1;
@@ -149,10 +119,8 @@ lfloat* lf_from_text(lfloat* x, const char* text)
     scratch<std::int32_t> buffer(std::strlen(first) / 9 + 2);
     std::size_t limb = 0;
     for (p = first; *p != '\0' && *p != 'e' && *p != 'E'; ++p) {
-        if (*p == '.' || is_separator(*p))
-            continue;
-        if (!is_digit(*p))
-            return x;   // not a number: zero, without an error
+        if (*p == '.' || is_separator(*p)) continue;
+        if (!is_digit(*p)) return x;   // not a number: zero, without an error
         buffer[limb] = buffer[limb] * 10 + (*p - '0');
         if (++position == 9) {
             ++limb;
@@ -160,16 +128,14 @@ lfloat* lf_from_text(lfloat* x, const char* text)
         }
     }
     if (position > 0) {
-        for (; position < 9; ++position)
-            buffer[limb] *= 10;
+        for (; position < 9; ++position) buffer[limb] *= 10;
         ++limb;
     }
     x->lf_normalize(sign, exponent, buffer.data(), static_cast<int>(limb));
     return x;
 }
 
-char* lfloat::lf_to_text(char* out) const
-{
+char* lfloat::lf_to_text(char* out) const {
     if (is_zero()) {
         std::strcpy(out, "0");
         return out;
@@ -183,13 +149,13 @@ char* lfloat::lf_to_text(char* out) const
     scratch<char, 256> buffer(written + 1);
     for (int k = 0; k < length(); ++k) {
         auto limb = static_cast<std::uint32_t>(limbs()[k]);
-        for (std::size_t j = 9 * static_cast<std::size_t>(k) + 9; j > 9 * static_cast<std::size_t>(k); limb /= 10)
+        for (std::size_t j = 9 * static_cast<std::size_t>(k) + 9;
+             j > 9 * static_cast<std::size_t>(k); limb /= 10)
             buffer[--j] = static_cast<char>('0' + limb % 10);
     }
     // The first limb is not zero, so a digit other than 0 comes within nine.
     std::size_t zeros = 0;
-    while (buffer[zeros] == '0')
-        ++zeros;
+    while (buffer[zeros] == '0') ++zeros;
     char* digits = buffer.data() + zeros;
     std::size_t count = written - zeros;
     std::int64_t point = 9 * std::int64_t{exp()} - static_cast<std::int64_t>(zeros);
@@ -199,8 +165,7 @@ char* lfloat::lf_to_text(char* out) const
         count = precision;
         if (round_up) {
             std::size_t k = count;
-            while (k > 0 && digits[k - 1] == '9')
-                digits[--k] = '0';
+            while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
             if (k == 0) {   // 9...9 rounded up to 10...0
                 digits[0] = '1';
                 count = 1;
@@ -210,18 +175,14 @@ char* lfloat::lf_to_text(char* out) const
             }
         }
     }
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
+    while (count > 1 && digits[count - 1] == '0') --count;
     // A text must read back: its decimal position has to fit 32 bits, and so
     // does the printed exponent point - 1.
-    if (point > INT32_HIGH)
-        lf_raise(lf_errors::overflow);
-    if (point <= INT32_LOW)
-        lf_raise(lf_errors::underflow);
+    if (point > INT32_HIGH) lf_raise(lf_errors::overflow);
+    if (point <= INT32_LOW) lf_raise(lf_errors::underflow);
 
     char* o = out;
-    if (size_ < 0)
-        *o++ = '-';
+    if (size_ < 0) *o++ = '-';
     if (point < -3 || point > 14) {
         *o++ = digits[0];
         *o++ = '.';
@@ -237,8 +198,7 @@ char* lfloat::lf_to_text(char* out) const
     if (point <= 0) {
         *o++ = '0';
         *o++ = '.';
-        for (std::int64_t k = 0; k < -point; ++k)
-            *o++ = '0';
+        for (std::int64_t k = 0; k < -point; ++k) *o++ = '0';
         std::memcpy(o, digits, count);
         o[count] = '\0';
         return out;
@@ -247,8 +207,7 @@ char* lfloat::lf_to_text(char* out) const
     for (std::int64_t k = 0; k < point; ++k) {
         *o++ = k < static_cast<std::int64_t>(count) ? digits[k] : '0';
         const std::int64_t after = point - k - 1;
-        if (after > 0 && after % 3 == 0)
-            *o++ = '\'';
+        if (after > 0 && after % 3 == 0) *o++ = '\'';
     }
     if (static_cast<std::int64_t>(count) > point) {
         *o++ = '.';
@@ -259,23 +218,20 @@ char* lfloat::lf_to_text(char* out) const
     return out;
 }
 
-std::string lfloat::to_string() const
-{
+std::string lfloat::to_string() const {
     std::string text(lf_prec_digits + 16, '\0');
     lf_to_text(text.data());
     text.resize(std::strlen(text.c_str()));
     return text;
 }
 
-lfloat::lfloat(double d)
-{
+lfloat::lfloat(double d) {
     char text[52];
     std::snprintf(text, sizeof text, "%.15g", d);
     lf_from_text(this, text);
 }
 
-double lfloat::lf_to_double() const
-{
+double lfloat::lf_to_double() const {
     std::string text = to_string();
     std::erase(text, '\'');
     return std::strtod(text.c_str(), nullptr);

@@ -9,10 +9,8 @@
 template <typename T, std::size_t INLINE = 64>
 class scratch {
 public:
-    explicit scratch(std::size_t n) : count(n)
-    {
-        if (n > INLINE)
-            heap = std::make_unique<T[]>(n);   // value-initialised: zeros
+    explicit scratch(std::size_t n) : count(n) {
+        if (n > INLINE) heap = std::make_unique<T[]>(n);   // value-initialised: zeros
     }
     scratch(const scratch&) = delete;
     scratch& operator=(const scratch&) = delete;

@@ -11,14 +11,12 @@ namespace {
 
 constexpr std::int64_t BASE = LF_BASE;
 
-}  // namespace
+}   // namespace
 
-lfloat lf_mul_small(const lfloat& x, std::uint32_t m)
-{
+lfloat lf_mul_small(const lfloat& x, std::uint32_t m) {
     assert(m < LF_BASE);
     lfloat r;
-    if (x.is_zero() || m == 0)
-        return r;
+    if (x.is_zero() || m == 0) return r;
     const int n = x.length();
     scratch<std::int32_t> product(n + 1);
     product[0] = lf_mul_1(product.data() + 1, x.limbs(), n, static_cast<std::int32_t>(m));
@@ -26,14 +24,11 @@ lfloat lf_mul_small(const lfloat& x, std::uint32_t m)
     return r;
 }
 
-lfloat lf_div_small(const lfloat& x, std::uint32_t m)
-{
-    if (m == 0)
-        lf_raise(lf_errors::division_by_zero);
+lfloat lf_div_small(const lfloat& x, std::uint32_t m) {
+    if (m == 0) lf_raise(lf_errors::division_by_zero);
     assert(m < LF_BASE);
     lfloat r;
-    if (x.is_zero())
-        return r;
+    if (x.is_zero()) return r;
     // Short division, most significant limb first. With m below the base the
     // first quotient limb may be zero, so one more limb still leaves
     // lf_prec_limbs + 1 significant ones for the rounding to look at.
@@ -50,11 +45,9 @@ lfloat lf_div_small(const lfloat& x, std::uint32_t m)
     return r;
 }
 
-lfloat lf_scaled(const lfloat& x, std::int64_t limbs)
-{
+lfloat lf_scaled(const lfloat& x, std::int64_t limbs) {
     lfloat r(x);
-    if (r.is_zero())
-        return r;
+    if (r.is_zero()) return r;
     // Compared before adding, so that no limbs value can wrap the sum.
     if (limbs > std::numeric_limits<std::int32_t>::max() - std::int64_t{x.exp()})
         lf_raise(lf_errors::overflow);

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <mutex>
 
-bool HotKey::valid() const
-{
+bool HotKey::valid() const {
     constexpr int all = HOTKEY_ALT | HOTKEY_CTRL | HOTKEY_SHIFT | HOTKEY_WIN;
     return modifiers != 0 && (modifiers & ~all) == 0 && key >= 'A' && key <= 'Z';
 }
@@ -18,22 +17,21 @@ namespace {
 
 // Said once per run, on standard error: a message box at every start would
 // only be in the way on a desktop that never offers the service.
-void reportUnsupportedOnce()
-{
+void reportUnsupportedOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::fputs("Tarvix: このデスクトップでは呼び出しキー（グローバルホットキー）を使えません"
-                   "（X11と、GlobalShortcutsポータルのあるWaylandデスクトップで使えます）。\n"
-                   "デスクトップのショートカットに tarvix の起動を割り当てると、"
-                   "起動中のTarvixのウィンドウが前面に出ます。\n",
-                   stderr);
+        std::fputs(
+            "Tarvix: このデスクトップでは呼び出しキー（グローバルホットキー）を使えません"
+            "（X11と、GlobalShortcutsポータルのあるWaylandデスクトップで使えます）。\n"
+            "デスクトップのショートカットに tarvix の起動を割り当てると、"
+            "起動中のTarvixのウィンドウが前面に出ます。\n",
+            stderr);
     });
 }
 
-}  // namespace
+}   // namespace
 
-GlobalHotKey::GlobalHotKey(QObject* parent) : QObject(parent)
-{
+GlobalHotKey::GlobalHotKey(QObject* parent) : QObject(parent) {
     // Queued: the press arrives inside a native event filter or a D-Bus
     // dispatch, where showing windows is best not done.
     auto pressed = [this] {
@@ -51,21 +49,17 @@ GlobalHotKey::GlobalHotKey(QObject* parent) : QObject(parent)
     }
 }
 
-GlobalHotKey::~GlobalHotKey()
-{
+GlobalHotKey::~GlobalHotKey() {
     unregisterKey();
 }
 
-QString GlobalHotKey::description() const
-{
+QString GlobalHotKey::description() const {
     return registered_ ? grabber_->description() : QString();
 }
 
-HotKeyResult GlobalHotKey::registerKey(HotKey key)
-{
+HotKeyResult GlobalHotKey::registerKey(HotKey key) {
     unregisterKey();
-    if (!key.valid())
-        return HotKeyResult::Invalid;
+    if (!key.valid()) return HotKeyResult::Invalid;
     if (!grabber_) {
         reportUnsupportedOnce();
         return HotKeyResult::Unsupported;
@@ -75,9 +69,7 @@ HotKeyResult GlobalHotKey::registerKey(HotKey key)
     return result;
 }
 
-void GlobalHotKey::unregisterKey()
-{
-    if (registered_ && grabber_)
-        grabber_->release();
+void GlobalHotKey::unregisterKey() {
+    if (registered_ && grabber_) grabber_->release();
     registered_ = false;
 }

@@ -15,7 +15,7 @@ enum HotKeyModifier : int {
 
 struct HotKey {
     int modifiers = HOTKEY_CTRL | HOTKEY_ALT;
-    int key = 'A';  // an upper-case letter
+    int key = 'A';   // an upper-case letter
 
     // At least one modifier, no unknown bits, and a letter A to Z.
     bool valid() const;
@@ -23,10 +23,10 @@ struct HotKey {
 
 enum class HotKeyResult {
     Registered,
-    Taken,        // another program holds the combination
-    NoKey,        // no key on this keyboard makes the letter
-    Invalid,      // not a valid HotKey
-    Unsupported,  // no global hot keys here (neither X11 nor a shortcuts portal)
+    Taken,         // another program holds the combination
+    NoKey,         // no key on this keyboard makes the letter
+    Invalid,       // not a valid HotKey
+    Unsupported,   // no global hot keys here (neither X11 nor a shortcuts portal)
 };
 
 class HotKeyGrabber;
@@ -40,7 +40,7 @@ class GlobalHotKey : public QObject {
     Q_OBJECT
 public:
     explicit GlobalHotKey(QObject* parent = nullptr);
-    ~GlobalHotKey() override;  // releases the key
+    ~GlobalHotKey() override;   // releases the key
 
     // Releases any key held before, then tries this one.
     HotKeyResult registerKey(HotKey key);

@@ -32,23 +32,21 @@ struct PortalShortcut {
     QVariantMap properties;
 };
 
-QDBusArgument& operator<<(QDBusArgument& out, const PortalShortcut& shortcut)
-{
+QDBusArgument& operator<<(QDBusArgument& out, const PortalShortcut& shortcut) {
     out.beginStructure();
     out << shortcut.id << shortcut.properties;
     out.endStructure();
     return out;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& in, PortalShortcut& shortcut)
-{
+const QDBusArgument& operator>>(const QDBusArgument& in, PortalShortcut& shortcut) {
     in.beginStructure();
     in >> shortcut.id >> shortcut.properties;
     in.endStructure();
     return in;
 }
 
-}  // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(PortalShortcut)
 
@@ -57,17 +55,12 @@ namespace {
 using PortalShortcuts = QList<PortalShortcut>;
 
 // The trigger as the portal takes it, modifiers then the key: "CTRL+ALT+a".
-QString preferredTrigger(HotKey key)
-{
+QString preferredTrigger(HotKey key) {
     QStringList parts;
-    if (key.modifiers & HOTKEY_CTRL)
-        parts << QStringLiteral("CTRL");
-    if (key.modifiers & HOTKEY_ALT)
-        parts << QStringLiteral("ALT");
-    if (key.modifiers & HOTKEY_SHIFT)
-        parts << QStringLiteral("SHIFT");
-    if (key.modifiers & HOTKEY_WIN)
-        parts << QStringLiteral("LOGO");
+    if (key.modifiers & HOTKEY_CTRL) parts << QStringLiteral("CTRL");
+    if (key.modifiers & HOTKEY_ALT) parts << QStringLiteral("ALT");
+    if (key.modifiers & HOTKEY_SHIFT) parts << QStringLiteral("SHIFT");
+    if (key.modifiers & HOTKEY_WIN) parts << QStringLiteral("LOGO");
     parts << QString(QChar(key.key).toLower());
     return parts.join(u'+');
 }
@@ -77,16 +70,14 @@ class PortalHotKeyGrabber final : public QObject, public HotKeyGrabber {
 public:
     PortalHotKeyGrabber(QDBusConnection bus, std::function<void()> pressed,
                         std::function<void()> refused)
-        : bus_(std::move(bus)), pressed_(std::move(pressed)), refused_(std::move(refused))
-    {
+        : bus_(std::move(bus)), pressed_(std::move(pressed)), refused_(std::move(refused)) {
         qDBusRegisterMetaType<PortalShortcut>();
         qDBusRegisterMetaType<PortalShortcuts>();
     }
 
     ~PortalHotKeyGrabber() override { release(); }
 
-    HotKeyResult grab(HotKey key) override
-    {
+    HotKeyResult grab(HotKey key) override {
         release();
         key_ = key;
         send(Step::Creating, QStringLiteral("CreateSession"), {},
@@ -94,9 +85,8 @@ public:
         return HotKeyResult::Registered;
     }
 
-    void release() override
-    {
-        ++generation_;  // answers to calls made before are ignored
+    void release() override {
+        ++generation_;   // answers to calls made before are ignored
         step_ = Step::Idle;
         description_.clear();
         if (!request_.isEmpty()) {
@@ -116,8 +106,7 @@ public:
     QString description() const override { return description_; }
 
 private slots:
-    void response(uint code, const QVariantMap& results)
-    {
+    void response(uint code, const QVariantMap& results) {
         unwatchRequest();
         if (code != 0) {
             refuse();
@@ -164,30 +153,32 @@ private slots:
     }
 
     void activated(const QDBusObjectPath& session, const QString& id, qulonglong,
-                   const QVariantMap&)
-    {
-        if (session.path() == session_ && id == SHORTCUT_ID && pressed_)
-            pressed_();
+                   const QVariantMap&) {
+        if (session.path() == session_ && id == SHORTCUT_ID && pressed_) pressed_();
     }
 
     // The user gave the shortcut another key in the desktop's settings.
-    void shortcutsChanged(const QDBusMessage& message)
-    {
+    void shortcutsChanged(const QDBusMessage& message) {
         const QVariantList arguments = message.arguments();
         if (arguments.size() == 2 && arguments[0].value<QDBusObjectPath>().path() == session_)
             readDescription(arguments[1]);
     }
 
 private:
-    enum class Step { Idle, Creating, Binding, Listing, Bound };
+    enum class Step {
+        Idle,
+        Creating,
+        Binding,
+        Listing,
+        Bound
+    };
 
     QString nextToken() { return QStringLiteral("tarvix%1").arg(++tokens_); }
 
     // Calls a portal method whose answer comes as a Response signal. The
     // Response is subscribed to before the call, at the path the portal
     // will use, so that a quick answer cannot slip past.
-    void send(Step step, const QString& method, QVariantList arguments, QVariantMap options)
-    {
+    void send(Step step, const QString& method, QVariantList arguments, QVariantMap options) {
         const QString token = nextToken();
         options.insert(QStringLiteral("handle_token"), token);
         QString sender = bus_.baseService().mid(1);
@@ -202,49 +193,41 @@ private:
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this, generation = generation_](QDBusPendingCallWatcher* call_watcher) {
                     call_watcher->deleteLater();
-                    if (generation != generation_)
-                        return;
+                    if (generation != generation_) return;
                     QDBusPendingReply<QDBusObjectPath> reply = *call_watcher;
                     if (reply.isError()) {
                         refuse();
                         return;
                     }
                     // Portals older than the token convention choose their own path.
-                    if (reply.value().path() != request_)
-                        watchRequest(reply.value().path());
+                    if (reply.value().path() != request_) watchRequest(reply.value().path());
                 });
     }
 
-    void watchRequest(const QString& path)
-    {
-        if (!request_.isEmpty())
-            unwatchRequest();
+    void watchRequest(const QString& path) {
+        if (!request_.isEmpty()) unwatchRequest();
         request_ = path;
         bus_.connect(SERVICE, request_, REQUEST, QStringLiteral("Response"), this,
                      SLOT(response(uint, QVariantMap)));
     }
 
-    void unwatchRequest()
-    {
+    void unwatchRequest() {
         bus_.disconnect(SERVICE, request_, REQUEST, QStringLiteral("Response"), this,
                         SLOT(response(uint, QVariantMap)));
         request_.clear();
     }
 
-    void readDescription(const QVariant& shortcuts)
-    {
-        if (!shortcuts.canConvert<QDBusArgument>())
-            return;
+    void readDescription(const QVariant& shortcuts) {
+        if (!shortcuts.canConvert<QDBusArgument>()) return;
         for (const PortalShortcut& shortcut : qdbus_cast<PortalShortcuts>(shortcuts))
             if (shortcut.id == SHORTCUT_ID)
-                description_ = shortcut.properties.value(QStringLiteral("trigger_description")).toString();
+                description_ =
+                    shortcut.properties.value(QStringLiteral("trigger_description")).toString();
     }
 
-    void refuse()
-    {
+    void refuse() {
         release();
-        if (refused_)
-            refused_();
+        if (refused_) refused_();
     }
 
     QDBusConnection bus_;
@@ -259,20 +242,17 @@ private:
     int generation_ = 0;
 };
 
-}  // namespace
+}   // namespace
 
 std::unique_ptr<HotKeyGrabber> makePortalHotKeyGrabber(std::function<void()> pressed,
-                                                       std::function<void()> refused)
-{
+                                                       std::function<void()> refused) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return nullptr;
+    if (!bus.isConnected()) return nullptr;
     // The portal exists when its interface answers for its version.
     QDBusMessage get = QDBusMessage::createMethodCall(
         SERVICE, OBJECT, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << SHORTCUTS << QStringLiteral("version");
-    if (bus.call(get, QDBus::Block, 5000).type() != QDBusMessage::ReplyMessage)
-        return nullptr;
+    if (bus.call(get, QDBus::Block, 5000).type() != QDBusMessage::ReplyMessage) return nullptr;
     // A program outside a sandbox names itself, so that the desktop can show
     // and keep its shortcut under the right application; portals without the
     // registry find the name elsewhere, and the error is of no concern.

@@ -20,15 +20,14 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Outcome {
-        First,             // this is the only copy: carry on
-        ActivatedOther,    // the running copy was asked to show itself
-        OtherUnreachable,  // a copy runs but did not answer
-        Unguarded,         // no private place for the lock anywhere: carry on unguarded
+        First,              // this is the only copy: carry on
+        ActivatedOther,     // the running copy was asked to show itself
+        OtherUnreachable,   // a copy runs but did not answer
+        Unguarded,          // no private place for the lock anywhere: carry on unguarded
     };
 
     // `name` names the lock and socket; tests use their own.
-    explicit SingleInstance(QString name = QStringLiteral("tarvix"),
-                            QObject* parent = nullptr);
+    explicit SingleInstance(QString name = QStringLiteral("tarvix"), QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // Call once, with the application object made. After First, the object
@@ -46,10 +45,10 @@ signals:
 
 private:
     enum class Attempt {
-        Locked,  // the lock is this copy's
-        Held,    // something holds the lock's path
-        Busy,    // another copy is trying the lock just now
-        Failed,  // the lock cannot be made here
+        Locked,   // the lock is this copy's
+        Held,     // something holds the lock's path
+        Busy,     // another copy is trying the lock just now
+        Failed,   // the lock cannot be made here
     };
     Attempt tryLock();
     bool askToActivate(const QDeadlineTimer& deadline);

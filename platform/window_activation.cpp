@@ -2,10 +2,8 @@
 
 #include <QWidget>
 
-void showAndActivate(QWidget* window)
-{
-    if (!window)
-        return;
+void showAndActivate(QWidget* window) {
+    if (!window) return;
     window->showNormal();
     window->raise();
     window->activateWindow();

@@ -30,8 +30,7 @@ using Reply = std::unique_ptr<T, FreeReply<T>>;
 // modifier keys sit on.
 class KeyboardMap {
 public:
-    explicit KeyboardMap(xcb_connection_t* c)
-    {
+    explicit KeyboardMap(xcb_connection_t* c) {
         const xcb_setup_t* setup = xcb_get_setup(c);
         min_ = setup->min_keycode;
         int count = setup->max_keycode - setup->min_keycode + 1;
@@ -52,33 +51,27 @@ public:
     }
 
     // The first keycode that produces `sym`, 0 when none does.
-    xcb_keycode_t keycodeOf(xcb_keysym_t sym) const
-    {
+    xcb_keycode_t keycodeOf(xcb_keysym_t sym) const {
         for (std::size_t i = 0; per_ > 0 && i < syms_.size(); ++i)
-            if (syms_[i] == sym)
-                return static_cast<xcb_keycode_t>(min_ + i / per_);
+            if (syms_[i] == sym) return static_cast<xcb_keycode_t>(min_ + i / per_);
         return 0;
     }
 
     // The modifier bit that a key producing `sym` sets, or `fallback`.
-    uint16_t maskOf(xcb_keysym_t sym, uint16_t fallback) const
-    {
+    uint16_t maskOf(xcb_keysym_t sym, uint16_t fallback) const {
         for (int mod = 0; mod < 8; ++mod)
             for (int i = 0; i < modPer_; ++i) {
                 xcb_keycode_t code = modCodes_[mod * modPer_ + i];
-                if (code != 0 && produces(code, sym))
-                    return static_cast<uint16_t>(1u << mod);
+                if (code != 0 && produces(code, sym)) return static_cast<uint16_t>(1u << mod);
             }
         return fallback;
     }
 
 private:
-    bool produces(xcb_keycode_t code, xcb_keysym_t sym) const
-    {
+    bool produces(xcb_keycode_t code, xcb_keysym_t sym) const {
         std::size_t first = static_cast<std::size_t>(code - min_) * per_;
         for (std::size_t i = first; i < first + per_ && i < syms_.size(); ++i)
-            if (syms_[i] == sym)
-                return true;
+            if (syms_[i] == sym) return true;
         return false;
     }
 
@@ -92,43 +85,35 @@ private:
 class X11HotKeyGrabber final : public HotKeyGrabber, public QAbstractNativeEventFilter {
 public:
     X11HotKeyGrabber(xcb_connection_t* c, std::function<void()> pressed)
-        : c_(c), root_(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root),
-          pressed_(std::move(pressed))
-    {
+        : c_(c),
+          root_(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root),
+          pressed_(std::move(pressed)) {
         qGuiApp->installNativeEventFilter(this);
     }
 
-    ~X11HotKeyGrabber() override
-    {
+    ~X11HotKeyGrabber() override {
         release();
-        if (qGuiApp)
-            qGuiApp->removeNativeEventFilter(this);
+        if (qGuiApp) qGuiApp->removeNativeEventFilter(this);
     }
 
-    HotKeyResult grab(HotKey key) override
-    {
+    HotKeyResult grab(HotKey key) override {
         release();
         KeyboardMap map(c_);
-        xcb_keycode_t code = map.keycodeOf(0x61 + (key.key - 'A'));  // lower-case keysym
-        if (code == 0)
-            code = map.keycodeOf(0x41 + (key.key - 'A'));
-        if (code == 0)
-            return HotKeyResult::NoKey;
+        xcb_keycode_t code = map.keycodeOf(0x61 + (key.key - 'A'));   // lower-case keysym
+        if (code == 0) code = map.keycodeOf(0x41 + (key.key - 'A'));
+        if (code == 0) return HotKeyResult::NoKey;
 
         uint16_t mods = 0;
-        if (key.modifiers & HOTKEY_ALT)
-            mods |= map.maskOf(KEYSYM_ALT_L, XCB_MOD_MASK_1);
-        if (key.modifiers & HOTKEY_CTRL)
-            mods |= XCB_MOD_MASK_CONTROL;
-        if (key.modifiers & HOTKEY_SHIFT)
-            mods |= XCB_MOD_MASK_SHIFT;
-        if (key.modifiers & HOTKEY_WIN)
-            mods |= map.maskOf(KEYSYM_SUPER_L, XCB_MOD_MASK_4);
+        if (key.modifiers & HOTKEY_ALT) mods |= map.maskOf(KEYSYM_ALT_L, XCB_MOD_MASK_1);
+        if (key.modifiers & HOTKEY_CTRL) mods |= XCB_MOD_MASK_CONTROL;
+        if (key.modifiers & HOTKEY_SHIFT) mods |= XCB_MOD_MASK_SHIFT;
+        if (key.modifiers & HOTKEY_WIN) mods |= map.maskOf(KEYSYM_SUPER_L, XCB_MOD_MASK_4);
         uint16_t numLock = map.maskOf(KEYSYM_NUM_LOCK, XCB_MOD_MASK_2);
 
         // A grab matches the modifier state exactly, so CapsLock and NumLock
         // each need a grab of their own or the key dies while a lock is on.
-        locks_ = {0, XCB_MOD_MASK_LOCK, numLock, static_cast<uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
+        locks_ = {0, XCB_MOD_MASK_LOCK, numLock,
+                  static_cast<uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
         std::array<xcb_void_cookie_t, 4> cookies{};
         for (std::size_t i = 0; i < locks_.size(); ++i)
             cookies[i] = xcb_grab_key_checked(c_, 0, root_, mods | locks_[i], code,
@@ -136,25 +121,22 @@ public:
         bool taken = false;
         for (xcb_void_cookie_t cookie : cookies)
             if (xcb_generic_error_t* error = xcb_request_check(c_, cookie)) {
-                taken = true;  // BadAccess: another client holds this combination
+                taken = true;   // BadAccess: another client holds this combination
                 std::free(error);
             }
         code_ = code;
         mods_ = mods;
         ignored_ = static_cast<uint16_t>(XCB_MOD_MASK_LOCK | numLock);
         if (taken) {
-            release();  // ungrabbing touches only our own grabs
+            release();   // ungrabbing touches only our own grabs
             return HotKeyResult::Taken;
         }
         return HotKeyResult::Registered;
     }
 
-    void release() override
-    {
-        if (code_ == 0)
-            return;
-        for (uint16_t lock : locks_)
-            xcb_ungrab_key(c_, code_, root_, mods_ | lock);
+    void release() override {
+        if (code_ == 0) return;
+        for (uint16_t lock : locks_) xcb_ungrab_key(c_, code_, root_, mods_ | lock);
         // A round trip, not just a flush: once we return, the server has
         // given the keys back, so another client (or our next grab) can
         // take them at once.
@@ -162,22 +144,17 @@ public:
         code_ = 0;
     }
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (code_ == 0 || type != "xcb_generic_event_t")
-            return false;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (code_ == 0 || type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         uint8_t kind = event->response_type & 0x7f;
-        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
-            return false;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
         // Only the eight modifier bits count; the locks and the pointer
         // buttons are ignored.
         uint16_t state = key->state & 0xff & ~ignored_;
-        if (key->detail != code_ || state != mods_)
-            return false;
-        if (kind == XCB_KEY_PRESS)
-            pressed_();
+        if (key->detail != code_ || state != mods_) return false;
+        if (kind == XCB_KEY_PRESS) pressed_();
         return true;
     }
 
@@ -191,16 +168,13 @@ private:
     std::array<uint16_t, 4> locks_{};
 };
 
-}  // namespace
+}   // namespace
 
-std::unique_ptr<HotKeyGrabber> makeX11HotKeyGrabber(std::function<void()> pressed)
-{
+std::unique_ptr<HotKeyGrabber> makeX11HotKeyGrabber(std::function<void()> pressed) {
     // The offscreen platform answers to the X11 interface too, without a
     // connection of its own: only the xcb platform has the display.
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return nullptr;
+    if (!x11 || !x11->connection()) return nullptr;
     return std::make_unique<X11HotKeyGrabber>(x11->connection(), std::move(pressed));
 }

@@ -15,4 +15,4 @@ void fail_on_malformed_literal(const char* text) {
 
 const bool installed = (lf_set_malformed_literal_handler(fail_on_malformed_literal), true);
 
-}  // namespace
+}   // namespace

@@ -8,11 +8,15 @@
 
 namespace {
 constexpr int TEXT_WIDTH = 320;
-}  // namespace
+}   // namespace
 
-QString CAboutDlg::versionText() { return QStringLiteral("Tarvix " TARVIX_VERSION); }
+QString CAboutDlg::versionText() {
+    return QStringLiteral("Tarvix " TARVIX_VERSION);
+}
 
-QString CAboutDlg::homePage() { return QStringLiteral(TARVIX_HOME_PAGE); }
+QString CAboutDlg::homePage() {
+    return QStringLiteral(TARVIX_HOME_PAGE);
+}
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Tarvixについて"));
@@ -27,17 +31,19 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     bold.setBold(true);
     version->setFont(bold);
 
-    auto* terms = new QLabel(tr("このソフトウェアはフリーソフトウェアです。自由に配布してかまいません。"
-        "寄付は歓迎します。\n"
-        "このソフトウェアは無保証です。使用によって生じたいかなる損害についても、"
-        "作者は責任を負いません。\n"
-        "著作権は作者が保持しています。"));
+    auto* terms =
+        new QLabel(tr("このソフトウェアはフリーソフトウェアです。自由に配布してかまいません。"
+                      "寄付は歓迎します。\n"
+                      "このソフトウェアは無保証です。使用によって生じたいかなる損害についても、"
+                      "作者は責任を負いません。\n"
+                      "著作権は作者が保持しています。"));
     terms->setWordWrap(true);
     terms->setFixedWidth(TEXT_WIDTH);
 
     // Requests and reports go to the project's home page.
-    auto* note = new QLabel(tr("要望や障害の報告は、ホームページでどうぞ。送金の有無は関係ありません。")
-                            + QStringLiteral("<br><a href=\"%1\">%1</a>").arg(homePage()));
+    auto* note =
+        new QLabel(tr("要望や障害の報告は、ホームページでどうぞ。送金の有無は関係ありません。") +
+                   QStringLiteral("<br><a href=\"%1\">%1</a>").arg(homePage()));
     note->setObjectName(QStringLiteral("IDC_ABOUT_NOTE"));
     note->setTextFormat(Qt::RichText);
     note->setOpenExternalLinks(true);

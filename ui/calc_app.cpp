@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
+#include "language/language.h"
 #include "ui/about_dlg.h"
 #include "ui/command_line.h"
 #include "ui/desktop_presence.h"
 #include "ui/help.h"
-#include "language/language.h"
 #include "ui/main_frame.h"
 #include "ui/message.h"
 #include "ui/session_file.h"
@@ -23,15 +23,14 @@ void show_fatal_error(const char* message) {
     show_message(parent, QString::fromUtf8(message));
 }
 
-}  // namespace
+}   // namespace
 
 CalcApp::CalcApp() : m_helpFolders(default_help_folders()) {
     running_app = this;
 }
 
 CalcApp::~CalcApp() {
-    if (running_app == this)
-        running_app = nullptr;
+    if (running_app == this) running_app = nullptr;
 }
 
 void CalcApp::initInstance(const QStringList& arguments) {
@@ -49,15 +48,15 @@ void CalcApp::initInstance(const QStringList& arguments) {
     m_session = std::make_unique<SessionKeeper>(m_frame->view(), session_file::path(),
                                                 m_frame->keepsSession());
     connect(m_session.get(), &SessionKeeper::notice, m_frame.get(), &MainFrame::showNotice);
-    connect(m_frame.get(), &MainFrame::keepSessionChanged, m_session.get(), &SessionKeeper::setKeeping);
+    connect(m_frame.get(), &MainFrame::keepSessionChanged, m_session.get(),
+            &SessionKeeper::setKeeping);
     m_session->restore();
     // A session manager that ends the desktop session asks for the work
     // first; SIGTERM and SIGHUP come through exit() (main.cpp).
     connect(qApp, &QGuiApplication::commitDataRequest, m_session.get(), &SessionKeeper::saveNow);
     m_frame->registerStoredHotKey();
     // "/s": only the tray icon shows; the hot key or a later start brings the window.
-    if (!starts_hidden(arguments))
-        m_frame->show();
+    if (!starts_hidden(arguments)) m_frame->show();
 }
 
 void CalcApp::openHelp() {
@@ -71,10 +70,8 @@ void CalcApp::showAbout() {
 }
 
 void CalcApp::exit() {
-    if (m_session)
-        m_session->saveNow();
-    if (m_frame)
-        m_frame->shutDown();
+    if (m_session) m_session->saveNow();
+    if (m_frame) m_frame->shutDown();
     // Not quit(): that asks every window to close first, and the frame
     // refuses to, since closing only hides it.
     QCoreApplication::exit(0);

@@ -40,6 +40,6 @@ public slots:
 private:
     std::unique_ptr<MainFrame> m_frame;
     std::unique_ptr<SessionKeeper> m_session;   // goes before the frame
-    DesktopPresence* m_desktop = nullptr;  // a child of the frame
+    DesktopPresence* m_desktop = nullptr;       // a child of the frame
     QStringList m_helpFolders;
 };

@@ -1,15 +1,15 @@
 #include "ui/calc_view.h"
 
-#include <QGuiApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontDialog>
 #include <QGroupBox>
-#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -20,8 +20,8 @@
 #include <memory>
 #include <utility>
 
-#include "ui/evaluation_thread.h"
 #include "language/language.h"
+#include "ui/evaluation_thread.h"
 #include "ui/message.h"
 #include "ui/output_lines.h"
 #include "ui/settings.h"
@@ -38,8 +38,8 @@ constexpr qsizetype REST_SLICE_LINES = 2000;
 // A number as the console shows it: a sign that no operand precedes, digits
 // with "'" group marks, a point, an exponent.
 const QRegularExpression& number_pattern() {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"((?:(?<![\w.')])[-+])?(?<![\w.'])(?:\d[\d']*(?:\.\d*)?|\.\d+)(?:[eE][-+]?\d+)?)"));
+    static const QRegularExpression pattern(QStringLiteral(
+        R"((?:(?<![\w.')])[-+])?(?<![\w.'])(?:\d[\d']*(?:\.\d*)?|\.\d+)(?:[eE][-+]?\d+)?)"));
     return pattern;
 }
 
@@ -56,16 +56,16 @@ void hide_font_extras(QFontDialog& dialog) {
     for (QComboBox* combo : dialog.findChildren<QComboBox*>()) {
         combo->hide();
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (label->buddy() == combo)
-                label->hide();
+            if (label->buddy() == combo) label->hide();
         }
     }
 }
 
-}  // namespace
+}   // namespace
 
 CalcView::CalcView(QWidget* parent)
-    : QPlainTextEdit(parent), m_evaluator(new EvaluationThread(this)),
+    : QPlainTextEdit(parent),
+      m_evaluator(new EvaluationThread(this)),
       m_precision(evaluator::default_digits),
       m_replaceResults(settings::read_bool(settings::key::replace_results)) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -84,8 +84,7 @@ CalcView::CalcView(QWidget* parent)
     m_statusTicker.setInterval(100);
     // Work that ends within a quarter of a second shows no status at all.
     connect(&m_statusTicker, &QTimer::timeout, this, [this] {
-        if (m_workClock.elapsed() >= 250)
-            emit statusChanged(statusText());
+        if (m_workClock.elapsed() >= 250) emit statusChanged(statusText());
     });
 }
 
@@ -182,10 +181,9 @@ bool CalcView::holdsBack(const QKeyEvent* event) const {
     default:
         break;
     }
-    for (QKeySequence::StandardKey edit : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo,
-                                           QKeySequence::Redo})
-        if (event->matches(edit))
-            return true;
+    for (QKeySequence::StandardKey edit :
+         {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo})
+        if (event->matches(edit)) return true;
     // Typed characters; Ctrl or Meta with a letter is a command instead.
     const QString text = event->text();
     return !text.isEmpty() && text.front().isPrint() &&
@@ -208,7 +206,8 @@ void CalcView::evaluateCurrentLine() {
         cursor.setPosition(next.position());
     } else {
         cursor.movePosition(QTextCursor::End);
-        programEdit(cursor, [&] { cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat()); });
+        programEdit(cursor,
+                    [&] { cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat()); });
     }
     setTextCursor(cursor);
     ensureCursorVisible();
@@ -236,12 +235,9 @@ void CalcView::recalculateFrom(const QTextBlock& start, bool clearVariables) {
     // From a result line, the first input line after it.
     const QTextBlock first = is_output(start) ? next_input_line(start) : start;
     int lines = 0;
-    for (QTextBlock line = first; line.isValid(); line = next_input_line(line))
-        ++lines;
-    if (clearVariables)
-        m_evaluator->clearVariables();
-    if (lines > 0)
-        startRun(Source::Document, first, lines, Undo::Everything);
+    for (QTextBlock line = first; line.isValid(); line = next_input_line(line)) ++lines;
+    if (clearVariables) m_evaluator->clearVariables();
+    if (lines > 0) startRun(Source::Document, first, lines, Undo::Everything);
 }
 
 void CalcView::startRun(Source source, const QTextBlock& first, int lines, Undo undo) {
@@ -258,8 +254,7 @@ void CalcView::startRun(Source source, const QTextBlock& first, int lines, Undo 
     m_caretFollowsPaste = source == Source::Paste;
     // Nothing of a paste can be undone: keeping no history spares a command
     // per edit and clearing it line by line.
-    if (undo == Undo::Never)
-        document()->setUndoRedoEnabled(false);
+    if (undo == Undo::Never) document()->setUndoRedoEnabled(false);
     m_failure.clear();
     setBusy(true);
     advance();
@@ -270,8 +265,7 @@ void CalcView::feed() {
         QString text;
         if (m_source == Source::Document) {
             // A cancelled run leaves the document's other lines as they are.
-            if (m_feedLeft == 0 || m_cancelling)
-                return;
+            if (m_feedLeft == 0 || m_cancelling) return;
             const QTextBlock line = m_feed.block();
             text = line.text();
             --m_feedLeft;
@@ -281,8 +275,7 @@ void CalcView::feed() {
             continue;
         }
         // After a cancel the rest of a paste goes in as text (insertRest).
-        if (m_paste.atEnd() || m_cancelling)
-            return;
+        if (m_paste.atEnd() || m_cancelling) return;
         text = m_paste.takeLine();
         m_inFlight.push_back({m_evaluator->submit(text), std::move(text)});
     }
@@ -297,8 +290,7 @@ void CalcView::advance() {
             finishRun();
         return;
     }
-    if (!m_headPlaced)
-        placeHead();
+    if (!m_headPlaced) placeHead();
     m_lineClock.start();
 }
 
@@ -306,8 +298,7 @@ void CalcView::advance() {
 // slice at a time, so that the window keeps answering.
 void CalcView::insertRest() {
     QStringList lines;
-    while (lines.size() < REST_SLICE_LINES && !m_paste.atEnd())
-        lines.append(m_paste.takeLine());
+    while (lines.size() < REST_SLICE_LINES && !m_paste.atEnd()) lines.append(m_paste.takeLine());
     QTextCursor cursor(end_of_output(m_head.block()));
     cursor.movePosition(QTextCursor::EndOfBlock);
     programEdit(cursor, [&] {
@@ -344,13 +335,13 @@ void CalcView::placeHead() {
 bool CalcView::caretFollowsPaste() const {
     const QTextBlock end = end_of_output(m_head.block());
     const QTextCursor caret = textCursor();
-    return m_caretFollowsPaste && !caret.hasSelection() && caret.position() == end.position() + end.length() - 1;
+    return m_caretFollowsPaste && !caret.hasSelection() &&
+           caret.position() == end.position() + end.length() - 1;
 }
 
 void CalcView::takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
                           bool skipped) {
-    if (m_inFlight.empty() || job != m_inFlight.front().job)
-        return;
+    if (m_inFlight.empty() || job != m_inFlight.front().job) return;
     // Follow the caret only if it is in sight: a user who scrolled away
     // stays where they are.
     const bool follow = m_source != Source::Paste && viewport()->rect().intersects(cursorRect());
@@ -370,8 +361,7 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
         m_evaluator->cancel();
     }
     advance();
-    if (follow)
-        ensureCursorVisible();
+    if (follow) ensureCursorVisible();
 }
 
 // The results that arrive together go in as one edit: the layout, the
@@ -389,12 +379,10 @@ void CalcView::openBatch() {
 }
 
 void CalcView::closeBatch() {
-    if (m_batch.isNull())
-        return;
+    if (m_batch.isNull()) return;
     m_batch.endEditBlock();
     m_batch = QTextCursor();
-    if (std::exchange(m_followCaret, false))
-        ensureCursorVisible();
+    if (std::exchange(m_followCaret, false)) ensureCursorVisible();
 }
 
 // The line's output goes on a new line directly below it, or replaces the
@@ -419,8 +407,7 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
         });
         return;
     }
-    if (output.isEmpty())
-        return;
+    if (output.isEmpty()) return;
     cursor.movePosition(QTextCursor::EndOfBlock);
     const auto insert = [&] {
         cursor.insertBlock(format, QTextCharFormat());
@@ -435,8 +422,7 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
 void CalcView::finishRun() {
     closeBatch();
     // A paste kept no undo history (see startRun).
-    if (m_undo == Undo::Never)
-        document()->setUndoRedoEnabled(true);
+    if (m_undo == Undo::Never) document()->setUndoRedoEnabled(true);
     if (m_source == Source::Paste) {
         const bool follow = caretFollowsPaste();
         // The caret goes where Enter on the last line would have put it, or
@@ -452,8 +438,7 @@ void CalcView::finishRun() {
         } else {
             cursor.setPosition(cursor.block().next().position());
         }
-        if (follow)
-            setTextCursor(cursor);
+        if (follow) setTextCursor(cursor);
         m_paste = PastedText();
         ensureCursorVisible();
     }
@@ -465,8 +450,7 @@ void CalcView::finishRun() {
 }
 
 void CalcView::cancel() {
-    if (!isBusy() || m_cancelling)
-        return;
+    if (!isBusy() || m_cancelling) return;
     m_cancelling = true;
     m_jobAtCancel = m_inFlight.empty() ? 0 : m_inFlight.front().job;
     m_evaluator->cancel();
@@ -474,8 +458,7 @@ void CalcView::cancel() {
 }
 
 void CalcView::setBusy(bool busy) {
-    if (busy == m_busy)
-        return;
+    if (busy == m_busy) return;
     m_busy = busy;
     if (busy) {
         // Selecting, copying and scrolling stay; editing waits.
@@ -497,23 +480,20 @@ void CalcView::setBusy(bool busy) {
     // The held edits, in their order; one that starts new work holds the
     // rest again.
     const QList<std::function<void()>> held = std::exchange(m_held, {});
-    for (const auto& edit : held)
-        edit();
+    for (const auto& edit : held) edit();
 }
 
 QString CalcView::statusText() const {
-    if (!isBusy())
-        return QString();
+    if (!isBusy()) return QString();
     QString text;
     if (m_cancelling)
         text = tr("中止しています…");
     else if (m_total > 1)
         text = tr("計算中: %1 / %2 行 (Escで中止)").arg(m_done).arg(m_total);
     else
-        text = tr("計算中: %1 秒 (Escで中止)")
-                   .arg(double(m_lineClock.elapsed()) / 1000.0, 0, 'f', 1);
-    if (!m_held.isEmpty())
-        text += tr(" — 入力は計算が終わってから反映します");
+        text =
+            tr("計算中: %1 秒 (Escで中止)").arg(double(m_lineClock.elapsed()) / 1000.0, 0, 'f', 1);
+    if (!m_held.isEmpty()) text += tr(" — 入力は計算が終わってから反映します");
     return text;
 }
 
@@ -586,17 +566,14 @@ void CalcView::pasteText(const QString& text) {
 
 QString CalcView::valueAtCaret() const {
     QTextBlock line = textCursor().block();
-    if (!is_output(line))
-        line = line.next();
-    if (!line.isValid() || line_kind(line) != LineKind::Result)
-        return QString();
+    if (!is_output(line)) line = line.next();
+    if (!line.isValid() || line_kind(line) != LineKind::Result) return QString();
     return line.text().trimmed().remove(u'\'');
 }
 
 void CalcView::copyValue() {
     const QString value = valueAtCaret();
-    if (!value.isEmpty())
-        QGuiApplication::clipboard()->setText(value);
+    if (!value.isEmpty()) QGuiApplication::clipboard()->setText(value);
 }
 
 // A double-click on a number selects all of it, where a word would stop at
@@ -609,8 +586,7 @@ void CalcView::mouseDoubleClickEvent(QMouseEvent* event) {
     QRegularExpressionMatchIterator numbers = number_pattern().globalMatch(line.text());
     while (numbers.hasNext()) {
         const QRegularExpressionMatch number = numbers.next();
-        if (column < number.capturedStart() || column > number.capturedEnd())
-            continue;
+        if (column < number.capturedStart() || column > number.capturedEnd()) continue;
         QTextCursor selection(line);
         selection.setPosition(line.position() + int(number.capturedStart()));
         selection.setPosition(line.position() + int(number.capturedEnd()), QTextCursor::KeepAnchor);
@@ -621,24 +597,20 @@ void CalcView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CalcView::pasteClipboard() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data != nullptr)
-        insertFromMimeData(data);
+    if (data != nullptr) insertFromMimeData(data);
 }
 
 void CalcView::insertFromMimeData(const QMimeData* source) {
-    if (source == nullptr || !source->hasText())
-        return;
+    if (source == nullptr || !source->hasText()) return;
     const QString text = source->text();
-    if (!text.isEmpty())
-        pasteText(text);
+    if (!text.isEmpty()) pasteText(text);
 }
 
 void CalcView::chooseFont() {
     QFontDialog dialog(font(), this);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     hide_font_extras(dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     QFont chosen = dialog.selectedFont();
     chosen.setUnderline(false);
     chosen.setStrikeOut(false);

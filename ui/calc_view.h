@@ -159,10 +159,10 @@ private:
     bool m_caretFollowsPaste = false;
     QString m_failure;
     bool m_busy = false;
-    int m_done = 0;               // lines done of m_total in this run of work
+    int m_done = 0;   // lines done of m_total in this run of work
     int m_total = 0;
     bool m_cancelling = false;
-    quint64 m_jobAtCancel = 0;    // the head line when the work was cancelled
+    quint64 m_jobAtCancel = 0;   // the head line when the work was cancelled
     QElapsedTimer m_lineClock;
     QElapsedTimer m_workClock;
     QTimer m_statusTicker;

@@ -30,8 +30,7 @@ qsizetype PastedText::breakAt(const QString& text, qsizetype i) {
 
 QString PastedText::takeLine() {
     qsizetype end = m_next;
-    while (breakAt(m_text, end) == 0)
-        ++end;
+    while (breakAt(m_text, end) == 0) ++end;
     QString line = m_text.mid(m_next, end - m_next);
     m_next = end + breakAt(m_text, end);
     return line;

@@ -21,12 +21,11 @@ constexpr uint PREFER_DARK = 1;
 // A value the portal wraps in one variant (ReadOne), or two (Read, from
 // portals older than version 2).
 QVariant unwrapped(QVariant value) {
-    while (value.canConvert<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
+    while (value.canConvert<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
     return value;
 }
 
-}  // namespace
+}   // namespace
 
 QPalette dark_palette() {
     const QColor window(0x2D, 0x2D, 0x30), base(0x1E, 0x1E, 0x1E), text(0xE4, 0xE4, 0xE4);
@@ -56,7 +55,9 @@ bool is_dark(const QPalette& palette) {
 }
 
 ColorSchemeFollower::ColorSchemeFollower(ColorScheme choice, QObject* parent)
-    : QObject(parent), m_choice(choice), m_startPalette(QApplication::palette()),
+    : QObject(parent),
+      m_choice(choice),
+      m_startPalette(QApplication::palette()),
       m_dark(is_dark(m_startPalette)) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
@@ -70,22 +71,24 @@ ColorSchemeFollower::ColorSchemeFollower(ColorScheme choice, QObject* parent)
 void ColorSchemeFollower::askPortal(const QString& method) {
     QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, OBJECT, SETTINGS, method);
     call << APPEARANCE << COLOR_SCHEME;
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, method](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        QDBusPendingReply<QVariant> reply = *done;
-        if (!reply.isError())
-            takeDesktopValue(reply.argumentAt(0));
-        else if (method == QStringLiteral("ReadOne")
-                 && reply.error().type() == QDBusError::UnknownMethod)
-            askPortal(QStringLiteral("Read"));   // a portal older than version 2
-    });
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, method](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                QDBusPendingReply<QVariant> reply = *done;
+                if (!reply.isError())
+                    takeDesktopValue(reply.argumentAt(0));
+                else if (method == QStringLiteral("ReadOne") &&
+                         reply.error().type() == QDBusError::UnknownMethod)
+                    askPortal(QStringLiteral("Read"));   // a portal older than version 2
+            });
 }
 
 void ColorSchemeFollower::portalSettingChanged(const QDBusMessage& message) {
     const QList<QVariant> arguments = message.arguments();
-    if (arguments.size() == 3 && arguments[0].toString() == APPEARANCE
-        && arguments[1].toString() == COLOR_SCHEME)
+    if (arguments.size() == 3 && arguments[0].toString() == APPEARANCE &&
+        arguments[1].toString() == COLOR_SCHEME)
         takeDesktopValue(arguments[2]);
 }
 
@@ -100,10 +103,9 @@ void ColorSchemeFollower::setChoice(ColorScheme choice) {
 }
 
 void ColorSchemeFollower::apply() {
-    const bool dark = m_choice == ColorScheme::Dark
-                      || (m_choice == ColorScheme::Auto && m_desktopPrefersDark);
-    if (dark == m_dark)
-        return;
+    const bool dark =
+        m_choice == ColorScheme::Dark || (m_choice == ColorScheme::Auto && m_desktopPrefersDark);
+    if (dark == m_dark) return;
     m_dark = dark;
     // The desktop's own palette where it is of the kind asked for.
     if (dark == is_dark(m_startPalette))

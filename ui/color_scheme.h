@@ -11,7 +11,11 @@
 class QDBusMessage;
 
 // As stored in the settings.
-enum class ColorScheme { Auto = 0, Light = 1, Dark = 2 };
+enum class ColorScheme {
+    Auto = 0,
+    Light = 1,
+    Dark = 2
+};
 
 // The dark colours, for a desktop whose own palette is light.
 QPalette dark_palette();

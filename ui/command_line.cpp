@@ -7,8 +7,7 @@
 
 bool starts_hidden(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i)
-        if (arguments[i].compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0)
-            return true;
+        if (arguments[i].compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
@@ -52,12 +51,13 @@ constexpr char HELP_ENGLISH[] =
     "to the command tarvix instead. The language follows the locale (LANG and\n"
     "the like): Japanese for a Japanese or C locale, English otherwise.\n";
 
-}  // namespace
+}   // namespace
 
 std::optional<int> answer_info_options(int argc, const char* const argv[]) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(desktop_language() == message_language::english ? HELP_ENGLISH : HELP, stdout);
+            std::fputs(desktop_language() == message_language::english ? HELP_ENGLISH : HELP,
+                       stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {

@@ -10,10 +10,12 @@
 #include "ui/message.h"
 
 DesktopPresence::DesktopPresence(MainFrame* frame)
-    : QObject(frame), m_frame(frame), m_trayMenu(std::make_unique<QMenu>()),
+    : QObject(frame),
+      m_frame(frame),
+      m_trayMenu(std::make_unique<QMenu>()),
       m_trayIcon(new QSystemTrayIcon(QIcon(QStringLiteral(":/tarvix.png")), this)) {
     QAction* open = m_trayMenu->addAction(tr("開く(&O)"), this, &DesktopPresence::summon);
-    m_trayMenu->setDefaultAction(open);  // shown in bold
+    m_trayMenu->setDefaultAction(open);   // shown in bold
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(tr("Tarvixの終了(&X)"), frame, &MainFrame::exitRequested);
 
@@ -83,7 +85,7 @@ std::optional<int> leave_to_running_copy(SingleInstance& instance) {
         show_message(nullptr, DesktopPresence::tr("%1は既に起動しています").arg(APP_TITLE));
         return 1;
     case SingleInstance::Outcome::First:
-    case SingleInstance::Outcome::Unguarded:  // no private place for the guard: run unguarded
+    case SingleInstance::Outcome::Unguarded:   // no private place for the guard: run unguarded
         break;
     }
     return std::nullopt;

@@ -28,8 +28,8 @@ EvaluationThread::~EvaluationThread() {
 
 quint64 EvaluationThread::submit(const QString& line) {
     const quint64 job = ++m_lastJob;
-    QMetaObject::invokeMethod(m_worker, [this, job, line] { run(job, line); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this, job, line] { run(job, line); }, Qt::QueuedConnection);
     return job;
 }
 
@@ -41,17 +41,19 @@ void EvaluationThread::cancel() {
 }
 
 void EvaluationThread::setPrecision(int digits) {
-    QMetaObject::invokeMethod(m_worker, [this, digits] { m_calc->set_precision(digits); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this, digits] { m_calc->set_precision(digits); }, Qt::QueuedConnection);
 }
 
 void EvaluationThread::withEvaluator(std::function<void(evaluator&)> work, bool wait) {
-    QMetaObject::invokeMethod(m_worker, [this, work = std::move(work)] { work(*m_calc); },
-                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this, work = std::move(work)] { work(*m_calc); },
+        wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
 }
 
 void EvaluationThread::clearVariables() {
-    QMetaObject::invokeMethod(m_worker, [this] { m_calc->clear_variables(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this] { m_calc->clear_variables(); }, Qt::QueuedConnection);
 }
 
 // On the worker's thread.
@@ -78,7 +80,10 @@ void EvaluationThread::run(quint64 job, const QString& line) {
             failure = QString::fromUtf8(e.what());
         }
     }
-    QMetaObject::invokeMethod(this, [this, job, output, isError, failure, skipped] {
-        emit evaluated(job, output, isError, failure, skipped);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, job, output, isError, failure, skipped] {
+            emit evaluated(job, output, isError, failure, skipped);
+        },
+        Qt::QueuedConnection);
 }

@@ -21,7 +21,8 @@ QString help_file_name(message_language language);
 
 // The first page in the language in the folders, else the first Japanese
 // one, else an empty string.
-QString find_help_file(const QStringList& folders, message_language language = message_language::japanese);
+QString find_help_file(const QStringList& folders,
+                       message_language language = message_language::japanese);
 
 // Opens the help in the help window, made once as a window of its own that
 // belongs to `parent`. A missing file is reported in a message box that

@@ -79,10 +79,9 @@ void HelpWindow::startFind() {
 
 bool HelpWindow::findNext(bool backward) {
     const QString text = m_findField->text();
-    if (text.isEmpty())
-        return false;
-    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward
-                                                    : QTextDocument::FindFlags();
+    if (text.isEmpty()) return false;
+    const QTextDocument::FindFlags flags =
+        backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
     bool found = m_browser->find(text, flags);
     if (!found) {
         // Once more from the other end of the page.

@@ -9,8 +9,7 @@
 #include "ui/ui_language.h"
 
 int main(int argc, char* argv[]) {
-    if (std::optional<int> status = answer_info_options(argc, argv))
-        return *status;
+    if (std::optional<int> status = answer_info_options(argc, argv)) return *status;
     // Qt would abort without a display; say what to use instead.
     preferXWayland();
     if (!displayReachable()) {
@@ -30,8 +29,7 @@ int main(int argc, char* argv[]) {
     install_window_language();
     // One copy per user: a later start brings the running one forward and ends.
     SingleInstance instance;
-    if (std::optional<int> status = leave_to_running_copy(instance))
-        return *status;
+    if (std::optional<int> status = leave_to_running_copy(instance)) return *status;
     CalcApp app;
     app.initInstance(QApplication::arguments());
     QObject::connect(&instance, &SingleInstance::activationRequested, app.desktop(),

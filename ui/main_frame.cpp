@@ -6,37 +6,35 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QStatusBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QSyntaxHighlighter>
 #include <QTextDocument>
 
 #include <climits>
 #include <cstdio>
 
+#include "platform/hot_key.h"
+#include "platform/window_activation.h"
 #include "ui/calc_view.h"
 #include "ui/color_scheme.h"
 #include "ui/evaluation_thread.h"
-#include "platform/hot_key.h"
 #include "ui/message.h"
 #include "ui/option_dlg.h"
 #include "ui/output_lines.h"
 #include "ui/placement.h"
 #include "ui/settings.h"
-#include "platform/window_activation.h"
 
-MainFrame::MainFrame(QWidget* parent)
-    : QMainWindow(parent), m_view(new CalcView(this)) {
+MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CalcView(this)) {
     setWindowTitle(APP_TITLE);
     setWindowIcon(QIcon(QStringLiteral(":/tarvix.png")));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setCentralWidget(m_view);
     // Grey, and gone as soon as the console holds any text.
-    m_view->setPlaceholderText(
-        tr("式を入力し Enter で計算します。\n例：1+2*3　x = 2^0.5　SQR(x)"));
+    m_view->setPlaceholderText(tr("式を入力し Enter で計算します。\n例：1+2*3　x = 2^0.5　SQR(x)"));
     settings::set_save_failure_hook([this](const QString& file) { reportSaveFailure(file); });
     const int scheme = settings::read_int(settings::key::color_scheme);
     m_colors = new ColorSchemeFollower(
@@ -99,7 +97,8 @@ void MainFrame::newConsole() {
     if (m_view->isBusy()) {
         // Its next result would land in the empty console.
         m_view->cancel();
-        connect(m_view, &CalcView::busyChanged, this, &MainFrame::newConsole, Qt::SingleShotConnection);
+        connect(m_view, &CalcView::busyChanged, this, &MainFrame::newConsole,
+                Qt::SingleShotConnection);
         return;
     }
     // One edit of the user's, which undo takes back.
@@ -132,8 +131,7 @@ void MainFrame::readHotKey() {
     if (stored.key >= 'a' && stored.key <= 'z')
         stored.key += 'A' - 'a';   // a letter is its key, whatever its case
     m_storedHotKeyInvalid = !stored.valid();
-    if (m_storedHotKeyInvalid)
-        stored = HotKey{};
+    if (m_storedHotKeyInvalid) stored = HotKey{};
     m_nHotKeyMod = stored.modifiers;
     m_nHotKeyChar = stored.key;
 }
@@ -142,7 +140,8 @@ void MainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Results and errors take their colours from the palette.
     if (event->type() == QEvent::PaletteChange) {
-        for (QSyntaxHighlighter* highlighter : m_view->document()->findChildren<QSyntaxHighlighter*>())
+        for (QSyntaxHighlighter* highlighter :
+             m_view->document()->findChildren<QSyntaxHighlighter*>())
             highlighter->rehighlight();
     }
 }
@@ -154,11 +153,11 @@ void MainFrame::buildMenus() {
     QMenu* file = bar->addMenu(tr("ファイル(&F)"));
     QAction* fresh = file->addAction(tr("新規(&N)\tCtrl+N"), this, &MainFrame::newConsole);
     fresh->setShortcut(QKeySequence::New);
-    connect(file->addAction(tr("閉じる(&C)\tEsc")), &QAction::triggered,
-            this, &MainFrame::hideOrMinimise);
+    connect(file->addAction(tr("閉じる(&C)\tEsc")), &QAction::triggered, this,
+            &MainFrame::hideOrMinimise);
     file->addSeparator();
-    connect(file->addAction(tr("Tarvixの終了(&X)")), &QAction::triggered,
-            this, &MainFrame::exitRequested);
+    connect(file->addAction(tr("Tarvixの終了(&X)")), &QAction::triggered, this,
+            &MainFrame::exitRequested);
 
     QMenu* edit = bar->addMenu(tr("編集(&E)"));
     QAction* undo = edit->addAction(tr("元に戻す(&U)\tCtrl+Z"), m_view, &CalcView::undo);
@@ -166,14 +165,15 @@ void MainFrame::buildMenus() {
     QAction* cut = edit->addAction(tr("切り取り(&T)\tCtrl+X"), m_view, &CalcView::cut);
     QAction* copy = edit->addAction(tr("コピー(&C)\tCtrl+C"), m_view, &CalcView::copy);
     // Ctrl+C with nothing selected copies the value of the caret's line.
-    QAction* copyValue = edit->addAction(tr("結果をコピー(&R)\tCtrl+C"), m_view, &CalcView::copyValue);
-    QAction* paste = edit->addAction(tr("貼り付け(&P)\tCtrl+V"), m_view,
-                                     &CalcView::pasteClipboard);
+    QAction* copyValue =
+        edit->addAction(tr("結果をコピー(&R)\tCtrl+C"), m_view, &CalcView::copyValue);
+    QAction* paste = edit->addAction(tr("貼り付け(&P)\tCtrl+V"), m_view, &CalcView::pasteClipboard);
     edit->addSeparator();
     edit->addAction(tr("全て選択(&A)\tCtrl+A"), m_view, &CalcView::selectAll);
     edit->addSeparator();
     edit->addAction(tr("再計算(&L)\tF9"), m_view, &CalcView::recalculate);
-    edit->addAction(tr("カーソル行から再計算(&D)\tShift+F9"), m_view, &CalcView::recalculateFromCaret);
+    edit->addAction(tr("カーソル行から再計算(&D)\tShift+F9"), m_view,
+                    &CalcView::recalculateFromCaret);
 
     undo->setEnabled(false);
     cut->setEnabled(false);
@@ -192,7 +192,8 @@ void MainFrame::buildMenus() {
     connect(edit, &QMenu::aboutToShow, paste, [this, paste, copyValue] {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         paste->setEnabled(data != nullptr && data->hasText());
-        copyValue->setEnabled(!m_view->textCursor().hasSelection() && !m_view->valueAtCaret().isEmpty());
+        copyValue->setEnabled(!m_view->textCursor().hasSelection() &&
+                              !m_view->valueAtCaret().isEmpty());
     });
 
     QMenu* options = bar->addMenu(tr("設定(&S)"));
@@ -200,8 +201,7 @@ void MainFrame::buildMenus() {
     options->addAction(tr("オプション(&O)..."), this, &MainFrame::runOptions);
 
     QMenu* help = bar->addMenu(tr("ヘルプ(&H)"));
-    QAction* contents = help->addAction(tr("目次(&C)\tF1"), this,
-                                        &MainFrame::helpRequested);
+    QAction* contents = help->addAction(tr("目次(&C)\tF1"), this, &MainFrame::helpRequested);
     help->addSeparator();
     help->addAction(tr("Tarvixについて(&A)..."), this, &MainFrame::aboutRequested);
 
@@ -216,10 +216,10 @@ void MainFrame::buildMenus() {
 QSize MainFrame::firstStartSize() const {
     const QFontMetrics metrics(m_view->font());
     const int margins = 2 * (m_view->frameWidth() + int(m_view->document()->documentMargin()));
-    const int width = 40 * metrics.horizontalAdvance(u'0') + margins
-                      + m_view->verticalScrollBar()->sizeHint().width();
-    const int height = 12 * metrics.lineSpacing() + margins + menuBar()->sizeHint().height()
-                       + statusBar()->sizeHint().height();
+    const int width = 40 * metrics.horizontalAdvance(u'0') + margins +
+                      m_view->verticalScrollBar()->sizeHint().width();
+    const int height = 12 * metrics.lineSpacing() + margins + menuBar()->sizeHint().height() +
+                       statusBar()->sizeHint().height();
     return {width, height};
 }
 
@@ -261,8 +261,8 @@ void MainFrame::restorePlacement() {
 void MainFrame::savePlacement() const {
     // The frame's origin (pos) and the content's size, from the normal
     // geometry when the window is maximised or minimised.
-    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized
-                                           | Qt::WindowFullScreen));
+    const bool normal =
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
     const QRect content = normal ? geometry() : normalGeometry();
     const QPoint frame_offset = normal ? geometry().topLeft() - pos() : m_normalFrameOffset;
     const QPoint origin = content.topLeft() - frame_offset;
@@ -275,26 +275,27 @@ void MainFrame::savePlacement() const {
 void MainFrame::registerStoredHotKey() {
     if (m_storedHotKeyInvalid) {
         m_storedHotKeyInvalid = false;
-        show_message(this, tr("保存されていた呼び出しキーが正しくないため、既定の Ctrl+Alt+A に戻しました。"
-                              "「設定」-「オプション」で変更できます。"));
+        show_message(
+            this, tr("保存されていた呼び出しキーが正しくないため、既定の Ctrl+Alt+A に戻しました。"
+                     "「設定」-「オプション」で変更できます。"));
         settings::write_int(settings::key::hot_key_mod, m_nHotKeyMod);
         settings::write_int(settings::key::hot_key_char, m_nHotKeyChar);
     }
-    if (!m_hotKey.registerKey)
-        return;
+    if (!m_hotKey.registerKey) return;
     const HotKeyResult result = m_hotKey.registerKey(m_nHotKeyMod, m_nHotKeyChar);
     if (result == HotKeyResult::NoKey)
         show_message(this, tr("呼び出しキーの文字を打つキーがこのキーボードにありません。"
                               "「設定」-「オプション」で変更してください。"));
     else if (result != HotKeyResult::Registered)
-        show_message(this, tr("呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
+        show_message(
+            this,
+            tr("呼び出しキーは既に使われています。「設定」-「オプション」で変更してください。"));
 }
 
 void MainFrame::shutDown() {
     savePlacement();
     emit shuttingDown();
-    if (m_hotKey.release)
-        m_hotKey.release();
+    if (m_hotKey.release) m_hotKey.release();
 }
 
 void MainFrame::showAndActivate() {
@@ -324,8 +325,7 @@ void MainFrame::runOptions() {
     const int old_mod = m_nHotKeyMod;
     const int old_char = m_nHotKeyChar;
     OptionDlg dialog(m_nHotKeyMod, m_nHotKeyChar, m_nPrecision, this);
-    if (m_hotKey.describe)
-        dialog.setHotKeyDescription(m_hotKey.describe());
+    if (m_hotKey.describe) dialog.setHotKeyDescription(m_hotKey.describe());
     dialog.setColorScheme(int(m_colors->choice()));
     dialog.setKeepSession(m_keepSession);
     bool rejected_key = false;
@@ -338,27 +338,25 @@ void MainFrame::runOptions() {
         }
         rejected_key = true;
         if (result == HotKeyResult::NoKey)
-            show_message(this, tr("指定された呼び出しキーの文字を打つキーがこのキーボードにありません。"));
+            show_message(
+                this, tr("指定された呼び出しキーの文字を打つキーがこのキーボードにありません。"));
         else
             show_message(this, tr("指定された呼び出しキーは既に使われています。"));
     }
     // Cancelled after a key was refused: the old key was released for the
     // attempt, so take it back rather than leave the window without one.
-    if (rejected_key && m_hotKey.registerKey)
-        m_hotKey.registerKey(old_mod, old_char);
+    if (rejected_key && m_hotKey.registerKey) m_hotKey.registerKey(old_mod, old_char);
 }
 
 void MainFrame::applyKeepSession(bool keep) {
-    if (keep == m_keepSession)
-        return;
+    if (keep == m_keepSession) return;
     m_keepSession = keep;
     settings::write_bool(settings::key::keep_session, keep);
     emit keepSessionChanged(keep);
 }
 
 HotKeyResult MainFrame::applyOptions(int modifiers, int key_char, int precision, int color_scheme) {
-    if (m_hotKey.release)
-        m_hotKey.release();
+    if (m_hotKey.release) m_hotKey.release();
     if (m_hotKey.registerKey)
         if (const HotKeyResult result = m_hotKey.registerKey(modifiers, key_char);
             result != HotKeyResult::Registered)

@@ -13,9 +13,9 @@
 
 #include <climits>
 
-#include "ui/autostart.h"
-#include "platform/hot_key.h"
 #include "language/language.h"
+#include "platform/hot_key.h"
+#include "ui/autostart.h"
 #include "ui/message.h"
 #include "ui/settings.h"
 
@@ -60,8 +60,7 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     m_shift->setObjectName(QStringLiteral("shift"));
     m_win->setObjectName(QStringLiteral("win"));
     auto* modifier_row = new QHBoxLayout;
-    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_win})
-        modifier_row->addWidget(box);
+    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_win}) modifier_row->addWidget(box);
     auto* key_label = new QLabel(tr("図形キー(&G)："));
     m_key = new QLineEdit;
     m_key->setObjectName(QStringLiteral("key"));
@@ -104,8 +103,10 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     m_language = new QComboBox;
     m_language->setObjectName(QStringLiteral("language"));
     m_language->addItem(tr("自動"), static_cast<int>(settings::language_choice::automatic));
-    m_language->addItem(QStringLiteral("日本語"), static_cast<int>(settings::language_choice::japanese));
-    m_language->addItem(QStringLiteral("English"), static_cast<int>(settings::language_choice::english));
+    m_language->addItem(QStringLiteral("日本語"),
+                        static_cast<int>(settings::language_choice::japanese));
+    m_language->addItem(QStringLiteral("English"),
+                        static_cast<int>(settings::language_choice::english));
     m_language->setCurrentIndex(m_language->findData(static_cast<int>(settings::read_language())));
     language_label->setBuddy(m_language);
     auto* language_note = new QLabel(tr("次回の起動から"));
@@ -166,16 +167,14 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
 
 int OptionDlg::leadingInteger(const QString& text) {
     qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
     long long value = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min(value * 10 + (text[i].unicode() - u'0'), static_cast<long long>(INT_MAX) + 1);
-    if (negative)
-        return static_cast<int>(-value);
+        value =
+            std::min(value * 10 + (text[i].unicode() - u'0'), static_cast<long long>(INT_MAX) + 1);
+    if (negative) return static_cast<int>(-value);
     return static_cast<int>(std::min(value, static_cast<long long>(INT_MAX)));
 }
 
@@ -183,15 +182,14 @@ QString OptionDlg::upperKey() const {
     // ASCII letters only: the key must end up a letter A to Z.
     QString key = m_key->text();
     for (QChar& c : key) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
     }
     return key;
 }
 
 int OptionDlg::modifiersChecked() const {
-    return (m_alt->isChecked() ? HOTKEY_ALT : 0) + (m_ctrl->isChecked() ? HOTKEY_CTRL : 0)
-           + (m_shift->isChecked() ? HOTKEY_SHIFT : 0) + (m_win->isChecked() ? HOTKEY_WIN : 0);
+    return (m_alt->isChecked() ? HOTKEY_ALT : 0) + (m_ctrl->isChecked() ? HOTKEY_CTRL : 0) +
+           (m_shift->isChecked() ? HOTKEY_SHIFT : 0) + (m_win->isChecked() ? HOTKEY_WIN : 0);
 }
 
 void OptionDlg::validate() {
@@ -199,7 +197,8 @@ void OptionDlg::validate() {
     m_nPrecision = leadingInteger(m_precision->text());
     const QString key = upperKey();
     const bool key_ok = key >= QLatin1String("A") && key <= QLatin1String("Z");
-    const bool precision_ok = m_nPrecision >= evaluator::min_digits && m_nPrecision <= evaluator::max_digits;
+    const bool precision_ok =
+        m_nPrecision >= evaluator::min_digits && m_nPrecision <= evaluator::max_digits;
     m_precisionProblem->setText(precision_ok ? QString()
                                              : tr("精度は6～2,000桁の範囲で指定してください。"));
     m_precisionProblem->setVisible(!precision_ok);
@@ -219,21 +218,26 @@ int OptionDlg::colorScheme() const {
     return m_colorScheme->currentIndex();
 }
 
-void OptionDlg::setKeepSession(bool keep) { m_keepSession->setChecked(keep); }
+void OptionDlg::setKeepSession(bool keep) {
+    m_keepSession->setChecked(keep);
+}
 
-bool OptionDlg::keepSession() const { return m_keepSession->isChecked(); }
+bool OptionDlg::keepSession() const {
+    return m_keepSession->isChecked();
+}
 
 void OptionDlg::accept() {
     // Enter in a field presses the default button even while it is disabled.
     validate();
-    if (!m_ok->isEnabled())
-        return;
+    if (!m_ok->isEnabled()) return;
     m_nHotKeyChar = upperKey().at(0).unicode();
     // The entry is the setting: it changes only when the box was changed,
     // so an entry edited by hand is left alone.
     QString reason;
-    if (m_autostart->isChecked() != autostart_enabled() && !set_autostart(m_autostart->isChecked(), &reason))
+    if (m_autostart->isChecked() != autostart_enabled() &&
+        !set_autostart(m_autostart->isChecked(), &reason))
         show_message(this, tr("ログイン時の起動の設定を書き込めません：") + reason);
-    settings::write_language(static_cast<settings::language_choice>(m_language->currentData().toInt()));
+    settings::write_language(
+        static_cast<settings::language_choice>(m_language->currentData().toInt()));
     QDialog::accept();
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int LINE_KIND = QTextFormat::UserProperty + 1;
 
-}  // namespace
+}   // namespace
 
 QColor output_color(LineKind kind, const QPalette& palette) {
     // Lightness 0.35 on black text (a dark blue, a dark red), 0.75 on white.
@@ -19,8 +19,7 @@ QColor output_color(LineKind kind, const QPalette& palette) {
 
 QTextBlockFormat line_format(LineKind kind) {
     QTextBlockFormat format;
-    if (kind != LineKind::Input)
-        format.setProperty(LINE_KIND, static_cast<int>(kind));
+    if (kind != LineKind::Input) format.setProperty(LINE_KIND, static_cast<int>(kind));
     return format;
 }
 
@@ -28,19 +27,19 @@ LineKind line_kind(const QTextBlock& block) {
     return static_cast<LineKind>(block.blockFormat().intProperty(LINE_KIND));
 }
 
-bool is_output(const QTextBlock& block) { return line_kind(block) != LineKind::Input; }
+bool is_output(const QTextBlock& block) {
+    return line_kind(block) != LineKind::Input;
+}
 
 QTextBlock next_input_line(const QTextBlock& line) {
     QTextBlock next = line.next();
-    while (next.isValid() && is_output(next))
-        next = next.next();
+    while (next.isValid() && is_output(next)) next = next.next();
     return next;
 }
 
 QTextBlock end_of_output(const QTextBlock& line) {
     QTextBlock last = line;
-    while (last.next().isValid() && is_output(last.next()))
-        last = last.next();
+    while (last.next().isValid() && is_output(last.next())) last = last.next();
     return last;
 }
 
@@ -48,8 +47,7 @@ OutputHighlighter::OutputHighlighter(QTextDocument* document) : QSyntaxHighlight
 
 void OutputHighlighter::highlightBlock(const QString& text) {
     const LineKind kind = line_kind(currentBlock());
-    if (kind == LineKind::Input)
-        return;
+    if (kind == LineKind::Input) return;
     QTextCharFormat format;
     format.setForeground(output_color(kind, QGuiApplication::palette()));
     setFormat(0, static_cast<int>(text.size()), format);

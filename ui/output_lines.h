@@ -8,7 +8,11 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlockFormat>
 
-enum class LineKind { Input = 0, Result = 1, Error = 2 };
+enum class LineKind {
+    Input = 0,
+    Result = 1,
+    Error = 2
+};
 
 // The colour of a result or error line on a palette: blue and red with the
 // lightness of the palette's text, so they stand apart from the input yet

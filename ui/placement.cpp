@@ -10,7 +10,7 @@ long long fit_span(long long start, long long length, long long low, long long r
     return std::clamp(start, low, low + room - length);
 }
 
-}  // namespace
+}   // namespace
 
 QRect fit_placement(const StoredPlacement& stored, const QRect& available, const QSize& fallback,
                     const QMargins& frame) {
@@ -24,8 +24,10 @@ QRect fit_placement(const StoredPlacement& stored, const QRect& available, const
     }
     width = std::max(std::min(width, available.width() - frame_width), 1LL);
     height = std::max(std::min(height, available.height() - frame_height), 1LL);
-    const long long x = fit_span(stored.left, width + frame_width, available.left(), available.width());
-    const long long y = fit_span(stored.top, height + frame_height, available.top(), available.height());
+    const long long x =
+        fit_span(stored.left, width + frame_width, available.left(), available.width());
+    const long long y =
+        fit_span(stored.top, height + frame_height, available.top(), available.height());
     return QRect(int(x), int(y), int(width), int(height));
 }
 

@@ -47,7 +47,12 @@ QByteArray encode(const SessionRecord& session);
 std::optional<SessionRecord> decode(const QByteArray& bytes);
 
 struct ReadResult {
-    enum class outcome { none, read, damaged, too_large };
+    enum class outcome {
+        none,
+        read,
+        damaged,
+        too_large
+    };
     outcome what = outcome::none;
     SessionRecord session;   // when read
 };
@@ -65,4 +70,4 @@ QString write(const QString& file, const QByteArray& bytes);
 // even that failed.
 QString set_aside(const QString& file);
 
-}  // namespace session_file
+}   // namespace session_file

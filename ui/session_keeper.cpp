@@ -25,7 +25,7 @@ QString store(const QString& file, const SessionRecord& session) {
     return session_file::write(file, bytes);
 }
 
-}  // namespace
+}   // namespace
 
 SessionKeeper::SessionKeeper(CalcView* view, const QString& file, bool keeping, QObject* parent)
     : QObject(parent), m_view(view), m_file(file), m_keeping(keeping) {
@@ -44,8 +44,7 @@ SessionKeeper::~SessionKeeper() {
 }
 
 void SessionKeeper::changed() {
-    if (m_keeping && !m_delay.isActive())
-        m_delay.start();
+    if (m_keeping && !m_delay.isActive()) m_delay.start();
 }
 
 void SessionKeeper::takeVariables() {
@@ -114,8 +113,7 @@ void SessionKeeper::reportWrite(const QString& failure) {
 }
 
 void SessionKeeper::saveNow() {
-    if (!m_keeping)
-        return;
+    if (!m_keeping) return;
     m_delay.stop();
     if (m_view->isBusy()) {
         // Stopped, the view puts the rest of a paste in as text: wait for
@@ -124,8 +122,7 @@ void SessionKeeper::saveNow() {
         QEventLoop loop;
         connect(m_view, &CalcView::busyChanged, &loop, &QEventLoop::quit);
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        if (m_view->isBusy())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (m_view->isBusy()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     std::vector<variable_record> variables;
     m_view->evaluationThread()->withEvaluator(
@@ -136,8 +133,7 @@ void SessionKeeper::saveNow() {
 }
 
 void SessionKeeper::setKeeping(bool keeping) {
-    if (keeping == m_keeping)
-        return;
+    if (keeping == m_keeping) return;
     m_keeping = keeping;
     if (keeping) {
         changed();
@@ -155,8 +151,7 @@ void SessionKeeper::restore() {
         return;
     }
     const session_file::ReadResult read = session_file::read(m_file);
-    if (read.what == outcome::none)
-        return;
+    if (read.what == outcome::none) return;
     if (read.what == outcome::read) {
         bool taken = false;
         m_view->evaluationThread()->withEvaluator(
@@ -170,11 +165,11 @@ void SessionKeeper::restore() {
         }
     }
     QString kept = session_file::set_aside(m_file);
-    if (kept.isEmpty())
-        kept = m_file;
+    if (kept.isEmpty()) kept = m_file;
     const QString where = tr("ファイル：%1").arg(kept);
     if (read.what == outcome::too_large)
-        say(tr("前回の作業内容は%1MBを超えるため読まずに，空で始めました").arg(session_file::MAX_BYTES >> 20),
+        say(tr("前回の作業内容は%1MBを超えるため読まずに，空で始めました")
+                .arg(session_file::MAX_BYTES >> 20),
             where);
     else
         say(tr("前回の作業内容を読めないため，空で始めました"), where);
@@ -183,7 +178,8 @@ void SessionKeeper::restore() {
 void SessionKeeper::say(const QString& text, const QString& detail) {
     // Also on standard error, with the detail, where a terminal or the
     // session's log keeps it.
-    const QString line = detail.isEmpty() ? text : text + QStringLiteral("（") + detail + QStringLiteral("）");
+    const QString line =
+        detail.isEmpty() ? text : text + QStringLiteral("（") + detail + QStringLiteral("）");
     std::fprintf(stderr, "%s: %s\n", qPrintable(APP_TITLE), line.toUtf8().constData());
     emit notice(text);
 }

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/hot_key.h"
 #include "language/language.h"
+#include "platform/hot_key.h"
 
 namespace settings {
 namespace {
@@ -65,26 +65,28 @@ void write(key k, const QVariant& value) {
     store.setValue(name(k), value);
     store.sync();
     const bool failed = store.status() == QSettings::AccessError;
-    if (failed && !saving_fails && failure_hook)
-        failure_hook(store.fileName());
+    if (failed && !saving_fails && failure_hook) failure_hook(store.fileName());
     saving_fails = failed;
 }
 
-}  // namespace
+}   // namespace
 
 void set_save_failure_hook(save_failure_hook hook) {
     failure_hook = std::move(hook);
     saving_fails = false;
 }
 
-QString name(key k) { return QLatin1String(row(k).name); }
+QString name(key k) {
+    return QLatin1String(row(k).name);
+}
 
-QVariant default_value(key k) { return row(k).default_value; }
+QVariant default_value(key k) {
+    return row(k).default_value;
+}
 
 QVariant stored(key k) {
     QVariant value = Store().value(name(k));
-    if (!value.isValid() || !value.convert(QMetaType(row(k).type)))
-        return {};
+    if (!value.isValid() || !value.convert(QMetaType(row(k).type))) return {};
     return value;
 }
 
@@ -93,14 +95,18 @@ int read_int(key k) {
     return value.isValid() ? value.toInt() : default_value(k).toInt();
 }
 
-void write_int(key k, int value) { write(k, value); }
+void write_int(key k, int value) {
+    write(k, value);
+}
 
 bool read_bool(key k) {
     const QVariant value = stored(k);
     return value.isValid() ? value.toBool() : default_value(k).toBool();
 }
 
-void write_bool(key k, bool value) { write(k, value); }
+void write_bool(key k, bool value) {
+    write(k, value);
+}
 
 int read_precision() {
     return std::clamp(read_int(key::precision), evaluator::min_digits, evaluator::max_digits);
@@ -121,31 +127,33 @@ QFont read_font() {
     // installed would fall back to an arbitrary proportional font.
     const QString description = stored(key::font).toString();
     QFont font;
-    if (description.count(u',') < 9 || !font.fromString(description)
-        || !QFontDatabase::hasFamily(font.family()))
+    if (description.count(u',') < 9 || !font.fromString(description) ||
+        !QFontDatabase::hasFamily(font.family()))
         return default_font();
     // Pixel sizes at 96 dpi, where a point is 4/3 pixels.
     if (font.pixelSize() > 0)
-        font.setPixelSize(std::clamp(font.pixelSize(), MIN_FONT_POINTS * 4 / 3, MAX_FONT_POINTS * 4 / 3));
+        font.setPixelSize(
+            std::clamp(font.pixelSize(), MIN_FONT_POINTS * 4 / 3, MAX_FONT_POINTS * 4 / 3));
     else
-        font.setPointSizeF(std::clamp(font.pointSizeF(), double(MIN_FONT_POINTS), double(MAX_FONT_POINTS)));
+        font.setPointSizeF(
+            std::clamp(font.pointSizeF(), double(MIN_FONT_POINTS), double(MAX_FONT_POINTS)));
     return font;
 }
 
-void write_font(const QFont& font) { write(key::font, font.toString()); }
+void write_font(const QFont& font) {
+    write(key::font, font.toString());
+}
 
 language_choice read_language() {
     const QString value = stored(key::language).toString();
     for (const auto& n : language_names)
-        if (value == QLatin1String(n.stored))
-            return n.choice;
+        if (value == QLatin1String(n.stored)) return n.choice;
     return language_choice::automatic;
 }
 
 void write_language(language_choice choice) {
     for (const auto& n : language_names)
-        if (n.choice == choice)
-            write(key::language, QLatin1String(n.stored));
+        if (n.choice == choice) write(key::language, QLatin1String(n.stored));
 }
 
-}  // namespace settings
+}   // namespace settings

@@ -20,20 +20,22 @@ void install(const QString& name, const QString& folder) {
         delete translator;
 }
 
-}  // namespace
+}   // namespace
 
 message_language language_for(settings::language_choice choice) {
     switch (choice) {
-    case settings::language_choice::japanese: return message_language::japanese;
-    case settings::language_choice::english: return message_language::english;
-    case settings::language_choice::automatic: break;
+    case settings::language_choice::japanese:
+        return message_language::japanese;
+    case settings::language_choice::english:
+        return message_language::english;
+    case settings::language_choice::automatic:
+        break;
     }
     return desktop_language();
 }
 
 void install_window_language() {
-    if (done)
-        return;
+    if (done) return;
     done = true;
     installed = language_for(settings::read_language());
     if (installed == message_language::english) {
@@ -46,4 +48,6 @@ void install_window_language() {
     install(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
-message_language window_language() { return installed; }
+message_language window_language() {
+    return installed;
+}

@@ -56,12 +56,14 @@ protected:
     std::string locale = "C.UTF-8";
 
     result run(std::initializer_list<std::string> args, const std::string& input = "") {
-        std::string command = "env -u LANGUAGE -u LC_MESSAGES LC_ALL=" + locale + " " + quoted(TARVIX_CLI);
+        std::string command =
+            "env -u LANGUAGE -u LC_MESSAGES LC_ALL=" + locale + " " + quoted(TARVIX_CLI);
         for (const std::string& arg : args) command += " " + quoted(arg);
         command += " <" + quoted(file("in", input)) + " >" + quoted(dir / "out") + " 2>" +
                    quoted(dir / "err");
         int status = std::system(command.c_str());
-        return {slurp(dir / "out"), slurp(dir / "err"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+        return {slurp(dir / "out"), slurp(dir / "err"),
+                WIFEXITED(status) ? WEXITSTATUS(status) : -1};
     }
 };
 
@@ -79,7 +81,9 @@ TEST_F(CliTest, WritesWhatTheWindowInsertsBelowEachLine) {
         "y\n"
         "x - 1";   // the last line may lack its line feed
     result r = run({}, script);
-    EXPECT_EQ(r.out, "3\n10\nERR3001: 0除算\nERR1: 構文エラー: 4文字目\nERR3101: 初期化されていない変数: y\n4\n");
+    EXPECT_EQ(r.out,
+              "3\n10\nERR3001: 0除算\nERR1: 構文エラー: 4文字目\nERR3101: 初期化されていない変数: "
+              "y\n4\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);   // some lines ended in an error
 }
@@ -94,8 +98,9 @@ TEST_F(CliTest, ErrorLinesFollowTheLocale) {
             << japanese;
     }
     locale = "en_US.UTF-8";
-    EXPECT_EQ(run({}, script).out,
-              "ERR3001: division by zero\nERR3101: uninitialized variable: sqrt (did you mean SQR?)\n");
+    EXPECT_EQ(
+        run({}, script).out,
+        "ERR3001: division by zero\nERR3101: uninitialized variable: sqrt (did you mean SQR?)\n");
 }
 
 // Scripts learn from the status whether every line went through.
@@ -116,7 +121,11 @@ TEST_F(CliTest, ByteOrderMarkAtTheStartIsSkipped) {
     EXPECT_EQ(r.status, 0);
     // Only at the very start, and only the whole mark; an empty file stays empty.
     EXPECT_EQ(run({}, "1\n" + bom + "2\n").out, "1\nERR1: 構文エラー: 1文字目\n");
-    EXPECT_EQ(run({}, "\xEF\xBB" "1\n").out, "ERR1: 構文エラー: 1文字目\n");
+    EXPECT_EQ(run({},
+                  "\xEF\xBB"
+                  "1\n")
+                  .out,
+              "ERR1: 構文エラー: 1文字目\n");
     EXPECT_EQ(run({}, bom).out, "");
 }
 
@@ -135,7 +144,8 @@ TEST_F(CliTest, AnsIsTheLastValuePrinted) {
 TEST_F(CliTest, AlignedAndTranscriptLayouts) {
     const char* script = "x = 2\n\nx/4\n1 +\n";
     EXPECT_EQ(run({"--aligned"}, script).out, "\n\n0.5\nERR1: 構文エラー: 行末\n");
-    EXPECT_EQ(run({"--transcript"}, script).out, "x = 2\n\nx/4\n0.5\n1 +\nERR1: 構文エラー: 行末\n");
+    EXPECT_EQ(run({"--transcript"}, script).out,
+              "x = 2\n\nx/4\n0.5\n1 +\nERR1: 構文エラー: 行末\n");
     EXPECT_EQ(run({"--transcript", "--aligned"}, "a = 1\na\n").out, "a = 1\n\na\n1\n");
 }
 
@@ -155,8 +165,14 @@ TEST_F(CliTest, PrecisionOption) {
 }
 
 TEST_F(CliTest, BadOptionsExitWithStatusTwo) {
-    for (auto args : {std::initializer_list<std::string>{"-p", "5"}, {"-p", "2001"}, {"-p", "15x"},
-                      {"-p", ""}, {"-p"}, {"-e"}, {"--frobnicate"}, {"-x"}}) {
+    for (auto args : {std::initializer_list<std::string>{"-p", "5"},
+                      {"-p", "2001"},
+                      {"-p", "15x"},
+                      {"-p", ""},
+                      {"-p"},
+                      {"-e"},
+                      {"--frobnicate"},
+                      {"-x"}}) {
         result r = run(args);
         EXPECT_EQ(r.status, 2) << *args.begin();
         EXPECT_EQ(r.out, "");
@@ -198,8 +214,8 @@ TEST_F(CliTest, AnEndlessLineNeedsNoMoreMemoryThanTheLongest) {
         // then the longest line with a CR before its line feed, still taken
         out << "\n1+1\n" << std::string(7997, ' ') << "5\r\n";
     }
-    std::string command = quoted(TARVIX_CLI) + " --aligned " + quoted(huge) +
-                          " >" + quoted(dir / "out") + " 2>" + quoted(dir / "err");
+    std::string command = quoted(TARVIX_CLI) + " --aligned " + quoted(huge) + " >" +
+                          quoted(dir / "out") + " 2>" + quoted(dir / "err");
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -207,7 +223,8 @@ TEST_F(CliTest, AnEndlessLineNeedsNoMoreMemoryThanTheLongest) {
     struct rusage usage {};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
     EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "KiB at the peak";
-    EXPECT_NE(slurp(dir / "err").find(":1: line of 104857600 bytes not evaluated"), std::string::npos)
+    EXPECT_NE(slurp(dir / "err").find(":1: line of 104857600 bytes not evaluated"),
+              std::string::npos)
         << slurp(dir / "err");
 }
 
@@ -220,4 +237,4 @@ TEST_F(CliTest, HelpAndVersion) {
     EXPECT_EQ(version.status, 0);
 }
 
-}  // namespace
+}   // namespace

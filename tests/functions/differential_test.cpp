@@ -18,48 +18,95 @@ namespace {
 // (multiples of pi/4 to more digits than the kept PI at low precisions),
 // huge and tiny magnitudes, integers and negative values.
 const char* const single_arguments[] = {
-    "0", "1", "-1", "0.5", "-0.5", "2", "-3", "10", "0.1", "355", "-2.5", "35.5",
-    "1e-5", "-1e-20", "7.5e-17", "1e-300", "1e300", "1e-1000", "1e22", "-710.25",
-    "0.999999999999999", "1.000000000000001", "0.9999999", "-0.9999999",
-    "0.41421356237309504880168872", "0.4142135623731", "2.41421356237309504880168872",
-    "0.78539816339744830961566085", "-0.78539816339744830961566085",
-    "1.57079632679489661923132169", "3.14159265358979323846264338",
-    "4.71238898038468985769396507", "6.28318530717958647692528677",
-    "0.70710678118654752440084436", "1.41421356237309504880168872",
-    "123456.789", "-98765.4321", "1e9", "1e-9", "12345678901234567890.5",
+    "0",
+    "1",
+    "-1",
+    "0.5",
+    "-0.5",
+    "2",
+    "-3",
+    "10",
+    "0.1",
+    "355",
+    "-2.5",
+    "35.5",
+    "1e-5",
+    "-1e-20",
+    "7.5e-17",
+    "1e-300",
+    "1e300",
+    "1e-1000",
+    "1e22",
+    "-710.25",
+    "0.999999999999999",
+    "1.000000000000001",
+    "0.9999999",
+    "-0.9999999",
+    "0.41421356237309504880168872",
+    "0.4142135623731",
+    "2.41421356237309504880168872",
+    "0.78539816339744830961566085",
+    "-0.78539816339744830961566085",
+    "1.57079632679489661923132169",
+    "3.14159265358979323846264338",
+    "4.71238898038468985769396507",
+    "6.28318530717958647692528677",
+    "0.70710678118654752440084436",
+    "1.41421356237309504880168872",
+    "123456.789",
+    "-98765.4321",
+    "1e9",
+    "1e-9",
+    "12345678901234567890.5",
 };
 
 // The two-argument functions other than "^" take each pair.
 const std::pair<const char*, const char*> argument_pairs[] = {
-    {"7", "3"}, {"-7", "3"}, {"7", "-3"}, {"5", "0"}, {"0", "0"}, {"0", "-2"},
-    {"1e30", "7"}, {"-1e300", "1.2345678"}, {"1234.5678", "2"}, {"-987.654321", "-2"},
-    {"1", "1"}, {"-1", "-1"}, {"1000", "1"}, {"-1", "-1e-400"}, {"1e400", "1"},
-    {"1e-400", "1e-400"}, {"-1", "0.5"}, {"0.3", "-0.7"}, {"2.5", "0"}, {"1.5", "1e30"},
+    {"7", "3"},         {"-7", "3"},           {"7", "-3"},    {"5", "0"},
+    {"0", "0"},         {"0", "-2"},           {"1e30", "7"},  {"-1e300", "1.2345678"},
+    {"1234.5678", "2"}, {"-987.654321", "-2"}, {"1", "1"},     {"-1", "-1"},
+    {"1000", "1"},      {"-1", "-1e-400"},     {"1e400", "1"}, {"1e-400", "1e-400"},
+    {"-1", "0.5"},      {"0.3", "-0.7"},       {"2.5", "0"},   {"1.5", "1e30"},
 };
 
 const char* const powers[] = {
-    "2^0.5", "2^0.3", "10^-2", "(-2)^3", "(-8)^0.5", "0^0", "0^-2", "0^0.5", "1.5^10.5",
-    "3^123456.789", "0.5^-98765.4321", "7^-123456789", "1.0000001^1000000000", "2^1e12",
-    "(-1)^1e30", "1e300^2", "1e-300^-3", "2^-1", "5^0.002", "0.999^-1000.5",
-    "1.0000000000000000000001^1e23", "(-3)^-1234567", "123.456^-0.5",
+    "2^0.5",
+    "2^0.3",
+    "10^-2",
+    "(-2)^3",
+    "(-8)^0.5",
+    "0^0",
+    "0^-2",
+    "0^0.5",
+    "1.5^10.5",
+    "3^123456.789",
+    "0.5^-98765.4321",
+    "7^-123456789",
+    "1.0000001^1000000000",
+    "2^1e12",
+    "(-1)^1e30",
+    "1e300^2",
+    "1e-300^-3",
+    "2^-1",
+    "5^0.002",
+    "0.999^-1000.5",
+    "1.0000000000000000000001^1e23",
+    "(-3)^-1234567",
+    "123.456^-0.5",
 };
 
-std::string call_text(const char* name, const std::vector<const char*>& args)
-{
+std::string call_text(const char* name, const std::vector<const char*>& args) {
     std::string text = name;
-    for (std::size_t i = 0; i < args.size(); ++i)
-        text += std::string(i == 0 ? "(" : ",") + args[i];
+    for (std::size_t i = 0; i < args.size(); ++i) text += std::string(i == 0 ? "(" : ",") + args[i];
     return args.empty() ? text : text + ")";
 }
 
 // Every call of the table. RND draws from its own state and has no oracle.
-std::vector<std::string> table_calls()
-{
+std::vector<std::string> table_calls() {
     std::vector<std::string> calls;
     for (int row = 0; row < BUILTIN_COUNT; ++row) {
         const char* name = row_name(row);
-        if (std::string(name) == "RND")
-            continue;
+        if (std::string(name) == "RND") continue;
         if (row_argument_count(row) == 0)
             calls.push_back(name);
         else if (row_argument_count(row) == 1)
@@ -67,15 +114,13 @@ std::vector<std::string> table_calls()
         else
             for (const auto& [a, b] : argument_pairs) calls.push_back(call_text(name, {a, b}));
     }
-    for (const char* p : powers)
-        calls.push_back(p);
+    for (const char* p : powers) calls.push_back(p);
     return calls;
 }
 
 // The precisions of the reference vectors, and a few drawn between them with
 // a fixed seed (the same on every machine).
-std::vector<int> precisions()
-{
+std::vector<int> precisions() {
     std::vector<int> ps = reference_precisions();
     std::uint32_t state = 12345;
     for (int i = 0; i < 6; ++i) {
@@ -88,22 +133,19 @@ std::vector<int> precisions()
 }
 
 // The verdict for a call written as text, at the working precision.
-oracle_verdict verdict_of(const std::string& call)
-{
+oracle_verdict verdict_of(const std::string& call) {
     const parsed_call parsed = parse_call(call);
     return mpfr_verdict(parsed.row, parsed.args);
 }
 
 class Differential : public testing::TestWithParam<int> {};
 
-TEST_P(Differential, PrintsWhatMpfrDecides)
-{
+TEST_P(Differential, PrintsWhatMpfrDecides) {
     const int precision = GetParam();
     const at_precision digits(precision);
     std::vector<std::string> calls = table_calls();
     for (const reference_case& c : load_reference_cases())
-        if (c.precision == precision)
-            calls.push_back(c.call);
+        if (c.precision == precision) calls.push_back(c.call);
     for (const std::string& call : calls) {
         const parsed_call parsed = parse_call(call);
         ASSERT_GE(parsed.row, 0) << call;
@@ -111,9 +153,10 @@ TEST_P(Differential, PrintsWhatMpfrDecides)
         const oracle_verdict verdict = mpfr_verdict(parsed.row, parsed.args);
         // Every call here has a decidable rounding: an undecided verdict is
         // a gap in the oracle.
-        EXPECT_NE(verdict.outcome, oracle_verdict::kind::undecided) << precision << " digits: " << call;
-        EXPECT_TRUE(agrees(verdict, result)) << precision << " digits: " << call << "\n  Tarvix " << result
-                                             << "\n  MPFR   " << describe(verdict);
+        EXPECT_NE(verdict.outcome, oracle_verdict::kind::undecided)
+            << precision << " digits: " << call;
+        EXPECT_TRUE(agrees(verdict, result)) << precision << " digits: " << call << "\n  Tarvix "
+                                             << result << "\n  MPFR   " << describe(verdict);
     }
 }
 
@@ -132,8 +175,7 @@ struct known_verdict {
 // rounded half up through the exact paths (a decimal argument, a rational
 // power, a power of ten, a remainder whose divisor dwarfs it), the domains,
 // and Tarvix's exact values at what k * PI / 2 computes.
-TEST(MpfrOracle, DecidesKnownCases)
-{
+TEST(MpfrOracle, DecidesKnownCases) {
     const known_verdict cases[] = {
         // True values 6.6385371046556734993...e-1738 and 4.9169102135328854996...e-1067.
         {16, "EXP(-4.0e3)", "6.638537104655673e-1738"},
@@ -145,8 +187,8 @@ TEST(MpfrOracle, DecidesKnownCases)
         {6, "ABS(1.000005)", "1.00001e0"},
         {6, "FP(2.1000005)", "1.00001e-1"},
         {6, "SQR(1524150739225)", "1.23457e6"},   // 1234565 squared
-        {7, "0.15^6", "1.139063e-5"},                // 0.000011390625
-        {12, "0.8^-6", "3.81469726563e0"},         // 3.814697265625
+        {7, "0.15^6", "1.139063e-5"},             // 0.000011390625
+        {12, "0.8^-6", "3.81469726563e0"},        // 3.814697265625
         {6, "LOG10(1e1234565000)", "1.23457e9"},
         {6, "MOD(-1e-2000000000,3)", "3e0"},
         {6, "MOD(7e2000000000,3)", "1e0"},
@@ -169,9 +211,9 @@ TEST(MpfrOracle, DecidesKnownCases)
     }
 }
 
-TEST(MpfrOracle, ExactAtMultiplesOfHalfPi)
-{
-    const int cosec = find_row("COSEC"), cos = find_row("COS"), sin = find_row("SIN"), cot = find_row("COT");
+TEST(MpfrOracle, ExactAtMultiplesOfHalfPi) {
+    const int cosec = find_row("COSEC"), cos = find_row("COS"), sin = find_row("SIN"),
+              cot = find_row("COT");
     {
         const at_precision digits(6);
         const lfloat two_pi = lf_pi() * lf_two;
@@ -188,4 +230,4 @@ TEST(MpfrOracle, ExactAtMultiplesOfHalfPi)
     EXPECT_EQ(describe(mpfr_verdict(cot, {lf_pi()})), "ERR3001");
 }
 
-}  // namespace
+}   // namespace

@@ -5,8 +5,8 @@
 #include <climits>
 #include <string>
 
-#include "tests/number/log_constants_text.h"
 #include "tests/functions/function_test_support.h"
+#include "tests/number/log_constants_text.h"
 
 namespace {
 
@@ -125,8 +125,9 @@ TEST_F(Elementary, RoundAndTruncateIgnoreDigitsPastThePlace) {
               "123'456'789");
     EXPECT_EQ(text(lf_truncate(num("123456789.099999999999999999999999999999999999"), num("1"))),
               "123'456'789");
-    EXPECT_EQ(text(lf_truncate(num("0.999999999999999999999999999999999999999999279421079"), num("11"))),
-              "0.99999999999");
+    EXPECT_EQ(
+        text(lf_truncate(num("0.999999999999999999999999999999999999999999279421079"), num("11"))),
+        "0.99999999999");
     EXPECT_EQ(text(lf_round(num("-123456789.050000000000000000000000000000000001"), num("1"))),
               "-123'456'789.1");
 }
@@ -208,4 +209,4 @@ TEST_F(Elementary, ExponentOverflowIsError1001AndUnderflow1002) {
     EXPECT_EQ(error_of([] { lf_ipow(num("2"), num("34359738368")); }), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -13,8 +13,7 @@ struct printed_case {
     const char* shown;
 };
 
-TEST(InverseHyperbolic, PrintsTheDesignedValuesAt15Digits)
-{
+TEST(InverseHyperbolic, PrintsTheDesignedValuesAt15Digits) {
     at_precision p(15);
     const std::vector<printed_case> cases = {
         {lf_arctan, "0", "0"},
@@ -54,8 +53,7 @@ TEST(InverseHyperbolic, PrintsTheDesignedValuesAt15Digits)
         EXPECT_EQ(c.fn(lfloat(c.argument)).to_string(), c.shown) << c.argument;
 }
 
-TEST(InverseHyperbolic, AnglePrintsItsValuesAt15Digits)
-{
+TEST(InverseHyperbolic, AnglePrintsItsValuesAt15Digits) {
     at_precision p(15);
     struct angle_case {
         const char* x;
@@ -87,8 +85,7 @@ TEST(InverseHyperbolic, AnglePrintsItsValuesAt15Digits)
 
 // ANGLE carries the working precision like ARCTAN, in every quadrant and
 // where one coordinate is negligible beside the other.
-TEST(InverseHyperbolic, AngleIsRightAtTheWorkingPrecision)
-{
+TEST(InverseHyperbolic, AngleIsRightAtTheWorkingPrecision) {
     struct angle_case {
         int digits;
         const char* x;
@@ -99,25 +96,31 @@ TEST(InverseHyperbolic, AngleIsRightAtTheWorkingPrecision)
         {30, "5.8e5", "4.9e5", "0.7014835364582568678917280533678100347571"},
         {16, "5.8e5", "4.9e5", "0.7014835364582568678917280533678100347571"},
         {100, "0.3", "-7",
-         "-1.5279653941261692928608811830105730401319587670157282412194678842541567344594161444180484252885469767858297037135437351886225060744906601674"},
+         "-1."
+         "52796539412616929286088118301057304013195876701572824121946788425415673445941614441804842"
+         "52885469767858297037135437351886225060744906601674"},
         {100, "-3e-50", "-2",
-         "-1.5707963267948966192313216916397514420985846996875679104874722961539082031431044993140174126710585339910740432566411533235469223047752911159"},
+         "-1."
+         "57079632679489661923132169163975144209858469968756791048747229615390820314310449931401741"
+         "26710585339910740432566411533235469223047752911159"},
     };
     for (const angle_case& c : cases) {
         at_precision p(c.digits);
-        EXPECT_TRUE(within_one_unit(lf_angle(lfloat(c.x), lfloat(c.y)).to_string(), c.truth, c.digits))
+        EXPECT_TRUE(
+            within_one_unit(lf_angle(lfloat(c.x), lfloat(c.y)).to_string(), c.truth, c.digits))
             << c.x << ", " << c.y << " at " << c.digits;
     }
     {
         at_precision p(2000);
-        EXPECT_EQ(lf_angle(lfloat("-1"), lfloat("-1e-2100")).to_string(), "-" + lf_pi().to_string());
+        EXPECT_EQ(lf_angle(lfloat("-1"), lfloat("-1e-2100")).to_string(),
+                  "-" + lf_pi().to_string());
     }
     at_precision p(30);
-    EXPECT_EQ(lf_angle(lfloat("5.8e5"), lfloat("4.9e5")).to_string(), "0.701483536458256867891728053368");
+    EXPECT_EQ(lf_angle(lfloat("5.8e5"), lfloat("4.9e5")).to_string(),
+              "0.701483536458256867891728053368");
 }
 
-TEST(InverseHyperbolic, DomainErrors)
-{
+TEST(InverseHyperbolic, DomainErrors) {
     at_precision p(15);
     EXPECT_TRUE(raises([] { lf_arcsin(lfloat("1.5")); }, lf_errors::arcsin_domain));
     EXPECT_TRUE(raises([] { lf_arcsin(lfloat("-1.0000000001")); }, lf_errors::arcsin_domain));
@@ -127,8 +130,7 @@ TEST(InverseHyperbolic, DomainErrors)
 
 // Arguments a few units above the computed sqrt(2) - 1, or at sqrt(2) + 1,
 // fold to arguments the folding would fold again.
-TEST(InverseHyperbolic, ArctanFoldsOnlyOnce)
-{
+TEST(InverseHyperbolic, ArctanFoldsOnlyOnce) {
     const std::string three_eighths_pi =
         "1.1780972450961724644234912687298135815739385247656646828656042221154311523573283744855130"
         "59503293900493305532442480864992660191728581468336897009778048180419044";
@@ -138,7 +140,8 @@ TEST(InverseHyperbolic, ArctanFoldsOnlyOnce)
     for (int digits : {18, 22, 26, 45, 49, 53, 99, 100, 120, 134}) {
         at_precision p(digits);
         const lfloat root2 = lf_sqr(lf_two);
-        EXPECT_TRUE(within_one_unit(lf_arctan(root2 + lf_one).to_string(), three_eighths_pi, digits))
+        EXPECT_TRUE(
+            within_one_unit(lf_arctan(root2 + lf_one).to_string(), three_eighths_pi, digits))
             << digits;
         lfloat x = root2 - lf_one;
         for (int units = 0; units < 4; ++units) {
@@ -150,8 +153,7 @@ TEST(InverseHyperbolic, ArctanFoldsOnlyOnce)
 
 // Near zero, and for ARCSIN and ARCCOS near +-1, results keep their relative
 // accuracy instead of an absolute error of one unit of the last limb of 1.
-TEST(InverseHyperbolic, SmallResultsAreRightToTheWorkingPrecision)
-{
+TEST(InverseHyperbolic, SmallResultsAreRightToTheWorkingPrecision) {
     const std::vector<accurate_case> cases = {
         {15, lf_arctan, "1e-5", "0.00000999999999966666666668666666667"},
         {15, lf_arctan, "1e-10", "9.99999999999999999996666666667e-11"},
@@ -159,7 +161,9 @@ TEST(InverseHyperbolic, SmallResultsAreRightToTheWorkingPrecision)
         {15, lf_arctan, "-1e-20", "-1e-20"},
         {17, lf_arctan, "0.1", "0.0996686524911620273784461198780205902432783225043146480155"},
         {100, lf_arctan, "1e-30",
-         "0.000000000000000000000000000000999999999999999999999999999999999999999999999999999999999999666666666666666666666666666666666666666666666666666666666667"},
+         "0."
+         "00000000000000000000000000000099999999999999999999999999999999999999999999999999999999999"
+         "9666666666666666666666666666666666666666666666666666666666667"},
         {15, lf_arcsin, "1e-10", "1.00000000000000000000166666667e-10"},
         {15, lf_arcsin, "-0.999999999999999999999999999", "-1.57079632679485189787177169585"},
         {15, lf_arccos, "0.99999999999999999999", "1.41421356237309504880286723551e-10"},
@@ -171,8 +175,7 @@ TEST(InverseHyperbolic, SmallResultsAreRightToTheWorkingPrecision)
     expect_accurate(cases);
 }
 
-TEST(InverseHyperbolic, TanhOfHugeArgumentsIsOne)
-{
+TEST(InverseHyperbolic, TanhOfHugeArgumentsIsOne) {
     at_precision p(15);
     EXPECT_EQ(lf_tanh(lfloat("1e11")).to_string(), "1");
     EXPECT_EQ(lf_tanh(lfloat("-1e30")).to_string(), "-1");
@@ -180,4 +183,4 @@ TEST(InverseHyperbolic, TanhOfHugeArgumentsIsOne)
     EXPECT_EQ(lf_tanh(lfloat("2400")).to_string(), "1");
 }
 
-}  // namespace
+}   // namespace

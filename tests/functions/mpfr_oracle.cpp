@@ -24,42 +24,35 @@ struct decimal {
     long long lead() const { return exponent + static_cast<long long>(digits.size()) - 1; }
 };
 
-decimal make_decimal(bool negative, std::string digits, long long exponent)
-{
+decimal make_decimal(bool negative, std::string digits, long long exponent) {
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
     const std::size_t last = digits.find_last_not_of('0');
-    if (last == std::string::npos)
-        return {};
+    if (last == std::string::npos) return {};
     exponent += static_cast<long long>(digits.size() - last - 1);
     digits.erase(last + 1);
     return {negative, digits, exponent};
 }
 
-decimal make_decimal(const mpz_class& m, long long exponent)
-{
+decimal make_decimal(const mpz_class& m, long long exponent) {
     return make_decimal(m < 0, mpz_class(abs(m)).get_str(), exponent);
 }
 
-decimal negated(decimal x)
-{
+decimal negated(decimal x) {
     x.negative = !x.is_zero() && !x.negative;
     return x;
 }
 
-decimal magnitude(decimal x)
-{
+decimal magnitude(decimal x) {
     x.negative = false;
     return x;
 }
 
 // A number as Tarvix writes and reads it: a sign, digits with ' between
 // them, a point, an exponent.
-std::optional<decimal> parse_number(const std::string& text)
-{
+std::optional<decimal> parse_number(const std::string& text) {
     std::size_t i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     std::string digits;
     long long exponent = 0;
     bool point = false, any = false;
@@ -68,22 +61,19 @@ std::optional<decimal> parse_number(const std::string& text)
         if (c >= '0' && c <= '9') {
             digits += c;
             any = true;
-            if (point)
-                --exponent;
+            if (point) --exponent;
         } else if (c == '.' && !point) {
             point = true;
         } else if (c != '\'' && c != ',') {
             return std::nullopt;
         }
     }
-    if (!any)
-        return std::nullopt;
+    if (!any) return std::nullopt;
     if (i < text.size()) {
         try {
             std::size_t used = 0;
             exponent += std::stoll(text.substr(i + 1), &used);
-            if (used != text.size() - i - 1)
-                return std::nullopt;
+            if (used != text.size() - i - 1) return std::nullopt;
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -93,30 +83,24 @@ std::optional<decimal> parse_number(const std::string& text)
 
 // The exact value an lfloat holds, through its text at a precision that
 // shows every limb.
-decimal exact_decimal(const lfloat& x)
-{
+decimal exact_decimal(const lfloat& x) {
     const lf_raised_precision every_digit(x.length() + 1);
     return *parse_number(x.to_string());
 }
 
 // "d.ddde<lead>", the form verdicts and results are compared in.
-std::string canonical(const decimal& x)
-{
-    if (x.is_zero())
-        return "0";
+std::string canonical(const decimal& x) {
+    if (x.is_zero()) return "0";
     std::string text = x.negative ? "-" : "";
     text += x.digits[0];
-    if (x.digits.size() > 1)
-        text += "." + x.digits.substr(1);
+    if (x.digits.size() > 1) text += "." + x.digits.substr(1);
     return text + "e" + std::to_string(x.lead());
 }
 
-int compare(const decimal& a, const decimal& b)
-{
+int compare(const decimal& a, const decimal& b) {
     const int sa = a.is_zero() ? 0 : a.negative ? -1 : 1;
     const int sb = b.is_zero() ? 0 : b.negative ? -1 : 1;
-    if (sa != sb || sa == 0)
-        return sa < sb ? -1 : sa > sb;
+    if (sa != sb || sa == 0) return sa < sb ? -1 : sa > sb;
     int magnitudes;
     if (a.lead() != b.lead()) {
         magnitudes = a.lead() < b.lead() ? -1 : 1;
@@ -133,18 +117,14 @@ int compare(const decimal& a, const decimal& b)
 
 // x rounded half up (away from zero) to n significant digits, as Tarvix
 // prints it.
-decimal rounded_to_digits(const decimal& x, long long n)
-{
-    if (static_cast<long long>(x.digits.size()) <= n)
-        return x;
-    if (n <= 0)
-        return {};
+decimal rounded_to_digits(const decimal& x, long long n) {
+    if (static_cast<long long>(x.digits.size()) <= n) return x;
+    if (n <= 0) return {};
     std::string kept = x.digits.substr(0, static_cast<std::size_t>(n));
     long long exponent = x.exponent + static_cast<long long>(x.digits.size()) - n;
     if (x.digits[static_cast<std::size_t>(n)] >= '5') {
         std::size_t k = kept.size();
-        while (k > 0 && kept[k - 1] == '9')
-            kept[--k] = '0';
+        while (k > 0 && kept[k - 1] == '9') kept[--k] = '0';
         if (k == 0)
             kept.insert(0, "1");
         else
@@ -153,60 +133,49 @@ decimal rounded_to_digits(const decimal& x, long long n)
     return make_decimal(x.negative, kept, exponent);
 }
 
-long long floor_div(long long a, long long b)
-{
+long long floor_div(long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
 // The lfloat `exp` of a non-zero x: the limb (of nine digits) its leading
 // digit stands in.
-long long limb_exponent(const decimal& x)
-{
+long long limb_exponent(const decimal& x) {
     return floor_div(x.lead(), 9) + 1;
 }
 
 // x rounded half up to `limbs` limbs, as lf_normalize rounds every result.
-decimal rounded_to_limbs(const decimal& x, int limbs)
-{
-    if (x.is_zero())
-        return x;
+decimal rounded_to_limbs(const decimal& x, int limbs) {
+    if (x.is_zero()) return x;
     return rounded_to_digits(x, x.lead() - 9 * (limb_exponent(x) - limbs) + 1);
 }
 
 // Tarvix prints a value only while its decimal point position fits 32 bits.
-bool printable(const decimal& x)
-{
+bool printable(const decimal& x) {
     return x.is_zero() || (x.lead() >= INT_MIN && x.lead() <= static_cast<long long>(INT_MAX) - 1);
 }
 
-mpz_class power_of_ten(unsigned long k)
-{
+mpz_class power_of_ten(unsigned long k) {
     mpz_class r;
     mpz_ui_pow_ui(r.get_mpz_t(), 10, k);
     return r;
 }
 
 // The value as a rational; for exponents of a bounded size only.
-mpq_class rational(const decimal& x)
-{
-    if (x.is_zero())
-        return 0;
+mpq_class rational(const decimal& x) {
+    if (x.is_zero()) return 0;
     mpq_class q(mpz_class(x.digits));
     if (x.exponent >= 0)
         q *= power_of_ten(static_cast<unsigned long>(x.exponent));
     else
         q /= power_of_ten(static_cast<unsigned long>(-x.exponent));
-    if (x.negative)
-        q = -q;
+    if (x.negative) q = -q;
     q.canonicalize();
     return q;
 }
 
 // A rational rounded half up to n significant digits.
-decimal rounded_rational(const mpq_class& value, long long n)
-{
-    if (value == 0)
-        return {};
+decimal rounded_rational(const mpq_class& value, long long n) {
+    if (value == 0) return {};
     const mpz_class a = abs(value.get_num()), b = value.get_den();
     // The leading place is sizes(a) - sizes(b) or one less (each size in
     // base 10 exact or one too large).
@@ -222,59 +191,48 @@ decimal rounded_rational(const mpq_class& value, long long n)
             bottom *= power_of_ten(static_cast<unsigned long>(-shift));
         mpz_class q, r;
         mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), top.get_mpz_t(), bottom.get_mpz_t());
-        if (q >= high)
-            continue;   // cannot happen from above: the first guess is the largest
-        if (q < low)
-            continue;
-        if (2 * r >= bottom)
-            ++q;
+        if (q >= high) continue;   // cannot happen from above: the first guess is the largest
+        if (q < low) continue;
+        if (2 * r >= bottom) ++q;
         return make_decimal(value < 0, q.get_str(), lead - (n - 1));
     }
 }
 
 // ---- Verdicts -----------------------------------------------------------
 
-oracle_verdict error_verdict(const lf_error& error)
-{
+oracle_verdict error_verdict(const lf_error& error) {
     oracle_verdict v;
     v.outcome = oracle_verdict::kind::error;
     v.error = error.code;
     return v;
 }
 
-oracle_verdict undecided()
-{
+oracle_verdict undecided() {
     return {};
 }
 
 // The printed text of an exact value, or the overflow error where it cannot
 // be printed.
-oracle_verdict printed(const decimal& exact)
-{
+oracle_verdict printed(const decimal& exact) {
     const decimal shown = rounded_to_digits(exact, lf_prec_digits);
-    if (!printable(shown))
-        return error_verdict(lf_errors::overflow);
+    if (!printable(shown)) return error_verdict(lf_errors::overflow);
     oracle_verdict v;
     v.outcome = oracle_verdict::kind::text;
     v.text = canonical(shown);
     return v;
 }
 
-oracle_verdict printed(const mpq_class& exact)
-{
+oracle_verdict printed(const mpq_class& exact) {
     return printed(rounded_rational(exact, lf_prec_digits));
 }
 
-oracle_verdict printed_integer(long long n)
-{
+oracle_verdict printed_integer(long long n) {
     return printed(make_decimal(mpz_class(std::to_string(n)), 0));
 }
 
-oracle_verdict negated(oracle_verdict v)
-{
+oracle_verdict negated(oracle_verdict v) {
     if (v.outcome == oracle_verdict::kind::text)
-        if (const auto x = parse_number(v.text))
-            v.text = canonical(negated(*x));
+        if (const auto x = parse_number(v.text)) v.text = canonical(negated(*x));
     return v;
 }
 
@@ -298,14 +256,13 @@ struct interval {
     explicit interval(mpfr_prec_t bits) : lo(bits), hi(bits) {}
 };
 
-std::string mpfr_text(const decimal& x)
-{
-    return (x.negative ? "-" : "") + (x.is_zero() ? "0" : x.digits) + "e" + std::to_string(x.exponent);
+std::string mpfr_text(const decimal& x) {
+    return (x.negative ? "-" : "") + (x.is_zero() ? "0" : x.digits) + "e" +
+           std::to_string(x.exponent);
 }
 
 // [RNDD, RNDU] around a decimal; a point where it is exact in binary.
-void set_interval(interval& i, const decimal& x)
-{
+void set_interval(interval& i, const decimal& x) {
     const std::string text = mpfr_text(x);
     mpfr_set_str(i.lo, text.c_str(), 10, MPFR_RNDD);
     mpfr_set_str(i.hi, text.c_str(), 10, MPFR_RNDU);
@@ -313,17 +270,14 @@ void set_interval(interval& i, const decimal& x)
 
 // A binary value rounded half up to n significant decimal digits: its first
 // n + 1 digits cut toward zero decide it exactly.
-decimal rounded_binary(mpfr_srcptr v, long long n)
-{
-    if (mpfr_zero_p(v))
-        return {};
+decimal rounded_binary(mpfr_srcptr v, long long n) {
+    if (mpfr_zero_p(v)) return {};
     mpfr_exp_t e = 0;
     char* s = mpfr_get_str(nullptr, &e, 10, static_cast<std::size_t>(n + 1), v, MPFR_RNDZ);
     std::string digits = s;
     mpfr_free_str(s);
     const bool negative = digits[0] == '-';
-    if (negative)
-        digits.erase(0, 1);
+    if (negative) digits.erase(0, 1);
     return rounded_to_digits(make_decimal(negative, digits, e - (n + 1)), n);
 }
 
@@ -332,8 +286,7 @@ using binary_function = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 
 // Bounds of a function monotone on the interval: the least of its values at
 // the ends rounded down, the largest rounded up.
-void enclose(interval& y, const interval& x, unary_function f, mpfr_prec_t bits)
-{
+void enclose(interval& y, const interval& x, unary_function f, mpfr_prec_t bits) {
     mp t(bits);
     f(y.lo, x.lo, MPFR_RNDD);
     f(t, x.hi, MPFR_RNDD);
@@ -344,13 +297,14 @@ void enclose(interval& y, const interval& x, unary_function f, mpfr_prec_t bits)
 }
 
 // The same over a box, for a function monotone in each argument on it.
-void enclose(interval& z, const interval& x, const interval& y, binary_function f, mpfr_prec_t bits)
-{
+void enclose(interval& z, const interval& x, const interval& y, binary_function f,
+             mpfr_prec_t bits) {
     mp t(bits);
     mpfr_set_inf(z.lo, 1);
     mpfr_set_inf(z.hi, -1);
     for (const mpfr_srcptr a : {static_cast<mpfr_srcptr>(x.lo), static_cast<mpfr_srcptr>(x.hi)})
-        for (const mpfr_srcptr b : {static_cast<mpfr_srcptr>(y.lo), static_cast<mpfr_srcptr>(y.hi)}) {
+        for (const mpfr_srcptr b :
+             {static_cast<mpfr_srcptr>(y.lo), static_cast<mpfr_srcptr>(y.hi)}) {
             f(t, a, b, MPFR_RNDD);
             mpfr_min(z.lo, z.lo, t, MPFR_RNDD);
             f(t, a, b, MPFR_RNDU);
@@ -358,12 +312,13 @@ void enclose(interval& z, const interval& x, const interval& y, binary_function 
         }
 }
 
-int sign_of(mpfr_srcptr x) { return mpfr_sgn(x); }
+int sign_of(mpfr_srcptr x) {
+    return mpfr_sgn(x);
+}
 
 // Whether a function has one strict sign at both ends of the interval
 // (bounded both ways).
-bool one_sign(const interval& x, unary_function f, mpfr_prec_t bits)
-{
+bool one_sign(const interval& x, unary_function f, mpfr_prec_t bits) {
     interval y(bits);
     enclose(y, x, f, bits);
     return sign_of(y.lo) * sign_of(y.hi) > 0;
@@ -374,8 +329,8 @@ bool one_sign(const interval& x, unary_function f, mpfr_prec_t bits)
 using enclosure = bool (*)(interval& y, const std::vector<decimal>& args, mpfr_prec_t bits);
 
 // Doubles the bits until both bounds print alike.
-oracle_verdict decided_by_intervals(const std::vector<decimal>& args, enclosure f, long long extra_bits = 0)
-{
+oracle_verdict decided_by_intervals(const std::vector<decimal>& args, enclosure f,
+                                    long long extra_bits = 0) {
     constexpr mpfr_prec_t most_bits = mpfr_prec_t{1} << 20;
     auto bits = static_cast<mpfr_prec_t>((lf_prec_digits + 20) * 3.33 + 64 + extra_bits);
     for (; bits <= most_bits; bits *= 2) {
@@ -384,34 +339,36 @@ oracle_verdict decided_by_intervals(const std::vector<decimal>& args, enclosure 
         const bool monotone = f(y, args, bits);
         if (mpfr_overflow_p() || mpfr_underflow_p())
             return error_verdict(lf_errors::overflow);   // beyond 2^(+-2^62): far past printing
-        if (!monotone || mpfr_nan_p(static_cast<mpfr_srcptr>(y.lo)) || mpfr_nan_p(static_cast<mpfr_srcptr>(y.hi)))
+        if (!monotone || mpfr_nan_p(static_cast<mpfr_srcptr>(y.lo)) ||
+            mpfr_nan_p(static_cast<mpfr_srcptr>(y.hi)))
             continue;
-        if (sign_of(y.lo) != sign_of(y.hi))
-            continue;
-        const decimal lo = rounded_binary(y.lo, lf_prec_digits), hi = rounded_binary(y.hi, lf_prec_digits);
-        if (compare(lo, hi) == 0)
-            return printed(lo);
+        if (sign_of(y.lo) != sign_of(y.hi)) continue;
+        const decimal lo = rounded_binary(y.lo, lf_prec_digits),
+                      hi = rounded_binary(y.hi, lf_prec_digits);
+        if (compare(lo, hi) == 0) return printed(lo);
     }
     return undecided();
 }
 
 template <unary_function F>
-bool plain(interval& y, const std::vector<decimal>& args, mpfr_prec_t bits)
-{
+bool plain(interval& y, const std::vector<decimal>& args, mpfr_prec_t bits) {
     interval x(bits);
     set_interval(x, args[0]);
     enclose(y, x, F, bits);
     return true;
 }
 
-int sine(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd) { return mpfr_sin(r, x, rnd); }
-int cosine(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd) { return mpfr_cos(r, x, rnd); }
+int sine(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd) {
+    return mpfr_sin(r, x, rnd);
+}
+int cosine(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd) {
+    return mpfr_cos(r, x, rnd);
+}
 
 // The trigonometric functions are monotone (and without a pole) on an
 // interval narrower than pi where the sine and the cosine keep one sign.
 template <unary_function F>
-bool periodic(interval& y, const std::vector<decimal>& args, mpfr_prec_t bits)
-{
+bool periodic(interval& y, const std::vector<decimal>& args, mpfr_prec_t bits) {
     interval x(bits);
     set_interval(x, args[0]);
     mp width(bits);
@@ -424,8 +381,7 @@ bool periodic(interval& y, const std::vector<decimal>& args, mpfr_prec_t bits)
 
 // 180 x / pi and x pi / 180 for x > 0, rounded one way: pi rounded the
 // other way where it divides.
-int degrees(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd)
-{
+int degrees(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd) {
     mp pi(mpfr_get_prec(r) + 10);
     mpfr_const_pi(pi, rnd == MPFR_RNDD ? MPFR_RNDU : MPFR_RNDD);
     mp t(mpfr_get_prec(r) + 10);
@@ -433,8 +389,7 @@ int degrees(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd)
     return mpfr_div(r, t, pi, rnd);
 }
 
-int radians(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd)
-{
+int radians(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd) {
     mp pi(mpfr_get_prec(r) + 10);
     mpfr_const_pi(pi, rnd);
     mp t(mpfr_get_prec(r) + 10);
@@ -442,10 +397,11 @@ int radians(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd)
     return mpfr_div_ui(r, t, 180, rnd);
 }
 
-int angle(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y, mpfr_rnd_t rnd) { return mpfr_atan2(r, y, x, rnd); }
+int angle(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y, mpfr_rnd_t rnd) {
+    return mpfr_atan2(r, y, x, rnd);
+}
 
-bool angle_of_point(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits)
-{
+bool angle_of_point(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits) {
     interval x(bits), y(bits);
     set_interval(x, args[0]);
     set_interval(y, args[1]);
@@ -455,13 +411,11 @@ bool angle_of_point(interval& z, const std::vector<decimal>& args, mpfr_prec_t b
 
 // |x|^y for x != 0, 1: monotone in each argument while |x| - 1 and y keep
 // their signs.
-bool power(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits)
-{
+bool power(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits) {
     interval x(bits), y(bits);
     set_interval(x, magnitude(args[0]));
     set_interval(y, args[1]);
-    if (mpfr_cmp_ui(x.lo, 1) <= 0 && mpfr_cmp_ui(x.hi, 1) >= 0)
-        return false;
+    if (mpfr_cmp_ui(x.lo, 1) <= 0 && mpfr_cmp_ui(x.hi, 1) >= 0) return false;
     enclose(z, x, y, mpfr_pow, bits);
     return true;
 }
@@ -469,10 +423,8 @@ bool power(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits)
 // ---- Exact paths ----------------------------------------------------------
 
 // A non-negative integer that fits a machine word, or nullopt.
-std::optional<unsigned long> small_natural(const mpz_class& n, unsigned long most)
-{
-    if (n < 0 || n > most)
-        return std::nullopt;
+std::optional<unsigned long> small_natural(const mpz_class& n, unsigned long most) {
+    if (n < 0 || n > most) return std::nullopt;
     return n.get_ui();
 }
 
@@ -480,8 +432,7 @@ std::optional<unsigned long> small_natural(const mpz_class& n, unsigned long mos
 // rational x^(a/b), gcd(a, b) = 1, is the b-th root of x (a rational) to
 // the power a. nullopt otherwise: the value is then irrational, or has far
 // more digits than any rounding tie, and the intervals decide it.
-std::optional<mpq_class> rational_power(const decimal& x, const decimal& y)
-{
+std::optional<mpq_class> rational_power(const decimal& x, const decimal& y) {
     constexpr long long largest_exponent = 100000;
     if (std::llabs(x.exponent) > largest_exponent || std::llabs(y.exponent) > 40 || y.lead() > 12)
         return std::nullopt;
@@ -491,8 +442,7 @@ std::optional<mpq_class> rational_power(const decimal& x, const decimal& y)
                              mpz_sizeinbase(base.get_den().get_mpz_t(), 2);
     const auto root = small_natural(b, 4 * bits + 4);
     const auto count = small_natural(abs(a), 4000000 / (bits + 1));
-    if (!root || !count)
-        return std::nullopt;
+    if (!root || !count) return std::nullopt;
     mpz_class p, q;
     if (mpz_root(p.get_mpz_t(), base.get_num().get_mpz_t(), *root) == 0 ||
         mpz_root(q.get_mpz_t(), base.get_den().get_mpz_t(), *root) == 0)
@@ -505,22 +455,21 @@ std::optional<mpq_class> rational_power(const decimal& x, const decimal& y)
     return r;
 }
 
-bool is_integer(const decimal& x) { return x.is_zero() || x.exponent >= 0; }
+bool is_integer(const decimal& x) {
+    return x.is_zero() || x.exponent >= 0;
+}
 
-bool is_odd_integer(const decimal& x)
-{
+bool is_odd_integer(const decimal& x) {
     return !x.is_zero() && x.exponent == 0 && (x.digits.back() - '0') % 2 == 1;
 }
 
-oracle_verdict power_verdict(const decimal& x, const decimal& y)
-{
-    if (!x.is_zero() && y.is_zero())
-        return printed_integer(1);
+oracle_verdict power_verdict(const decimal& x, const decimal& y) {
+    if (!x.is_zero() && y.is_zero()) return printed_integer(1);
     if (x.is_zero())
-        return y.negative || y.is_zero() ? error_verdict(lf_errors::zero_to_non_positive) : printed_integer(0);
+        return y.negative || y.is_zero() ? error_verdict(lf_errors::zero_to_non_positive)
+                                         : printed_integer(0);
     const bool integral = is_integer(y);
-    if (x.negative && !integral)
-        return error_verdict(lf_errors::negative_to_fraction);
+    if (x.negative && !integral) return error_verdict(lf_errors::negative_to_fraction);
     const bool negative = x.negative && is_odd_integer(y);
     oracle_verdict v;
     if (compare(magnitude(x), make_decimal(false, "1", 0)) == 0)
@@ -535,8 +484,7 @@ oracle_verdict power_verdict(const decimal& x, const decimal& y)
 // ---- Tarvix's rules for the trigonometric functions ----------------------
 
 // PI as lf_pi keeps it: pi rounded half up to the working limbs.
-decimal kept_pi()
-{
+decimal kept_pi() {
     const long long digits = 9LL * lf_prec_limbs + 20;
     mp pi(static_cast<mpfr_prec_t>(digits * 3.33 + 64));
     mpfr_const_pi(pi, MPFR_RNDZ);
@@ -549,24 +497,21 @@ decimal kept_pi()
 // the last limb of 4x and two of x of k times the kept PI/2, or of k times
 // that half rounded to the working limbs. Only where x and 4x keep a limb
 // after the point: further out a number is taken as itself.
-int quarter_turns(const decimal& x)
-{
+int quarter_turns(const decimal& x) {
     const int limbs = lf_prec_limbs;
-    if (x.lead() < -1)
-        return -1;   // below pi/4: k would be 0
+    if (x.lead() < -1) return -1;   // below pi/4: k would be 0
     const decimal four_x = make_decimal(mpz_class(mpz_class(x.digits) * 4), x.exponent);
-    if (limb_exponent(x) > limbs - 1 || limb_exponent(four_x) > limbs - 1)
-        return -1;
+    if (limb_exponent(x) > limbs - 1 || limb_exponent(four_x) > limbs - 1) return -1;
     const decimal pi_decimal = kept_pi();
-    const decimal exact_half = make_decimal(mpz_class(mpz_class(pi_decimal.digits) * 5), pi_decimal.exponent - 1);
+    const decimal exact_half =
+        make_decimal(mpz_class(mpz_class(pi_decimal.digits) * 5), pi_decimal.exponent - 1);
     const mpq_class half = rational(exact_half);
     const mpq_class rounded_half = rational(rounded_to_limbs(exact_half, limbs));
     const mpq_class value = rational(x);
     const mpq_class q = value / half + mpq_class(1, 2);
     mpz_class k;
     mpz_fdiv_q(k.get_mpz_t(), q.get_num().get_mpz_t(), q.get_den().get_mpz_t());
-    if (k == 0)
-        return -1;
+    if (k == 0) return -1;
     const auto unit = [limbs](const decimal& v) {
         return rational(make_decimal(false, "1", 9 * (limb_exponent(v) - limbs)));
     };
@@ -581,43 +526,36 @@ int quarter_turns(const decimal& x)
 }
 
 // The six trigonometric functions at x >= 0.
-oracle_verdict trigonometric_verdict(const std::string& name, const decimal& x)
-{
+oracle_verdict trigonometric_verdict(const std::string& name, const decimal& x) {
     // lf_sin and the others refuse arguments from 10^2007 on: their
     // reduction would need pi to more limbs than is sensible.
-    if (!x.is_zero() && limb_exponent(x) > 223)
-        return error_verdict(lf_errors::overflow);
+    if (!x.is_zero() && limb_exponent(x) > 223) return error_verdict(lf_errors::overflow);
     const bool pole_at_zero = name == "COSEC" || name == "COT";
     if (x.is_zero())
         return pole_at_zero ? error_verdict(lf_errors::division_by_zero)
                             : printed_integer(name == "COS" || name == "SEC" ? 1 : 0);
     if (const int q = quarter_turns(x); q >= 0) {
         static const int sine_of[4] = {0, 1, 0, -1}, cosine_of[4] = {1, 0, -1, 0};
-        if (name == "SIN")
-            return printed_integer(sine_of[q]);
-        if (name == "COS")
-            return printed_integer(cosine_of[q]);
+        if (name == "SIN") return printed_integer(sine_of[q]);
+        if (name == "COS") return printed_integer(cosine_of[q]);
         if (name == "TAN")
             return q % 2 == 1 ? error_verdict(lf_errors::tan_undefined) : printed_integer(0);
         if (name == "SEC")
-            return q % 2 == 1 ? error_verdict(lf_errors::division_by_zero) : printed_integer(cosine_of[q]);
+            return q % 2 == 1 ? error_verdict(lf_errors::division_by_zero)
+                              : printed_integer(cosine_of[q]);
         if (name == "COSEC")
-            return q % 2 == 0 ? error_verdict(lf_errors::division_by_zero) : printed_integer(sine_of[q]);
+            return q % 2 == 0 ? error_verdict(lf_errors::division_by_zero)
+                              : printed_integer(sine_of[q]);
         return q % 2 == 0 ? error_verdict(lf_errors::division_by_zero) : printed_integer(0);
     }
     // About 3.3 bits for each digit before the point, so that the interval
     // stays narrower than pi.
     const long long whole = std::max(0LL, x.lead()) * 4;
-    if (name == "SIN")
-        return decided_by_intervals({x}, periodic<mpfr_sin>, whole);
-    if (name == "COS")
-        return decided_by_intervals({x}, periodic<mpfr_cos>, whole);
-    if (name == "TAN")
-        return decided_by_intervals({x}, periodic<mpfr_tan>, whole);
-    if (name == "SEC")
-        return decided_by_intervals({x}, periodic<mpfr_sec>, whole);
-    if (name == "COSEC")
-        return decided_by_intervals({x}, periodic<mpfr_csc>, whole);
+    if (name == "SIN") return decided_by_intervals({x}, periodic<mpfr_sin>, whole);
+    if (name == "COS") return decided_by_intervals({x}, periodic<mpfr_cos>, whole);
+    if (name == "TAN") return decided_by_intervals({x}, periodic<mpfr_tan>, whole);
+    if (name == "SEC") return decided_by_intervals({x}, periodic<mpfr_sec>, whole);
+    if (name == "COSEC") return decided_by_intervals({x}, periodic<mpfr_csc>, whole);
     return decided_by_intervals({x}, periodic<mpfr_cot>, whole);
 }
 
@@ -629,58 +567,47 @@ constexpr long long widest_alignment = 100000;
 
 // The integer part toward zero of a non-integer x with |x| >= 1, and its
 // fraction.
-void split(const decimal& x, mpz_class& whole, decimal& fraction)
-{
+void split(const decimal& x, mpz_class& whole, decimal& fraction) {
     const auto places = static_cast<unsigned long>(-x.exponent);
     mpz_class r;
     mpz_tdiv_qr(whole.get_mpz_t(), r.get_mpz_t(), mpz_class(x.digits).get_mpz_t(),
                 power_of_ten(places).get_mpz_t());
     fraction = make_decimal(x.negative, r.get_str(), x.exponent);
-    if (x.negative)
-        whole = -whole;
+    if (x.negative) whole = -whole;
 }
 
-oracle_verdict integer_part_verdict(const std::string& name, const decimal& x)
-{
+oracle_verdict integer_part_verdict(const std::string& name, const decimal& x) {
     const bool integral = is_integer(x);
     if (name == "FP") {
-        if (integral)
-            return printed_integer(0);
-        if (x.lead() < 0)
-            return printed(x);
+        if (integral) return printed_integer(0);
+        if (x.lead() < 0) return printed(x);
         mpz_class whole;
         decimal fraction;
         split(x, whole, fraction);
         return printed(fraction);
     }
-    if (integral)
-        return printed(x);
+    if (integral) return printed(x);
     mpz_class whole = 0;
     if (x.lead() >= 0) {
         decimal fraction;
         split(x, whole, fraction);
     }
-    if (name == "INT" && x.negative)
-        whole -= 1;
-    if (name == "CEIL" && !x.negative)
-        whole += 1;
+    if (name == "INT" && x.negative) whole -= 1;
+    if (name == "CEIL" && !x.negative) whole += 1;
     return printed(make_decimal(whole, 0));
 }
 
 // MOD (floored quotient, the sign of y) and REMAINDER (truncated quotient,
 // the sign of x) exactly.
-oracle_verdict remainder_verdict(const decimal& x, const decimal& y, bool floored)
-{
-    if (x.is_zero())
-        return printed_integer(0);
+oracle_verdict remainder_verdict(const decimal& x, const decimal& y, bool floored) {
+    if (x.is_zero()) return printed_integer(0);
     const bool signs_differ = x.negative != y.negative;
     if (y.exponent - x.exponent > widest_alignment) {
         // y's last digit stands far above all of x: |x| < |y|, and x is its
         // own remainder, or y + x when the floored quotient is -1. For the
         // rounding, x acts there like any value of its sign below both y's
         // last digit and the last shown one.
-        if (!floored || !signs_differ)
-            return printed(x);
+        if (!floored || !signs_differ) return printed(x);
         const long long below = std::min(y.exponent, y.lead() - lf_prec_digits) - 5;
         const mpz_class y_there = mpz_class(y.negative ? "-" + y.digits : y.digits) *
                                   power_of_ten(static_cast<unsigned long>(y.exponent - below));
@@ -703,18 +630,15 @@ oracle_verdict remainder_verdict(const decimal& x, const decimal& y, bool floore
         divisor = my * power_of_ten(static_cast<unsigned long>(y.exponent - scale));
         r = mx * power_of_ten(static_cast<unsigned long>(x.exponent - scale)) % divisor;
     }
-    if (floored && signs_differ && r != 0)
-        r = divisor - r;
+    if (floored && signs_differ && r != 0) r = divisor - r;
     return printed(make_decimal((floored ? y.negative : x.negative) ? -r : r, scale));
 }
 
 // ROUND and TRUNCATE: k = INT(y + 0.5) places, d = 10^k; the result is
 // INT(x d + 0.5) / d or IP(x d) / d, exact. lf_ipow cannot form a d whose
 // exponent leaves the limb range, nor the product x d: both overflow.
-oracle_verdict places_verdict(const decimal& x, const decimal& y, bool round)
-{
-    if (y.lead() > 12)
-        return error_verdict(lf_errors::overflow);   // 10^k is far out of range
+oracle_verdict places_verdict(const decimal& x, const decimal& y, bool round) {
+    if (y.lead() > 12) return error_verdict(lf_errors::overflow);   // 10^k is far out of range
     mpz_class k = 0;
     if (y.lead() >= -2) {   // else |y| < 0.01 and k = 0
         const mpq_class shifted = rational(y) + mpq_class(1, 2);
@@ -722,22 +646,20 @@ oracle_verdict places_verdict(const decimal& x, const decimal& y, bool round)
     }
     const long long places = k.get_si();
     const long long largest = 9LL * INT_MAX - 1;   // 10^largest still has a limb exponent in range
-    if (std::llabs(places) > largest)
-        return error_verdict(lf_errors::overflow);
-    if (x.is_zero())
-        return printed_integer(0);
+    if (std::llabs(places) > largest) return error_verdict(lf_errors::overflow);
+    if (x.is_zero()) return printed_integer(0);
     const decimal scaled{x.negative, x.digits, x.exponent + places};
     if (limb_exponent(scaled) > INT_MAX || limb_exponent(scaled) < INT_MIN)
         return error_verdict(lf_errors::overflow);
-    if (scaled.exponent >= 0)
-        return printed(x);   // x d is an integer
+    if (scaled.exponent >= 0) return printed(x);   // x d is an integer
     const long long fraction_digits = -scaled.exponent;
     mpz_class whole = 0;
     if (fraction_digits <= static_cast<long long>(x.digits.size()) + 2) {
         const mpz_class m(x.negative ? "-" + x.digits : x.digits);
         const mpz_class unit = power_of_ten(static_cast<unsigned long>(fraction_digits));
         if (round)
-            mpz_fdiv_q(whole.get_mpz_t(), mpz_class(2 * m + unit).get_mpz_t(), mpz_class(2 * unit).get_mpz_t());
+            mpz_fdiv_q(whole.get_mpz_t(), mpz_class(2 * m + unit).get_mpz_t(),
+                       mpz_class(2 * unit).get_mpz_t());
         else
             mpz_tdiv_q(whole.get_mpz_t(), m.get_mpz_t(), unit.get_mpz_t());
     }
@@ -746,8 +668,7 @@ oracle_verdict places_verdict(const decimal& x, const decimal& y, bool round)
 
 // ---- The table ------------------------------------------------------------
 
-oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& a)
-{
+oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& a) {
     const decimal one = make_decimal(false, "1", 0);
     const auto odd = [&](oracle_verdict v) { return a[0].negative ? negated(v) : v; };
     if (name == "RND") {
@@ -755,50 +676,41 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
         v.outcome = oracle_verdict::kind::no_counterpart;
         return v;
     }
-    if (name == "ABS")
-        return printed(magnitude(a[0]));
-    if (name == "SGN")
-        return printed_integer(a[0].is_zero() ? 0 : a[0].negative ? -1 : 1);
-    if (name == "MAX")
-        return printed(compare(a[0], a[1]) >= 0 ? a[0] : a[1]);
-    if (name == "MIN")
-        return printed(compare(a[0], a[1]) <= 0 ? a[0] : a[1]);
+    if (name == "ABS") return printed(magnitude(a[0]));
+    if (name == "SGN") return printed_integer(a[0].is_zero() ? 0 : a[0].negative ? -1 : 1);
+    if (name == "MAX") return printed(compare(a[0], a[1]) >= 0 ? a[0] : a[1]);
+    if (name == "MIN") return printed(compare(a[0], a[1]) <= 0 ? a[0] : a[1]);
     if (name == "MAXNUM")   // DBL_MAX through "%.15g", rounded to the working limbs
-        return printed(rounded_to_limbs(make_decimal(false, "179769313486232", 294), lf_prec_limbs));
+        return printed(
+            rounded_to_limbs(make_decimal(false, "179769313486232", 294), lf_prec_limbs));
     if (name == "PI")   // the kept PI, rounded to the working limbs, as printed
         return printed(kept_pi());
-    if (name == "DATE" || name == "TIME")
-        return printed_integer(-1);
+    if (name == "DATE" || name == "TIME") return printed_integer(-1);
     if (name == "EPS") {
-        if (a[0].is_zero())
-            return error_verdict(lf_errors::eps_of_zero);
+        if (a[0].is_zero()) return error_verdict(lf_errors::eps_of_zero);
         const long long e = limb_exponent(a[0]) - lf_prec_limbs + 1;
-        if (e < INT_MIN)
-            return error_verdict(lf_errors::overflow);
+        if (e < INT_MIN) return error_verdict(lf_errors::overflow);
         return printed(make_decimal(false, "1", 9 * (e - 1)));
     }
     if (name == "INT" || name == "IP" || name == "FP" || name == "CEIL")
         return integer_part_verdict(name, a[0]);
     if (name == "MOD" || name == "REMAINDER") {
         if (a[1].is_zero())
-            return error_verdict(name == "MOD" ? lf_errors::mod_by_zero : lf_errors::remainder_by_zero);
+            return error_verdict(name == "MOD" ? lf_errors::mod_by_zero
+                                               : lf_errors::remainder_by_zero);
         return remainder_verdict(a[0], a[1], name == "MOD");
     }
-    if (name == "ROUND" || name == "TRUNCATE")
-        return places_verdict(a[0], a[1], name == "ROUND");
-    if (name == "^")
-        return power_verdict(a[0], a[1]);
+    if (name == "ROUND" || name == "TRUNCATE") return places_verdict(a[0], a[1], name == "ROUND");
+    if (name == "^") return power_verdict(a[0], a[1]);
     if (name == "SQR") {
-        if (a[0].negative)
-            return error_verdict(lf_errors::sqr_domain);
+        if (a[0].negative) return error_verdict(lf_errors::sqr_domain);
         return power_verdict(a[0], make_decimal(false, "5", -1));
     }
     if (name == "EXP") {
         // lf_exp refuses |x| > 5e10, where e^x has left the limb range.
         if (compare(magnitude(a[0]), make_decimal(false, "5", 10)) > 0)
             return error_verdict(lf_errors::overflow);
-        if (a[0].is_zero())
-            return printed_integer(1);
+        if (a[0].is_zero()) return printed_integer(1);
         return decided_by_intervals(a, plain<mpfr_exp>);
     }
     if (name == "LOG" || name == "LOG10" || name == "LOG2") {
@@ -806,55 +718,50 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
             return error_verdict(name == "LOG"     ? lf_errors::log_domain
                                  : name == "LOG10" ? lf_errors::log10_domain
                                                    : lf_errors::log2_domain);
-        if (compare(a[0], one) == 0)
-            return printed_integer(0);
+        if (compare(a[0], one) == 0) return printed_integer(0);
         if (name == "LOG10" && a[0].digits == "1")
             return printed_integer(a[0].lead());   // a power of ten
-        return decided_by_intervals(a, name == "LOG" ? plain<mpfr_log>
+        return decided_by_intervals(a, name == "LOG"     ? plain<mpfr_log>
                                        : name == "LOG10" ? plain<mpfr_log10>
                                                          : plain<mpfr_log2>);
     }
     if (name == "SIN" || name == "TAN" || name == "COSEC" || name == "COT")
         return odd(trigonometric_verdict(name, magnitude(a[0])));
-    if (name == "COS" || name == "SEC")
-        return trigonometric_verdict(name, magnitude(a[0]));
+    if (name == "COS" || name == "SEC") return trigonometric_verdict(name, magnitude(a[0]));
     if (name == "DEG" || name == "RAD") {
-        if (a[0].is_zero())
-            return printed_integer(0);
-        return odd(decided_by_intervals({magnitude(a[0])}, name == "DEG" ? plain<degrees> : plain<radians>));
+        if (a[0].is_zero()) return printed_integer(0);
+        return odd(decided_by_intervals({magnitude(a[0])},
+                                        name == "DEG" ? plain<degrees> : plain<radians>));
     }
     if (name == "ARCTAN") {
-        if (a[0].is_zero())
-            return printed_integer(0);
+        if (a[0].is_zero()) return printed_integer(0);
         return odd(decided_by_intervals({magnitude(a[0])}, plain<mpfr_atan>));
     }
     if (name == "ARCSIN" || name == "ARCCOS") {
         if (compare(magnitude(a[0]), one) > 0)
-            return error_verdict(name == "ARCSIN" ? lf_errors::arcsin_domain : lf_errors::arccos_domain);
-        if (name == "ARCCOS")
-            return decided_by_intervals(a, plain<mpfr_acos>);
-        if (a[0].is_zero())
-            return printed_integer(0);
+            return error_verdict(name == "ARCSIN" ? lf_errors::arcsin_domain
+                                                  : lf_errors::arccos_domain);
+        if (name == "ARCCOS") return decided_by_intervals(a, plain<mpfr_acos>);
+        if (a[0].is_zero()) return printed_integer(0);
         return odd(decided_by_intervals({magnitude(a[0])}, plain<mpfr_asin>));
     }
     if (name == "ANGLE") {
-        if (a[0].is_zero() && a[1].is_zero())
-            return error_verdict(lf_errors::angle_of_origin);
+        if (a[0].is_zero() && a[1].is_zero()) return error_verdict(lf_errors::angle_of_origin);
         return decided_by_intervals(a, angle_of_point);
     }
     if (name == "SINH" || name == "TANH") {
-        if (a[0].is_zero())
-            return printed_integer(0);
-        return odd(decided_by_intervals({magnitude(a[0])}, name == "SINH" ? plain<mpfr_sinh> : plain<mpfr_tanh>));
+        if (a[0].is_zero()) return printed_integer(0);
+        return odd(decided_by_intervals({magnitude(a[0])},
+                                        name == "SINH" ? plain<mpfr_sinh> : plain<mpfr_tanh>));
     }
     if (name == "COSH")
-        return a[0].is_zero() ? printed_integer(1) : decided_by_intervals({magnitude(a[0])}, plain<mpfr_cosh>);
+        return a[0].is_zero() ? printed_integer(1)
+                              : decided_by_intervals({magnitude(a[0])}, plain<mpfr_cosh>);
     return undecided();
 }
 
 template <class Compute>
-std::string result_text(Compute compute)
-{
+std::string result_text(Compute compute) {
     try {
         return compute().to_string();
     } catch (const lf_exception& e) {
@@ -862,42 +769,38 @@ std::string result_text(Compute compute)
     }
 }
 
-}  // namespace
+}   // namespace
 
-const char* row_name(int row)
-{
+const char* row_name(int row) {
     return row == POWER_ROW ? "^" : builtin_table[row].name;
 }
 
-int row_argument_count(int row)
-{
+int row_argument_count(int row) {
     return row == POWER_ROW ? 2 : builtin_table[row].argument_count;
 }
 
-int find_row(const std::string& name)
-{
+int find_row(const std::string& name) {
     for (int row = 0; row < ORACLE_ROWS; ++row)
-        if (name == row_name(row))
-            return row;
+        if (name == row_name(row)) return row;
     return -1;
 }
 
-std::string tarvix_result(int row, const std::vector<lfloat>& args)
-{
+std::string tarvix_result(int row, const std::vector<lfloat>& args) {
     return result_text([&] {
-        if (row == POWER_ROW)
-            return lf_power(args.at(0), args.at(1));
+        if (row == POWER_ROW) return lf_power(args.at(0), args.at(1));
         const builtin_function& f = builtin_table[row];
         switch (f.argument_count) {
-        case 0: return f.handler.none();
-        case 1: return f.handler.one(args.at(0));
-        default: return f.handler.two(args.at(0), args.at(1));
+        case 0:
+            return f.handler.none();
+        case 1:
+            return f.handler.one(args.at(0));
+        default:
+            return f.handler.two(args.at(0), args.at(1));
         }
     });
 }
 
-oracle_verdict mpfr_verdict(int row, const std::vector<lfloat>& args)
-{
+oracle_verdict mpfr_verdict(int row, const std::vector<lfloat>& args) {
     static const bool widest_range = [] {
         mpfr_set_emin(mpfr_get_emin_min());
         mpfr_set_emax(mpfr_get_emax_max());
@@ -906,32 +809,35 @@ oracle_verdict mpfr_verdict(int row, const std::vector<lfloat>& args)
     (void)widest_range;
     std::vector<decimal> exact;
     try {
-        for (const lfloat& x : args)
-            exact.push_back(exact_decimal(x));
+        for (const lfloat& x : args) exact.push_back(exact_decimal(x));
     } catch (const lf_exception&) {
         return undecided();   // an argument Tarvix cannot print whole
     }
     return verdict_for(row_name(row), exact);
 }
 
-bool agrees(const oracle_verdict& verdict, const std::string& result)
-{
+bool agrees(const oracle_verdict& verdict, const std::string& result) {
     switch (verdict.outcome) {
     case oracle_verdict::kind::text: {
         const auto value = parse_number(result);
         return value && canonical(*value) == verdict.text;
     }
-    case oracle_verdict::kind::error: return result == "ERR" + std::to_string(verdict.error);
-    default: return true;
+    case oracle_verdict::kind::error:
+        return result == "ERR" + std::to_string(verdict.error);
+    default:
+        return true;
     }
 }
 
-std::string describe(const oracle_verdict& verdict)
-{
+std::string describe(const oracle_verdict& verdict) {
     switch (verdict.outcome) {
-    case oracle_verdict::kind::text: return verdict.text;
-    case oracle_verdict::kind::error: return "ERR" + std::to_string(verdict.error);
-    case oracle_verdict::kind::undecided: return "undecided";
-    default: return "-";
+    case oracle_verdict::kind::text:
+        return verdict.text;
+    case oracle_verdict::kind::error:
+        return "ERR" + std::to_string(verdict.error);
+    case oracle_verdict::kind::undecided:
+        return "undecided";
+    default:
+        return "-";
     }
 }

@@ -40,10 +40,10 @@ std::string tarvix_result(int row, const std::vector<lfloat>& args);
 
 struct oracle_verdict {
     enum class kind {
-        text,            // `text` is what Tarvix must print
-        error,           // Tarvix must raise `error`
-        undecided,       // a tie no exact path covers, or too many bits
-        no_counterpart,  // RND, whose draws have no oracle
+        text,             // `text` is what Tarvix must print
+        error,            // Tarvix must raise `error`
+        undecided,        // a tie no exact path covers, or too many bits
+        no_counterpart,   // RND, whose draws have no oracle
     } outcome = kind::undecided;
     std::string text;
     int error = 0;

@@ -17,35 +17,29 @@ struct reference_case {
     std::vector<std::string> accepted;
 };
 
-inline std::vector<std::string> split(const std::string& text, char separator)
-{
+inline std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string part;
     std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
+    while (std::getline(in, part, separator)) parts.push_back(part);
     return parts;
 }
 
-inline std::vector<reference_case> load_reference_cases()
-{
+inline std::vector<reference_case> load_reference_cases() {
     std::vector<reference_case> cases;
     std::ifstream in(TARVIX_REFERENCE_VECTORS);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> f = split(line, '\t');
-        if (f.size() < 4)
-            continue;
+        if (f.size() < 4) continue;
         cases.push_back({std::stoi(f[0]), f[1], f[2], split(f[3], ' ')});
     }
     return cases;
 }
 
 // Every precision the reference vectors hold a case at, in rising order.
-inline std::vector<int> reference_precisions()
-{
+inline std::vector<int> reference_precisions() {
     std::vector<int> precisions;
     for (const reference_case& c : load_reference_cases())
         if (std::find(precisions.begin(), precisions.end(), c.precision) == precisions.end())
@@ -60,14 +54,12 @@ struct parsed_call {
     std::vector<lfloat> args;
 };
 
-inline parsed_call parse_call(const std::string& call)
-{
+inline parsed_call parse_call(const std::string& call) {
     parsed_call parsed;
     const std::size_t caret = call.find('^');
     if (caret != std::string::npos) {
         std::string base = call.substr(0, caret);
-        if (!base.empty() && base.front() == '(')
-            base = base.substr(1, base.size() - 2);
+        if (!base.empty() && base.front() == '(') base = base.substr(1, base.size() - 2);
         parsed.row = POWER_ROW;
         parsed.args = {lfloat(base.c_str()), lfloat(call.substr(caret + 1).c_str())};
         return parsed;
@@ -83,9 +75,7 @@ inline parsed_call parse_call(const std::string& call)
 }
 
 // The name a call's row goes by ("^" for the power).
-inline std::string name_of_call(const std::string& call)
-{
-    if (call.find('^') != std::string::npos)
-        return "^";
+inline std::string name_of_call(const std::string& call) {
+    if (call.find('^') != std::string::npos) return "^";
     return call.substr(0, call.find('('));
 }

@@ -14,16 +14,14 @@ namespace {
 // Functions whose result is exact: their printed result must be the expected
 // text itself, not merely one within a unit of it.
 const std::set<std::string> exact_functions = {
-    "INT", "IP", "FP", "CEIL", "ABS", "SGN", "MAX", "MIN",
-    "MOD", "REMAINDER", "ROUND", "TRUNCATE", "EPS",
+    "INT", "IP",  "FP",        "CEIL",  "ABS",      "SGN", "MAX",
+    "MIN", "MOD", "REMAINDER", "ROUND", "TRUNCATE", "EPS",
 };
 
 // The printed result of a call at the working precision, or "ERR<number>".
-std::string evaluate(const std::string& call)
-{
+std::string evaluate(const std::string& call) {
     const parsed_call parsed = parse_call(call);
-    if (parsed.row < 0)
-        return "no such function";
+    if (parsed.row < 0) return "no such function";
     return tarvix_result(parsed.row, parsed.args);
 }
 
@@ -62,4 +60,4 @@ INSTANTIATE_TEST_SUITE_P(Digits, ReferenceVectors, testing::ValuesIn(reference_p
                              return "P" + std::to_string(param.param);
                          });
 
-}  // namespace
+}   // namespace

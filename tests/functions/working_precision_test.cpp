@@ -5,22 +5,20 @@
 #include <climits>
 #include <cstdint>
 
-#include "tests/functions/function_test_support.h"
 #include "functions/working_precision.h"
+#include "tests/functions/function_test_support.h"
 
 namespace {
 
 using WorkingPrecision = at_default_precision;
 
 // An lfloat read from text at a raised precision, so that every digit stays.
-lfloat exactly(const char* digits)
-{
+lfloat exactly(const char* digits) {
     guard_precision raised(20);
     return lfloat(digits);
 }
 
-TEST_F(WorkingPrecision, LeadingExponentAtTheLeastLimbExponent)
-{
+TEST_F(WorkingPrecision, LeadingExponentAtTheLeastLimbExponent) {
     std::int32_t one = 1;
     lfloat x;
     x.lf_normalize(1, INT32_MIN, &one, 1);
@@ -30,8 +28,7 @@ TEST_F(WorkingPrecision, LeadingExponentAtTheLeastLimbExponent)
 // A "function" whose value sits just above the boundary between two printed
 // texts (...5 at 6 digits) by less than the guard limbs' error: the recipe
 // must raise the guard until the value is told apart from the boundary.
-TEST_F(WorkingPrecision, DoubtRaisesTheGuardUntilTheRoundingIsCertain)
-{
+TEST_F(WorkingPrecision, DoubtRaisesTheGuardUntilTheRoundingIsCertain) {
     lf_set_precision(6);
     const lfloat truth = exactly("1.234565000000000000000000000000000000000000000000001");
     int calls = 0;
@@ -48,8 +45,7 @@ TEST_F(WorkingPrecision, DoubtRaisesTheGuardUntilTheRoundingIsCertain)
 
 // 0.49999...97 rounded to 6 digits is 0.5 only if rounded twice: held to
 // lf_prec_limbs it would round up to ...5000 and print one unit high.
-TEST_F(WorkingPrecision, TwoRoundingsDoNotPrintWrongly)
-{
+TEST_F(WorkingPrecision, TwoRoundingsDoNotPrintWrongly) {
     lf_set_precision(8);   // two limbs of nine digits
     const lfloat truth = exactly("1.2345678499999999999999999999999999993");
     const lfloat r = correctly_rounded([&] { return lf_rounded(truth); });
@@ -58,15 +54,18 @@ TEST_F(WorkingPrecision, TwoRoundingsDoNotPrintWrongly)
 
 // The value a text shows: rounded half up on the first dropped digit, with
 // the carry into a new leading digit.
-TEST_F(WorkingPrecision, ShownValueIsTheRoundedText)
-{
+TEST_F(WorkingPrecision, ShownValueIsTheRoundedText) {
     struct shown_case {
         const char* value;
         const char* shown;
     };
     const shown_case cases[] = {
-        {"1.2345649999999", "1.23456"}, {"1.23456500000001", "1.23457"}, {"9.9999951", "10"},
-        {"-0.000123456789", "-0.000123457"}, {"123456789123.5", "123457000000"}, {"7", "7"},
+        {"1.2345649999999", "1.23456"},
+        {"1.23456500000001", "1.23457"},
+        {"9.9999951", "10"},
+        {"-0.000123456789", "-0.000123457"},
+        {"123456789123.5", "123457000000"},
+        {"7", "7"},
     };
     lf_set_precision(6);
     for (const shown_case& c : cases) {
@@ -76,11 +75,10 @@ TEST_F(WorkingPrecision, ShownValueIsTheRoundedText)
     }
 }
 
-TEST_F(WorkingPrecision, ExactValuesAtABoundaryEnd)
-{
+TEST_F(WorkingPrecision, ExactValuesAtABoundaryEnd) {
     lf_set_precision(6);
     const lfloat r = correctly_rounded([] { return lfloat("1.000005"); });
     EXPECT_EQ(text(r), "1.00001");
 }
 
-}  // namespace
+}   // namespace

@@ -104,4 +104,4 @@ TEST(MessageLanguage, FollowsTheLocaleAsGettextDoes) {
             << (c.lc_messages ? c.lc_messages : "-") << ' ' << (c.lang ? c.lang : "-");
 }
 
-}  // namespace
+}   // namespace

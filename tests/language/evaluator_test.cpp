@@ -6,23 +6,23 @@ namespace {
 
 class EvaluatorLines : public LanguageTest, public ::testing::WithParamInterface<line_case> {};
 
-TEST_P(EvaluatorLines, WritesTheOutputText) { EXPECT_EQ(run(GetParam().line), GetParam().output); }
+TEST_P(EvaluatorLines, WritesTheOutputText) {
+    EXPECT_EQ(run(GetParam().line), GetParam().output);
+}
 
-INSTANTIATE_TEST_SUITE_P(Lines, EvaluatorLines, ::testing::Values(
-    line_case{"1+2", "3"},
-    line_case{"", ""},
-    line_case{"   \t ", ""},
-    line_case{"# note", ""},
-    line_case{"1/0", "ERR3001: 0除算"},
-    line_case{"SQR(-1)", "ERR3005: sqr()の実引数が負"},
-    line_case{"y", "ERR3101: 初期化されていない変数: y"},
-    line_case{"1 +", "ERR1: 構文エラー: 行末"},
-    line_case{"SIN(1, 2)", "ERR3: 引数の数が違う"},
-    line_case{"PI = 3", "ERR4: 関数には代入できない"},
-    line_case{"1e99999999999", "ERR1001: オーバーフロー"},
-    line_case{"2+3)", "ERR1: 構文エラー: 4文字目"},
-    line_case{"1234567.891", "1'234'567.891"},
-    line_case{"1.5e20", "1.5e20"}));
+INSTANTIATE_TEST_SUITE_P(Lines, EvaluatorLines,
+                         ::testing::Values(line_case{"1+2", "3"}, line_case{"", ""},
+                                           line_case{"   \t ", ""}, line_case{"# note", ""},
+                                           line_case{"1/0", "ERR3001: 0除算"},
+                                           line_case{"SQR(-1)", "ERR3005: sqr()の実引数が負"},
+                                           line_case{"y", "ERR3101: 初期化されていない変数: y"},
+                                           line_case{"1 +", "ERR1: 構文エラー: 行末"},
+                                           line_case{"SIN(1, 2)", "ERR3: 引数の数が違う"},
+                                           line_case{"PI = 3", "ERR4: 関数には代入できない"},
+                                           line_case{"1e99999999999", "ERR1001: オーバーフロー"},
+                                           line_case{"2+3)", "ERR1: 構文エラー: 4文字目"},
+                                           line_case{"1234567.891", "1'234'567.891"},
+                                           line_case{"1.5e20", "1.5e20"}));
 
 TEST_F(LanguageTest, VariablesLiveFromLineToLine) {
     EXPECT_EQ(run("x = 5"), "");
@@ -42,14 +42,14 @@ TEST_F(LanguageTest, AFailedAssignmentCreatesNoVariable) {
 TEST_F(LanguageTest, AnsHoldsTheLastPrintedValue) {
     EXPECT_EQ(run("ANS"), "ERR3101: 初期化されていない変数: ANS");
     EXPECT_EQ(run("2^0.5"), "1.4142135623731");
-    EXPECT_EQ(run("ans*ans"), "2");            // any case, every limb kept
-    EXPECT_EQ(run("x = 7"), "");                // an assignment prints nothing
+    EXPECT_EQ(run("ans*ans"), "2");   // any case, every limb kept
+    EXPECT_EQ(run("x = 7"), "");      // an assignment prints nothing
     EXPECT_EQ(run("ANS"), "2");
     EXPECT_EQ(run("# note"), "");
     EXPECT_EQ(run("1/0"), "ERR3001: 0除算");
     EXPECT_EQ(run("2+3)"), "ERR1: 構文エラー: 4文字目");
     EXPECT_EQ(run("ANS+1"), "3");
-    EXPECT_EQ(run("ANS = 10"), "");             // an ordinary variable
+    EXPECT_EQ(run("ANS = 10"), "");   // an ordinary variable
     EXPECT_EQ(run("ANS/4"), "2.5");
     EXPECT_EQ(run("ANS"), "2.5");
     calc.clear_variables();
@@ -63,10 +63,9 @@ TEST_F(LanguageTest, TheResultSaysWhatHappened) {
         kind what;
         int error_code;
     } cases[] = {
-        {"1+2", kind::value, 0},        {"x = 1", kind::nothing, 0},
-        {"", kind::nothing, 0},         {"# note", kind::nothing, 0},
-        {"1/0", kind::error, 3001},     {"1 +", kind::error, 1},
-        {"(((1", kind::error, 1},       {"y", kind::error, 3101},
+        {"1+2", kind::value, 0},      {"x = 1", kind::nothing, 0}, {"", kind::nothing, 0},
+        {"# note", kind::nothing, 0}, {"1/0", kind::error, 3001},  {"1 +", kind::error, 1},
+        {"(((1", kind::error, 1},     {"y", kind::error, 3101},
     };
     for (const auto& c : cases) {
         const line_result result = calc.evaluate(c.line);
@@ -113,11 +112,13 @@ TEST_F(LanguageTest, ALineAtTheLargestPrecisionFitsTheBuffer) {
     EXPECT_EQ(output.substr(output.size() - 8), "e-100000");
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
-lfloat out_of_memory(const lfloat&) { throw std::bad_alloc(); }
+lfloat out_of_memory(const lfloat&) {
+    throw std::bad_alloc();
+}
 
 // Only lf_exception becomes an error line; anything else reaches the caller,
 // but the line's objects are released all the same.
@@ -132,4 +133,4 @@ TEST_F(LanguageTest, OtherExceptionsPassThroughAndLeaveNothingBehind) {
     EXPECT_EQ(run("2*3"), "6");
 }
 
-}  // namespace
+}   // namespace

@@ -9,32 +9,28 @@ namespace {
 
 class CapLines : public LanguageTest, public ::testing::WithParamInterface<line_case> {};
 
-TEST_P(CapLines, AtTheCap) { EXPECT_EQ(run(GetParam().line), GetParam().output); }
+TEST_P(CapLines, AtTheCap) {
+    EXPECT_EQ(run(GetParam().line), GetParam().output);
+}
 
 // A ball that still holds 0 at the cap is 0; an error that it cannot exclude
 // is raised; a jump point inside it is taken as the point.
-INSTANTIATE_TEST_SUITE_P(Lines, CapLines, ::testing::Values(
-    line_case{"SQR(2)^2-2", "0"},
-    line_case{"SIN(PI)", "0"},
-    line_case{"COS(PI/2)", "0"},
-    line_case{"EXP(LOG(3))-3", "0"},
-    line_case{"TAN(PI/2)", "ERR11: tan()の評価"},
-    line_case{"COSEC(2*PI)", "ERR3001: 0除算"},
-    line_case{"COT(PI)", "ERR3001: 0除算"},
-    line_case{"1/(SQR(2)^2-2)", "ERR3001: 0除算"},
-    line_case{"LOG(SQR(2)^2-2)", "ERR3004: log()の実引数が0か負"},
-    line_case{"SQR(SQR(2)^2-2)", "0"},
-    line_case{"INT(SQR(2)^2)", "2"},
-    line_case{"COS(INT(SIN(PI)))", "1"},
-    line_case{"INT(-SQR(2)^2)", "-2"},
-    line_case{"SGN(SQR(2)^2-2)", "0"},
-    line_case{"MOD(SQR(2)^2, 2)", "0"},
-    line_case{"ARCSIN(SQR(0.5)^2*2)", "1.5707963267949"},
-    // Values a tiny way from the jump are decided before the cap.
-    line_case{"SQR(2)^2-2+1e-100", "1.0e-100"},
-    line_case{"INT(SQR(2)^2-1e-100)", "1"},
-    line_case{"SIN(3.14159265358979)", "3.23846264338328e-15"},
-    line_case{"SQR(-2+1e-30*0)", "ERR3005: sqr()の実引数が負"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CapLines,
+    ::testing::Values(
+        line_case{"SQR(2)^2-2", "0"}, line_case{"SIN(PI)", "0"}, line_case{"COS(PI/2)", "0"},
+        line_case{"EXP(LOG(3))-3", "0"}, line_case{"TAN(PI/2)", "ERR11: tan()の評価"},
+        line_case{"COSEC(2*PI)", "ERR3001: 0除算"}, line_case{"COT(PI)", "ERR3001: 0除算"},
+        line_case{"1/(SQR(2)^2-2)", "ERR3001: 0除算"},
+        line_case{"LOG(SQR(2)^2-2)", "ERR3004: log()の実引数が0か負"},
+        line_case{"SQR(SQR(2)^2-2)", "0"}, line_case{"INT(SQR(2)^2)", "2"},
+        line_case{"COS(INT(SIN(PI)))", "1"}, line_case{"INT(-SQR(2)^2)", "-2"},
+        line_case{"SGN(SQR(2)^2-2)", "0"}, line_case{"MOD(SQR(2)^2, 2)", "0"},
+        line_case{"ARCSIN(SQR(0.5)^2*2)", "1.5707963267949"},
+        // Values a tiny way from the jump are decided before the cap.
+        line_case{"SQR(2)^2-2+1e-100", "1.0e-100"}, line_case{"INT(SQR(2)^2-1e-100)", "1"},
+        line_case{"SIN(3.14159265358979)", "3.23846264338328e-15"},
+        line_case{"SQR(-2+1e-30*0)", "ERR3005: sqr()の実引数が負"}));
 
 // The cap grows with the size of the line's values (true values from mpmath
 // at 2000 digits): a value of 10^240 or 10^304 reduced by MOD or SIN, a tiny
@@ -46,7 +42,8 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
         const char* line;
         const char* output;
     } cases[] = {
-        {39, "MOD(((906432851641.3170225667754e-24)^-4)^5, 97)", "36.6671306113273489656893571823225000871"},
+        {39, "MOD(((906432851641.3170225667754e-24)^-4)^5, 97)",
+         "36.6671306113273489656893571823225000871"},
         {15, "MOD(EXP(800), 7)", "1.3068260021427"},
         {15, "SIN(EXP(700)+0)", "-0.510431874791482"},
         {15, "MOD(1, 1e-250*SQR(2))", "6.75451677500193e-252"},
@@ -108,4 +105,4 @@ TEST_F(LanguageTest, PiMultiplesAtFewSpareDigits) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -7,14 +7,11 @@ TEST(FullWidth, FoldsToAscii) {
         const char* text;
         const char* folded;
     } cases[] = {
-        {"１＋２", "1+2"},
-        {"ｘ＝ＳＱＲ（２）　＃ｎｏｔｅ", "x=SQR(2) #note"},
-        {"3×4÷2", "3*4/2"},
-        {"！～", "!~"},                          // U+FF01 and U+FF5E, the ends of the range
-        {"｟｠￥", "｟｠￥"},                      // U+FF5F, U+FF60, U+FFE5: not ASCII forms
-        {"1+2　", "1+2 "},
-        {"あ1", "あ1"},
-        {"\xEF\xBC", "\xEF\xBC"},                // a cut sequence passes unchanged
+        {"１＋２", "1+2"},        {"ｘ＝ＳＱＲ（２）　＃ｎｏｔｅ", "x=SQR(2) #note"},
+        {"3×4÷2", "3*4/2"},       {"！～", "!~"},   // U+FF01 and U+FF5E, the ends of the range
+        {"｟｠￥", "｟｠￥"},                       // U+FF5F, U+FF60, U+FFE5: not ASCII forms
+        {"1+2　", "1+2 "},        {"あ1", "あ1"},
+        {"\xEF\xBC", "\xEF\xBC"},   // a cut sequence passes unchanged
         {"\xC3", "\xC3"},
     };
     for (const auto& c : cases) EXPECT_EQ(fold_full_width(c.text), c.folded) << c.text;
@@ -39,4 +36,4 @@ TEST_F(LanguageTest, LengthIsMeasuredBeforeFolding) {
     EXPECT_EQ(run(line + "０"), "ERR2: 行が長すぎる(7998バイトまで)");
 }
 
-}  // namespace
+}   // namespace

@@ -6,51 +6,42 @@ namespace {
 
 class GrammarLines : public LanguageTest, public ::testing::WithParamInterface<line_case> {};
 
-TEST_P(GrammarLines, EvaluateAsWritten) { EXPECT_EQ(run(GetParam().line), GetParam().output); }
+TEST_P(GrammarLines, EvaluateAsWritten) {
+    EXPECT_EQ(run(GetParam().line), GetParam().output);
+}
 
 // Priorities, associativity and the single sign after an operator.
-INSTANTIATE_TEST_SUITE_P(Operators, GrammarLines, ::testing::Values(
-    line_case{"2+3*4", "14"},
-    line_case{"(2+3)*4", "20"},
-    line_case{"1-2-3", "-4"},
-    line_case{"8/4/2", "1"},
-    line_case{"2^3^2", "512"},
-    line_case{"-2^2", "-4"},
-    line_case{"-2+3", "1"},
-    line_case{"2^-1", "0.5"},
-    line_case{"2*-3", "-6"},
-    line_case{"2*-3^2", "-18"},
-    line_case{"1--2", "3"},
-    line_case{"1+-2", "-1"},
-    line_case{"1-+2", "-1"},
-    line_case{"+ 5", "5"},
-    line_case{"6/-2", "-3"},
-    line_case{"--3", "ERR1: 構文エラー: 2文字目"},
-    line_case{"2*--3", "ERR1: 構文エラー: 4文字目"},
-    line_case{"7/-0", "ERR3001: 0除算"},
-    line_case{"( 1", "ERR1: 構文エラー: 行末"},
-    line_case{"2PI", "ERR1: 構文エラー: 2文字目"},
-    line_case{"(1)(2)", "ERR1: 構文エラー: 4文字目"},
-    line_case{"1;2", "ERR1: 構文エラー: 2文字目"},
-    line_case{"1 2", "ERR1: 構文エラー: 3文字目"}));
+INSTANTIATE_TEST_SUITE_P(
+    Operators, GrammarLines,
+    ::testing::Values(line_case{"2+3*4", "14"}, line_case{"(2+3)*4", "20"},
+                      line_case{"1-2-3", "-4"}, line_case{"8/4/2", "1"}, line_case{"2^3^2", "512"},
+                      line_case{"-2^2", "-4"}, line_case{"-2+3", "1"}, line_case{"2^-1", "0.5"},
+                      line_case{"2*-3", "-6"}, line_case{"2*-3^2", "-18"}, line_case{"1--2", "3"},
+                      line_case{"1+-2", "-1"}, line_case{"1-+2", "-1"}, line_case{"+ 5", "5"},
+                      line_case{"6/-2", "-3"}, line_case{"--3", "ERR1: 構文エラー: 2文字目"},
+                      line_case{"2*--3", "ERR1: 構文エラー: 4文字目"},
+                      line_case{"7/-0", "ERR3001: 0除算"},
+                      line_case{"( 1", "ERR1: 構文エラー: 行末"},
+                      line_case{"2PI", "ERR1: 構文エラー: 2文字目"},
+                      line_case{"(1)(2)", "ERR1: 構文エラー: 4文字目"},
+                      line_case{"1;2", "ERR1: 構文エラー: 2文字目"},
+                      line_case{"1 2", "ERR1: 構文エラー: 3文字目"}));
 
 // Calls: argument counts are checked after the arguments are evaluated.
-INSTANTIATE_TEST_SUITE_P(Calls, GrammarLines, ::testing::Values(
-    line_case{"abs(-3)", "3"},
-    line_case{"MAX(1,000)", "1"},
-    line_case{"ABS", "ERR3: 引数の数が違う"},
-    line_case{"ABS()", "ERR1: 構文エラー: 5文字目"},
-    line_case{"MAX(1)", "ERR3: 引数の数が違う"},
-    line_case{"SIN(1, 2)", "ERR3: 引数の数が違う"},
-    line_case{"SIN(1, 1/0)", "ERR3001: 0除算"},
-    line_case{"EXP(-1e50)", "ERR1002: アンダーフロー"},
-    line_case{"ANGLE(1, 2, 3)", "ERR1: 構文エラー: 11文字目"},
-    line_case{"PI(2)", "ERR3: 引数の数が違う"},
-    line_case{"PI = 1", "ERR4: 関数には代入できない"},
-    line_case{"PI = 1/0", "ERR3001: 0除算"},
-    line_case{"Sin = 1", "ERR4: 関数には代入できない"},
-    line_case{"q", "ERR3101: 初期化されていない変数: q"},
-    line_case{"1 + q", "ERR3101: 初期化されていない変数: q"}));
+INSTANTIATE_TEST_SUITE_P(
+    Calls, GrammarLines,
+    ::testing::Values(
+        line_case{"abs(-3)", "3"}, line_case{"MAX(1,000)", "1"},
+        line_case{"ABS", "ERR3: 引数の数が違う"}, line_case{"ABS()", "ERR1: 構文エラー: 5文字目"},
+        line_case{"MAX(1)", "ERR3: 引数の数が違う"}, line_case{"SIN(1, 2)", "ERR3: 引数の数が違う"},
+        line_case{"SIN(1, 1/0)", "ERR3001: 0除算"},
+        line_case{"EXP(-1e50)", "ERR1002: アンダーフロー"},
+        line_case{"ANGLE(1, 2, 3)", "ERR1: 構文エラー: 11文字目"},
+        line_case{"PI(2)", "ERR3: 引数の数が違う"},
+        line_case{"PI = 1", "ERR4: 関数には代入できない"}, line_case{"PI = 1/0", "ERR3001: 0除算"},
+        line_case{"Sin = 1", "ERR4: 関数には代入できない"},
+        line_case{"q", "ERR3101: 初期化されていない変数: q"},
+        line_case{"1 + q", "ERR3101: 初期化されていない変数: q"}));
 
 TEST_F(LanguageTest, AssignmentIsCaseBlindAndKeepsTheFirstSpelling) {
     EXPECT_EQ(run("x = 2"), "");
@@ -93,4 +84,4 @@ TEST_F(LanguageTest, ErrorsInsideADeepStackLeaveNoGarbage) {
     EXPECT_EQ(run("2+2"), "4");
 }
 
-}  // namespace
+}   // namespace

@@ -54,4 +54,4 @@ TEST_F(LanguageTest, AClearedRequestStopsNothing) {
     EXPECT_EQ(run("SQR(2)*SQR(2)"), "2");
 }
 
-}  // namespace
+}   // namespace

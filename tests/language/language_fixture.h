@@ -30,4 +30,6 @@ struct line_case {
     const char* output;
 };
 
-inline void PrintTo(const line_case& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+inline void PrintTo(const line_case& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}

@@ -38,8 +38,9 @@ TEST_F(LanguageTest, LinesPrintTheirTrueValueRoundedOnce) {
     ASSERT_GT(vectors.size(), 50u);
     for (const line_vector& v : vectors) {
         calc.set_precision(v.precision);
-        EXPECT_EQ(run(v.line), v.expected) << v.line << " at " << v.precision << " digits (" << v.kind << ")";
+        EXPECT_EQ(run(v.line), v.expected)
+            << v.line << " at " << v.precision << " digits (" << v.kind << ")";
     }
 }
 
-}  // namespace
+}   // namespace

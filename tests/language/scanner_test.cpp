@@ -2,8 +2,8 @@
 #include <string>
 
 #include "grammar.h"
-#include "tests/language/language_fixture.h"
 #include "language/scanner.h"
+#include "tests/language/language_fixture.h"
 
 namespace {
 
@@ -21,10 +21,19 @@ std::string tokens(const std::string& line) {
             break;
         }
         switch (code) {
-        case NUMBER: out += std::string("n ") + lexer.YYText(); break;
-        case UNDEF: case VAR: case FUNC: out += std::string("name ") + lexer.YYText(); break;
-        case EOL: out += "EOL"; break;
-        default: out += static_cast<char>(code);
+        case NUMBER:
+            out += std::string("n ") + lexer.YYText();
+            break;
+        case UNDEF:
+        case VAR:
+        case FUNC:
+            out += std::string("name ") + lexer.YYText();
+            break;
+        case EOL:
+            out += "EOL";
+            break;
+        default:
+            out += static_cast<char>(code);
         }
     }
     release_temporaries();
@@ -33,25 +42,28 @@ std::string tokens(const std::string& line) {
 
 class ScannerLines : public LanguageTest, public ::testing::WithParamInterface<line_case> {};
 
-TEST_P(ScannerLines, CutIntoTokens) { EXPECT_EQ(tokens(GetParam().line), GetParam().output); }
+TEST_P(ScannerLines, CutIntoTokens) {
+    EXPECT_EQ(tokens(GetParam().line), GetParam().output);
+}
 
-INSTANTIATE_TEST_SUITE_P(Lines, ScannerLines, ::testing::Values(
-    line_case{"a=1'000.5e+3*(b-2)",
-              "name a | = | n 1'000.5e+3 | * | ( | name b | - | n 2 | ) | EOL | end"},
-    line_case{"1. .5", "n 1. | n .5 | EOL | end"},
-    line_case{".", ". | EOL | end"},
-    line_case{"1e5 1E-5 1E+05", "n 1e5 | n 1E-5 | n 1E+05 | EOL | end"},
-    line_case{"1e 1e+", "n 1 | name e | n 1 | name e | + | EOL | end"},
-    line_case{"12''", "n 12 | ' | ' | EOL | end"},
-    line_case{"1''2'3.4'5", "n 1''2'3.4 | ' | n 5 | EOL | end"},
-    line_case{"1'.5", "n 1 | ' | n .5 | EOL | end"},
-    line_case{"1..2 1.2.3", "n 1. | n .2 | n 1.2 | n .3 | EOL | end"},
-    line_case{"2x 0x1F", "n 2 | name x | n 0 | name x1F | EOL | end"},
-    line_case{"1,000", "n 1 | , | n 000 | EOL | end"},
-    line_case{"_x x_1", "_ | name x | name x_1 | EOL | end"},
-    line_case{"ab#c \x80 (", "name ab | EOL | end"},
-    line_case{"\t1\r +\t2 ", "n 1 | + | n 2 | EOL | end"},
-    line_case{"  # only a comment", "EOL | end"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScannerLines,
+    ::testing::Values(
+        line_case{"a=1'000.5e+3*(b-2)",
+                  "name a | = | n 1'000.5e+3 | * | ( | name b | - | n 2 | ) | EOL | end"},
+        line_case{"1. .5", "n 1. | n .5 | EOL | end"}, line_case{".", ". | EOL | end"},
+        line_case{"1e5 1E-5 1E+05", "n 1e5 | n 1E-5 | n 1E+05 | EOL | end"},
+        line_case{"1e 1e+", "n 1 | name e | n 1 | name e | + | EOL | end"},
+        line_case{"12''", "n 12 | ' | ' | EOL | end"},
+        line_case{"1''2'3.4'5", "n 1''2'3.4 | ' | n 5 | EOL | end"},
+        line_case{"1'.5", "n 1 | ' | n .5 | EOL | end"},
+        line_case{"1..2 1.2.3", "n 1. | n .2 | n 1.2 | n .3 | EOL | end"},
+        line_case{"2x 0x1F", "n 2 | name x | n 0 | name x1F | EOL | end"},
+        line_case{"1,000", "n 1 | , | n 000 | EOL | end"},
+        line_case{"_x x_1", "_ | name x | name x_1 | EOL | end"},
+        line_case{"ab#c \x80 (", "name ab | EOL | end"},
+        line_case{"\t1\r +\t2 ", "n 1 | + | n 2 | EOL | end"},
+        line_case{"  # only a comment", "EOL | end"}));
 
 // A byte from 0x80 up outside a comment, or a NUL, ends the token stream.
 TEST_F(LanguageTest, HighBytesAndNulEndTheInput) {
@@ -78,4 +90,4 @@ TEST_F(LanguageTest, NamesComeBackByKind) {
     release_temporaries();
 }
 
-}  // namespace
+}   // namespace

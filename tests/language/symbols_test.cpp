@@ -41,7 +41,7 @@ TEST_F(LanguageTest, AFailedLineLeavesTheTableAlone) {
     EXPECT_EQ(run("x"), "1");
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -86,4 +86,4 @@ INSTANTIATE_TEST_SUITE_P(
                       failing_assignment{"x = 10^10^10^10", 1001},
                       failing_assignment{"x = 3" + std::string(MAX_LINE_BYTES, ' '), 2}));
 
-}  // namespace
+}   // namespace

@@ -34,10 +34,17 @@ TEST_F(LanguageTest, RestoringReplacesTheVariablesOrRefusesAll) {
     EXPECT_EQ(run("a + b_2"), "2");
 
     const std::vector<std::vector<variable_record>> refused = {
-        {{"c", one}, {"", one}},           {{"2x", one}},      {{"x y", one}},
-        {{"_x", one}},                     {{"sin", one}},     {{"PI", one}},
-        {{"c", one}, {"C", one}},          {{"c", "1"}},       {{"c", ""}},
-        {{"\xE5\xA4\x89", one}},           {{"c\n", one}},
+        {{"c", one}, {"", one}},
+        {{"2x", one}},
+        {{"x y", one}},
+        {{"_x", one}},
+        {{"sin", one}},
+        {{"PI", one}},
+        {{"c", one}, {"C", one}},
+        {{"c", "1"}},
+        {{"c", ""}},
+        {{"\xE5\xA4\x89", one}},
+        {{"c\n", one}},
     };
     for (const auto& records : refused) {
         EXPECT_FALSE(calc.restore_variables(records)) << records.front().name;
@@ -48,4 +55,4 @@ TEST_F(LanguageTest, RestoringReplacesTheVariablesOrRefusesAll) {
     EXPECT_TRUE(calc.variables().empty());
 }
 
-}  // namespace
+}   // namespace

@@ -32,8 +32,7 @@ TEST_F(exact_text_test, writes_every_limb_and_reads_it_back_unrounded) {
     };
     for (const row& r : rows) {
         const std::string text = lf_to_exact_text(r.value);
-        if (r.text)
-            EXPECT_EQ(text, r.text);
+        if (r.text) EXPECT_EQ(text, r.text);
         lfloat back("42");   // replaced entirely, its own limbs dropped
         ASSERT_TRUE(lf_from_exact_text(back, text)) << text;
         EXPECT_EQ(layout_of(back), layout_of(r.value)) << text;
@@ -42,18 +41,39 @@ TEST_F(exact_text_test, writes_every_limb_and_reads_it_back_unrounded) {
 }
 
 TEST_F(exact_text_test, refuses_anything_else_and_leaves_the_value_alone) {
-    for (const char* text : {"", "-", "-0", "0.0", "1", "0.", "0.e0", "0.5e0", "0.12345678e0",
-                             "0.1234567890e0", "0.000000000e0", "0.000000000100000000e0",
-                             "0.100000000000000000e0", "0.100000000e1", "0.100000000e+9",
-                             "0.100000000e09", "0.100000000e-0", "0.100000000e", "0.100000000",
-                             "0.10000000ae0", "0.100000000e9 ", " 0.100000000e9",
-                             "--0.100000000e9", "+0.100000000e9", "1.100000000e0",
-                             "0.100000000e19327352832", "0.100000000e-19327352841",
-                             "0.100000000e99999999999999999999", "0.1'00000000e0"}) {
+    for (const char* text : {"",
+                             "-",
+                             "-0",
+                             "0.0",
+                             "1",
+                             "0.",
+                             "0.e0",
+                             "0.5e0",
+                             "0.12345678e0",
+                             "0.1234567890e0",
+                             "0.000000000e0",
+                             "0.000000000100000000e0",
+                             "0.100000000000000000e0",
+                             "0.100000000e1",
+                             "0.100000000e+9",
+                             "0.100000000e09",
+                             "0.100000000e-0",
+                             "0.100000000e",
+                             "0.100000000",
+                             "0.10000000ae0",
+                             "0.100000000e9 ",
+                             " 0.100000000e9",
+                             "--0.100000000e9",
+                             "+0.100000000e9",
+                             "1.100000000e0",
+                             "0.100000000e19327352832",
+                             "0.100000000e-19327352841",
+                             "0.100000000e99999999999999999999",
+                             "0.1'00000000e0"}) {
         lfloat x("2.5");
         EXPECT_FALSE(lf_from_exact_text(x, text)) << '"' << text << '"';
         EXPECT_EQ(layout_of(x), layout_of(lfloat("2.5"))) << text;
     }
 }
 
-}  // namespace
+}   // namespace

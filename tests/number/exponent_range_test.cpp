@@ -18,7 +18,8 @@ TEST_F(exponent_range_test, normalize_at_the_limits) {
     std::vector<std::int32_t> carry{999999999, 999999999, 999999999, 500000000};
     EXPECT_TRUE(raises([&] { x.lf_normalize(1, INT_MAX, carry.data(), 4); }, expected_overflow));
     std::vector<std::int32_t> leading_zero{0, 7};
-    EXPECT_TRUE(raises([&] { x.lf_normalize(1, INT_MIN, leading_zero.data(), 2); }, expected_underflow));
+    EXPECT_TRUE(
+        raises([&] { x.lf_normalize(1, INT_MIN, leading_zero.data(), 2); }, expected_underflow));
 }
 
 TEST_F(exponent_range_test, arithmetic_that_leaves_the_range_raises_overflow_or_underflow) {
@@ -79,16 +80,18 @@ TEST_F(exponent_range_test, results_that_fit_are_computed) {
     EXPECT_EQ(lf_compare(&tiny, &huge), -1);
 }
 
-TEST_F(exponent_range_test, output_whose_digit_position_leaves_the_range_raises_overflow_or_underflow) {
+TEST_F(exponent_range_test,
+       output_whose_digit_position_leaves_the_range_raises_overflow_or_underflow) {
     for (const lfloat& x : {from_limbs(1, INT_MAX, {5}), from_limbs(1, 300000000, {5}),
                             // rounding up to the next power of ten takes it above
                             from_limbs(1, 238609295, {999999999, 999999999})}) {
         EXPECT_TRUE(raises([&] { (void)text_of(x); }, expected_overflow)) << x.exp();
         EXPECT_TRUE(raises([&] { (void)x.lf_to_double(); }, expected_overflow)) << x.exp();
     }
-    for (const lfloat& x : {from_limbs(-1, INT_MIN, {5}), from_limbs(1, -300000000, {5}),
-                            // leading zeros in the first limb take the digit below the range
-                            from_limbs(1, -238609294, {1234567}), from_limbs(-1, -238609294, {999})}) {
+    for (const lfloat& x :
+         {from_limbs(-1, INT_MIN, {5}), from_limbs(1, -300000000, {5}),
+          // leading zeros in the first limb take the digit below the range
+          from_limbs(1, -238609294, {1234567}), from_limbs(-1, -238609294, {999})}) {
         EXPECT_TRUE(raises([&] { (void)text_of(x); }, expected_underflow)) << x.exp();
         EXPECT_TRUE(raises([&] { (void)x.lf_to_double(); }, expected_underflow)) << x.exp();
     }
@@ -100,9 +103,9 @@ TEST_F(exponent_range_test, printed_texts_read_back_at_the_ends_of_the_range) {
         lfloat("1e2147483646"),
         lfloat("-9.99999999999999e2147483646"),
         lfloat("1e-2147483648"),
-        from_limbs(1, -238609293, {1234567}),      // two leading zeros in the first limb
+        from_limbs(1, -238609293, {1234567}),   // two leading zeros in the first limb
         from_limbs(-1, -238609293, {999}),
-        from_limbs(1, 238609294, {999999999, 999999999}),  // rounds up to the next power of ten
+        from_limbs(1, 238609294, {999999999, 999999999}),   // rounds up to the next power of ten
     };
     for (const lfloat& x : values) {
         std::string text;
@@ -116,4 +119,4 @@ TEST_F(exponent_range_test, printed_texts_read_back_at_the_ends_of_the_range) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -26,9 +26,12 @@ public:
         const int exp = static_cast<int>(random() % 9) - 4;
         const int s = style(random);
         for (int k = 0; k < length; ++k) {
-            if (s == 0) limbs[k] = LF_BASE - 1;
-            else if (s == 1) limbs[k] = random() % 4 == 0 ? 0 : LF_BASE - 1;
-            else limbs[k] = limb(random);
+            if (s == 0)
+                limbs[k] = LF_BASE - 1;
+            else if (s == 1)
+                limbs[k] = random() % 4 == 0 ? 0 : LF_BASE - 1;
+            else
+                limbs[k] = limb(random);
         }
         limbs[0] = std::max(limbs[0], 1);
         limbs[length - 1] = std::max(limbs[length - 1], 1);
@@ -54,8 +57,9 @@ TEST(fast_arithmetic, products_squares_and_quotients_match_the_reference) {
             for (int lb : lengths) {
                 const lfloat a = source.make(source.length(la));
                 const lfloat b = source.make(source.length(lb));
-                const std::string what = std::to_string(digits) + " digits, " + std::to_string(a.length()) +
-                                         " x " + std::to_string(b.length()) + " limbs";
+                const std::string what = std::to_string(digits) + " digits, " +
+                                         std::to_string(a.length()) + " x " +
+                                         std::to_string(b.length()) + " limbs";
                 EXPECT_EQ(layout_of(a * b), layout_of(reference_mul(a, b))) << what;
                 EXPECT_EQ(layout_of(a * a), layout_of(reference_mul(a, a))) << what;
                 EXPECT_EQ(layout_of(a / b), layout_of(reference_div(a, b))) << what;
@@ -65,4 +69,4 @@ TEST(fast_arithmetic, products_squares_and_quotients_match_the_reference) {
     lf_set_precision(15);
 }
 
-}  // namespace
+}   // namespace

@@ -35,7 +35,8 @@ TEST(limb_kernels, mul_1_adds_a_multiple_and_returns_the_top_limb) {
 
 TEST(limb_kernels, submul_1_subtracts_a_multiple_and_returns_the_borrow) {
     limbs p{5, 0, 7};
-    EXPECT_EQ(lf_submul_1(p.data(), limbs{999999999, 1, 999999999}.data(), 3, 999999999), 999999998);
+    EXPECT_EQ(lf_submul_1(p.data(), limbs{999999999, 1, 999999999}.data(), 3, 999999999),
+              999999998);
     EXPECT_EQ(p, (limbs{2, 3, 6}));
 
     limbs q{999999999, 999999999, 999999999};
@@ -58,20 +59,45 @@ TEST(limb_kernels, div_step_returns_the_quotient_limb_and_leaves_the_remainder) 
     const row rows[] = {
         {"one-limb divisor", {0, 7}, {3}, 2, {0, 1}},
         {"one-limb divisor, largest quotient", {2, 999999999}, {3}, 999999999, {0, 2}},
-        {"one-limb divisor 999999999", {999999998, 123456789}, {999999999}, 999999999, {0, 123456788}},
-        {"top limbs equal: estimate 999999999", {999999999, 0, 5}, {999999999, 1}, 999999999,
+        {"one-limb divisor 999999999",
+         {999999998, 123456789},
+         {999999999},
+         999999999,
+         {0, 123456788}},
+        {"top limbs equal: estimate 999999999",
+         {999999999, 0, 5},
+         {999999999, 1},
+         999999999,
          {0, 999999998, 6}},
-        {"smallest normalised divisor", {500000000, 0, 0}, {500000000, 1}, 999999999, {0, 499999999, 1}},
-        {"estimate corrected by the second limb", {123456789, 987654321, 555555555},
-         {999999999, 999999999}, 123456789, {0, 987654321, 679012344}},
-        {"estimate two too large: the second limb corrects it", {499999999, 750133079, 581716748},
-         {500000000, 999999998}, 999999997, {0, 250133084, 581716742}},
-        {"estimate one too large: added back", {499999999, 1, 999999998, 999999999},
-         {500000000, 2, 500000000}, 999999997, {0, 499999999, 500000006, 499999999}},
-        {"added back, other divisor", {499999999, 999999999, 999999998, 2}, {500000001, 2, 500000001},
-         999999997, {0, 500000000, 500000004, 500000005}},
-        {"added back, four-limb divisor", {500000000, 999999999, 1, 649309200, 479785865},
-         {999999999, 999999998, 643734623, 500000001}, 500000000,
+        {"smallest normalised divisor",
+         {500000000, 0, 0},
+         {500000000, 1},
+         999999999,
+         {0, 499999999, 1}},
+        {"estimate corrected by the second limb",
+         {123456789, 987654321, 555555555},
+         {999999999, 999999999},
+         123456789,
+         {0, 987654321, 679012344}},
+        {"estimate two too large: the second limb corrects it",
+         {499999999, 750133079, 581716748},
+         {500000000, 999999998},
+         999999997,
+         {0, 250133084, 581716742}},
+        {"estimate one too large: added back",
+         {499999999, 1, 999999998, 999999999},
+         {500000000, 2, 500000000},
+         999999997,
+         {0, 499999999, 500000006, 499999999}},
+        {"added back, other divisor",
+         {499999999, 999999999, 999999998, 2},
+         {500000001, 2, 500000001},
+         999999997,
+         {0, 500000000, 500000004, 500000005}},
+        {"added back, four-limb divisor",
+         {500000000, 999999999, 1, 649309200, 479785865},
+         {999999999, 999999998, 643734623, 500000001},
+         500000000,
          {0, 999999999, 678132689, 899309199, 979785865}},
     };
     for (const row& r : rows) {
@@ -82,4 +108,4 @@ TEST(limb_kernels, div_step_returns_the_quotient_limb_and_leaves_the_remainder) 
     }
 }
 
-}  // namespace
+}   // namespace

@@ -27,8 +27,7 @@ TEST_F(lfloat_test, a_raised_precision_is_restored_on_every_way_out) {
         EXPECT_EQ(lf_prec_limbs, 7);
         EXPECT_EQ(lf_prec_digits, 47);
         lf_raise(lf_errors::overflow);
-    } catch (const lf_exception&) {
-    }
+    } catch (const lf_exception&) {}
     EXPECT_EQ(lf_prec_limbs, 4);
     EXPECT_EQ(lf_prec_digits, 20);
 }
@@ -59,20 +58,29 @@ TEST_F(lfloat_test, normalize_rounds_half_up_on_the_first_dropped_limb_alone) {
         layout expected;
     };
     const row rows[] = {
-        {"leading zero skipped, carry runs out of the top", 1, 5,
-         {0, 999999999, 999999999, 999999999, 500000000}, {1, 5, {1}}},
-        {"only the first dropped limb decides", 1, 0,
-         {1, 2, 3, 499999999, 999999999}, {3, 0, {1, 2, 3}}},
-        {"carry through two limbs, trailing zeros dropped", 1, 0,
-         {1, 999999999, 999999999, 600000000}, {1, 0, {2}}},
-        {"exactly one half rounds away from zero", -1, 2,
-         {1, 2, 3, 500000000}, {-3, 2, {1, 2, 4}}},
-        {"leading and trailing zero limbs go", 1, 2,
-         {0, 0, 7, 0, 0}, {1, 0, {7}}},
-        {"zeros after the kept limbs leave one limb", 1, 1,
-         {5, 0, 0, 0, 999999999}, {1, 1, {5}}},
-        {"short buffers are kept as they are", -1, -4,
-         {999999999, 999999999, 999999999}, {-3, -4, {999999999, 999999999, 999999999}}},
+        {"leading zero skipped, carry runs out of the top",
+         1,
+         5,
+         {0, 999999999, 999999999, 999999999, 500000000},
+         {1, 5, {1}}},
+        {"only the first dropped limb decides",
+         1,
+         0,
+         {1, 2, 3, 499999999, 999999999},
+         {3, 0, {1, 2, 3}}},
+        {"carry through two limbs, trailing zeros dropped",
+         1,
+         0,
+         {1, 999999999, 999999999, 600000000},
+         {1, 0, {2}}},
+        {"exactly one half rounds away from zero", -1, 2, {1, 2, 3, 500000000}, {-3, 2, {1, 2, 4}}},
+        {"leading and trailing zero limbs go", 1, 2, {0, 0, 7, 0, 0}, {1, 0, {7}}},
+        {"zeros after the kept limbs leave one limb", 1, 1, {5, 0, 0, 0, 999999999}, {1, 1, {5}}},
+        {"short buffers are kept as they are",
+         -1,
+         -4,
+         {999999999, 999999999, 999999999},
+         {-3, -4, {999999999, 999999999, 999999999}}},
     };
     for (const row& r : rows)
         EXPECT_EQ(layout_of(from_limbs(r.sign, r.exponent, r.buffer)), r.expected) << r.what;
@@ -85,8 +93,8 @@ TEST_F(lfloat_test, set_precision_derives_limbs_and_clamps_to_the_user_range) {
         int limbs;
     };
     const row rows[] = {
-        {6, 6, 2},       {15, 15, 3},     {100, 100, 13},  {2000, 2000, 224},
-        {5, 6, 2},       {0, 6, 2},       {-7, 6, 2},      {INT_MIN, 6, 2},
+        {6, 6, 2},         {15, 15, 3},        {100, 100, 13},       {2000, 2000, 224},
+        {5, 6, 2},         {0, 6, 2},          {-7, 6, 2},           {INT_MIN, 6, 2},
         {2001, 2000, 224}, {20000, 2000, 224}, {INT_MAX, 2000, 224},
     };
     for (const row& r : rows) {
@@ -147,7 +155,7 @@ TEST_F(lfloat_test, moved_from_values_stay_usable) {
 }
 
 TEST_F(lfloat_test, a_large_enough_array_is_reused) {
-    lfloat x("1.000000002000000003");  // three limbs
+    lfloat x("1.000000002000000003");   // three limbs
     const std::int32_t* array = x.limbs();
 
     const lfloat shorter("4.5");
@@ -193,7 +201,8 @@ layout fraction_layout(const std::string& text) {
     digits.append((9 - digits.size() % 9) % 9, '0');
     layout l;
     l.exp = exp;
-    for (std::size_t i = 0; i < digits.size(); i += 9) l.limbs.push_back(std::stoi(digits.substr(i, 9)));
+    for (std::size_t i = 0; i < digits.size(); i += 9)
+        l.limbs.push_back(std::stoi(digits.substr(i, 9)));
     while (l.limbs.back() == 0) l.limbs.pop_back();
     l.size = static_cast<int>(l.limbs.size());
     return l;
@@ -236,4 +245,4 @@ TEST(lf_exception_test, carries_its_error_and_a_copy_of_its_detail) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/raises.h"
 #include "number/lfloat.h"
+#include "tests/raises.h"
 
 // size, exp and the limbs in use, compared at once so that a failure shows
 // the whole value.
@@ -30,7 +30,8 @@ inline std::ostream& operator<<(std::ostream& out, const layout& l) {
 }
 
 inline layout layout_of(const lfloat& x) {
-    return {x.sign() * x.length(), x.exp(), std::vector<std::int32_t>(x.limbs(), x.limbs() + x.length())};
+    return {x.sign() * x.length(), x.exp(),
+            std::vector<std::int32_t>(x.limbs(), x.limbs() + x.length())};
 }
 
 inline const layout zero_layout{0, 0, {}};
@@ -69,7 +70,6 @@ inline std::string text_of(const lfloat& x) {
 inline const lf_error expected_overflow{1001, "オーバーフロー", "overflow"};
 inline const lf_error expected_underflow{1002, "アンダーフロー", "underflow"};
 inline const lf_error expected_division_by_zero{3001, "0除算", "division by zero"};
-
 
 // The precision is a process-wide global shared by every test; each test
 // starts from the default 15 digits (3 limbs).

@@ -59,9 +59,10 @@ TEST_F(number_text_test, reading) {
         {"0.001234", {1, 0, {1234000}}},
         {"123456789.123456789", {2, 1, {123456789, 123456789}}},
         {"1234567890", {2, 2, {1, 234567890}}},
-        {"1,234.5e1", {1, 1, {12345}}},    // separators in the integer part are not counted
-        {"2.5e", {2, 1, {2, 500000000}}},  // an exponent without digits is 0
-        {"1.2,5e3", {2, 1, {1, 250000000}}},  // after a separator in the fraction the exponent is ignored
+        {"1,234.5e1", {1, 1, {12345}}},     // separators in the integer part are not counted
+        {"2.5e", {2, 1, {2, 500000000}}},   // an exponent without digits is 0
+        {"1.2,5e3",
+         {2, 1, {1, 250000000}}},   // after a separator in the fraction the exponent is ignored
         {"12x", zero_layout},
         {"1.5 ", zero_layout},
         {"--5", zero_layout},
@@ -71,7 +72,7 @@ TEST_F(number_text_test, reading) {
         {"0.1e-2147483647", {1, -238609294, {10000000}}},
     };
     for (const row& r : rows) {
-        lfloat x("-987.654");  // reading starts from zero whatever x held
+        lfloat x("-987.654");   // reading starts from zero whatever x held
         EXPECT_EQ(lf_from_text(&x, r.text), &x);
         EXPECT_EQ(layout_of(x), r.expected) << '"' << r.text << '"';
     }
@@ -97,11 +98,10 @@ TEST_F(number_text_test, reading_rounds_once_to_the_working_precision) {
 
 TEST_F(number_text_test, exponents_out_of_range_raise_overflow) {
     const char* const texts[] = {
-        "1e2147483648",     // the exponent itself
-        "1e2147483647",     // one digit before the point
-        "12e2147483647",    // two digits before the point
-        "1e99999999999999999999",
-        "-5e+4294967296",
+        "1e2147483648",    // the exponent itself
+        "1e2147483647",    // one digit before the point
+        "12e2147483647",   // two digits before the point
+        "1e99999999999999999999", "-5e+4294967296",
     };
     for (const char* text : texts) {
         lfloat x("42");
@@ -109,7 +109,7 @@ TEST_F(number_text_test, exponents_out_of_range_raise_overflow) {
         EXPECT_EQ(layout_of(x), zero_layout) << text;
     }
     for (const char* text : {"1e-2147483649", "1e-99999999999999999999",
-                             "0.01e-2147483648"}) {  // the zero after the point moves it below
+                             "0.01e-2147483648"}) {   // the zero after the point moves it below
         lfloat x("42");
         EXPECT_TRUE(raises([&] { lf_from_text(&x, text); }, expected_underflow)) << text;
         EXPECT_EQ(layout_of(x), zero_layout) << text;
@@ -215,7 +215,7 @@ TEST_F(number_text_test, to_double_reads_the_display_text) {
         {15, "1234.5", 1234.5},
         {15, "1e14", 1e14},
         {15, "0", 0.0},
-        {15, "-1234567.891", -1234567.891},  // grouped digits on both sides of "'"
+        {15, "-1234567.891", -1234567.891},   // grouped digits on both sides of "'"
         {15, "1.5e20", 1.5e20},
         {15, "2.5e-7", 2.5e-7},
         {15, "0.333333333333333333333333333", 0.333333333333333},
@@ -228,4 +228,4 @@ TEST_F(number_text_test, to_double_reads_the_display_text) {
     }
 }
 
-}  // namespace
+}   // namespace

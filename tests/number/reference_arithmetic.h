@@ -13,10 +13,8 @@ constexpr std::int64_t BASE = LF_BASE;
 
 // p[0 .. n) -= q[0 .. n) * m for 0 <= m < BASE; returns the borrow out of
 // p[0].
-inline std::int32_t lf_submul_1(std::int32_t* p, const std::int32_t* q, int n, std::int32_t m)
-{
-    if (m == 0)
-        return 0;
+inline std::int32_t lf_submul_1(std::int32_t* p, const std::int32_t* q, int n, std::int32_t m) {
+    if (m == 0) return 0;
     std::int64_t c = 0;
     for (int j = n - 1; j >= 0; --j) {
         const std::int64_t x = std::int64_t{q[j]} * m + c;
@@ -31,8 +29,7 @@ inline std::int32_t lf_submul_1(std::int32_t* p, const std::int32_t* q, int n, s
 // One step of Knuth's Algorithm D (TAOCP vol. 2, 4.3.1): the quotient limb
 // of u[0 .. n] by the normalised divisor v[0 .. n), leaving the remainder in
 // u[0 .. n] (u[0] then 0).
-inline std::int32_t lf_div_step(std::int32_t* u, const std::int32_t* v, int n)
-{
+inline std::int32_t lf_div_step(std::int32_t* u, const std::int32_t* v, int n) {
     const std::int64_t t = u[0] * BASE + u[1];
     if (n == 1) {
         const std::int64_t q = t / v[0];
@@ -42,12 +39,9 @@ inline std::int32_t lf_div_step(std::int32_t* u, const std::int32_t* v, int n)
         return static_cast<std::int32_t>(q);
     }
     std::int64_t q = u[0] == v[0] ? BASE - 1 : t / v[0];
-    while (q * v[1] > (t - q * v[0]) * BASE + u[2])
-        --q;
-    if (q != 0)
-        u[0] -= lf_submul_1(u + 1, v, n, static_cast<std::int32_t>(q));
-    if (u[0] == 0)
-        return static_cast<std::int32_t>(q);
+    while (q * v[1] > (t - q * v[0]) * BASE + u[2]) --q;
+    if (q != 0) u[0] -= lf_submul_1(u + 1, v, n, static_cast<std::int32_t>(q));
+    if (u[0] == 0) return static_cast<std::int32_t>(q);
     // The estimate was one too large: add the divisor back.
     --q;
     u[0] += lf_add_n(u + 1, v, n);
@@ -80,7 +74,9 @@ inline lfloat reference_div(const lfloat& a, const lfloat& b) {
     const auto f = static_cast<std::int32_t>(LF_BASE / (b.limbs()[0] + std::int64_t{1}));
     window[0] = lf_mul_1(window.data() + 1, a.limbs(), std::min(a.length(), m + keep + 1), f);
     lf_mul_1(divisor.data(), b.limbs(), m, f);
-    for (int i = 0; i <= keep + 1; ++i) quotient[i] = lf_div_step(window.data() + i, divisor.data(), m);
-    r.lf_normalize(a.sign() * b.sign(), std::int64_t{a.exp()} - b.exp() + 1, quotient.data(), keep + 2);
+    for (int i = 0; i <= keep + 1; ++i)
+        quotient[i] = lf_div_step(window.data() + i, divisor.data(), m);
+    r.lf_normalize(a.sign() * b.sign(), std::int64_t{a.exp()} - b.exp() + 1, quotient.data(),
+                   keep + 2);
     return r;
 }

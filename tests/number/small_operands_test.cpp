@@ -36,7 +36,8 @@ const small_row small_rows[] = {
 TEST_F(small_operands_test, mul_small_is_the_product_with_lfloat_of_m) {
     for (const small_row& r : small_rows) {
         const lfloat x(r.x);
-        EXPECT_EQ(layout_of(lf_mul_small(x, r.m)), layout_of(x * integer(r.m))) << r.x << " * " << r.m;
+        EXPECT_EQ(layout_of(lf_mul_small(x, r.m)), layout_of(x * integer(r.m)))
+            << r.x << " * " << r.m;
     }
     EXPECT_EQ(layout_of(lf_mul_small(lfloat("5"), 0)), zero_layout);
     EXPECT_EQ(layout_of(lf_mul_small(lf_ln2, 10)), layout_of(lf_ln2 * integer(10)));
@@ -46,10 +47,13 @@ TEST_F(small_operands_test, div_small_is_the_quotient_by_lfloat_of_m) {
     for (const small_row& r : small_rows) {
         if (r.m == 0) continue;
         const lfloat x(r.x);
-        EXPECT_EQ(layout_of(lf_div_small(x, r.m)), layout_of(x / integer(r.m))) << r.x << " / " << r.m;
+        EXPECT_EQ(layout_of(lf_div_small(x, r.m)), layout_of(x / integer(r.m)))
+            << r.x << " / " << r.m;
     }
-    EXPECT_EQ(layout_of(lf_div_small(lfloat("1"), 3)), (layout{3, 0, {333333333, 333333333, 333333333}}));
-    EXPECT_EQ(layout_of(lf_div_small(lfloat("2"), 3)), (layout{3, 0, {666666666, 666666666, 666666667}}));
+    EXPECT_EQ(layout_of(lf_div_small(lfloat("1"), 3)),
+              (layout{3, 0, {333333333, 333333333, 333333333}}));
+    EXPECT_EQ(layout_of(lf_div_small(lfloat("2"), 3)),
+              (layout{3, 0, {666666666, 666666666, 666666667}}));
     for (std::uint32_t m : {3u, 7u, 999999999u})
         EXPECT_EQ(layout_of(lf_div_small(lf_ln10, m)), layout_of(lf_ln10 / integer(m))) << m;
     EXPECT_TRUE(raises([] { lf_div_small(lfloat("1"), 0); }, expected_division_by_zero));
@@ -71,11 +75,11 @@ TEST_F(small_operands_test, scaled_moves_the_exponent_and_checks_its_range) {
     EXPECT_EQ(layout_of(lf_scaled(from_limbs(1, INT_MAX - 1, {7}), 1)), (layout{1, INT_MAX, {7}}));
     EXPECT_EQ(layout_of(lf_scaled(from_limbs(1, INT_MIN + 1, {7}), -1)), (layout{1, INT_MIN, {7}}));
 
-    const lfloat one("1");  // exponent 1: INT_MAX - 1 and INT_MIN - 1 limbs still fit
+    const lfloat one("1");   // exponent 1: INT_MAX - 1 and INT_MIN - 1 limbs still fit
     for (std::int64_t limbs : {std::int64_t{INT_MAX}, std::int64_t{LLONG_MAX}})
         EXPECT_TRUE(raises([&] { lf_scaled(one, limbs); }, expected_overflow)) << limbs;
     for (std::int64_t limbs : {std::int64_t{INT_MIN} - 2, std::int64_t{LLONG_MIN}})
         EXPECT_TRUE(raises([&] { lf_scaled(one, limbs); }, expected_underflow)) << limbs;
 }
 
-}  // namespace
+}   // namespace

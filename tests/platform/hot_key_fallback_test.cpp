@@ -8,8 +8,7 @@
 
 #include <string>
 
-TEST(HotKeyWithoutX11, IsUnsupportedAndSaidOnce)
-{
+TEST(HotKeyWithoutX11, IsUnsupportedAndSaidOnce) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "tarvix";
@@ -21,7 +20,7 @@ TEST(HotKeyWithoutX11, IsUnsupportedAndSaidOnce)
     GlobalHotKey second;
     EXPECT_EQ(first.registerKey({HOTKEY_CTRL | HOTKEY_ALT, 'A'}), HotKeyResult::Unsupported);
     EXPECT_EQ(second.registerKey({HOTKEY_ALT, 'B'}), HotKeyResult::Unsupported);
-    EXPECT_EQ(first.registerKey({0, 'A'}), HotKeyResult::Invalid);  // invalid whatever the display
+    EXPECT_EQ(first.registerKey({0, 'A'}), HotKeyResult::Invalid);   // invalid whatever the display
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(first.isRegistered());
 

@@ -17,8 +17,7 @@
 
 namespace {
 
-TEST(HotKey, ValidCombinations)
-{
+TEST(HotKey, ValidCombinations) {
     struct Case {
         int modifiers;
         int key;
@@ -27,11 +26,11 @@ TEST(HotKey, ValidCombinations)
         {HOTKEY_CTRL | HOTKEY_ALT, 'A', true},
         {HOTKEY_WIN, 'Z', true},
         {15, 'Q', true},
-        {0, 'A', false},             // no modifier
-        {16, 'A', false},            // unknown modifier bit
-        {HOTKEY_ALT, 'a', false},    // letters are stored upper-case
-        {HOTKEY_ALT, '@', false},    // just below A
-        {HOTKEY_ALT, '[', false},    // just above Z
+        {0, 'A', false},            // no modifier
+        {16, 'A', false},           // unknown modifier bit
+        {HOTKEY_ALT, 'a', false},   // letters are stored upper-case
+        {HOTKEY_ALT, '@', false},   // just below A
+        {HOTKEY_ALT, '[', false},   // just above Z
         {HOTKEY_ALT, '1', false},
     };
     for (const Case& c : cases)
@@ -42,10 +41,8 @@ TEST(HotKey, ValidCombinations)
 // before the first test and taken down after the last, while Qt still can.
 class Display : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        if (!server_.start())
-            return;
+    void SetUp() override {
+        if (!server_.start()) return;
         qputenv("QT_QPA_PLATFORM", "xcb");
         app_ = std::make_unique<QGuiApplication>(argc_, argv_);
     }
@@ -60,20 +57,17 @@ private:
     char* argv_[2] = {name_, nullptr};
 };
 
-Display* const display =
-    static_cast<Display*>(::testing::AddGlobalTestEnvironment(new Display));
+Display* const display = static_cast<Display*>(::testing::AddGlobalTestEnvironment(new Display));
 
 // Another X client, as another program holding keys would be.
 class OtherClient {
 public:
-    OtherClient() : c_(xcb_connect(nullptr, nullptr))
-    {
+    OtherClient() : c_(xcb_connect(nullptr, nullptr)) {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
     }
     ~OtherClient() { xcb_disconnect(c_); }
 
-    xcb_keycode_t keycodeOf(xcb_keysym_t sym)
-    {
+    xcb_keycode_t keycodeOf(xcb_keysym_t sym) {
         const xcb_setup_t* setup = xcb_get_setup(c_);
         int count = setup->max_keycode - setup->min_keycode + 1;
         auto* reply = xcb_get_keyboard_mapping_reply(
@@ -83,16 +77,16 @@ public:
         int total = xcb_get_keyboard_mapping_keysyms_length(reply);
         for (int i = 0; i < total && !found; ++i)
             if (syms[i] == sym)
-                found = static_cast<xcb_keycode_t>(setup->min_keycode + i / reply->keysyms_per_keycode);
+                found =
+                    static_cast<xcb_keycode_t>(setup->min_keycode + i / reply->keysyms_per_keycode);
         std::free(reply);
         return found;
     }
 
     // Grabs the letter with these X modifier masks; false when refused.
-    bool grab(xcb_keysym_t sym, uint16_t mods)
-    {
-        auto cookie = xcb_grab_key_checked(c_, 0, root_, mods, keycodeOf(sym),
-                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    bool grab(xcb_keysym_t sym, uint16_t mods) {
+        auto cookie = xcb_grab_key_checked(c_, 0, root_, mods, keycodeOf(sym), XCB_GRAB_MODE_ASYNC,
+                                           XCB_GRAB_MODE_ASYNC);
         xcb_generic_error_t* error = xcb_request_check(c_, cookie);
         std::free(error);
         return error == nullptr;
@@ -105,24 +99,20 @@ private:
 
 constexpr xcb_keysym_t KEYSYM_A = 'a';
 constexpr uint16_t CTRL_ALT = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
-constexpr uint16_t NUM_LOCK = XCB_MOD_MASK_2;  // where Xvfb's keymap puts it
+constexpr uint16_t NUM_LOCK = XCB_MOD_MASK_2;   // where Xvfb's keymap puts it
 
 class X11HotKey : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!display->ready())
-            GTEST_SKIP() << "no Xvfb";
+    void SetUp() override {
+        if (!display->ready()) GTEST_SKIP() << "no Xvfb";
     }
 
-    static bool xdotool(const QStringList& args)
-    {
+    static bool xdotool(const QStringList& args) {
         return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
     }
 
     // Runs the event loop until `count` reaches `want` or a second passes.
-    static bool waitFor(const int& count, int want)
-    {
+    static bool waitFor(const int& count, int want) {
         QDeadlineTimer deadline(1000);
         while (count < want && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -130,8 +120,7 @@ protected:
     }
 };
 
-TEST_F(X11HotKey, PressActivatesWithAnyLockOn)
-{
+TEST_F(X11HotKey, PressActivatesWithAnyLockOn) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "no xdotool";
     GlobalHotKey hotKey;
@@ -142,20 +131,17 @@ TEST_F(X11HotKey, PressActivatesWithAnyLockOn)
     const QStringList lockSets[] = {{}, {"Caps_Lock"}, {"Num_Lock"}, {"Caps_Lock", "Num_Lock"}};
     int want = 0;
     for (const QStringList& locks : lockSets) {
-        for (const QString& lock : locks)
-            ASSERT_TRUE(xdotool({"key", lock}));  // on
+        for (const QString& lock : locks) ASSERT_TRUE(xdotool({"key", lock}));   // on
         ASSERT_TRUE(xdotool({"key", "ctrl+alt+a"}));
         EXPECT_TRUE(waitFor(pressed, ++want)) << locks.join('+').toStdString();
-        for (const QString& lock : locks)
-            ASSERT_TRUE(xdotool({"key", lock}));  // off again
+        for (const QString& lock : locks) ASSERT_TRUE(xdotool({"key", lock}));   // off again
     }
     // Another combination with the same letter is not the hot key.
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+shift+a"}));
     EXPECT_FALSE(waitFor(pressed, want + 1));
 }
 
-TEST_F(X11HotKey, CombinationHeldByAnotherProgramIsTaken)
-{
+TEST_F(X11HotKey, CombinationHeldByAnotherProgramIsTaken) {
     OtherClient other;
     ASSERT_TRUE(other.grab(KEYSYM_A, CTRL_ALT));
 
@@ -170,8 +156,7 @@ TEST_F(X11HotKey, CombinationHeldByAnotherProgramIsTaken)
     EXPECT_EQ(hotKey.registerKey({HOTKEY_CTRL | HOTKEY_SHIFT, 'A'}), HotKeyResult::Registered);
 }
 
-TEST_F(X11HotKey, ReleaseGivesBackEveryVariant)
-{
+TEST_F(X11HotKey, ReleaseGivesBackEveryVariant) {
     {
         GlobalHotKey hotKey;
         ASSERT_EQ(hotKey.registerKey({HOTKEY_CTRL | HOTKEY_ALT, 'A'}), HotKeyResult::Registered);
@@ -182,9 +167,9 @@ TEST_F(X11HotKey, ReleaseGivesBackEveryVariant)
         ASSERT_EQ(hotKey.registerKey({HOTKEY_WIN, 'Q'}), HotKeyResult::Registered);
         EXPECT_TRUE(meanwhile.grab(KEYSYM_A, CTRL_ALT));
     }
-    OtherClient after;  // the destructor released Win+Q
+    OtherClient after;   // the destructor released Win+Q
     for (int lock : {0, int(XCB_MOD_MASK_LOCK), int(NUM_LOCK), XCB_MOD_MASK_LOCK | NUM_LOCK})
         EXPECT_TRUE(after.grab('q', uint16_t(XCB_MOD_MASK_4 | lock))) << lock;
 }
 
-}  // namespace
+}   // namespace

@@ -22,48 +22,43 @@ const QString FAKE_PORTAL = QStringLiteral(TARVIX_FAKE_PORTAL);
 // One bus for the whole run: Qt keeps its session bus connection per process.
 class PortalHotKeyTest : public testing::TestWithParam<bool> {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         busDir_ = new QTemporaryDir;
         const QString socket = busDir_->filePath(QStringLiteral("bus"));
         bus_ = new QProcess;
-        bus_->start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                     QStringLiteral("--nopidfile"), QStringLiteral("--address=unix:path=") + socket});
+        bus_->start(
+            QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+             QStringLiteral("--address=unix:path=") + socket});
         if (!QTest::qWaitFor([&] { return QFile::exists(socket); }))
             ADD_FAILURE() << "dbus-daemon did not start";
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket.toUtf8());
         qputenv("XDG_SESSION_TYPE", "wayland");
     }
 
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         bus_->terminate();
         bus_->waitForFinished();
         delete bus_;
         delete busDir_;
     }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         QStringList arguments{FAKE_PORTAL, QStringLiteral("--log"), log()};
-        if (GetParam())
-            arguments << QStringLiteral("--refuse");
+        if (GetParam()) arguments << QStringLiteral("--refuse");
         portal_.start(QStringLiteral("/usr/bin/python3"), arguments);
         ASSERT_TRUE(QTest::qWaitFor([&] { return calls().contains("ready"); }, 20000));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         portal_.terminate();
         portal_.waitForFinished();
     }
 
     QString log() const { return dir_.filePath(QStringLiteral("calls.log")); }
 
-    QByteArray calls() const
-    {
+    QByteArray calls() const {
         QFile file(log());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -74,8 +69,7 @@ protected:
     QProcess portal_;
 };
 
-TEST_P(PortalHotKeyTest, BindsOrFallsBack)
-{
+TEST_P(PortalHotKeyTest, BindsOrFallsBack) {
     const bool refuse = GetParam();
     GlobalHotKey key;
     QSignalSpy pressed(&key, &GlobalHotKey::activated);
@@ -86,13 +80,15 @@ TEST_P(PortalHotKeyTest, BindsOrFallsBack)
 
     if (refuse) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !key.isRegistered(); }, 20000));
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("GlobalShortcuts"), std::string::npos);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("GlobalShortcuts"),
+                  std::string::npos);
         return;
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !key.description().isEmpty(); }, 20000));
     EXPECT_EQ(key.description(), QStringLiteral("Ctrl+Shift+Q"));
     QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.tarvix.test.FakePortal"), QStringLiteral("Press")));
     EXPECT_TRUE(pressed.wait(20000));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -102,17 +98,15 @@ TEST_P(PortalHotKeyTest, BindsOrFallsBack)
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls().contains("Close "); }, 20000));
 }
 
-std::string portalName(const testing::TestParamInfo<bool>& param)
-{
+std::string portalName(const testing::TestParamInfo<bool>& param) {
     return param.param ? "Refusing" : "Granting";
 }
 
 INSTANTIATE_TEST_SUITE_P(Portal, PortalHotKeyTest, testing::Values(false, true), portalName);
 
-}  // namespace
+}   // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

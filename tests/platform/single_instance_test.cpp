@@ -12,21 +12,20 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
 using Outcome = SingleInstance::Outcome;
 
-QCoreApplication& app()
-{
+QCoreApplication& app() {
     static int argc = 1;
     static char name[] = "tarvix";
     static char* argv[] = {name, nullptr};
@@ -34,8 +33,7 @@ QCoreApplication& app()
     return instance;
 }
 
-mode_t modeOf(const QString& path)
-{
+mode_t modeOf(const QString& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
     return st.st_mode;
@@ -43,8 +41,7 @@ mode_t modeOf(const QString& path)
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         app();
         ASSERT_TRUE(runtime_.isValid());
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
@@ -54,22 +51,19 @@ protected:
         QDir().mkpath(runtime_.path() + "/tmp");
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         qunsetenv("TMPDIR");
         qunsetenv("XDG_CACHE_HOME");
     }
 
-    QString temporaryFallback() const
-    {
+    QString temporaryFallback() const {
         return runtime_.path() + "/tmp/tarvix-" + QString::number(::getuid());
     }
 
     QString dir() const { return runtime_.path() + "/tarvix"; }
 
     // Starts a later copy on another thread while this one serves events.
-    Outcome startLaterCopy()
-    {
+    Outcome startLaterCopy() {
         std::atomic<bool> done{false};
         Outcome outcome{};
         std::thread later([&] {
@@ -77,8 +71,7 @@ protected:
             outcome = copy.start();
             done = true;
         });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         later.join();
         QCoreApplication::processEvents();
         return outcome;
@@ -87,8 +80,7 @@ protected:
     QTemporaryDir runtime_;
 };
 
-TEST_F(SingleInstanceTest, LaterCopyActivatesTheFirstAndEnds)
-{
+TEST_F(SingleInstanceTest, LaterCopyActivatesTheFirstAndEnds) {
     SingleInstance first;
     int requests = 0;
     QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++requests; });
@@ -99,8 +91,7 @@ TEST_F(SingleInstanceTest, LaterCopyActivatesTheFirstAndEnds)
     EXPECT_EQ(requests, 2);
 }
 
-TEST_F(SingleInstanceTest, OnlyTheUserCanReachTheLockAndSocket)
-{
+TEST_F(SingleInstanceTest, OnlyTheUserCanReachTheLockAndSocket) {
     SingleInstance first;
     ASSERT_EQ(first.start(), Outcome::First);
     EXPECT_EQ(modeOf(dir()) & 0777, 0700u);
@@ -109,8 +100,7 @@ TEST_F(SingleInstanceTest, OnlyTheUserCanReachTheLockAndSocket)
     EXPECT_EQ(socket & 077, 0u);
 }
 
-TEST_F(SingleInstanceTest, FirstCopyEndingFreesThePlace)
-{
+TEST_F(SingleInstanceTest, FirstCopyEndingFreesThePlace) {
     {
         SingleInstance first;
         ASSERT_EQ(first.start(), Outcome::First);
@@ -120,20 +110,19 @@ TEST_F(SingleInstanceTest, FirstCopyEndingFreesThePlace)
     EXPECT_EQ(next.start(), Outcome::First);
 }
 
-TEST_F(SingleInstanceTest, LockOfACrashedCopyIsTakenOver)
-{
+TEST_F(SingleInstanceTest, LockOfACrashedCopyIsTakenOver) {
     QDir().mkpath(dir());
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         QLockFile lock(dir() + "/tarvix.lock");
         lock.tryLock(0);
-        ::_exit(0);  // dies holding the lock, as a crash would
+        ::_exit(0);   // dies holding the lock, as a crash would
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(QFile::exists(dir() + "/tarvix.lock"));
-    QFile leftover(dir() + "/tarvix.socket");  // a socket file the crash left too
+    QFile leftover(dir() + "/tarvix.socket");   // a socket file the crash left too
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     leftover.close();
 
@@ -142,10 +131,9 @@ TEST_F(SingleInstanceTest, LockOfACrashedCopyIsTakenOver)
     EXPECT_EQ(startLaterCopy(), Outcome::ActivatedOther);
 }
 
-TEST_F(SingleInstanceTest, SilentFirstCopyIsReportedUnreachable)
-{
+TEST_F(SingleInstanceTest, SilentFirstCopyIsReportedUnreachable) {
     QDir().mkpath(dir());
-    QLockFile held(dir() + "/tarvix.lock");  // a live copy that never listens
+    QLockFile held(dir() + "/tarvix.lock");   // a live copy that never listens
     ASSERT_TRUE(held.tryLock(0));
     EXPECT_EQ(startLaterCopy(), Outcome::OtherUnreachable);
 
@@ -160,13 +148,12 @@ TEST_F(SingleInstanceTest, SilentFirstCopyIsReportedUnreachable)
 // Whatever a crash, a full disk or a stray command left at the lock's path,
 // with no copy running the next start takes it over and is then found by
 // later copies.
-TEST_F(SingleInstanceTest, DamagedLockIsTakenOver)
-{
+TEST_F(SingleInstanceTest, DamagedLockIsTakenOver) {
     const QString lock = dir() + "/tarvix.lock";
     QTemporaryDir elsewhere;
     const QString target = elsewhere.path() + "/target";
     const std::function<void()> leftovers[] = {
-        [&] { QFile(lock).open(QIODevice::WriteOnly); },  // empty
+        [&] { QFile(lock).open(QIODevice::WriteOnly); },   // empty
         [&] {
             QFile file(lock);
             file.open(QIODevice::WriteOnly);
@@ -202,15 +189,14 @@ TEST_F(SingleInstanceTest, DamagedLockIsTakenOver)
     }
     QFile kept(target);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "kept");  // a link is removed, never followed
+    EXPECT_EQ(kept.readAll(), "kept");   // a link is removed, never followed
 }
 
 // Copies starting at once over a damaged lock: exactly one takes it over;
 // none removes the lock another has just made.
-TEST_F(SingleInstanceTest, CopiesStartingTogetherOverADamagedLockMakeOneFirst)
-{
+TEST_F(SingleInstanceTest, CopiesStartingTogetherOverADamagedLockMakeOneFirst) {
     ASSERT_TRUE(QDir().mkpath(dir()));
-    QFile(dir() + "/tarvix.lock").open(QIODevice::WriteOnly);  // empty
+    QFile(dir() + "/tarvix.lock").open(QIODevice::WriteOnly);   // empty
     constexpr int COPIES = 8;
     std::atomic<int> firsts{0};
     std::atomic<int> waiting{COPIES};
@@ -218,31 +204,28 @@ TEST_F(SingleInstanceTest, CopiesStartingTogetherOverADamagedLockMakeOneFirst)
     for (int i = 0; i < COPIES; ++i)
         copies.emplace_back([&] {
             SingleInstance copy;
-            if (copy.start() == Outcome::First)
-                ++firsts;
+            if (copy.start() == Outcome::First) ++firsts;
             --waiting;
-            while (waiting > 0)  // the first copy lives until all have started
+            while (waiting > 0)   // the first copy lives until all have started
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         });
-    for (std::thread& copy : copies)
-        copy.join();
+    for (std::thread& copy : copies) copy.join();
     EXPECT_EQ(firsts, 1);
 }
 
 // Without XDG_RUNTIME_DIR the guard lives in the temporary folder; when
 // another user holds that name, in the cache folder: never unguarded.
-TEST_F(SingleInstanceTest, TakenTemporaryFolderFallsBackToTheCacheFolder)
-{
+TEST_F(SingleInstanceTest, TakenTemporaryFolderFallsBackToTheCacheFolder) {
     qunsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(SingleInstance::runtimeDirectory(), temporaryFallback());
     ASSERT_TRUE(QDir(temporaryFallback()).removeRecursively());
 
-    if (::getuid() != 0)
-        GTEST_SKIP() << "making a folder of another user needs root";
+    if (::getuid() != 0) GTEST_SKIP() << "making a folder of another user needs root";
     ASSERT_TRUE(QDir().mkpath(temporaryFallback()));
     ASSERT_EQ(::chown(QFile::encodeName(temporaryFallback()).constData(), 65534, 65534), 0);
     const QString private_ = SingleInstance::runtimeDirectory();
-    EXPECT_TRUE(private_.startsWith(runtime_.path() + "/cache/tarvix/run-")) << private_.toStdString();
+    EXPECT_TRUE(private_.startsWith(runtime_.path() + "/cache/tarvix/run-"))
+        << private_.toStdString();
     EXPECT_EQ(modeOf(private_) & 0777, 0700u);
 
     SingleInstance first;
@@ -250,8 +233,7 @@ TEST_F(SingleInstanceTest, TakenTemporaryFolderFallsBackToTheCacheFolder)
     EXPECT_EQ(startLaterCopy(), Outcome::ActivatedOther);
 }
 
-TEST_F(SingleInstanceTest, PrivateDirectoryIsTightenedOrRefused)
-{
+TEST_F(SingleInstanceTest, PrivateDirectoryIsTightenedOrRefused) {
     ASSERT_TRUE(QDir().mkpath(dir()));
     ::chmod(QFile::encodeName(dir()).constData(), 0755);
     EXPECT_EQ(SingleInstance::runtimeDirectory(), dir());
@@ -268,4 +250,4 @@ TEST_F(SingleInstanceTest, PrivateDirectoryIsTightenedOrRefused)
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 
-}  // namespace
+}   // namespace

@@ -9,8 +9,7 @@
 
 #include <csignal>
 
-TEST(Termination, SignalsBecomeOneCallOnTheEventLoop)
-{
+TEST(Termination, SignalsBecomeOneCallOnTheEventLoop) {
     int argc = 1;
     char name[] = "tarvix";
     char* argv[] = {name, nullptr};

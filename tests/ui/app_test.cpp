@@ -7,14 +7,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "number/lfloat.h"
+#include "tests/ui/ui_test_support.h"
 #include "ui/calc_app.h"
 #include "ui/calc_view.h"
 #include "ui/help.h"
-#include "number/lfloat.h"
 #include "ui/main_frame.h"
 #include "ui/settings.h"
-#include "tests/ui/ui_test_support.h"
-
 
 class AppTest : public QObject {
     Q_OBJECT

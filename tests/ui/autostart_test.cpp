@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/ui/ui_test_support.h"
 #include "ui/autostart.h"
 #include "ui/option_dlg.h"
-#include "tests/ui/ui_test_support.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool confirm_with(bool checked) {
     return shown;
 }
 
-}  // namespace
+}   // namespace
 
 class AutostartTest : public QObject {
     Q_OBJECT
@@ -62,7 +62,8 @@ private slots:
         QVERIFY2(entry.startsWith(QStringLiteral("[Desktop Entry]\n")), qPrintable(entry));
         QVERIFY(entry.contains(QStringLiteral("\nType=Application\n")));
         // Not installed here, so the entry names the program by its path.
-        QVERIFY2(entry.contains(QStringLiteral("\nExec=") + QCoreApplication::applicationFilePath() + QStringLiteral(" /s\n")),
+        QVERIFY2(entry.contains(QStringLiteral("\nExec=") +
+                                QCoreApplication::applicationFilePath() + QStringLiteral(" /s\n")),
                  qPrintable(entry));
         QVERIFY(autostart_enabled());
 
@@ -92,12 +93,15 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("enabled");
         QTest::newRow("own command")
-            << QByteArray("[Desktop Entry]\nType=Application\nName=Tarvix\nExec=/opt/tarvix/tarvix /s\n")
+            << QByteArray(
+                   "[Desktop Entry]\nType=Application\nName=Tarvix\nExec=/opt/tarvix/tarvix /s\n")
             << true;
         QTest::newRow("Hidden")
-            << QByteArray("[Desktop Entry]\nType=Application\nExec=tarvix /s\nHidden=true\n") << false;
+            << QByteArray("[Desktop Entry]\nType=Application\nExec=tarvix /s\nHidden=true\n")
+            << false;
         QTest::newRow("GNOME switch")
-            << QByteArray("[Desktop Entry]\nExec=tarvix /s\nX-GNOME-Autostart-enabled=false\n") << false;
+            << QByteArray("[Desktop Entry]\nExec=tarvix /s\nX-GNOME-Autostart-enabled=false\n")
+            << false;
     }
 
     // The Exec value: a path is quoted when it needs to be, with % doubled;
@@ -111,11 +115,14 @@ private slots:
     void theCommandNamesTheProgramSafely_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("command");
-        QTest::newRow("plain") << "/opt/tarvix/tarvix" << "/opt/tarvix/tarvix /s";
-        QTest::newRow("percent") << "/opt/100%/tarvix" << "\"/opt/100%%/tarvix\" /s";
-        QTest::newRow("field code") << "/opt/%f x/tarvix" << "\"/opt/%%f x/tarvix\" /s";
-        QTest::newRow("quote and dollar")
-            << "/opt/a \"$b\"/tarvix" << "\"/opt/a \\\\\"\\\\$b\\\\\"/tarvix\" /s";
+        QTest::newRow("plain") << "/opt/tarvix/tarvix"
+                               << "/opt/tarvix/tarvix /s";
+        QTest::newRow("percent") << "/opt/100%/tarvix"
+                                 << "\"/opt/100%%/tarvix\" /s";
+        QTest::newRow("field code") << "/opt/%f x/tarvix"
+                                    << "\"/opt/%%f x/tarvix\" /s";
+        QTest::newRow("quote and dollar") << "/opt/a \"$b\"/tarvix"
+                                          << "\"/opt/a \\\\\"\\\\$b\\\\\"/tarvix\" /s";
         QTest::newRow("line feed") << "/tmp/x\nHidden=true/tarvix" << QString();
         QTest::newRow("carriage return") << "/tmp/x\rHidden=true/tarvix" << QString();
     }

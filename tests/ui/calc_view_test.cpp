@@ -2,25 +2,25 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QFontDialog>
-#include <QSignalSpy>
-#include <QTest>
-#include <QTextBlock>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QTextLayout>
 #include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 
-#include "ui/calc_view.h"
 #include "number/lfloat.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/calc_view.h"
 #include "ui/main_frame.h"
 #include "ui/output_lines.h"
 #include "ui/settings.h"
-#include "tests/ui/ui_test_support.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void caret_to_end_of_line(QPlainTextEdit* view, int number) {
     view->setTextCursor(cursor);
 }
 
-}  // namespace
+}   // namespace
 
 class CalcViewTest : public QObject {
     Q_OBJECT
@@ -78,27 +78,31 @@ private slots:
         QTest::addColumn<int>("caret");
 
         QTest::newRow("typed on an empty console") << "1+2" << 3 << 3 << "1+2\n3\n" << 6;
-        QTest::newRow("caret in the middle takes the whole line")
-            << "1+2" << 1 << 1 << "1+2\n3\n" << 6;
+        QTest::newRow("caret in the middle takes the whole line") << "1+2" << 1 << 1 << "1+2\n3\n"
+                                                                  << 6;
         QTest::newRow("earlier line gets its result below it, no empty line added")
             << "1+2\n5*5" << 0 << 0 << "1+2\n3\n5*5" << 6;
-        QTest::newRow("empty last line adds only a new line")
-            << "1+2\n3\n" << 6 << 6 << "1+2\n3\n\n" << 7;
+        QTest::newRow("empty last line adds only a new line") << "1+2\n3\n"
+                                                              << 6 << 6 << "1+2\n3\n\n"
+                                                              << 7;
         QTest::newRow("selection over lines: the line of its start, text kept")
-            << "1+2\n4*4\n" << 1 << 6 << "1+2\n3\n4*4\n" << 6;
-        QTest::newRow("selection made backwards counts from its start")
-            << "1+2\n4*4\n" << 6 << 1 << "1+2\n3\n4*4\n" << 6;
+            << "1+2\n4*4\n"
+            << 1 << 6 << "1+2\n3\n4*4\n"
+            << 6;
+        QTest::newRow("selection made backwards counts from its start") << "1+2\n4*4\n"
+                                                                        << 6 << 1 << "1+2\n3\n4*4\n"
+                                                                        << 6;
         QTest::newRow("error line") << "1/0" << 3 << 3 << "1/0\nERR3001: 0除算\n" << 17;
         QTest::newRow("assignment writes nothing") << "v = 5" << 5 << 5 << "v = 5\n" << 6;
         const QString wrapped = QStringLiteral("1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1");
-        QTest::newRow("wrapped line is one line")
-            << wrapped << 0 << 0 << wrapped + "\n20\n" << int(wrapped.size()) + 4;
+        QTest::newRow("wrapped line is one line") << wrapped << 0 << 0 << wrapped + "\n20\n"
+                                                  << int(wrapped.size()) + 4;
 
         // 1, blanks, +2: whole at 7998 bytes; one more blank pushes the 2
         // past the limit and leaves "1 ... +", a syntax error.
         const QString whole = "1" + QString(7995, u' ') + "+2";
-        QTest::newRow("7998 bytes evaluated whole")
-            << whole << 0 << 0 << whole + "\n3\n" << int(whole.size()) + 3;
+        QTest::newRow("7998 bytes evaluated whole") << whole << 0 << 0 << whole + "\n3\n"
+                                                    << int(whole.size()) + 3;
         const QString longer = "1" + QString(7996, u' ') + "+2";
         QTest::newRow("beyond 7998 bytes not evaluated, the line kept whole")
             << longer << 0 << 0 << longer + "\n" + TOO_LONG + "\n"
@@ -108,8 +112,8 @@ private slots:
         QTest::newRow("7998 bytes of three-byte characters")
             << "#" + comment << 0 << 0 << "#" + comment + "\n" + TOO_LONG + "\n"
             << int(comment.size() + 2 + TOO_LONG.size() + 1);
-        QTest::newRow("full-width forms") << QStringLiteral("１＋２×３") << 0 << 0
-                                          << QStringLiteral("１＋２×３\n7\n") << 8;
+        QTest::newRow("full-width forms")
+            << QStringLiteral("１＋２×３") << 0 << 0 << QStringLiteral("１＋２×３\n7\n") << 8;
     }
 
     void enterEvaluatesTheLineHoldingTheSelection() {
@@ -150,14 +154,23 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         const QString three_lines = QStringLiteral("2*3\n6\n4\n4\n5");
-        QTest::newRow("CR LF") << "" << "2*3\r\n4\r\n5" << three_lines;
-        QTest::newRow("lone LF") << "" << "2*3\n4\n5" << three_lines;
-        QTest::newRow("lone CR") << "" << "2*3\r4\r5" << three_lines;
-        QTest::newRow("mixed breaks") << "" << "2*3\r4\n5" << three_lines;
-        QTest::newRow("two breaks evaluate the empty line between")
-            << "" << "1\n\n2" << "1\n1\n\n2";
-        QTest::newRow("final break evaluates the last line") << "" << "7\r\n" << "7\n7\n";
-        QTest::newRow("replaces the selection") << "9+9" << "1+1\n" << "1+1\n2\n";
+        QTest::newRow("CR LF") << ""
+                               << "2*3\r\n4\r\n5" << three_lines;
+        QTest::newRow("lone LF") << ""
+                                 << "2*3\n4\n5" << three_lines;
+        QTest::newRow("lone CR") << ""
+                                 << "2*3\r4\r5" << three_lines;
+        QTest::newRow("mixed breaks") << ""
+                                      << "2*3\r4\n5" << three_lines;
+        QTest::newRow("two breaks evaluate the empty line between") << ""
+                                                                    << "1\n\n2"
+                                                                    << "1\n1\n\n2";
+        QTest::newRow("final break evaluates the last line") << ""
+                                                             << "7\r\n"
+                                                             << "7\n7\n";
+        QTest::newRow("replaces the selection") << "9+9"
+                                                << "1+1\n"
+                                                << "1+1\n2\n";
         QTest::newRow("U+2028 and U+2029 break lines")
             << "" << QStringLiteral("2*3\u20284\u20295") << three_lines;
     }
@@ -171,14 +184,19 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("caretAfter");
 
-        QTest::newRow("line before an old result")
-            << "a*100\n700\n" << 6 << "2*3\n" << "a*100\n2*3\n6\n700\n" << 12;
-        QTest::newRow("unfinished last segment")
-            << "a*100\n700\n" << 6 << "2*3\n4" << "a*100\n2*3\n6\n4\n700\n" << 13;
+        QTest::newRow("line before an old result") << "a*100\n700\n"
+                                                   << 6 << "2*3\n"
+                                                   << "a*100\n2*3\n6\n700\n"
+                                                   << 12;
+        QTest::newRow("unfinished last segment") << "a*100\n700\n"
+                                                 << 6 << "2*3\n4"
+                                                 << "a*100\n2*3\n6\n4\n700\n"
+                                                 << 13;
         QTest::newRow("middle of a line: the part before the caret goes with the paste")
-            << "1+2+3" << 2 << "5\n" << "1+5\n6\n2+3" << 6;
-        QTest::newRow("no line break: an ordinary insertion")
-            << "1+3" << 2 << "2+" << "1+2+3" << 4;
+            << "1+2+3" << 2 << "5\n"
+            << "1+5\n6\n2+3" << 6;
+        QTest::newRow("no line break: an ordinary insertion") << "1+3" << 2 << "2+"
+                                                              << "1+2+3" << 4;
     }
 
     void pasteBeforeTextOnTheCaretsLine() {
@@ -206,10 +224,18 @@ private slots:
         QTest::addColumn<QString>("appended");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("value for value") << "3*3" << "*3" << "3*3*3\n27\nv=1\n";
-        QTest::newRow("value for error") << "1/0" << "+1" << "1/0+1\nERR3001: 0除算\nv=1\n";
-        QTest::newRow("error for value") << "1" << "/0" << "1/0\nERR3001: 0除算\nv=1\n";
-        QTest::newRow("nothing takes the old output away") << "w" << "=1" << "w=1\nv=1\n";
+        QTest::newRow("value for value") << "3*3"
+                                         << "*3"
+                                         << "3*3*3\n27\nv=1\n";
+        QTest::newRow("value for error") << "1/0"
+                                         << "+1"
+                                         << "1/0+1\nERR3001: 0除算\nv=1\n";
+        QTest::newRow("error for value") << "1"
+                                         << "/0"
+                                         << "1/0\nERR3001: 0除算\nv=1\n";
+        QTest::newRow("nothing takes the old output away") << "w"
+                                                           << "=1"
+                                                           << "w=1\nv=1\n";
     }
 
     void reenteringALineReplacesItsOutput() {
@@ -229,8 +255,9 @@ private slots:
         QCOMPARE(view->textCursor().positionInBlock(), 0);
         for (int i = 0; i < view->document()->blockCount(); ++i) {
             const QString text = view->document()->findBlockByNumber(i).text();
-            const LineKind kind = text.startsWith("ERR") ? LineKind::Error
-                                  : i == 1 && text != "v=1" ? LineKind::Result : LineKind::Input;
+            const LineKind kind = text.startsWith("ERR")    ? LineKind::Error
+                                  : i == 1 && text != "v=1" ? LineKind::Result
+                                                            : LineKind::Input;
             QCOMPARE(kind_of_line(view, i), kind);
         }
 
@@ -274,7 +301,9 @@ private slots:
             QTest::keyClick(view, Qt::Key_Return);
             QVERIFY(settle(view));
             QVERIFY2(!is_output(view->textCursor().block()),
-                     qPrintable(QStringLiteral("step %1, line %2:\n%3").arg(step).arg(line)
+                     qPrintable(QStringLiteral("step %1, line %2:\n%3")
+                                    .arg(step)
+                                    .arg(line)
                                     .arg(view->toPlainText())));
         }
     }
@@ -312,7 +341,8 @@ private slots:
         cursor.insertText("5");
         QTest::keyClick(view, Qt::Key_F9);
         QVERIFY(settle(view));
-        const QString recalculated = QStringLiteral("r=5\nr*3\n15\n# note\n\nr+1\n6\nANS*2\n12\nr=10\n");
+        const QString recalculated =
+            QStringLiteral("r=5\nr*3\n15\n# note\n\nr+1\n6\nANS*2\n12\nr=10\n");
         QCOMPARE(view->toPlainText(), recalculated);
         QCOMPARE(kind_of_line(view, 2), LineKind::Result);
 
@@ -328,7 +358,8 @@ private slots:
         cursor.insertText("q\n");
         QTest::keyClick(view, Qt::Key_F9);
         QVERIFY(settle(view));
-        QVERIFY(view->toPlainText().startsWith(QStringLiteral("q\nERR3101: 初期化されていない変数: q\nr=5\n")));
+        QVERIFY(view->toPlainText().startsWith(
+            QStringLiteral("q\nERR3101: 初期化されていない変数: q\nr=5\n")));
     }
 
     // Ctrl+C with nothing selected copies the value on the caret's line, or
@@ -369,7 +400,8 @@ private slots:
         QTest::addColumn<QString>("selected");
 
         QTest::newRow("group marks and point") << "1'234'567.891" << 8 << "1'234'567.891";
-        QTest::newRow("sign and exponent") << "-6.6666666666667e-21" << 14 << "-6.6666666666667e-21";
+        QTest::newRow("sign and exponent")
+            << "-6.6666666666667e-21" << 14 << "-6.6666666666667e-21";
         QTest::newRow("a signed operand") << "x = -2.5e-3*2" << 6 << "-2.5e-3";
         QTest::newRow("a minus between operands is no sign") << "3-4" << 2 << "4";
     }
@@ -399,8 +431,7 @@ private slots:
         QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n3\n1/0\nERR3001: 0除算\n"));
         const QList<LineKind> kinds{LineKind::Input, LineKind::Result, LineKind::Input,
                                     LineKind::Error, LineKind::Input};
-        for (int i = 0; i < kinds.size(); ++i)
-            QCOMPARE(kind_of_line(view, i), kinds[i]);
+        for (int i = 0; i < kinds.size(); ++i) QCOMPARE(kind_of_line(view, i), kinds[i]);
         // Drawn apart: the result's characters have a colour of their own.
         const QTextBlock result = view->document()->findBlockByNumber(1);
         QCOMPARE(result.layout()->formats().size(), 1);
@@ -457,8 +488,7 @@ private slots:
     void cancelledLongPasteKeepsEveryLine() {
         view->setPrecision(2000);
         QString rest;
-        for (int i = 0; i < 500; ++i)
-            rest += QStringLiteral("k%1\n").arg(i);
+        for (int i = 0; i < 500; ++i) rest += QStringLiteral("k%1\n").arg(i);
         view->pasteText(slow_line() + "\n" + rest + "tail");
         QVERIFY(view->isBusy());
         QTest::keyClick(view, Qt::Key_Escape);
@@ -515,8 +545,7 @@ private slots:
 
         QTest::keyClick(view, Qt::Key_Escape);
         QVERIFY(settle(view));
-        QCOMPARE(view->toPlainText(),
-                 slow_line() + "\n" + INTERRUPTED + "\n2*4\n8\n");
+        QCOMPARE(view->toPlainText(), slow_line() + "\n" + INTERRUPTED + "\n2*4\n8\n");
     }
 
     void paste() {

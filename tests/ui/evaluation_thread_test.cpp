@@ -15,7 +15,7 @@ QString slow_line() {
     return QStringList(1500, QStringLiteral("3^.3")).join(u'+');
 }
 
-}  // namespace
+}   // namespace
 
 class EvaluationThreadTest : public QObject {
     Q_OBJECT
@@ -24,8 +24,7 @@ private:
     // The outputs of the jobs, in the order they answered.
     static QStringList outputs(const QSignalSpy& spy) {
         QStringList texts;
-        for (const QList<QVariant>& answer : spy)
-            texts.append(answer.at(1).toString());
+        for (const QList<QVariant>& answer : spy) texts.append(answer.at(1).toString());
         return texts;
     }
 

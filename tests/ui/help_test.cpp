@@ -11,11 +11,11 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "tests/ui/ui_test_support.h"
 #include "ui/calc_app.h"
 #include "ui/help.h"
 #include "ui/help_window.h"
 #include "ui/main_frame.h"
-#include "tests/ui/ui_test_support.h"
 
 // Receives the URLs handed to the desktop.
 class UrlCatcher : public QObject {
@@ -40,10 +40,11 @@ void click_link(QTextBrowser* browser, const QString& label) {
     QVERIFY2(!at.isNull(), qPrintable(label));
     QTextCursor middle(browser->document());
     middle.setPosition((at.selectionStart() + at.selectionEnd()) / 2);
-    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(middle).center());
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
+                      browser->cursorRect(middle).center());
 }
 
-}  // namespace
+}   // namespace
 
 class HelpTest : public QObject {
     Q_OBJECT
@@ -56,12 +57,12 @@ private slots:
     void initTestCase() {
         folder = temp.filePath(QStringLiteral("with space/help"));
         QVERIFY(QDir().mkpath(folder));
-        write_file(folder + QStringLiteral("/index.html"), QStringLiteral(
-            "<html><head><title>Tarvix ヘルプ</title></head><body>"
-            "<p>式を書いて Enter を押します。</p>"
-            "<p><a href=\"functions.html\">組み込み関数</a></p>"
-            "<p><a href=\"https://example.org/tarvix\">外のページ</a></p>"
-            "<p>SQR は平方根、SQR(2) も同じ。</p></body></html>"));
+        write_file(folder + QStringLiteral("/index.html"),
+                   QStringLiteral("<html><head><title>Tarvix ヘルプ</title></head><body>"
+                                  "<p>式を書いて Enter を押します。</p>"
+                                  "<p><a href=\"functions.html\">組み込み関数</a></p>"
+                                  "<p><a href=\"https://example.org/tarvix\">外のページ</a></p>"
+                                  "<p>SQR は平方根、SQR(2) も同じ。</p></body></html>"));
         write_file(folder + QStringLiteral("/functions.html"),
                    QStringLiteral("<html><body><p>ABS から TRUNCATE まで</p></body></html>"));
         // Nothing may go to a browser but the outside page.
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(help.browser()->textCursor().selectedText(), QStringLiteral("SQR"));
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(help.browser()->textCursor().selectionStart() > first);
-        QTest::keyClick(field, Qt::Key_Return);  // past the last one: from the top again
+        QTest::keyClick(field, Qt::Key_Return);   // past the last one: from the top again
         QCOMPARE(help.browser()->textCursor().selectionStart(), first);
 
         field->setText(QStringLiteral("存在しない語"));

@@ -7,14 +7,14 @@
 #include <QSettings>
 #include <QTest>
 
+#include "number/lfloat.h"
+#include "platform/hot_key.h"
+#include "tests/ui/ui_test_support.h"
 #include "ui/calc_view.h"
 #include "ui/color_scheme.h"
-#include "platform/hot_key.h"
-#include "number/lfloat.h"
 #include "ui/main_frame.h"
 #include "ui/option_dlg.h"
 #include "ui/settings.h"
-#include "tests/ui/ui_test_support.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ QString evaluate_in(CalcView* view, const QString& line) {
     view->clear();
     QTest::keyClicks(view, line);
     QTest::keyClick(view, Qt::Key_Return);
-    if (!settle(view))
-        return QStringLiteral("(still computing)");
+    if (!settle(view)) return QStringLiteral("(still computing)");
     return view->toPlainText().section(u'\n', 1, 1);
 }
 
@@ -51,10 +50,8 @@ struct FakeHotKeys {
     int releases = 0;
     HotKeyHooks hooks() {
         return {[this](int mod, int ch) {
-                    if (taken.contains({mod, ch}))
-                        return HotKeyResult::Taken;
-                    if (missing.contains({mod, ch}))
-                        return HotKeyResult::NoKey;
+                    if (taken.contains({mod, ch})) return HotKeyResult::Taken;
+                    if (missing.contains({mod, ch})) return HotKeyResult::NoKey;
                     registered.append({mod, ch});
                     return HotKeyResult::Registered;
                 },
@@ -62,7 +59,7 @@ struct FakeHotKeys {
     }
 };
 
-}  // namespace
+}   // namespace
 
 class OptionsTest : public QObject {
     Q_OBJECT
@@ -90,22 +87,38 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("enabled");
 
-        QTest::newRow("precision 5") << "5" << "A" << 3 << false;
-        QTest::newRow("precision 6") << "6" << "A" << 3 << true;
-        QTest::newRow("precision 2000") << "2000" << "A" << 3 << true;
-        QTest::newRow("precision 2001") << "2001" << "A" << 3 << false;
-        QTest::newRow("precision empty") << "" << "A" << 3 << false;
-        QTest::newRow("precision beyond int") << "99999999999999999999" << "A" << 3 << false;
-        QTest::newRow("key a") << "15" << "a" << 3 << true;
-        QTest::newRow("key QX") << "15" << "QX" << 3 << true;
-        QTest::newRow("key Z") << "15" << "Z" << 3 << true;
-        QTest::newRow("key ZA") << "15" << "ZA" << 3 << false;
-        QTest::newRow("key 1") << "15" << "1" << 3 << false;
-        QTest::newRow("key empty") << "15" << "" << 3 << false;
-        QTest::newRow("key non-ASCII") << "15" << "あ" << 3 << false;
-        QTest::newRow("no modifier") << "15" << "A" << 0 << false;
-        QTest::newRow("Shift alone") << "15" << "A" << 4 << true;
-        QTest::newRow("Win alone") << "15" << "A" << 8 << true;
+        QTest::newRow("precision 5") << "5"
+                                     << "A" << 3 << false;
+        QTest::newRow("precision 6") << "6"
+                                     << "A" << 3 << true;
+        QTest::newRow("precision 2000") << "2000"
+                                        << "A" << 3 << true;
+        QTest::newRow("precision 2001") << "2001"
+                                        << "A" << 3 << false;
+        QTest::newRow("precision empty") << ""
+                                         << "A" << 3 << false;
+        QTest::newRow("precision beyond int") << "99999999999999999999"
+                                              << "A" << 3 << false;
+        QTest::newRow("key a") << "15"
+                               << "a" << 3 << true;
+        QTest::newRow("key QX") << "15"
+                                << "QX" << 3 << true;
+        QTest::newRow("key Z") << "15"
+                               << "Z" << 3 << true;
+        QTest::newRow("key ZA") << "15"
+                                << "ZA" << 3 << false;
+        QTest::newRow("key 1") << "15"
+                               << "1" << 3 << false;
+        QTest::newRow("key empty") << "15"
+                                   << "" << 3 << false;
+        QTest::newRow("key non-ASCII") << "15"
+                                       << "あ" << 3 << false;
+        QTest::newRow("no modifier") << "15"
+                                     << "A" << 0 << false;
+        QTest::newRow("Shift alone") << "15"
+                                     << "A" << 4 << true;
+        QTest::newRow("Win alone") << "15"
+                                   << "A" << 8 << true;
     }
 
     void okEnabledOnlyForValidInput() {
@@ -157,15 +170,15 @@ private slots:
             field(d, "precision")->setText(QStringLiteral("30"));
             field(d, "key")->setText(QStringLiteral("b"));
             set_modifiers(d, HOTKEY_ALT | HOTKEY_WIN);
-            d->findChild<QComboBox*>(QStringLiteral("colorScheme"))->setCurrentIndex(int(ColorScheme::Dark));
+            d->findChild<QComboBox*>(QStringLiteral("colorScheme"))
+                ->setCurrentIndex(int(ColorScheme::Dark));
             ok_button(d)->click();
         }});
         frame.runOptions();
         QVERIFY(frame.colorScheme()->dark());
         QCOMPARE(stored_int(settings::key::color_scheme), int(ColorScheme::Dark));
 
-        QCOMPARE(evaluate_in(frame.view(), QStringLiteral("1/3")),
-                 "0." + QString(30, u'3'));
+        QCOMPARE(evaluate_in(frame.view(), QStringLiteral("1/3")), "0." + QString(30, u'3'));
         QCOMPARE(stored_int(settings::key::precision), 30);
         QCOMPARE(stored_int(settings::key::hot_key_mod), 9);
         QCOMPARE(stored_int(settings::key::hot_key_char), int('B'));
@@ -197,9 +210,12 @@ private slots:
     void refusedKeyReopensTheDialogAndCancelRestoresTheOldKey_data() {
         QTest::addColumn<bool>("taken");
         QTest::addColumn<QString>("said");
-        QTest::newRow("taken") << true << QStringLiteral("指定された呼び出しキーは既に使われています。");
+        QTest::newRow("taken") << true
+                               << QStringLiteral("指定された呼び出しキーは既に使われています。");
         QTest::newRow("no key makes the letter")
-            << false << QStringLiteral("指定された呼び出しキーの文字を打つキーがこのキーボードにありません。");
+            << false
+            << QStringLiteral(
+                   "指定された呼び出しキーの文字を打つキーがこのキーボードにありません。");
     }
 
     void refusedKeyReopensTheDialogAndCancelRestoresTheOldKey() {

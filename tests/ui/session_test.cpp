@@ -1,35 +1,35 @@
 // The session kept between runs: the console's text, its result and error
 // marks and the variables saved, brought back, and never lost to a damaged
 // file or a write cut short.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCheckBox>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 
-#include <memory>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <memory>
 
+#include "language/language.h"
+#include "number/lfloat.h"
+#include "tests/ui/ui_test_support.h"
 #include "ui/calc_app.h"
 #include "ui/calc_view.h"
 #include "ui/evaluation_thread.h"
-#include "language/language.h"
-#include "number/lfloat.h"
 #include "ui/main_frame.h"
 #include "ui/output_lines.h"
 #include "ui/session_file.h"
 #include "ui/session_keeper.h"
-#include "tests/ui/ui_test_support.h"
 
 namespace {
 
@@ -57,21 +57,22 @@ struct Console {
             view.textCursor().insertBlock(line_format(LineKind::Input));
         const int block = view.textCursor().blockNumber();
         view.pasteText(line + u'\n');
-        if (!settle(&view))
-            return QStringLiteral("(still busy)");
+        if (!settle(&view)) return QStringLiteral("(still busy)");
         const QTextBlock below = view.document()->findBlockByNumber(block + 1);
         return line_kind(below) == LineKind::Input ? QString() : below.text();
     }
     std::vector<variable_record> variables() {
         std::vector<variable_record> records;
-        view.evaluationThread()->withEvaluator([&](evaluator& calc) { records = calc.variables(); }, true);
+        view.evaluationThread()->withEvaluator([&](evaluator& calc) { records = calc.variables(); },
+                                               true);
         return records;
     }
     // The lines with their kinds: "r:2" for a result, "e:..." for an error.
     QStringList lines() const {
         QStringList lines;
         for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
-            lines << QStringLiteral("ire")[static_cast<int>(line_kind(b))] + QStringLiteral(":") + b.text();
+            lines << QStringLiteral("ire")[static_cast<int>(line_kind(b))] + QStringLiteral(":") +
+                         b.text();
         return lines;
     }
 };
@@ -83,20 +84,21 @@ mode_t mode_of(const QString& path) {
 
 QStringList set_aside_files(const QString& file) {
     const QFileInfo info(file);
-    return QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral(".damaged-*")},
-                                               QDir::AllEntries | QDir::System);
+    return QDir(info.absolutePath())
+        .entryList({info.fileName() + QStringLiteral(".damaged-*")},
+                   QDir::AllEntries | QDir::System);
 }
 
 QByteArray valid_session() {
     SessionRecord session;
-    session.lines = QStringList{QStringLiteral("x = 3"), QStringLiteral("x"), QStringLiteral("3"),
-                                QString()};
+    session.lines =
+        QStringList{QStringLiteral("x = 3"), QStringLiteral("x"), QStringLiteral("3"), QString()};
     session.kinds = {LineKind::Input, LineKind::Input, LineKind::Result, LineKind::Input};
     session.variables = {{"x", "0.000000003e9"}};
     return session_file::encode(session);
 }
 
-}  // namespace
+}   // namespace
 
 class SessionTest : public QObject {
     Q_OBJECT
@@ -121,8 +123,8 @@ private slots:
         std::vector<variable_record> variables;
         {
             Console before(file, digits);
-            QVERIFY(before.enter({"Rate = 1/3", "x = 2^0.5", "x*x", "1/0", "# note", "",
-                                  "Rate*3", "tiny = -7e-300/3", "tiny", "変な行"}));
+            QVERIFY(before.enter({"Rate = 1/3", "x = 2^0.5", "x*x", "1/0", "# note", "", "Rate*3",
+                                  "tiny = -7e-300/3", "tiny", "変な行"}));
             // A line typed without Enter stays as it is, odd spaces kept.
             before.view.insertPlainText(QStringLiteral("12'3\u00A0+ 1 \u2028 ×2"));
             lines = before.lines();
@@ -152,11 +154,13 @@ private slots:
         QTest::newRow("truncated") << valid.left(valid.size() / 2);
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("not UTF-8") << QByteArray(valid).replace("x = 3", "x = \xff");
-        QTest::newRow("another version") << QByteArray(valid).replace("\"tarvix-session\":1", "\"tarvix-session\":2");
+        QTest::newRow("another version")
+            << QByteArray(valid).replace("\"tarvix-session\":1", "\"tarvix-session\":2");
         QTest::newRow("a kind missing") << QByteArray(valid).replace("\"iiri\"", "\"iir\"");
         QTest::newRow("an unknown kind") << QByteArray(valid).replace("\"iiri\"", "\"iixi\"");
         QTest::newRow("a line break in a line") << QByteArray(valid).replace("x = 3", "x = 3\\n4");
-        QTest::newRow("a built-in's name") << QByteArray(valid).replace("{\"name\":\"x\"", "{\"name\":\"SIN\"");
+        QTest::newRow("a built-in's name")
+            << QByteArray(valid).replace("{\"name\":\"x\"", "{\"name\":\"SIN\"");
         QTest::newRow("a rounded value") << QByteArray(valid).replace("0.000000003e9", "3");
         QTest::newRow("unreadable: a folder") << QByteArray("<dir>");
         QTest::newRow("unreadable: a pipe that would block") << QByteArray("<fifo>");
@@ -271,7 +275,8 @@ private slots:
                 last_result = saved.session.lines[i].toInt();
         lfloat n;
         QVERIFY(lf_from_exact_text(n, saved.session.variables.front().value));
-        QVERIFY(qRound(n.lf_to_double()) - last_result == 0 || qRound(n.lf_to_double()) - last_result == 1);
+        QVERIFY(qRound(n.lf_to_double()) - last_result == 0 ||
+                qRound(n.lf_to_double()) - last_result == 1);
 
         // The exit interrupts the paste and keeps what was done, and the
         // rest of the pasted lines as text.
@@ -340,7 +345,8 @@ private slots:
         QVERIFY(view->toPlainText().endsWith(UNDEFINED + QStringLiteral("x\n")));
 
         // While a paste computes: it stops, and the console ends empty.
-        view->pasteText(QStringLiteral("y = 1\n") + QStringList(300, QStringLiteral("EXP(1.1)")).join(u'\n'));
+        view->pasteText(QStringLiteral("y = 1\n") +
+                        QStringList(300, QStringLiteral("EXP(1.1)")).join(u'\n'));
         frame.newConsole();
         QVERIFY(settle(view));
         QCOMPARE(view->toPlainText(), QString());
@@ -415,7 +421,8 @@ private slots:
         app.initInstance({});
         MainFrame* frame = app.mainFrame();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
-        QVERIFY(frame->statusBar()->currentMessage().startsWith(QStringLiteral("前回の作業内容を読めない")));
+        QVERIFY(frame->statusBar()->currentMessage().startsWith(
+            QStringLiteral("前回の作業内容を読めない")));
         QTest::keyClicks(frame->view(), QStringLiteral("1"));
         QCOMPARE(frame->statusBar()->currentMessage(), QString());
     }

@@ -10,11 +10,11 @@
 
 #include <climits>
 
+#include "tests/ui/ui_test_support.h"
 #include "ui/calc_view.h"
 #include "ui/main_frame.h"
 #include "ui/placement.h"
 #include "ui/settings.h"
-#include "tests/ui/ui_test_support.h"
 
 class StoredStateTest : public QObject {
     Q_OBJECT
@@ -47,8 +47,12 @@ private slots:
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect placed(frame.pos(), frame.size());
         const QSize decorated = placed.size().grownBy(FRAME_ALLOWANCE);
-        QVERIFY2(available.contains(QRect(placed.topLeft(), decorated)), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(
-            placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+        QVERIFY2(available.contains(QRect(placed.topLeft(), decorated)),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
         QVERIFY(placed.width() >= 100 && placed.height() >= 100);
         QCOMPARE(stored_int(key::left), placed.left());
         QCOMPARE(stored_int(key::top), placed.top());
@@ -100,7 +104,10 @@ private slots:
         const bool invalid = usedMod != mod || usedKey != (key >= 'a' ? key - 32 : key);
         MainFrame frame;
         QList<QPair<int, int>> registered;
-        frame.setHotKeyHooks({[&registered](int m, int k) { registered.append({m, k}); return HotKeyResult::Registered; },
+        frame.setHotKeyHooks({[&registered](int m, int k) {
+                                  registered.append({m, k});
+                                  return HotKeyResult::Registered;
+                              },
                               [] {}});
         QString message;
         ModalScript script({[&message](QWidget* box) {
@@ -126,10 +133,12 @@ private slots:
         QTest::addColumn<double>("usedPoints");
         QTest::addColumn<int>("usedPixels");
         const QString family = settings::default_font().family();
-        QTest::newRow("10000 pt") << family << 10000.0 << 0 << double(settings::MAX_FONT_POINTS) << -1;
+        QTest::newRow("10000 pt") << family << 10000.0 << 0 << double(settings::MAX_FONT_POINTS)
+                                  << -1;
         QTest::newRow("1 pt") << family << 1.0 << 0 << double(settings::MIN_FONT_POINTS) << -1;
         QTest::newRow("12 pt") << family << 12.0 << 0 << 12.0 << -1;
-        QTest::newRow("5000 px") << family << 0.0 << 5000 << -1.0 << settings::MAX_FONT_POINTS * 4 / 3;
+        QTest::newRow("5000 px") << family << 0.0 << 5000 << -1.0
+                                 << settings::MAX_FONT_POINTS * 4 / 3;
         QTest::newRow("20 px") << family << 0.0 << 20 << -1.0 << 20;
     }
 

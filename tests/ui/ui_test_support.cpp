@@ -21,18 +21,16 @@ namespace {
 // started by hand gets fresh temporary ones, so the user's own settings and
 // saved session are never touched.
 bool make_private(const char* variable) {
-    if (std::getenv(variable) != nullptr)
-        return true;
+    if (std::getenv(variable) != nullptr) return true;
     std::string folder = "/tmp/tarvix-ui-test-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr)
-        std::abort();
+    if (mkdtemp(folder.data()) == nullptr) std::abort();
     setenv(variable, folder.c_str(), 1);
     return true;
 }
 
 const bool folders_are_private = make_private("XDG_CONFIG_HOME") && make_private("XDG_STATE_HOME");
 
-}  // namespace
+}   // namespace
 
 bool settle(CalcView* view) {
     return QTest::qWaitFor([view] { return !view->isBusy(); }, 60000);
@@ -66,8 +64,7 @@ ModalScript::ModalScript(std::vector<Step> steps) : state_(new State) {
     State* state = state_;
     QObject::connect(&state->timer, &QTimer::timeout, [state] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == state->last || state->next >= state->steps.size())
-            return;
+        if (modal == nullptr || modal == state->last || state->next >= state->steps.size()) return;
         state->last = modal;
         state->steps[state->next++](modal);
     });

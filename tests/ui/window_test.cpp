@@ -12,21 +12,24 @@
 
 #include <cmath>
 
+#include "tests/ui/ui_test_support.h"
 #include "ui/calc_app.h"
 #include "ui/calc_view.h"
 #include "ui/color_scheme.h"
 #include "ui/desktop_presence.h"
 #include "ui/main_frame.h"
 #include "ui/output_lines.h"
-#include "tests/ui/ui_test_support.h"
 
 namespace {
 
 // WCAG 2 contrast ratio of two colours.
 double contrast(const QColor& a, const QColor& b) {
     auto luminance = [](const QColor& c) {
-        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -37,7 +40,7 @@ QColor shown_color(const QTextBlock& block) {
     return formats.isEmpty() ? QColor() : formats.first().format.foreground().color();
 }
 
-}  // namespace
+}   // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -76,7 +79,8 @@ private slots:
             const QColor base = palette.color(QPalette::Base);
             for (LineKind kind : {LineKind::Result, LineKind::Error}) {
                 const QColor colour = output_color(kind, palette);
-                QVERIFY2(contrast(colour, base) >= 4.5, qPrintable(colour.name() + " on " + base.name()));
+                QVERIFY2(contrast(colour, base) >= 4.5,
+                         qPrintable(colour.name() + " on " + base.name()));
                 QVERIFY(contrast(colour, palette.color(QPalette::Text)) > 1.5);
             }
         }
@@ -131,8 +135,7 @@ private slots:
         QCOMPARE(frame->isVisible(), shownBefore);
         // As Qt reports a double-click: a click, then the double-click.
         emit icon->activated(QSystemTrayIcon::Trigger);
-        if (doubleClick)
-            emit icon->activated(QSystemTrayIcon::DoubleClick);
+        if (doubleClick) emit icon->activated(QSystemTrayIcon::DoubleClick);
         QTest::qWait(QApplication::doubleClickInterval() + 200);
         QCOMPARE(frame->isVisible(), shownAfter);
     }

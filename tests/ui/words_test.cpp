@@ -13,29 +13,29 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "tests/ui/ui_test_support.h"
 #include "ui/about_dlg.h"
 #include "ui/calc_view.h"
 #include "ui/main_frame.h"
 #include "ui/option_dlg.h"
 #include "ui/settings.h"
 #include "ui/ui_language.h"
-#include "tests/ui/ui_test_support.h"
 
 namespace {
 
 QString read_text(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }
 
-QString html_escaped(const char* text) { return QString::fromUtf8(text).toHtmlEscaped(); }
+QString html_escaped(const char* text) {
+    return QString::fromUtf8(text).toHtmlEscaped();
+}
 
 QStringList menu_titles(QMainWindow* window) {
     QStringList titles;
-    for (QAction* action : window->menuBar()->actions())
-        titles << action->text();
+    for (QAction* action : window->menuBar()->actions()) titles << action->text();
     return titles;
 }
 
@@ -43,12 +43,11 @@ QString evaluate_in(CalcView* view, const QString& line) {
     view->clear();
     QTest::keyClicks(view, line);
     QTest::keyClick(view, Qt::Key_Return);
-    if (!settle(view))
-        return QStringLiteral("(still computing)");
+    if (!settle(view)) return QStringLiteral("(still computing)");
     return view->toPlainText().section(u'\n', 1, 1);
 }
 
-}  // namespace
+}   // namespace
 
 class WordsTest : public QObject {
     Q_OBJECT
@@ -115,15 +114,17 @@ private slots:
     void theEnglishTranslationReachesTheMenusAndDialogs() {
         {
             MainFrame japanese;
-            QCOMPARE(menu_titles(&japanese), (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("編集(&E)"),
-                                                          QStringLiteral("設定(&S)"), QStringLiteral("ヘルプ(&H)")}));
+            QCOMPARE(menu_titles(&japanese),
+                     (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("編集(&E)"),
+                                  QStringLiteral("設定(&S)"), QStringLiteral("ヘルプ(&H)")}));
         }
         QTranslator english;
         QVERIFY(english.load(QStringLiteral("tarvix_en"), QStringLiteral(":/i18n")));
         QCoreApplication::installTranslator(&english);
         MainFrame frame;
-        QCOMPARE(menu_titles(&frame), (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
-                                                   QStringLiteral("&Settings"), QStringLiteral("&Help")}));
+        QCOMPARE(menu_titles(&frame),
+                 (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
+                              QStringLiteral("&Settings"), QStringLiteral("&Help")}));
         OptionDlg dialog(3, 'A', 15);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
         CAboutDlg about;
