@@ -99,9 +99,9 @@ line_result evaluator::evaluate(std::string_view line) {
         }
         // ANS: the value of the last line that printed one, exact if known.
         lfloat rounded = value.working();
-        std::string text = rounded.to_string();
+        std::string shown = rounded.to_string();
         set_last_value(rounded, value.exact);
-        return {kind::value, std::move(text), 0};
+        return {kind::value, std::move(shown), 0};
     } catch (const lf_exception& error) {
         const std::string detail = error.code == lf_errors::uninitialized_variable.code
                                        ? unknown_name_detail(error.detail, words)
