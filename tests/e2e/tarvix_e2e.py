@@ -420,7 +420,10 @@ def oversized_stored_placement_is_fitted(d):
     starts, its window fits the 1024 x 768 screen, and the fitted value is
     what is stored from then on."""
     write_settings(d, left=100, top=100, right=50000, bottom=40000)
-    t = Tarvix(d, wrapper=["prlimit", f"--as={4 << 30}"])
+    # A sanitizer build maps terabytes of shadow memory up front and cannot
+    # start under an address-space limit; it checks the fitting without one.
+    limit = [] if "ASAN_OPTIONS" in os.environ else ["prlimit", f"--as={4 << 30}"]
+    t = Tarvix(d, wrapper=limit)
     x, y, width, height = d.geometry(t.window())
     check(x >= 0 and y >= 0 and x + width <= 1024 and y + height <= 768, f"{width}x{height} at {x},{y}")
     stored = {k: int(v) for k, v in read_settings(d).items() if k in ("left", "top", "right", "bottom")}
