@@ -205,8 +205,8 @@ line_value tree_evaluator::noted(line_value value) const {
     // A ball's tiny values are mostly what is left of a cancellation at the
     // precision in force: only exact values count when small.
     // Limb exponent e: the value lies in [10^(9e - 9), 10^(9e)).
-    std::int64_t e = p->exp() - 1;
-    if (value.exact) e = std::abs(e - value.exact->q.exp() + 1);
+    std::int64_t e = std::int64_t{p->exp()} - 1;
+    if (value.exact) e = std::abs(e - std::int64_t{value.exact->q.exp()} + 1);
     session.widest = std::min(std::max(session.widest, 9 * e), most_extra_digits);
     return value;
 }
