@@ -51,10 +51,19 @@ lfloat power_through_log(const lfloat& x, const lfloat& y) {
 // the powering gets a guard limb for each nine digits of n.
 lfloat guarded_ipow(const lfloat& base, const lfloat& n) {
     const int extra = 1 + static_cast<int>(lf_leading_exponent(n) / 9);
-    return correctly_rounded([&] {
-        guard_precision guard(extra);
-        return lf_ipow(base, n);
-    });
+    try {
+        return correctly_rounded([&] {
+            guard_precision guard(extra);
+            return lf_ipow(base, n);
+        });
+    } catch (const lf_exception& e) {
+        // A negative n powers base^|n| and divides: where that leaves the
+        // range above, base^n leaves it below, and the other way round.
+        if (n.sign() > 0) throw;
+        if (e.code == lf_errors::overflow.code) lf_raise(lf_errors::underflow);
+        if (e.code == lf_errors::underflow.code) lf_raise(lf_errors::overflow);
+        throw;
+    }
 }
 
 }   // namespace

@@ -199,6 +199,10 @@ TEST_F(Elementary, ExponentOverflowIsError1001AndUnderflow1002) {
     EXPECT_EQ(error_of([] { lf_round(num("1.5"), num("-1e30")); }), 1001);
     EXPECT_EQ(error_of([] { lf_truncate(num("1.5"), num("1e30")); }), 1001);
     EXPECT_EQ(error_of([] { lf_ipow(num("10"), num("1e12")); }), 1001);
+    // A negative power leaves the range on the other side of its base's.
+    EXPECT_EQ(error_of([] { lf_power(num("7"), num("-12345612345699")); }), 1002);
+    EXPECT_EQ(error_of([] { lf_power(num("-7"), num("-12345612345699")); }), 1002);
+    EXPECT_EQ(error_of([] { lf_power(num("0.5"), num("-12345612345699")); }), 1001);
     // EPS of a value whose exponent is near the bottom of the range.
     const std::int32_t one = 1;
     const lfloat tiny = lf_from_limbs(1, INT_MIN + 1, &one, 1);

@@ -211,11 +211,12 @@ oracle_verdict undecided() {
     return {};
 }
 
-// The printed text of an exact value, or the overflow error where it cannot
-// be printed.
+// The printed text of an exact value, or the overflow or underflow error
+// where it lies above or below the printable range.
 oracle_verdict printed(const decimal& exact) {
     const decimal shown = rounded_to_digits(exact, lf_prec_digits);
-    if (!printable(shown)) return error_verdict(lf_errors::overflow);
+    if (!printable(shown))
+        return error_verdict(shown.lead() < INT_MIN ? lf_errors::underflow : lf_errors::overflow);
     oracle_verdict v;
     v.outcome = oracle_verdict::kind::text;
     v.text = canonical(shown);
@@ -337,8 +338,9 @@ oracle_verdict decided_by_intervals(const std::vector<decimal>& args, enclosure 
         interval y(bits);
         mpfr_clear_flags();
         const bool monotone = f(y, args, bits);
-        if (mpfr_overflow_p() || mpfr_underflow_p())
-            return error_verdict(lf_errors::overflow);   // beyond 2^(+-2^62): far past printing
+        // beyond 2^(+-2^62): far past printing
+        if (mpfr_overflow_p()) return error_verdict(lf_errors::overflow);
+        if (mpfr_underflow_p()) return error_verdict(lf_errors::underflow);
         if (!monotone || mpfr_nan_p(static_cast<mpfr_srcptr>(y.lo)) ||
             mpfr_nan_p(static_cast<mpfr_srcptr>(y.hi)))
             continue;
@@ -689,7 +691,7 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
     if (name == "EPS") {
         if (a[0].is_zero()) return error_verdict(lf_errors::eps_of_zero);
         const long long e = limb_exponent(a[0]) - lf_prec_limbs + 1;
-        if (e < INT_MIN) return error_verdict(lf_errors::overflow);
+        if (e < INT_MIN) return error_verdict(lf_errors::underflow);
         return printed(make_decimal(false, "1", 9 * (e - 1)));
     }
     if (name == "INT" || name == "IP" || name == "FP" || name == "CEIL")
@@ -707,9 +709,10 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
         return power_verdict(a[0], make_decimal(false, "5", -1));
     }
     if (name == "EXP") {
-        // lf_exp refuses |x| > 5e10, where e^x has left the limb range.
+        // lf_exp refuses |x| > 5e10, where e^x has left the limb range:
+        // above the largest number or below the smallest.
         if (compare(magnitude(a[0]), make_decimal(false, "5", 10)) > 0)
-            return error_verdict(lf_errors::overflow);
+            return error_verdict(a[0].negative ? lf_errors::underflow : lf_errors::overflow);
         if (a[0].is_zero()) return printed_integer(1);
         return decided_by_intervals(a, plain<mpfr_exp>);
     }
