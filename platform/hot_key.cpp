@@ -20,12 +20,13 @@ namespace {
 void reportUnsupportedOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::fputs(
+        const QString text = QCoreApplication::translate(
+            "GlobalHotKey",
             "Tarvix: このデスクトップでは呼び出しキー（グローバルホットキー）を使えません"
             "（X11と、GlobalShortcutsポータルのあるWaylandデスクトップで使えます）。\n"
             "デスクトップのショートカットに tarvix の起動を割り当てると、"
-            "起動中のTarvixのウィンドウが前面に出ます。\n",
-            stderr);
+            "起動中のTarvixのウィンドウが前面に出ます。\n");
+        std::fputs(text.toUtf8().constData(), stderr);
     });
 }
 

@@ -77,6 +77,17 @@ The author holds the copyright.</translation>
     </message>
 </context>
 <context>
+    <name>GlobalHotKey</name>
+    <message>
+        <source>Tarvix: このデスクトップでは呼び出しキー（グローバルホットキー）を使えません（X11と、GlobalShortcutsポータルのあるWaylandデスクトップで使えます）。
+デスクトップのショートカットに tarvix の起動を割り当てると、起動中のTarvixのウィンドウが前面に出ます。
+</source>
+        <translation>Tarvix: this desktop offers no hot key (global shortcut) to Tarvix (it works on X11, and on Wayland desktops with the GlobalShortcuts portal).
+Assign a desktop shortcut that starts tarvix: starting it brings the running Tarvix window to the front.
+</translation>
+    </message>
+</context>
+<context>
     <name>HelpWindow</name>
     <message>
         <source>Tarvix ヘルプ</source>
@@ -241,11 +252,11 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
     </message>
     <message>
         <source>呼び出しキーの文字を打つキーがこのキーボードにありません。「設定」-「オプション」で変更してください。</source>
-        <translation>No key on this keyboard types the hot key's letter. Choose another one in Settings - Options.</translation>
+        <translation>No key on this keyboard types the hot key&apos;s letter. Choose another one in Settings - Options.</translation>
     </message>
     <message>
         <source>指定された呼び出しキーの文字を打つキーがこのキーボードにありません。</source>
-        <translation>No key on this keyboard types the chosen hot key's letter.</translation>
+        <translation>No key on this keyboard types the chosen hot key&apos;s letter.</translation>
     </message>
 </context>
 <context>
