@@ -43,6 +43,20 @@ const QRegularExpression& number_pattern() {
     return pattern;
 }
 
+// Where a matched number starts: its sign is the minus of a subtraction, not
+// part of the number, when an operand stands before it across spaces
+// ("3 - 4" selects 4; "2 * -4" and "-4" select -4).
+qsizetype signedStart(const QString& text, const QRegularExpressionMatch& number) {
+    qsizetype start = number.capturedStart();
+    if (text[start] != u'-' && text[start] != u'+') return start;
+    qsizetype before = start - 1;
+    while (before >= 0 && text[before].isSpace()) --before;
+    if (before < 0) return start;
+    const QChar c = text[before];
+    const bool operand = c.isLetterOrNumber() || c == u'_' || c == u')' || c == u'.' || c == u'\'';
+    return operand ? start + 1 : start;
+}
+
 // The font dialog offers neither effects (underline, strike-out) nor the
 // choice of a writing system: the console shows plain text in any script.
 void hide_font_extras(QFontDialog& dialog) {
@@ -588,7 +602,7 @@ void CalcView::mouseDoubleClickEvent(QMouseEvent* event) {
         const QRegularExpressionMatch number = numbers.next();
         if (column < number.capturedStart() || column > number.capturedEnd()) continue;
         QTextCursor selection(line);
-        selection.setPosition(line.position() + int(number.capturedStart()));
+        selection.setPosition(line.position() + int(signedStart(line.text(), number)));
         selection.setPosition(line.position() + int(number.capturedEnd()), QTextCursor::KeepAnchor);
         setTextCursor(selection);
         return;

@@ -404,6 +404,9 @@ private slots:
             << "-6.6666666666667e-21" << 14 << "-6.6666666666667e-21";
         QTest::newRow("a signed operand") << "x = -2.5e-3*2" << 6 << "-2.5e-3";
         QTest::newRow("a minus between operands is no sign") << "3-4" << 2 << "4";
+        QTest::newRow("nor with spaces around it") << "3 - 4" << 4 << "4";
+        QTest::newRow("nor after a closing parenthesis") << "(3) - 4" << 6 << "4";
+        QTest::newRow("a sign after an operator") << "2 * -4" << 5 << "-4";
     }
 
     void doubleClickSelectsAWholeNumber() {
