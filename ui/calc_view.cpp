@@ -46,7 +46,7 @@ const QRegularExpression& number_pattern() {
 // Where a matched number starts: its sign is the minus of a subtraction, not
 // part of the number, when an operand stands before it across spaces
 // ("3 - 4" selects 4; "2 * -4" and "-4" select -4).
-qsizetype signedStart(const QString& text, const QRegularExpressionMatch& number) {
+qsizetype number_start(const QString& text, const QRegularExpressionMatch& number) {
     qsizetype start = number.capturedStart();
     if (text[start] != u'-' && text[start] != u'+') return start;
     qsizetype before = start - 1;
@@ -602,7 +602,7 @@ void CalcView::mouseDoubleClickEvent(QMouseEvent* event) {
         const QRegularExpressionMatch number = numbers.next();
         if (column < number.capturedStart() || column > number.capturedEnd()) continue;
         QTextCursor selection(line);
-        selection.setPosition(line.position() + int(signedStart(line.text(), number)));
+        selection.setPosition(line.position() + int(number_start(line.text(), number)));
         selection.setPosition(line.position() + int(number.capturedEnd()), QTextCursor::KeepAnchor);
         setTextCursor(selection);
         return;
