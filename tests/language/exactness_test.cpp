@@ -57,6 +57,16 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
     }
 }
 
+// An exact remainder that would span from 10^0 down to 10^-2000000000 is
+// past the size bound: the line is decided without holding it (the line
+// fuzzer's corpus holds the case that once took 2.6 GB).
+TEST_F(LanguageTest, RemaindersOfValuesFarApartStayWithinTheBound) {
+    EXPECT_EQ(run("MOD(-1e-2000000000, 3)"), "3");
+    EXPECT_EQ(run("MOD(-1/3*1e-2000000000, 7/3)"), "2.33333333333333");
+    EXPECT_EQ(run("REMAINDER(-1e-2000000000, 3)"), "-1.0e-2000000000");
+    EXPECT_EQ(run("INT(-1e-2000000000/3)"), "-1");
+}
+
 TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
     EXPECT_EQ(run("1/((1+1e-20)-1)"), "1.0e20");
     EXPECT_EQ(run("1/((1/3)*3-1)"), "ERR3001: 0除算");
