@@ -1,4 +1,6 @@
-// The built-in functions (builtin_table) and the power operator.
+// The built-in functions (builtin_table) and the power operator, and the
+// rounding recipe they share (working_precision.h: guard limbs, rounding once
+// as shown), which the language layer uses for whole lines too.
 //
 // Handlers take constant lfloat arguments, return a new lfloat computed at the
 // working precision, never modify their arguments, and throw lf_exception.
@@ -6,6 +8,7 @@
 
 #include <iterator>
 
+#include "functions/working_precision.h"
 #include "number/lfloat.h"
 
 using handler0 = lfloat (*)();

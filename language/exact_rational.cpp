@@ -6,7 +6,6 @@
 #include <numeric>
 
 #include "functions/functions.h"
-#include "functions/working_precision.h"
 #include "language/shown_digits.h"
 
 namespace {

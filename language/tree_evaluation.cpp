@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "functions/working_precision.h"
+#include "functions/functions.h"
 #include "language/shown_digits.h"
 
 namespace {
