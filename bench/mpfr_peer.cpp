@@ -34,14 +34,19 @@ static void expression(mpfr_t r);
 
 typedef int (*unary)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
+// INT is the floor.
+static int floor_of(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t) {
+    return mpfr_rint(r, x, MPFR_RNDD);
+}
+
 static const struct {
     const char* name;
     unary apply;
 } builtins[] = {
-    {"SQR", mpfr_sqrt},    {"EXP", mpfr_exp},     {"LOG10", mpfr_log10}, {"LOG", mpfr_log},
-    {"ARCTAN", mpfr_atan}, {"ARCSIN", mpfr_asin}, {"ARCCOS", mpfr_acos}, {"SINH", mpfr_sinh},
-    {"COSH", mpfr_cosh},   {"TANH", mpfr_tanh},   {"SIN", mpfr_sin},     {"COS", mpfr_cos},
-    {"TAN", mpfr_tan},
+    {"INT", floor_of},     {"COT", mpfr_cot},   {"SQR", mpfr_sqrt},    {"EXP", mpfr_exp},
+    {"LOG10", mpfr_log10}, {"LOG", mpfr_log},   {"ARCTAN", mpfr_atan}, {"ARCSIN", mpfr_asin},
+    {"ARCCOS", mpfr_acos}, {"SINH", mpfr_sinh}, {"COSH", mpfr_cosh},   {"TANH", mpfr_tanh},
+    {"SIN", mpfr_sin},     {"COS", mpfr_cos},   {"TAN", mpfr_tan},
 };
 
 // primary: number | ( expression ) | PI | NAME ( expression )
