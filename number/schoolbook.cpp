@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,6 +26,7 @@ constexpr int R = LF_ROWS_PER_PASS;
 // 18 * (10^9 - 1)^2 + 2^32 < 1.81 * 10^19. That is two passes.
 constexpr int PASSES_PER_SPLIT = 2;
 static_assert(PASSES_PER_SPLIT * R == 18);
+constexpr int FEW_ROWS = PASSES_PER_SPLIT * R;
 
 // Column k of a product in two parts, high[k] * 2^32 + low[k].
 class column_sums {
@@ -50,22 +52,38 @@ public:
     }
 
     // The columns carried into limbs below BASE. The sums must add up to
-    // less than BASE^count.
+    // less than BASE^count. The carries are found in three sweeps: the first
+    // two do each column's divisions independently of the others, so that
+    // only the last, whose carries are 0 or 1, waits on the column before.
     void carry_into(std::int32_t* out) {
         const int count = static_cast<int>(low.size());
         split(0, count);
-        u64 carry = 0;
-        for (int k = count - 1; k >= 0; --k) {
-            // With high = hq * BASE + hr, the column is
-            // hq * 2^32 * BASE + (hr * 2^32 + low), the second part below 2^62.
+        // With high = hq * BASE + hr, the column is
+        // hq * 2^32 * BASE + (hr * 2^32 + low), the second part below 2^62:
+        // a limb in low, and what goes left in high, below 2^40.
+        for (int k = 0; k < count; ++k) {
             const u64 hq = high[k] / BASE;
             const u64 w = ((high[k] - hq * BASE) << 32) + low[k];
             const u64 q = w / BASE;
-            const u64 t = w - q * BASE + carry;
-            carry = (hq << 32) + q + t / BASE;
-            out[k] = static_cast<std::int32_t>(t % BASE);
+            low[k] = w - q * BASE;
+            high[k] = (hq << 32) + q;
         }
-        assert(carry == 0);
+        // Each limb plus the carry from the right, below BASE + 2^40: a limb
+        // in low again, and below 2^11 left in high.
+        for (int k = 0; k < count; ++k) {
+            const u64 t = low[k] + (k + 1 < count ? high[k + 1] : 0);
+            const u64 q = t / BASE;
+            low[k] = t - q * BASE;
+            high[k] = q;
+        }
+        assert(high[0] == 0);
+        bool carry = false;
+        for (int k = count - 1; k >= 0; --k) {
+            const u64 t = low[k] + (k + 1 < count ? high[k + 1] : 0) + carry;
+            carry = t >= BASE;
+            out[k] = static_cast<std::int32_t>(carry ? t - BASE : t);
+        }
+        assert(!carry);
     }
 
 private:
@@ -85,8 +103,8 @@ void carry_columns(const u64* columns, int count, std::int32_t* out) {
     assert(carry == 0);
 }
 
-// Fewer rows than a pass: row by row, no column taking more than
-// LF_ROWS_PER_PASS products, so nothing needs splitting.
+// Fewer rows than pass together before a split: row by row, no column
+// taking more than 17 products, so nothing needs splitting.
 void multiply_few_rows(const std::int32_t* a, int na, const std::int32_t* b, int nb, int count,
                        std::int32_t* out) {
     scratch<u64> columns(count);
@@ -115,13 +133,13 @@ void lf_multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b
         std::swap(a, b);
         std::swap(na, nb);
     }
-    if (nb < R) return multiply_few_rows(a, na, b, nb, count, out);
+    if (nb < FEW_ROWS) return multiply_few_rows(a, na, b, nb, count, out);
     column_sums sums(count);
     // a as unsigned limbs between R - 1 zeros on either side, so that every
     // pass reads whole rows. Limbs of a past column count - 1 are never used.
     const int used = std::min(na, count - 1);
     scratch<u32> row(used + 2 * (R - 1));
-    std::copy_n(a, used, row.begin() + R - 1);
+    std::memcpy(row.data() + R - 1, a, used * sizeof(u32));
     u32 m[R];
     int split_from = 0, split_to = 0;
     for (int i = 0, pass = 1; i < nb && i + 1 < count; i += R, ++pass) {
@@ -140,7 +158,7 @@ void lf_multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b
 
 void lf_square_schoolbook(const std::int32_t* a, int n, int count, std::int32_t* out) {
     assert(n > 0 && 0 < count && count <= 2 * n);
-    if (n <= R) return square_few_rows(a, n, count, out);
+    if (n < FEW_ROWS) return square_few_rows(a, n, count, out);
     column_sums sums(count);
     u64* columns = sums.columns();
     // The limbs right of the pass's rows, between R - 1 zeros on either side.
@@ -162,7 +180,7 @@ void lf_square_schoolbook(const std::int32_t* a, int n, int count, std::int32_t*
         const int tail = n - (i + R);
         const int first = 2 * i + R + 1;
         if (tail > 0 && first < count) {
-            std::copy_n(a + i + R, tail, row.begin() + R - 1);
+            std::memcpy(row.data() + R - 1, a + i + R, tail * sizeof(u32));
             std::fill_n(row.begin() + R - 1 + tail, R - 1, 0);
             for (int u = 0; u < R; ++u) m[u] = static_cast<u32>(a[i + u]);
             const int columns_reached = std::min(tail + R - 1, count - first);
