@@ -9,6 +9,9 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TARVIX_X86_ROWS 1
 #include <immintrin.h>
+
+#include <cstdlib>
+#include <string_view>
 #endif
 
 namespace {
@@ -117,12 +120,22 @@ enum class isa {
     avx512
 };
 
+// The widest the processor has, or a narrower one named by
+// TARVIX_ROW_KERNELS ("avx2" or "plain"), so that the tests reach them all.
 isa best_isa() {
     static const isa chosen = [] {
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f")) return isa::avx512;
-        if (__builtin_cpu_supports("avx2")) return isa::avx2;
-        return isa::plain;
+        isa widest = isa::plain;
+        if (__builtin_cpu_supports("avx512f"))
+            widest = isa::avx512;
+        else if (__builtin_cpu_supports("avx2"))
+            widest = isa::avx2;
+        const char* named = std::getenv("TARVIX_ROW_KERNELS");
+        if (named == nullptr) return widest;
+        const std::string_view name = named;
+        if (name == "plain") return isa::plain;
+        if (name == "avx2" && widest == isa::avx512) return isa::avx2;
+        return widest;
     }();
     return chosen;
 }
