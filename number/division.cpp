@@ -1,6 +1,9 @@
 // Division: the dividend cut to |b| + lf_prec_limbs + 1 limbs, divided by b,
 // the quotient truncated to lf_prec_limbs + 2 limbs and rounded by
-// lf_normalize. The quotient limbs are exactly floor(cut dividend / b).
+// lf_normalize. The quotient limbs are exactly floor(cut dividend / b). A
+// long divisor is divided short first, to a guard limb, which costs about
+// half as much and settles the result unless the guard limb is 0 or
+// 999999999.
 //
 // Knuth's Algorithm D (TAOCP vol. 2, section 4.3.1), reshaped so that a step
 // costs one vectorisable sweep: each quotient limb is estimated in floating

@@ -24,7 +24,9 @@ namespace {
 using limb_buffer = std::vector<std::int32_t>;
 
 // Balanced products of this many limbs or more take Karatsuba's method; below
-// it the schoolbook passes beat its additions and allocations.
+// it the schoolbook loops beat its additions and allocations (measured with
+// the earlier row-at-a-time schoolbook, not since: at the user's precisions
+// a full product this long is only the short product's rare fallback).
 constexpr int KARATSUBA_THRESHOLD = 256;
 
 // The short product's columns past the ones the rounding reads (lf_mul).
