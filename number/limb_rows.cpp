@@ -1,7 +1,7 @@
 // The row kernels. Every product is of two 32-bit factors widened to 64
-// bits, which GCC and Clang vectorise into one pmuludq (vpmuludq) per pair
-// of lanes at -O3 (see number/CMakeLists.txt). With GCC on x86-64 each
-// kernel is also built for AVX2, twice as wide, and the dynamic loader picks
+// bits, which GCC and Clang vectorise at -O3 (see number/CMakeLists.txt)
+// into one pmuludq for every two lanes. With GCC on x86-64 each kernel is
+// also built for AVX2 (vpmuludq, four lanes), and the dynamic loader picks
 // the clone the processor can run (target_clones); elsewhere the loops run
 // as the baseline instruction set vectorises them.
 #include "number/limb_rows.h"
