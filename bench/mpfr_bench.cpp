@@ -1,4 +1,4 @@
-// MPFR's multiplication and division at the same precisions and on operands
+// MPFR's multiplication, division and square root at the same precisions and on operands
 // of the same shape as number_bench's, as the yardstick for Tarvix's kernels.
 // Precision in bits as the comparisons use it: round((N + 1) * log2 10).
 #include <benchmark/benchmark.h>
@@ -47,6 +47,16 @@ void square(benchmark::State& state) {
     }
 }
 
+// Beside functions_bench's sqr_2.
+void square_root_of_2(benchmark::State& state) {
+    mpfr_operands x(static_cast<int>(state.range(0)));
+    mpfr_set_ui(x.a, 2, MPFR_RNDN);
+    for (auto _ : state) {
+        mpfr_sqrt(x.r, x.a, MPFR_RNDN);
+        benchmark::DoNotOptimize(x.r);
+    }
+}
+
 void precisions(benchmark::internal::Benchmark* b) {
     for (int digits : {15, 100, 1000, 2000}) b->Arg(digits);
     b->ArgName("digits");
@@ -55,6 +65,7 @@ void precisions(benchmark::internal::Benchmark* b) {
 BENCHMARK(operation<mpfr_mul>)->Name("mpfr_mul")->Apply(precisions);
 BENCHMARK(square)->Name("mpfr_sqr")->Apply(precisions);
 BENCHMARK(operation<mpfr_div>)->Name("mpfr_div")->Apply(precisions);
+BENCHMARK(square_root_of_2)->Name("mpfr_sqrt_2")->Apply(precisions);
 
 }   // namespace
 

@@ -52,13 +52,20 @@ int lf_sub_n(std::int32_t* p, const std::int32_t* q, int n) {
 std::int32_t lf_mul_1(std::int32_t* p, const std::int32_t* a, int n, std::int32_t m) {
     assert(n >= 0 && m >= 0 && m < LF_BASE && limbs_in_range(p, n) && limbs_in_range(a, n));
     if (m == 0) return 0;
-    std::int64_t c = 0;
+    // Each limb's product splits into a limb and a carry on its own; only
+    // the sum of the limb and the carry from the right, below 2 * BASE,
+    // waits on the limb before, through a carry of 0 or 1.
+    std::int64_t from_right = 0;
+    bool carry = false;
     for (int j = n - 1; j >= 0; --j) {
-        const std::int64_t t = std::int64_t{a[j]} * m + p[j] + c;
-        c = t / BASE;
-        p[j] = static_cast<std::int32_t>(t - c * BASE);
+        const std::int64_t t = std::int64_t{a[j]} * m + p[j];
+        const std::int64_t q = t / BASE;
+        const std::int64_t s = t - q * BASE + from_right + carry;
+        carry = s >= BASE;
+        p[j] = static_cast<std::int32_t>(carry ? s - BASE : s);
+        from_right = q;
     }
-    return static_cast<std::int32_t>(c);
+    return static_cast<std::int32_t>(from_right + carry);
 }
 
 int lf_compare(const lfloat* a, const lfloat* b) {

@@ -1,22 +1,26 @@
 // Division: the dividend cut to |b| + lf_prec_limbs + 1 limbs, divided by b,
 // the quotient truncated to lf_prec_limbs + 2 limbs and rounded by
-// lf_normalize. The quotient limbs are exactly floor(cut dividend / b).
+// lf_normalize. The quotient limbs are exactly floor(cut dividend / b). A
+// long divisor is divided short first, to a guard limb, which costs about
+// half as much and settles the result unless the guard limb is 0 or
+// 999999999.
 //
 // Knuth's Algorithm D (TAOCP vol. 2, section 4.3.1), reshaped so that a step
 // costs one vectorisable sweep: each quotient limb is estimated in floating
 // point from the top four limbs of the partial remainder, and its multiple of
 // the divisor is subtracted from 64-bit limbs without carrying. An estimate
 // may be one off, which the next limb makes good (quotient limbs may go
-// slightly negative or past the base); the remainder is carried every few
-// steps so that no limb overflows, and at the end the quotient is corrected
-// by the sign and size of the remainder.
+// slightly negative or past the base). No limb is carried in base 10^9 more
+// than once: every few steps the limbs right of the estimates' four move
+// their bits above 2^32 into a second sum, which needs no division, and each
+// limb is carried into the one left of it when the estimates first read it.
+// At the end the quotient is corrected by the sign and size of the remainder.
 #include "number/lfloat.h"
 #include "number/limb_rows.h"
 #include "number/scratch.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 
 namespace {
 
@@ -25,9 +29,9 @@ using u64 = std::uint64_t;
 
 constexpr i64 BASE = LF_BASE;
 
-// A carried window limb is below 3 * 10^10 in size; each step subtracts at
-// most (BASE + 2000) * BASE from it, so 8 steps keep it below 2^63.
-constexpr int STEPS_PER_CARRY = 8;
+// A limb below 2^32 can take 8 steps, each subtracting at most
+// (BASE + 2000) * BASE from it, and stay within 9 * 10^18 either way.
+constexpr int STEPS_PER_SPLIT = 8;
 
 // floor(t / BASE) for |t| below 9 * 10^18.
 i64 floor_div(i64 t) {
@@ -39,17 +43,35 @@ i64 value(u64 limb) {
     return static_cast<i64>(limb);
 }
 
-// Window limbs low + 1 .. high reduced to 0 .. BASE - 1 plus the carry from
-// the limb below; low takes the last carry. The divisions are independent of
-// each other.
-void spread_carries(u64* w, int low, int high) {
-    i64 carry = 0;
-    for (int k = high; k > low; --k) {
-        const i64 q = floor_div(value(w[k]));
-        w[k] = static_cast<u64>(value(w[k]) - q * BASE + carry);
-        carry = q;
+// floor(x) for |x| below 2^62.
+i64 floor_of(double x) {
+    const auto t = static_cast<i64>(x);
+    return t > x ? t - 1 : t;
+}
+
+// Window limbs w[low .. high] as high_part[k] * 2^32 + w[k] with w[k] in
+// 0 .. 2^32 - 1. The limbs are signed: offset by 2^63 they are not, so that
+// floor(w / 2^32) is a logical shift, which vectorises everywhere.
+void split(u64* w, i64* high_part, int low, int high) {
+    constexpr u64 offset = u64{1} << 63;
+    for (int k = low; k <= high; ++k) {
+        high_part[k] += static_cast<i64>(((w[k] ^ offset) >> 32) - (offset >> 32));
+        w[k] &= 0xffffffffu;
     }
-    w[low] += static_cast<u64>(carry);
+}
+
+// Window limb k, high_part[k] * 2^32 + w[k], carried: w[k] in 0 .. BASE - 1,
+// the rest added to limb k - 1.
+void carry_in(u64* w, i64* high_part, int k) {
+    // With high_part = hq * BASE + hr and w = wq * BASE + wr, the limb is
+    // (hq * 2^32 + wq) * BASE + (hr * 2^32 + wr), the last part below 2^63.
+    const i64 hq = floor_div(high_part[k]);
+    const i64 wq = floor_div(value(w[k]));
+    const i64 rest = ((high_part[k] - hq * BASE) << 32) + (value(w[k]) - wq * BASE);
+    const i64 q = rest / BASE;
+    w[k] = static_cast<u64>(rest - q * BASE);
+    w[k - 1] += static_cast<u64>((hq << 32) + wq + q);
+    high_part[k] = 0;
 }
 
 // Window limbs low + 1 .. high reduced exactly to 0 .. BASE - 1; low takes
@@ -85,33 +107,52 @@ int remainder_out_of_range(const u64* r, const std::int32_t* d, int n) {
 
 // quotient[0 .. count) = floor(window / divisor), where window holds
 // count + m limbs, divisor m limbs with its top limb at least BASE / 2.
+//
+// With reach below the window's last limb, the short division: the steps
+// subtract the divisor's multiples only as far as window limb reach, and the
+// remainder is not formed. The estimates and their carries read no limb past
+// count + 3, so from reach = count + 3 on they see the same limbs as the full
+// division and the quotient limbs are its own before its last correction,
+// which adds -1, 0 or 1 to the last limb: each estimate is within one of the
+// true limb of the remainder it reads.
 void divide_limbs(const scratch<std::int32_t>& window, const scratch<std::int32_t>& divisor,
-                  int count, scratch<i64>& quotient) {
+                  int count, int reach, scratch<i64>& quotient) {
     const int m = static_cast<int>(divisor.size());
     assert(m > 0 && count > 0 && static_cast<int>(window.size()) >= count + m);
     assert(divisor[0] >= LF_BASE / 2 && divisor[0] < LF_BASE);
-    const int last = count + m - 1;   // the window's last limb
-    scratch<u64> w(last + 4);         // three zero limbs past the end for the estimates
-    std::copy_n(window.data(), window.size(), w.data());
+    const int last = std::min(count + m - 1, reach);   // the last limb the steps reach
+    assert(last == count + m - 1 || last >= count + 3);
+    scratch<u64> w(last + 4);   // three zero limbs past the end for the estimates
+    scratch<i64> high_part(last + 4);
+    std::copy_n(window.data(), std::min(static_cast<int>(window.size()), last + 1), w.data());
 
     const auto d = [&](int k) { return k < m ? static_cast<double>(divisor[k]) : 0.0; };
-    const double top = d(0) + d(1) * 1e-9 + d(2) * 1e-18;
+    const double reciprocal = 1 / (d(0) + d(1) * 1e-9 + d(2) * 1e-18);
 
     for (int i = 0; i < count; ++i) {
+        // The estimates read w[i .. i + 3]. The next step's new limb is
+        // carried now, a step before it is read, so that the carry waits on
+        // the step before this one only. With no more steps than a split
+        // allows, no limb needs it.
+        if (count > STEPS_PER_SPLIT) carry_in(w.data(), high_part.data(), i + 4);
         // The remainder's top limbs w[i] w[i + 1] . w[i + 2] w[i + 3] in units
         // of w[i + 1], where the divisor's top limb is subtracted. The first
         // two together fit 64 bits, so they are combined exactly.
         const i64 head = static_cast<i64>(w[i] * BASE + w[i + 1]);
         const double v = static_cast<double>(head) + static_cast<double>(value(w[i + 2])) * 1e-9 +
                          static_cast<double>(value(w[i + 3])) * 1e-18;
-        const i64 q = static_cast<i64>(std::floor(v / top));
-        subtract_multiple(w.data() + i + 1, divisor.data(), m, q);
+        const i64 q = floor_of(v * reciprocal);
+        subtract_multiple(w.data() + i + 1, divisor.data(), std::min(m, last - i), q);
         quotient[i] = q;
         // Fold the top limb into the next one: together they are small now.
         w[i + 1] += w[i] * BASE;
         w[i] = 0;
-        if ((i + 1) % STEPS_PER_CARRY == 0) spread_carries(w.data(), i + 1, std::min(i + m, last));
+        if ((i + 1) % STEPS_PER_SPLIT == 0)
+            split(w.data(), high_part.data(), i + 5, std::min(i + m, last));
     }
+    if (last < count + m - 1) return;
+    // The limbs the estimates never read, carried from the right.
+    for (int k = last; k >= count + 4; --k) carry_in(w.data(), high_part.data(), k);
 
     // The remainder is w[count .. last]: bring it into 0 .. divisor - 1.
     u64* r = w.data() + count;
@@ -128,6 +169,18 @@ void divide_limbs(const scratch<std::int32_t>& window, const scratch<std::int32_
     assert(value(r[0]) >= 0 && value(r[0]) < LF_BASE);
 }
 
+// Quotient limbs outside 0 .. BASE - 1 carried into their neighbours; the
+// whole quotient is below BASE^count, so nothing carries out.
+void carry_quotient(const scratch<i64>& quotient, int count, std::int32_t* limbs) {
+    i64 carry = 0;
+    for (int k = count - 1; k >= 0; --k) {
+        const i64 t = quotient[k] + carry;
+        carry = floor_div(t);
+        limbs[k] = static_cast<std::int32_t>(t - carry * BASE);
+    }
+    assert(carry == 0);
+}
+
 }   // namespace
 
 lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b) {
@@ -136,7 +189,10 @@ lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b) {
 
     const int keep = lf_prec_limbs;
     const int m = b->length();
-    scratch<std::int32_t> window(keep + m + 2);
+    const int sign = a->sign() * b->sign();
+    const i64 exponent = i64{a->exp()} - b->exp() + 1;
+    // The cut dividend and a zero limb, for the short division's guard limb.
+    scratch<std::int32_t> window(keep + m + 3);
     scratch<std::int32_t> divisor(m);
 
     // Scale both so that the divisor's top limb is at least BASE / 2, which
@@ -145,18 +201,24 @@ lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b) {
     window[0] = lf_mul_1(window.data() + 1, a->limbs(), std::min(a->length(), m + keep + 1), f);
     lf_mul_1(divisor.data(), b->limbs(), m, f);
 
-    scratch<i64> quotient(keep + 2);
-    divide_limbs(window, divisor, keep + 2, quotient);
-
-    // Quotient limbs outside 0 .. BASE - 1 carried into their neighbours; the
-    // whole quotient is below BASE^(keep + 2), so nothing carries out.
-    scratch<std::int32_t> limbs(keep + 2);
-    i64 carry = 0;
-    for (int k = keep + 1; k >= 0; --k) {
-        const i64 t = quotient[k] + carry;
-        carry = floor_div(t);
-        limbs[k] = static_cast<std::int32_t>(t - carry * BASE);
+    // The short division to keep + 3 limbs, when its reach stops short of
+    // the remainder: the quotient within one in its last limb, which settles
+    // the limbs before it unless that limb is 0 or BASE - 1.
+    const int guarded = keep + 3;
+    scratch<std::int32_t> limbs(guarded);
+    if (m > 4) {
+        scratch<i64> quotient(guarded);
+        divide_limbs(window, divisor, guarded, guarded + 3, quotient);
+        carry_quotient(quotient, guarded, limbs.data());
+        if (limbs[guarded - 1] > 0 && limbs[guarded - 1] < LF_BASE - 1) {
+            r->lf_normalize(sign, exponent, limbs.data(), keep + 2);
+            return r;
+        }
     }
-    r->lf_normalize(a->sign() * b->sign(), i64{a->exp()} - b->exp() + 1, limbs.data(), keep + 2);
+
+    scratch<i64> quotient(keep + 2);
+    divide_limbs(window, divisor, keep + 2, keep + m + 1, quotient);
+    carry_quotient(quotient, keep + 2, limbs.data());
+    r->lf_normalize(sign, exponent, limbs.data(), keep + 2);
     return r;
 }

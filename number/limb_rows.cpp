@@ -1,23 +1,52 @@
-// The row kernels, compiled at -O3 so that GCC vectorises them, and cloned
-// for AVX2 where the processor has it. Clang's sanitizer and fuzzing builds
-// cannot link the ifunc that the clones need, so they get the plain loop.
+// The row kernels. Every product is of two 32-bit factors widened to 64
+// bits, which GCC and Clang vectorise at -O3 (see number/CMakeLists.txt)
+// into one pmuludq for every two lanes. With GCC on x86-64 each kernel is
+// also built for AVX2 (vpmuludq, four lanes), and the dynamic loader picks
+// the clone the processor can run (target_clones); elsewhere the loops run
+// as the baseline instruction set vectorises them.
 #include "number/limb_rows.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#define TARVIX_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+// Not under AddressSanitizer: its start-up does not expect the clones'
+// resolvers, which the loader runs before it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
+    !defined(__SANITIZE_ADDRESS__)
+#define LF_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
-#define TARVIX_ROW_CLONES
+#define LF_VECTOR_CLONES
 #endif
 
-// Both factors are 32-bit, so that each product is one widening multiply.
-TARVIX_ROW_CLONES void lf_add_row(std::uint64_t* columns, const std::int32_t* row, int n,
-                                  std::uint32_t m) {
-    const auto* r = reinterpret_cast<const std::uint32_t*>(row);
-    for (int j = 0; j < n; ++j) columns[j] += std::uint64_t{r[j]} * m;
+namespace {
+
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+
+constexpr int R = LF_ROWS_PER_PASS;
+
+const u32* unsigned_limbs(const std::int32_t* row) {
+    return reinterpret_cast<const u32*>(row);
 }
 
-TARVIX_ROW_CLONES void lf_subtract_row(std::uint64_t* columns, const std::int32_t* row, int n,
-                                       std::uint32_t m) {
-    const auto* r = reinterpret_cast<const std::uint32_t*>(row);
-    for (int j = 0; j < n; ++j) columns[j] -= std::uint64_t{r[j]} * m;
+}   // namespace
+
+LF_VECTOR_CLONES
+void lf_add_row(u64* columns, const std::int32_t* row_limbs, int n, u32 m) {
+    const u32* row = unsigned_limbs(row_limbs);
+    for (int j = 0; j < n; ++j) columns[j] += u64{row[j]} * m;
+}
+
+LF_VECTOR_CLONES
+void lf_subtract_row(u64* columns, const std::int32_t* row_limbs, int n, u32 m) {
+    const u32* row = unsigned_limbs(row_limbs);
+    for (int j = 0; j < n; ++j) columns[j] -= u64{row[j]} * m;
+}
+
+// The R products of a column are summed in a register and stored once: the
+// inner loop is unrolled whole and the outer one vectorised over columns.
+LF_VECTOR_CLONES
+void lf_add_rows(u64* columns, const u32* row, int n, const u32* m) {
+    for (int k = 0; k < n; ++k) {
+        u64 sum = columns[k];
+        for (int r = 0; r < R; ++r) sum += u64{row[k - r]} * m[r];
+        columns[k] = sum;
+    }
 }

@@ -1,13 +1,17 @@
 // Exact products and squares of limb strings (most significant limb first),
 // rounded once by lf_normalize.
 //
-// Short operands use the schoolbook method with the limb products summed in
-// unsigned 64-bit columns and carried only every few rows, so that the inner
-// loop is a plain multiply-add the compiler can vectorise. Long ones use
-// Karatsuba's method (Knuth, TAOCP vol. 2, section 4.3.3 A): three half-size
-// products in place of four.
+// A product longer than the precision keeps is computed short first: only
+// the columns that the rounding reads, and a guard column, which are exact
+// unless the carry from the columns left out could reach them: the short
+// product (Brent and Zimmermann, Modern Computer Arithmetic, section 3.3).
+// Operands of any length then cost about half a square of the precision. The
+// full product, for the few that the guard cannot settle and for short
+// results, is the schoolbook method (schoolbook.cpp) or, for long operands,
+// Karatsuba's method (Knuth, TAOCP vol. 2, section 4.3.3 A): three
+// half-size products in place of four.
 #include "number/lfloat.h"
-#include "number/limb_rows.h"
+#include "number/schoolbook.h"
 #include "number/scratch.h"
 
 #include <algorithm>
@@ -18,83 +22,23 @@
 namespace {
 
 using limb_buffer = std::vector<std::int32_t>;
-using u64 = std::uint64_t;
-
-constexpr u64 BASE = LF_BASE;
-
-// A column below 2 * 10^10 (see spread_carries) can take 18 more products of
-// two limbs and stay below 2^64: 18 * (10^9 - 1)^2 + 2 * 10^10 < 1.8 * 10^19.
-constexpr int ROWS_PER_CARRY = 18;
 
 // Balanced products of this many limbs or more take Karatsuba's method; below
-// it the vectorised schoolbook loops beat its additions and allocations
-// (measured, Karatsuba gains from about 450 limbs on). Products at the
-// user's precisions (at most 224 limbs) stay schoolbook.
+// it the schoolbook loops beat its additions and allocations (measured with
+// the earlier row-at-a-time schoolbook, not since: at the user's precisions
+// a full product this long is only the short product's rare fallback).
 constexpr int KARATSUBA_THRESHOLD = 256;
 
-// Carries the column sums acc[0..n) so that every column is below BASE. The
-// sums must add up to less than BASE^n.
-void carry_columns(u64* acc, int n) {
-    u64 carry = 0;
-    for (int k = n - 1; k >= 0; --k) {
-        const u64 t = acc[k] + carry;
-        carry = t / BASE;
-        acc[k] = t - carry * BASE;
-    }
-}
+// The short product's columns past the ones the rounding reads (lf_mul).
+constexpr int SHORT_GUARD_COLUMNS = 2;
 
-// Makes room for more rows in the columns low .. high: each keeps its value
-// modulo BASE plus the carry out of the column below it, and low takes the
-// last carry. The divisions do not wait on each other as in carry_columns;
-// the columns end below BASE + 1.85 * 10^10, which leaves room for
-// ROWS_PER_CARRY rows.
-void spread_carries(u64* acc, int low, int high) {
-    u64 carry = 0;
-    for (int k = high; k > low; --k) {
-        const u64 q = acc[k] / BASE;
-        acc[k] = acc[k] - q * BASE + carry;
-        carry = q;
-    }
-    acc[low] += carry;
-}
-
-void store_columns(const scratch<u64>& acc, std::int32_t* out) {
-    std::transform(acc.data(), acc.data() + acc.size(), out,
-                   [](u64 c) { return static_cast<std::int32_t>(c); });
-}
-
-// out[0 .. na + nb) = a * b, schoolbook.
 void multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b, int nb,
                          std::int32_t* out) {
-    assert(na > 0 && nb > 0);
-    scratch<u64> acc(na + nb);
-    for (int i = 0; i < nb; ++i) {
-        // b's limb i times a lands on the columns i + 1 .. i + na.
-        lf_add_row(acc.data() + i + 1, a, na, static_cast<std::uint32_t>(b[i]));
-        if ((i + 1) % ROWS_PER_CARRY == 0)
-            spread_carries(acc.data(), std::max(0, i + 1 - ROWS_PER_CARRY), i + na);
-    }
-    carry_columns(acc.data(), na + nb);
-    store_columns(acc, out);
+    lf_multiply_schoolbook(a, na, b, nb, na + nb, out);
 }
 
-// out[0 .. 2n) = a * a, schoolbook: each product a[i] * a[j] with i < j is
-// summed once, the sum doubled, then the squares a[i]^2 added.
 void square_schoolbook(const std::int32_t* a, int n, std::int32_t* out) {
-    assert(n > 0);
-    scratch<u64> acc(2 * n);
-    for (int i = 0; i + 1 < n; ++i) {
-        // a[i] times a[i + 1 ..] lands on the columns 2i + 2 .. i + n.
-        lf_add_row(acc.data() + 2 * i + 2, a + i + 1, n - i - 1, static_cast<std::uint32_t>(a[i]));
-        if ((i + 1) % ROWS_PER_CARRY == 0)
-            spread_carries(acc.data(), 2 * (i + 1 - ROWS_PER_CARRY) + 1, i + n);
-    }
-    spread_carries(acc.data(), 0, 2 * n - 1);
-    for (int k = 0; k < 2 * n; ++k) acc[k] *= 2;
-    for (int i = 0; i < n; ++i)
-        acc[2 * i + 1] += u64{static_cast<std::uint32_t>(a[i])} * static_cast<std::uint32_t>(a[i]);
-    carry_columns(acc.data(), 2 * n);
-    store_columns(acc, out);
+    lf_square_schoolbook(a, n, 2 * n, out);
 }
 
 // p[0 .. np) += q[0 .. nq), right-aligned, the carry running up through p.
@@ -208,12 +152,33 @@ lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b) {
     if (a->is_zero() || b->is_zero()) return lf_assign(r, nullptr);
     const int na = a->length();
     const int nb = b->length();
+    const bool square = same_limbs(a, b);
+    const int sign = a->sign() * b->sign();
+    const std::int64_t exponent = std::int64_t{a->exp()} + b->exp();
+
+    // lf_normalize reads the product's limbs 0 .. lf_prec_limbs + 1 (limb 0
+    // may be zero). The products right of the short product's last column
+    // add up to less than min(na, nb) units of its next-to-last limb, so the
+    // limbs before that one are exact unless it is within min(na, nb) of
+    // the base, which only the full product can settle.
+    const int count = lf_prec_limbs + 2 + SHORT_GUARD_COLUMNS;
+    if (na + nb > count) {
+        scratch<std::int32_t> top(count);
+        if (square)
+            lf_square_schoolbook(a->limbs(), na, count, top.data());
+        else
+            lf_multiply_schoolbook(a->limbs(), na, b->limbs(), nb, count, top.data());
+        if (top[count - 2] < LF_BASE - std::min(na, nb)) {
+            r->lf_normalize(sign, exponent, top.data(), count - SHORT_GUARD_COLUMNS);
+            return r;
+        }
+    }
+
     scratch<std::int32_t> product(na + nb);
-    if (same_limbs(a, b))
+    if (square)
         multiply_balanced(a->limbs(), a->limbs(), na, product.data());
     else
         multiply_limbs(a->limbs(), na, b->limbs(), nb, product.data());
-    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp()} + b->exp(), product.data(),
-                    na + nb);
+    r->lf_normalize(sign, exponent, product.data(), na + nb);
     return r;
 }

@@ -3,6 +3,7 @@
 // at the usual precisions allocates nothing for its temporaries.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 
@@ -10,7 +11,10 @@ template <typename T, std::size_t INLINE = 64>
 class scratch {
 public:
     explicit scratch(std::size_t n) : count(n) {
-        if (n > INLINE) heap = std::make_unique<T[]>(n);   // value-initialised: zeros
+        if (n > INLINE)
+            heap = std::make_unique<T[]>(n);   // value-initialised: zeros
+        else
+            std::fill_n(local, n, T{});   // only the n in use
     }
     scratch(const scratch&) = delete;
     scratch& operator=(const scratch&) = delete;
@@ -26,5 +30,5 @@ public:
 private:
     std::size_t count;
     std::unique_ptr<T[]> heap;
-    T local[INLINE]{};
+    T local[INLINE];
 };

@@ -10,8 +10,8 @@
 namespace {
 
 // Operands of every shape that changes the path: lengths from 1 to past the
-// precision and the Karatsuba threshold, limbs drawn from the whole range or pinned at 0 and 999999999
-// (the carries and borrows at their longest).
+// precision and the Karatsuba threshold, limbs drawn from the whole range or
+// pinned at 0 and 999999999 (the carries and borrows at their longest).
 class operand_source {
 public:
     explicit operand_source(unsigned seed) : random(seed) {}
@@ -48,9 +48,10 @@ public:
 
 TEST(fast_arithmetic, products_squares_and_quotients_match_the_reference) {
     operand_source source(20261216);
-    // Around the carry interval (18 rows), the precisions' lengths, the
+    // Around a pass of rows (9), the rows between splits (18), the short
+    // product's columns at 100, 1000 and 2000 digits (17, 115, 228), the
     // Karatsuba threshold (256) and twice it.
-    const int lengths[] = {1, 2, 3, 18, 19, 37, 100, 224, 256, 300, 512, 700};
+    const int lengths[] = {1, 2, 3, 9, 17, 19, 37, 100, 115, 226, 256, 300, 512, 700};
     for (int digits : {15, 100, 1000, 2000}) {
         lf_set_precision(digits);
         for (int la : lengths) {
@@ -64,6 +65,42 @@ TEST(fast_arithmetic, products_squares_and_quotients_match_the_reference) {
                 EXPECT_EQ(layout_of(a * a), layout_of(reference_mul(a, a))) << what;
                 EXPECT_EQ(layout_of(a / b), layout_of(reference_div(a, b))) << what;
             }
+        }
+    }
+    lf_set_precision(15);
+}
+
+// Operands whose exact result has 0 or 999999999 where the short product's
+// or the short quotient's guard limb falls, so that the guard cannot settle
+// the rounding and the full product or quotient decides.
+TEST(fast_arithmetic, the_full_product_and_quotient_settle_what_the_guard_limb_cannot) {
+    const auto nines = [](int n) { return std::vector<std::int32_t>(n, LF_BASE - 1); };
+    for (int digits : {100, 1000, 2000}) {
+        lf_set_precision(digits);
+        const int count = lf_prec_limbs + 4;   // the short product's columns
+        std::vector<std::int32_t> ones = nines(count + 3);
+        ones.back() = 1;
+        const lfloat almost_one = lf_from_limbs(1, 0, nines(count + 3).data(), count + 3);
+        const lfloat below_it = lf_from_limbs(1, 0, ones.data(), count + 3);
+        const lfloat three = lf_from_limbs(1, 1, std::vector<std::int32_t>{3}.data(), 1);
+        const lfloat pairs[][2] = {
+            {almost_one, almost_one},   // 0.99..98 00..01: nines at the guard
+            {almost_one, three},        // 2.99..97: one row
+            {almost_one, below_it},
+        };
+        for (const auto& pair : pairs) {
+            const lfloat& a = pair[0];
+            const lfloat& b = pair[1];
+            const std::string what = std::to_string(digits) + " digits, " +
+                                     std::to_string(a.length()) + " x " +
+                                     std::to_string(b.length()) + " limbs";
+            EXPECT_EQ(layout_of(a * b), layout_of(reference_mul(a, b))) << what;
+            EXPECT_EQ(layout_of(a * a), layout_of(reference_mul(a, a))) << what;
+            EXPECT_EQ(layout_of(a / b), layout_of(reference_div(a, b))) << what;   // 1 - tiny
+            EXPECT_EQ(layout_of(b / a), layout_of(reference_div(b, a))) << what;
+            EXPECT_EQ(layout_of(a / a), layout_of(reference_div(a, a))) << what;   // exactly 1
+            const lfloat product = a * b;   // rounded, so not exactly divisible
+            EXPECT_EQ(layout_of(product / b), layout_of(reference_div(product, b))) << what;
         }
     }
     lf_set_precision(15);
