@@ -7,6 +7,8 @@
 #include "functions/exponential.h"
 #include "functions/functions.h"
 #include "functions/long_logs.h"
+#include "functions/operation_costs.h"
+#include "functions/ratio_series.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -17,92 +19,34 @@ lfloat integer_value(long long n) {
     return lfloat(text);
 }
 
-// x / (from * (from + 1) * ... * to), dividing by as many factors at once as
-// fit below the base.
-lfloat divided_by_product(lfloat x, std::uint32_t from, std::uint32_t to) {
-    std::uint64_t product = 1;
-    for (std::uint32_t q = from; q <= to; ++q) {
-        if (product * q >= static_cast<std::uint64_t>(LF_BASE)) {
-            x = lf_div_small(x, static_cast<std::uint32_t>(product));
-            product = 1;
-        }
-        product *= q;
-    }
-    return product == 1 ? x : lf_div_small(x, static_cast<std::uint32_t>(product));
-}
-
-// log10 (n + 1)!, kept as far as it has been needed.
-double log10_factorial_of_next(int n) {
-    static std::vector<double> table{0.0};
-    while (static_cast<int>(table.size()) <= n)
-        table.push_back(table.back() + std::log10(table.size() + 1.0));
-    return table[n];
-}
-
-// The smallest n with |a|^n / (n + 1)! below 10^-digits, for log10 |a| = lg.
-int terms_needed(double lg, double digits) {
-    int n = 1;
-    while (n * lg - log10_factorial_of_next(n) > -digits) ++n;
-    return n;
-}
-
-// (e^a - 1) / a = sum of a^i / (i + 1)! for i < n, by rectangular splitting
-// (M. S. Paterson and L. J. Stockmeyer, SIAM J. Comput. 2, 1973; D. M. Smith,
-// "Efficient multiple-precision evaluation of elementary functions", Math.
-// Comp. 52, 1989): blocks of m terms share the powers a^1 .. a^m, so that the
-// n terms cost about 2 sqrt(n) full products; the factorials enter as
-// divisions by small integers. Block j weighs about |a|^(jm) / (jm + 1)!
-// (lg = log10 |a|), and is summed with only the limbs that weight leaves.
-lfloat expm1_quotient_series(const lfloat& a, double lg, int n) {
-    const int m = std::max(1, static_cast<int>(std::ceil(std::sqrt(n))));
-    const int blocks = (n + m - 1) / m;
-    std::vector<lfloat> power(m + 1);
-    power[0] = lf_one;
-    power[1] = a;
-    for (int i = 2; i <= m; ++i)
-        power[i] = i % 2 == 0 ? power[i / 2] * power[i / 2] : power[i - 1] * a;
-    const int limbs = lf_prec_limbs;
-    lfloat sum;
-    for (int j = blocks - 1; j >= 0; --j) {
-        const double weight = j * m * lg - log10_factorial_of_next(j * m);
-        precision_in_limbs precision(limbs - static_cast<int>(-weight / 9));
-        // The block sum of a^b (jm + 1)! / (jm + b + 1)! for b < m, by
-        // Horner's rule from its last term.
-        const auto base = static_cast<std::uint32_t>(j * m);
-        lfloat block = lf_rounded(power[m - 1]);
-        for (int b = m - 1; b >= 1; --b) block = lf_div_small(block, base + b + 1) + power[b - 1];
-        if (j == blocks - 1)
-            sum = block;
-        else
-            sum = block + divided_by_product(sum * lf_rounded(power[m]), base + 2, base + m + 1);
-    }
-    return sum;
-}
-
-// e^t - 1 for |t| <= 0.35: the series of t / 2^s, then s doublings
-// u -> u (u + 2), which keep the relative error of a small u. The number of
-// halvings minimises the full products (s, plus about 2 sqrt(n) for n terms)
-// counting a division by a small integer as a fraction of one.
+// e^t - 1 for |t| <= 0.35 (Brent, "The complexity of multiple-precision
+// arithmetic", 1976): the series of (e^a - 1) / a for a = t / 2^s, then s
+// doublings u -> u (u + 2), which keep the relative error of a small u. The
+// number of halvings balances the doublings, a full product each, against
+// the terms they save, by the costs of operation_costs.h.
 lfloat expm1_small(const lfloat& t) {
     if (t.is_zero()) return t;   // the reduction can leave exactly 0 (EXP(ln 2))
     const double digits = 9.0 * lf_prec_limbs + 2;
     const double lg = lf_log10_estimate(t);
-    const double small_cost = std::min(1.0, 4.0 / lf_prec_limbs);
+    const double doubling_cost = product_cost(lf_prec_limbs) + sum_cost(lf_prec_limbs);
     int best_s = 0;
     double best_cost = 1e300;
-    const int most_halvings = std::min(40, static_cast<int>(digits / 10));
-    for (int s = 0; s <= most_halvings; ++s) {
-        const int n = terms_needed(lg - 0.30103 * s, digits);
-        const double cost = s + 2 * std::sqrt(n) + 2 * n * small_cost;
+    // The cost falls, then rises with s: stop a few steps past its least.
+    for (int s = 0; s <= best_s + 4 && s < 200; ++s) {
+        const double cost =
+            s * doubling_cost + ratio_series_cost(series_terms(lg - 0.30103 * s, digits, 1));
         if (cost < best_cost) {
             best_cost = cost;
             best_s = s;
         }
     }
     lfloat a = lf_rounded(t);
-    for (int s = best_s; s > 0; s -= 20) a = lf_div_small(a, 1u << std::min(s, 20));
-    const int n = terms_needed(lg - 0.30103 * best_s, digits);
-    lfloat u = expm1_quotient_series(a, lg - 0.30103 * best_s, n) * a;
+    for (int s = best_s; s > 0; s -= 29) a = lf_div_small(a, 1u << std::min(s, 29));
+    // (e^a - 1) / a = 1 + a / 2 + a^2 / (2 3) + ...
+    std::vector<std::uint32_t> divisors(series_terms(lg - 0.30103 * best_s, digits, 1));
+    for (std::size_t i = 0; i < divisors.size(); ++i)
+        divisors[i] = static_cast<std::uint32_t>(i + 2);
+    lfloat u = ratio_series(a, divisors) * a;
     for (int s = 0; s < best_s; ++s) u = u * (u + lf_two);
     return u;
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "functions/functions.h"
+#include "functions/operation_costs.h"
+#include "functions/ratio_series.h"
 #include "functions/trigonometric.h"
 #include "functions/working_precision.h"
 
@@ -63,62 +65,44 @@ kept_pi& pi_store() {
 
 // ---- The sine near zero -------------------------------------------------------
 
-// Terms of the sine series for u that reach below the working precision:
-// the first n with |u|^(2n) / (2n+1)! under 10^(-9 lf_prec_limbs).
-int sine_terms(const lfloat& u) {
-    const double log_u = static_cast<double>(lf_leading_exponent(u) + 1);   // |u| < 10^log_u
-    const double wanted = -9.0 * lf_prec_limbs - 1.0;
-    int n = 1;
-    while (2.0 * n * log_u - std::lgamma(2.0 * n + 2.0) / std::log(10.0) > wanted) ++n;
-    return n;
-}
-
-// sin u = u sum_n (-y)^n / (2n+1)!, y = u^2, by Smith's concurrent series
-// (Brent & Zimmermann, "Modern Computer Arithmetic", 4.4.3): the terms in
-// blocks of m, each block from the powers y^0 .. y^(m-1) with divisions by
-// small integers, the blocks joined by Horner's rule in y^m. About 2 sqrt(n)
-// full products for n terms, where term by term takes n.
-lfloat sine_series(const lfloat& u) {
-    const int terms = sine_terms(u);
-    const int m = std::max(2, static_cast<int>(std::sqrt(static_cast<double>(terms))));
-    std::vector<lfloat> powers(m + 1);
-    powers[0] = lf_one;
-    powers[1] = u * u;
-    for (int i = 2; i <= m; ++i) powers[i] = powers[i - 1] * powers[1];
-    // Block j sums (-y)^i / ((2jm+2)(2jm+3) ... (2jm+2i+1)) for i < m, plus the
-    // later blocks carried in as y^m times their sum, from the last term back.
-    lfloat carried;
-    for (int j = (terms + m - 1) / m - 1; j >= 0; --j) {
-        lfloat r = carried;
-        for (int i = m - 1; i >= 0; --i) {
-            const auto n = static_cast<std::uint32_t>(j * m + i + 1);
-            r = powers[i] - lf_div_small(r, 2 * n * (2 * n + 1));
-        }
-        carried = j > 0 ? r * powers[m] : r;
-    }
-    return u * carried;
-}
-
 }   // namespace
 
 // sin t for |t| <= pi/2, with an error of a few units of the last limb: the
-// series on u = t / 3^k, then k triplings sin 3u = sin u (3 - 4 sin^2 u).
-// Below pi/6 a tripling does not raise the relative error (Brent & Zimmermann,
-// "Modern Computer Arithmetic", 4.3.4; Muller, "Elementary Functions", 11.2).
-// k, about a third of the cube root of the digits, balances the series'
-// products against the triplings' two each.
+// series sin u = u (1 - u^2 / (2 3) + u^4 / (2 3 4 5) - ...) on u = t / 3^k,
+// then k triplings sin 3u = sin u (3 - 4 sin^2 u). Below pi/6 a tripling does
+// not raise the relative error (Brent & Zimmermann, "Modern Computer
+// Arithmetic", 4.3.4; Muller, "Elementary Functions", 11.2). k balances the
+// triplings, two full products each, against the terms they save, by the
+// costs of operation_costs.h.
 lfloat sine_near_zero(const lfloat& t) {
     if (t.is_zero()) return t;
-    const auto balanced = static_cast<long long>(std::cbrt(9.0 * lf_prec_limbs) / 3.0 + 0.5);
-    const long long zeros = leading_zeros(t);   // each is worth two triplings
-    const int k = static_cast<int>(std::max(0LL, balanced - 2 * zeros));
+    const double digits = 9.0 * lf_prec_limbs + 2;
+    const double lg = 2 * lf_log10_estimate(t);   // of t^2
+    const double limbs = lf_prec_limbs;
+    const double tripling_cost =
+        square_cost(limbs) + product_cost(limbs) + small_product_cost(limbs) + sum_cost(limbs);
+    const double log_9 = std::log10(9.0);
+    int k = 0;
+    double best_cost = 1e300;
+    // The cost falls, then rises with k: stop a few steps past its least.
+    for (int candidate = 0; candidate <= k + 3 && candidate < 100; ++candidate) {
+        const double cost = candidate * tripling_cost +
+                            ratio_series_cost(series_terms(lg - log_9 * candidate, digits, 2));
+        if (cost < best_cost) {
+            best_cost = cost;
+            k = candidate;
+        }
+    }
     lfloat u = t;
     for (int left = k; left > 0; left -= 18) {   // 3^18 < 10^9
         std::uint32_t divisor = 1;
         for (int i = 0; i < std::min(left, 18); ++i) divisor *= 3;
         u = lf_div_small(u, divisor);
     }
-    lfloat s = sine_series(u);
+    std::vector<std::uint32_t> divisors(series_terms(lg - log_9 * k, digits, 2));
+    for (std::size_t i = 0; i < divisors.size(); ++i)
+        divisors[i] = static_cast<std::uint32_t>((2 * i + 2) * (2 * i + 3));
+    lfloat s = u * ratio_series(negated(u * u), divisors);
     static const lfloat three("3");
     for (int i = 0; i < k; ++i) s = s * (three - lf_mul_small(s * s, 4));
     return s;
