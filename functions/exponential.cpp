@@ -19,16 +19,11 @@ lfloat integer_value(long long n) {
     return lfloat(text);
 }
 
-// e^t - 1 for |t| <= 0.35 (Brent, "The complexity of multiple-precision
-// arithmetic", 1976): the series of (e^a - 1) / a for a = t / 2^s, then s
-// doublings u -> u (u + 2), which keep the relative error of a small u. The
-// number of halvings balances the doublings, a full product each, against
-// the terms they save, by the costs of operation_costs.h.
-lfloat expm1_small(const lfloat& t) {
-    if (t.is_zero()) return t;   // the reduction can leave exactly 0 (EXP(ln 2))
-    const double digits = 9.0 * lf_prec_limbs + 2;
-    const double lg = lf_log10_estimate(t);
-    const double doubling_cost = product_cost(lf_prec_limbs) + sum_cost(lf_prec_limbs);
+// e^t for |t| <= 0.35 by Brent's method ("The complexity of
+// multiple-precision arithmetic", 1976): the series on a = t / 2^s, then s
+// doublings. The number of halvings balances the doublings, a full product
+// each, against the terms they save, by the costs of operation_costs.h.
+int halvings_for(double lg, double digits, double doubling_cost) {
     int best_s = 0;
     double best_cost = 1e300;
     // The cost falls, then rises with s: stop a few steps past its least.
@@ -40,15 +35,45 @@ lfloat expm1_small(const lfloat& t) {
             best_s = s;
         }
     }
+    return best_s;
+}
+
+// e^a - 1 for a = t / 2^s, from the series of (e^a - 1) / a =
+// 1 + a / 2 + a^2 / (2 3) + ...
+lfloat expm1_of_halved(const lfloat& t, int s, double lg, double digits) {
     lfloat a = lf_rounded(t);
-    for (int s = best_s; s > 0; s -= 29) a = lf_div_small(a, 1u << std::min(s, 29));
-    // (e^a - 1) / a = 1 + a / 2 + a^2 / (2 3) + ...
-    std::vector<std::uint32_t> divisors(series_terms(lg - 0.30103 * best_s, digits, 1));
+    for (int left = s; left > 0; left -= 29) a = lf_div_small(a, 1u << std::min(left, 29));
+    std::vector<std::uint32_t> divisors(series_terms(lg - 0.30103 * s, digits, 1));
     for (std::size_t i = 0; i < divisors.size(); ++i)
         divisors[i] = static_cast<std::uint32_t>(i + 2);
-    lfloat u = ratio_series(a, divisors) * a;
-    for (int s = 0; s < best_s; ++s) u = u * (u + lf_two);
+    return ratio_series(a, divisors) * a;
+}
+
+// e^t - 1 for |t| <= 0.35: the doublings u -> u (u + 2) keep the relative
+// error of a small u.
+lfloat expm1_small(const lfloat& t) {
+    if (t.is_zero()) return t;   // the reduction can leave exactly 0 (EXP(ln 2))
+    const double digits = 9.0 * lf_prec_limbs + 2;
+    const double lg = lf_log10_estimate(t);
+    const int s = halvings_for(lg, digits, product_cost(lf_prec_limbs) + sum_cost(lf_prec_limbs));
+    lfloat u = expm1_of_halved(t, s, lg, digits);
+    for (int i = 0; i < s; ++i) u = u * (u + lf_two);
     return u;
+}
+
+// e^t for |t| <= 0.35. From 32 limbs on the doublings square e^a, which
+// costs less than a product there, but each doubles the relative error; a
+// guard limb covers 25 of them. Below, the guard limb would cost more than
+// the squares save.
+lfloat exp_small(const lfloat& t) {
+    if (t.is_zero()) return lf_one;
+    if (lf_prec_limbs < 32) return lf_one + expm1_small(t);
+    const double lg = lf_log10_estimate(t);
+    const int s = halvings_for(lg, 9.0 * lf_prec_limbs + 2, square_cost(lf_prec_limbs));
+    guard_precision guard(s / 25 + 1);
+    lfloat e = lf_one + expm1_of_halved(t, s, lg, 9.0 * lf_prec_limbs + 2);
+    for (int i = 0; i < s; ++i) e = e * e;
+    return e;
 }
 
 // Beyond |x| = 5 * 10^10, e^x lies outside the 32-bit limb exponent (from
@@ -75,7 +100,7 @@ lfloat exp_unrounded(const lfloat& x) {
     check_exp_range(x);
     if (x.is_zero()) return lf_one;
     const double estimate = lf_double_estimate(x);
-    if (std::fabs(estimate) <= 0.35) return lf_one + expm1_small(x);
+    if (std::fabs(estimate) <= 0.35) return exp_small(x);
     const double ln10 = std::log(10.0), ln2 = std::log(2.0);
     const auto j = static_cast<long long>(std::llround(estimate / (9 * ln10)));
     const auto k = static_cast<int>(std::llround((estimate - 9.0 * ln10 * j) / ln2));
@@ -89,7 +114,7 @@ lfloat exp_unrounded(const lfloat& x) {
         const lfloat k_ln2 = lf_mul_small(kept_ln2(), static_cast<std::uint32_t>(std::abs(k)));
         if (k != 0) t = k > 0 ? t - k_ln2 : t + k_ln2;
     }
-    lfloat e = lf_one + expm1_small(t);
+    lfloat e = exp_small(t);
     e = k >= 0 ? lf_mul_small(e, 1u << k) : lf_div_small(e, 1u << -k);
     return lf_scaled(e, j);
 }

@@ -6,11 +6,11 @@
 #pragma once
 
 inline double product_cost(double limbs) {
-    return 0.15 * limbs * limbs + 9.0 * limbs + 60.0;
+    return 0.136 * limbs * limbs + 10.0 * limbs + 34.0;
 }
 
 inline double square_cost(double limbs) {
-    return 0.10 * limbs * limbs + 9.0 * limbs + 60.0;
+    return 0.06 * limbs * limbs + 16.0 * limbs;
 }
 
 // lf_div_small: one hardware division per limb.
