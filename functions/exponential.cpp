@@ -22,20 +22,9 @@ lfloat integer_value(long long n) {
 // e^t for |t| <= 0.35 by Brent's method ("The complexity of
 // multiple-precision arithmetic", 1976): the series on a = t / 2^s, then s
 // doublings. The number of halvings balances the doublings, a full product
-// each, against the terms they save, by the costs of operation_costs.h.
-int halvings_for(double lg, double digits, double doubling_cost) {
-    int best_s = 0;
-    double best_cost = 1e300;
-    // The cost falls, then rises with s: stop a few steps past its least.
-    for (int s = 0; s <= best_s + 4 && s < 200; ++s) {
-        const double cost =
-            s * doubling_cost + ratio_series_cost(series_terms(lg - 0.30103 * s, digits, 1));
-        if (cost < best_cost) {
-            best_cost = cost;
-            best_s = s;
-        }
-    }
-    return best_s;
+// each, against the terms they save.
+int halvings_for(double lg, double doubling_cost) {
+    return cheapest_reduction(lg, std::log10(2.0), 1, doubling_cost);
 }
 
 // e^a - 1 for a = t / 2^s, from the series of (e^a - 1) / a =
@@ -55,7 +44,7 @@ lfloat expm1_small(const lfloat& t) {
     if (t.is_zero()) return t;   // the reduction can leave exactly 0 (EXP(ln 2))
     const double digits = 9.0 * lf_prec_limbs + 2;
     const double lg = lf_log10_estimate(t);
-    const int s = halvings_for(lg, digits, product_cost(lf_prec_limbs) + sum_cost(lf_prec_limbs));
+    const int s = halvings_for(lg, product_cost(lf_prec_limbs) + sum_cost(lf_prec_limbs));
     lfloat u = expm1_of_halved(t, s, lg, digits);
     for (int i = 0; i < s; ++i) u = u * (u + lf_two);
     return u;
@@ -69,7 +58,7 @@ lfloat exp_small(const lfloat& t) {
     if (t.is_zero()) return lf_one;
     if (lf_prec_limbs < 32) return lf_one + expm1_small(t);
     const double lg = lf_log10_estimate(t);
-    const int s = halvings_for(lg, 9.0 * lf_prec_limbs + 2, square_cost(lf_prec_limbs));
+    const int s = halvings_for(lg, square_cost(lf_prec_limbs));
     guard_precision guard(s / 25 + 1);
     lfloat e = lf_one + expm1_of_halved(t, s, lg, 9.0 * lf_prec_limbs + 2);
     for (int i = 0; i < s; ++i) e = e * e;

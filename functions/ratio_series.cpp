@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "functions/operation_costs.h"
 #include "functions/working_precision.h"
@@ -125,4 +127,26 @@ lfloat ratio_series(const lfloat& x, const std::vector<std::uint32_t>& divisors)
     }
     return denominator == 1 ? numerator
                             : lf_div_small(numerator, static_cast<std::uint32_t>(denominator));
+}
+
+int cheapest_reduction(double lg, double lg_step, int step, double reduction_cost) {
+    // Far below 10^-digits nothing needs reducing; the clamp keeps the key an int.
+    const int quarter = static_cast<int>(std::floor(4 * std::max(lg, -1e6)));
+    const auto key = std::make_tuple(lf_prec_limbs, quarter, step, std::lround(reduction_cost));
+    static std::map<decltype(key), int> kept;
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    const double digits = 9.0 * lf_prec_limbs + 2;
+    int best = 0;
+    double best_cost = 1e300;
+    // The cost falls, then rises with k: stop a few steps past its least.
+    for (int k = 0; k <= best + 4 && k < 200; ++k) {
+        const double cost = k * reduction_cost + ratio_series_cost(series_terms(
+                                                     quarter / 4.0 - lg_step * k, digits, step));
+        if (cost < best_cost) {
+            best_cost = cost;
+            best = k;
+        }
+    }
+    kept.emplace(key, best);
+    return best;
 }

@@ -17,6 +17,12 @@ lfloat ratio_series(const lfloat& x, const std::vector<std::uint32_t>& divisors)
 // precision, in the units of operation_costs.h.
 double ratio_series_cost(int n);
 
+// The number k of argument reductions before the series that costs least:
+// each costs reduction_cost and takes lg = log10 |x| down by lg_step, against
+// ratio_series_cost of the terms left (series_terms with `step`). Kept for
+// each precision and quarter of a decade of |x|, as it repeats.
+int cheapest_reduction(double lg, double lg_step, int step, double reduction_cost);
+
 // The least n for which the first term left out of a series whose term i
 // has the size |x|^i / (step i + 1)! lies below 10^-digits, for lg = log10 |x|:
 // step 1 for the exponential, 2 for the sine.

@@ -82,17 +82,7 @@ lfloat sine_near_zero(const lfloat& t) {
     const double tripling_cost =
         square_cost(limbs) + product_cost(limbs) + small_product_cost(limbs) + sum_cost(limbs);
     const double log_9 = std::log10(9.0);
-    int k = 0;
-    double best_cost = 1e300;
-    // The cost falls, then rises with k: stop a few steps past its least.
-    for (int candidate = 0; candidate <= k + 3 && candidate < 100; ++candidate) {
-        const double cost = candidate * tripling_cost +
-                            ratio_series_cost(series_terms(lg - log_9 * candidate, digits, 2));
-        if (cost < best_cost) {
-            best_cost = cost;
-            k = candidate;
-        }
-    }
+    const int k = cheapest_reduction(lg, log_9, 2, tripling_cost);
     lfloat u = t;
     for (int left = k; left > 0; left -= 18) {   // 3^18 < 10^9
         std::uint32_t divisor = 1;
