@@ -38,10 +38,29 @@ lfloat expm1_of_halved(const lfloat& t, int s, double lg, double digits) {
     return ratio_series(a, divisors) * a;
 }
 
+// e^x (minus_one: (e^x - 1) / x) for a short x = a / b with 0 < x <= 2, by
+// binary splitting of the series on x itself, whose terms are all positive;
+// false when x is longer, larger or its a and b too large for it.
+bool short_exponential(const lfloat& x, bool minus_one, lfloat& value) {
+    static const lfloat largest("2");
+    short_fraction f;
+    if (x.sign() <= 0 || lf_compare(&x, &largest) > 0 || !as_short_fraction(x, f) ||
+        !worth_splitting(f))
+        return false;
+    const int terms = series_terms(lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2, 1) + 1;
+    if (f.b >= (std::uint64_t{1} << 31) / (terms + 2)) return false;   // b d_j < 2^31
+    std::vector<std::uint32_t> divisors(terms);
+    for (int i = 0; i < terms; ++i)
+        divisors[i] = static_cast<std::uint32_t>(minus_one ? i + 2 : i + 1);
+    value = ratio_series_of_fraction(f.a, f.b, divisors);
+    return true;
+}
+
 // e^t - 1 for |t| <= 0.35: the doublings u -> u (u + 2) keep the relative
 // error of a small u.
 lfloat expm1_small(const lfloat& t) {
     if (t.is_zero()) return t;   // the reduction can leave exactly 0 (EXP(ln 2))
+    if (lfloat quotient; short_exponential(t, true, quotient)) return quotient * t;
     const double digits = 9.0 * lf_prec_limbs + 2;
     const double lg = lf_log10_estimate(t);
     const int s = halvings_for(lg, product_cost(lf_prec_limbs) + sum_cost(lf_prec_limbs));
@@ -88,6 +107,8 @@ lfloat expm1_unrounded(const lfloat& x) {
 lfloat exp_unrounded(const lfloat& x) {
     check_exp_range(x);
     if (x.is_zero()) return lf_one;
+    // e^-x = 1 / e^x for a short x, whose series would cancel.
+    if (lfloat e; short_exponential(lf_abs(x), false, e)) return x.sign() > 0 ? e : lf_one / e;
     const double estimate = lf_double_estimate(x);
     if (std::fabs(estimate) <= 0.35) return exp_small(x);
     const double ln10 = std::log(10.0), ln2 = std::log(2.0);

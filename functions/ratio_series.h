@@ -13,6 +13,26 @@
 // last limb, with n = divisors.size() and each divisor from 1 to 10^9 - 1.
 lfloat ratio_series(const lfloat& x, const std::vector<std::uint32_t>& divisors);
 
+// The same sum for x = a / b with 0 < |a| < 2^31 and b d_j < 2^31 for every
+// divisor, by binary splitting (binary_splitting.cpp): far cheaper than
+// ratio_series when a and b are small, as for EXP(1.1) or SIN(1).
+lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
+                                const std::vector<std::uint32_t>& divisors);
+
+// x = a / b as ratio_series_of_fraction takes it, with b a power of ten, when
+// x is a decimal of a few digits (at most two limbs): 1.1 is 11 / 10.
+struct short_fraction {
+    std::int64_t a = 0;
+    std::uint64_t b = 1;
+};
+bool as_short_fraction(const lfloat& x, short_fraction& fraction);
+
+// Whether binary splitting on x = a / b beats the argument reduction and
+// ratio_series: from 40 limbs on for any short x, below only for the
+// shortest (|a| b <= 200, as 1.1 or 0.5), where the linear operations of the
+// splitting cost as much as full products.
+bool worth_splitting(const short_fraction& fraction);
+
 // The estimated cost of ratio_series with n divisors at the working
 // precision, in the units of operation_costs.h.
 double ratio_series_cost(int n);

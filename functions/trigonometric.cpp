@@ -228,13 +228,41 @@ lfloat sin_or_cos(const reduced& x, bool cosine) {
     return value;
 }
 
+// Whether 0 < x <= 1.5, which is no multiple of PI/2 as exact_quadrant
+// judges: the nearest, PI/2, lies 0.07 away.
+bool below_first_multiple(const lfloat& x) {
+    static const lfloat largest("1.5");
+    return !x.is_zero() && lf_compare(&x, &largest) <= 0;
+}
+
+// sin x (cosine: cos x) for a short x = a / b >= 0 up to 1.5, where neither
+// series cancels more than a digit, by binary splitting of its Taylor series
+// on x itself: sin x = x (1 - x^2 / (2 3) + ...), cos x = 1 - x^2 / (1 2) + ...
+// False when x is longer, larger or its a and b too large for it.
+bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value) {
+    short_fraction f;
+    if (!below_first_multiple(x) || !as_short_fraction(x, f) || f.a >= 46341 || !worth_splitting(f))
+        return false;
+    const int terms = series_terms(2 * lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2, 2) + 1;
+    const std::uint64_t b = f.b * f.b;
+    const std::uint64_t last = static_cast<std::uint64_t>(2 * terms + 1) * (2 * terms + 2);
+    if (b >= (std::uint64_t{1} << 31) / last) return false;   // b d_j < 2^31
+    std::vector<std::uint32_t> divisors(terms);
+    for (int i = 0; i < terms; ++i)
+        divisors[i] = static_cast<std::uint32_t>(cosine ? (2 * i + 1) * (2 * i + 2)
+                                                        : (2 * i + 2) * (2 * i + 3));
+    value = ratio_series_of_fraction(-f.a * f.a, b, divisors);
+    if (!cosine) value = value * x;
+    return true;
+}
+
 // sin x (cosine: cos x) of x >= 0, or with reciprocal its reciprocal (COSEC,
 // SEC), rounded once. At multiples of PI/2, judged at the working precision
 // where the argument was computed with the kept PI, the value is exactly 0 or
 // +-1, and the reciprocal of 0 is a division by zero.
 lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false) {
     reduction reduced_x(x);
-    const int quadrant = exact_quadrant(x, reduced_x);
+    const int quadrant = below_first_multiple(x) ? -1 : exact_quadrant(x, reduced_x);
     if (quadrant >= 0) {
         static const int sine_of_quarter_turns[4] = {0, 1, 0, -1};
         const int value = sine_of_quarter_turns[(quadrant + (cosine ? 1 : 0)) % 4];
@@ -242,7 +270,8 @@ lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false) {
         return value == 0 ? lfloat() : value > 0 ? lf_one : negated(lf_one);
     }
     return correctly_rounded([&] {
-        const lfloat value = sin_or_cos(reduced_x.here(), cosine);
+        lfloat value;
+        if (!short_sine_or_cosine(x, cosine, value)) value = sin_or_cos(reduced_x.here(), cosine);
         return reciprocal ? lf_one / value : value;
     });
 }
@@ -252,13 +281,18 @@ lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false) {
 lfloat tangent_or_cotangent(const lfloat& x, bool cotangent) {
     const lfloat ax = lf_abs(x);
     reduction reduced_x(ax);
-    const int quadrant = exact_quadrant(ax, reduced_x);
+    const int quadrant = below_first_multiple(ax) ? -1 : exact_quadrant(ax, reduced_x);
     if (quadrant >= 0) {
         if ((quadrant % 2 == 1) != cotangent)
             lf_raise(cotangent ? lf_errors::division_by_zero : lf_errors::tan_undefined);
         return lfloat();
     }
     const lfloat t = correctly_rounded([&] {
+        // Up to 1.5, 1 - sin^2 x cancels at most three digits.
+        if (lfloat sine; short_sine_or_cosine(ax, false, sine)) {
+            const lfloat cosine = cosine_from_sine(sine);
+            return cotangent ? cosine / sine : sine / cosine;
+        }
         // tan x is +-tan r or -+cot r by the quadrant.
         const reduced& reduced_here = reduced_x.here();
         const lfloat r = lf_rounded(reduced_here.r);
