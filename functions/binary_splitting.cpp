@@ -1,11 +1,11 @@
 // Binary splitting of a series with small integer ratios between its terms
 // (E. A. Karatsuba, 1991; R. P. Brent and P. Zimmermann, "Modern Computer
 // Arithmetic", 4.9.1; as MPFR's mpfr_exp_3 and mpfr_sincos_fast do for their
-// short pieces of the argument). Step j multiplies the term by p / q_j with
-// p = a and q_j = b d_j; for a range of steps [l, r)
+// short pieces of the argument). Step j multiplies the term by p_j / q_j with
+// p_j = a c_j and q_j = b d_j; for a range of steps [l, r)
 //
-//     P = p^(r - l),   Q = q_l ... q_(r-1),
-//     T = sum over l <= k < r of p^(k - l + 1) q_(k+1) ... q_(r-1),
+//     P = p_l ... p_(r-1),   Q = q_l ... q_(r-1),
+//     T = sum over l <= k < r of p_l ... p_k q_(k+1) ... q_(r-1),
 //
 // so that the sum of the range's partial products is T / Q. Two neighbouring
 // ranges join as P = P1 P2, Q = Q1 Q2, T = T1 Q2 + P1 T2. The numbers double
@@ -38,21 +38,22 @@ lfloat integer(std::int64_t n) {
 
 // The steps from `first` on that keep P, Q and T below 2^62, at least one.
 range_sum short_range(std::int64_t a, std::uint64_t b, const std::vector<std::uint32_t>& divisors,
-                      int& first) {
+                      const std::vector<std::uint32_t>& factors, int& first) {
     constexpr std::uint64_t limit = std::uint64_t{1} << 62;
+    const std::int64_t sign = a < 0 ? -1 : 1;
     const auto size_of_a = static_cast<std::uint64_t>(std::llabs(a));
     std::int64_t p = 1, t = 0;
     std::uint64_t q = 1;
     const int n = static_cast<int>(divisors.size());
     while (first < n) {
-        const std::uint64_t step = b * divisors[first];
+        const std::uint64_t up = factors.empty() ? size_of_a : size_of_a * factors[first];
+        const std::uint64_t down = b * divisors[first];
         const auto size_of_p = static_cast<std::uint64_t>(std::llabs(p));
-        if (q > limit / step || size_of_p > limit / size_of_a) break;
-        const std::uint64_t size_of_pa = size_of_p * size_of_a;
-        if (static_cast<std::uint64_t>(std::llabs(t)) > (limit - size_of_pa) / step) break;
-        t = t * static_cast<std::int64_t>(step) + p * a;
-        p *= a;
-        q *= step;
+        if (q > limit / down || size_of_p > limit / up) break;
+        if (static_cast<std::uint64_t>(std::llabs(t)) > (limit - size_of_p * up) / down) break;
+        p *= sign * static_cast<std::int64_t>(up);
+        t = t * static_cast<std::int64_t>(down) + p;
+        q *= down;
         ++first;
     }
     return {integer(p), integer(static_cast<std::int64_t>(q)), integer(t)};
@@ -65,7 +66,8 @@ range_sum joined(const range_sum& left, const range_sum& right) {
 }   // namespace
 
 lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
-                                const std::vector<std::uint32_t>& divisors) {
+                                const std::vector<std::uint32_t>& divisors,
+                                const std::vector<std::uint32_t>& factors) {
     const int n = static_cast<int>(divisors.size());
     if (n == 0) return lf_one;
     range_sum sum;
@@ -74,7 +76,8 @@ lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
         // them; the few roundings on the way up stay far below the last limb.
         guard_precision guard(2);
         std::vector<range_sum> ranges;
-        for (int first = 0; first < n;) ranges.push_back(short_range(a, b, divisors, first));
+        for (int first = 0; first < n;)
+            ranges.push_back(short_range(a, b, divisors, factors, first));
         while (ranges.size() > 1) {
             std::vector<range_sum> level;
             for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <numeric>
 #include <vector>
 
 #include "functions/exponential.h"
@@ -173,9 +175,57 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
 
 }   // namespace
 
+// ln x for a short x = a / b > 0, x != 1, as 3 or 1.1: ln x = k ln 2 + ln w
+// with w = x / 2^k in [0.75, 1.5), ln w = 2 atanh z for
+// z = (w - 1) / (w + 1) = u / v in [-1/7, 1/5), and
+// atanh z = z (1 + z^2 / 3 + z^4 / 5 + ...), whose terms fall by
+// z^2 (2j + 1) / (2j + 3), summed by binary splitting. False when x is longer
+// or u and v too large for it.
+bool short_logarithm(const lfloat& x, lfloat& value) {
+    short_fraction f;
+    if (!as_short_fraction(x, f) || !worth_splitting(f)) return false;
+    const int k = static_cast<int>(std::floor(std::log2(lf_double_estimate(x) / 0.75)));
+    // w = a / (b 2^k) = numerator / denominator, both below 2^62.
+    const auto a = static_cast<std::uint64_t>(f.a);
+    const std::uint64_t numerator = k >= 0 ? a : a << -k;
+    const std::uint64_t denominator = k >= 0 ? f.b << k : f.b;
+    const auto u = static_cast<std::int64_t>(numerator) - static_cast<std::int64_t>(denominator);
+    const std::uint64_t v = numerator + denominator;
+    const std::uint64_t common = std::gcd(static_cast<std::uint64_t>(std::llabs(u)), v);
+    const std::uint64_t size_of_u = static_cast<std::uint64_t>(std::llabs(u)) / common;
+    const std::uint64_t v_reduced = v / common;
+    lfloat k_ln2 = lf_mul_small(kept_ln2(), static_cast<std::uint32_t>(std::abs(k)));
+    if (k < 0) k_ln2.lf_negate();
+    if (u == 0) {
+        value = k_ln2;
+        return true;
+    }
+    const double lg =
+        2 * std::log10(static_cast<double>(size_of_u) / static_cast<double>(v_reduced));
+    const int terms = static_cast<int>((9.0 * lf_prec_limbs + 2) / -lg) + 1;
+    const std::uint64_t last = 2 * static_cast<std::uint64_t>(terms) + 3;
+    constexpr std::uint64_t room = std::uint64_t{1} << 31;   // a c_j and b d_j below it
+    if (v_reduced >= 46341 || v_reduced * v_reduced >= room / last ||
+        size_of_u * size_of_u >= room / last)
+        return false;
+    std::vector<std::uint32_t> divisors(terms), factors(terms);
+    for (int j = 0; j < terms; ++j) {
+        factors[j] = static_cast<std::uint32_t>(2 * j + 1);
+        divisors[j] = static_cast<std::uint32_t>(2 * j + 3);
+    }
+    const lfloat sum = ratio_series_of_fraction(static_cast<std::int64_t>(size_of_u * size_of_u),
+                                                v_reduced * v_reduced, divisors, factors);
+    lfloat ln_w = lf_div_small(lf_mul_small(sum, static_cast<std::uint32_t>(2 * size_of_u)),
+                               static_cast<std::uint32_t>(v_reduced));
+    if (u < 0) ln_w.lf_negate();
+    value = k_ln2 + ln_w;
+    return true;
+}
+
 // ln x = ln m + 9 e ln 10 for x = m 10^(9 e). Arguments between 10^-9 and
 // 10^9 keep e = 0, so that no ln 10 cancels against ln m near 1.
 lfloat log_unrounded(const lfloat& x) {
+    if (lfloat value; short_logarithm(x, value)) return value;
     const long long e = x.exp() == 0 || x.exp() == 1 ? 0 : x.exp();
     const lfloat m = lf_scaled(x, -e);
     lfloat d;

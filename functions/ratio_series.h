@@ -13,11 +13,14 @@
 // last limb, with n = divisors.size() and each divisor from 1 to 10^9 - 1.
 lfloat ratio_series(const lfloat& x, const std::vector<std::uint32_t>& divisors);
 
-// The same sum for x = a / b with 0 < |a| < 2^31 and b d_j < 2^31 for every
-// divisor, by binary splitting (binary_splitting.cpp): far cheaper than
-// ratio_series when a and b are small, as for EXP(1.1) or SIN(1).
+// The same sum for x = a / b by binary splitting (binary_splitting.cpp): far
+// cheaper than ratio_series when a and b are small, as for EXP(1.1) or
+// SIN(1). With factors c_j the ratio of the terms is a c_j / (b d_j) instead,
+// as in the series of the arc tangent. Needs 0 < |a| c_j < 2^31 and
+// b d_j < 2^31.
 lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
-                                const std::vector<std::uint32_t>& divisors);
+                                const std::vector<std::uint32_t>& divisors,
+                                const std::vector<std::uint32_t>& factors = {});
 
 // x = a / b as ratio_series_of_fraction takes it, with b a power of ten, when
 // x is a decimal of a few digits (at most two limbs): 1.1 is 11 / 10.
