@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "functions/functions.h"
+#include "functions/square_root.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -41,14 +42,24 @@ lfloat sqrt_by_newton(const lfloat& m) {
     return s + correction;
 }
 
+// x = m 10^(18 j) with m between 10^-9 and 10^9, and sqrt x = sqrt(m) 10^(9 j):
+// both scalings are exact.
+long long half_of_even_exponent(const lfloat& x) {
+    return x.exp() >= 0 ? x.exp() / 2 : -((1 - static_cast<long long>(x.exp())) / 2);
+}
+
 }   // namespace
+
+lfloat sqrt_unrounded(const lfloat& x) {
+    if (x.is_zero()) return x;
+    const long long j = half_of_even_exponent(x);
+    return lf_scaled(sqrt_by_newton(lf_scaled(x, -2 * j)), j);
+}
 
 lfloat lf_sqr(const lfloat& x) {
     if (x.sign() < 0) lf_raise(lf_errors::sqr_domain);
     if (x.is_zero()) return lfloat();
-    // x = m 10^(18 j) with m between 10^-9 and 10^9, and sqrt x = sqrt(m) 10^(9 j):
-    // both scalings are exact.
-    const long long j = x.exp() >= 0 ? x.exp() / 2 : -((1 - static_cast<long long>(x.exp())) / 2);
+    const long long j = half_of_even_exponent(x);
     const lfloat m = lf_scaled(x, -2 * j);
     return lf_scaled(correctly_rounded([&] { return sqrt_by_newton(m); }), j);
 }

@@ -13,6 +13,7 @@
 #include "functions/functions.h"
 #include "functions/operation_costs.h"
 #include "functions/ratio_series.h"
+#include "functions/square_root.h"
 #include "functions/trigonometric.h"
 #include "functions/working_precision.h"
 
@@ -100,7 +101,7 @@ lfloat sine_near_zero(const lfloat& t) {
 
 // cos t from s = sin t for |t| <= pi/4, where 1 - s^2 >= 1/2 cancels nothing.
 lfloat cosine_from_sine(const lfloat& s) {
-    return lf_sqr(lf_one - s * s);
+    return sqrt_unrounded(lf_one - s * s);
 }
 
 namespace {
