@@ -175,50 +175,96 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
 
 }   // namespace
 
-// ln x for a short x = a / b > 0, x != 1, as 3 or 1.1: ln x = k ln 2 + ln w
-// with w = x / 2^k in [0.75, 1.5), ln w = 2 atanh z for
-// z = (w - 1) / (w + 1) = u / v in [-1/7, 1/5), and
-// atanh z = z (1 + z^2 / 3 + z^4 / 5 + ...), whose terms fall by
-// z^2 (2j + 1) / (2j + 3), summed by binary splitting. False when x is longer
-// or u and v too large for it.
-bool short_logarithm(const lfloat& x, lfloat& value) {
-    short_fraction f;
-    if (!as_short_fraction(x, f) || !worth_splitting(f)) return false;
-    const int k = static_cast<int>(std::floor(std::log2(lf_double_estimate(x) / 0.75)));
-    // w = a / (b 2^k) = numerator / denominator, both below 2^62.
-    const auto a = static_cast<std::uint64_t>(f.a);
-    const std::uint64_t numerator = k >= 0 ? a : a << -k;
-    const std::uint64_t denominator = k >= 0 ? f.b << k : f.b;
+// w = x / (2^i 5^j) = (w - 1) / (w + 1) as z = u / v in lowest terms.
+struct log_reduction {
+    int twos = 0, fives = 0;
+    std::int64_t u = 0;
+    std::uint64_t v = 1;
+};
+
+// The reduction of x = a / b by 5^j that takes w = x / (2^i 5^j) into
+// [0.75, 1.5), or false when its numbers would not stay below 2^62.
+bool reduced_by(const short_fraction& f, int fives, log_reduction& r) {
+    constexpr std::uint64_t room = std::uint64_t{1} << 62;
+    std::uint64_t numerator = static_cast<std::uint64_t>(f.a), denominator = f.b;
+    for (int k = 0; k < std::abs(fives); ++k) (fives > 0 ? denominator : numerator) *= 5;
+    const int twos = static_cast<int>(std::floor(
+        std::log2(static_cast<double>(numerator) / static_cast<double>(denominator) / 0.75)));
+    std::uint64_t& doubled = twos >= 0 ? denominator : numerator;
+    if (std::abs(twos) > 61 || doubled > (room >> std::abs(twos)) || numerator >= room / 2 ||
+        denominator >= room / 2)
+        return false;
+    doubled <<= std::abs(twos);
     const auto u = static_cast<std::int64_t>(numerator) - static_cast<std::int64_t>(denominator);
     const std::uint64_t v = numerator + denominator;
     const std::uint64_t common = std::gcd(static_cast<std::uint64_t>(std::llabs(u)), v);
-    const std::uint64_t size_of_u = static_cast<std::uint64_t>(std::llabs(u)) / common;
-    const std::uint64_t v_reduced = v / common;
-    lfloat k_ln2 = lf_mul_small(kept_ln2(), static_cast<std::uint32_t>(std::abs(k)));
-    if (k < 0) k_ln2.lf_negate();
-    if (u == 0) {
-        value = k_ln2;
+    r = {twos, fives, u / static_cast<std::int64_t>(common), v / common};
+    return true;
+}
+
+// ln x for a short x = a / b > 0, x != 1, as 3 or 1.1: ln x = i ln 2 + j ln 5
+// + ln w with w = x / (2^i 5^j) in [0.75, 1.5), ln w = 2 atanh z for
+// z = (w - 1) / (w + 1) = u / v, and atanh z = z (1 + z^2 / 3 + z^4 / 5 + ...),
+// whose terms fall by z^2 (2k + 1) / (2k + 3), summed by binary splitting.
+// Of |j| <= 2 the one whose series costs least, about its terms times the
+// digits each adds to the splitting's products, as 3 = 5^2 / 2^3 (24 / 25)
+// with z = -1/49 where 3 = 2^2 (3 / 4) has z = -1/7. ln 5 = ln 10 - ln 2.
+// False when x is longer or u and v too large for it.
+bool short_logarithm(const lfloat& x, lfloat& value) {
+    short_fraction f;
+    if (!as_short_fraction(x, f) || !worth_splitting(f)) return false;
+    const double digits = 9.0 * lf_prec_limbs + 2;
+    constexpr std::uint64_t room = std::uint64_t{1} << 31;   // a c_k and b d_k below it
+    log_reduction best;
+    bool found = false;
+    int best_terms = 0;
+    double best_cost = 1e300;
+    for (int fives = -2; fives <= 2; ++fives) {
+        log_reduction r;
+        if (!reduced_by(f, fives, r)) continue;
+        if (r.u == 0) {   // x = 2^i 5^j
+            best = r;
+            found = true;
+            break;
+        }
+        const auto size_of_u = static_cast<std::uint64_t>(std::llabs(r.u));
+        const double lg = 2 * std::log10(static_cast<double>(size_of_u) / static_cast<double>(r.v));
+        const int terms = static_cast<int>(digits / -lg) + 1;
+        const std::uint64_t last = 2 * static_cast<std::uint64_t>(terms) + 3;
+        if (r.v >= 46341 || r.v * r.v >= room / last || size_of_u * size_of_u >= room / last)
+            continue;
+        const double cost = terms * std::log10(static_cast<double>(r.v * r.v * last));
+        if (cost < best_cost) {
+            best_cost = cost;
+            best = r;
+            best_terms = terms;
+            found = true;
+        }
+    }
+    if (!found) return false;
+    const auto multiple = [](const lfloat& log, int k) {
+        lfloat r = lf_mul_small(log, static_cast<std::uint32_t>(std::abs(k)));
+        if (k < 0) r.lf_negate();
+        return r;
+    };
+    lfloat whole = multiple(kept_ln2(), best.twos);
+    if (best.fives != 0) whole = whole + multiple(kept_ln10() - kept_ln2(), best.fives);
+    if (best.u == 0) {
+        value = whole;
         return true;
     }
-    const double lg =
-        2 * std::log10(static_cast<double>(size_of_u) / static_cast<double>(v_reduced));
-    const int terms = static_cast<int>((9.0 * lf_prec_limbs + 2) / -lg) + 1;
-    const std::uint64_t last = 2 * static_cast<std::uint64_t>(terms) + 3;
-    constexpr std::uint64_t room = std::uint64_t{1} << 31;   // a c_j and b d_j below it
-    if (v_reduced >= 46341 || v_reduced * v_reduced >= room / last ||
-        size_of_u * size_of_u >= room / last)
-        return false;
-    std::vector<std::uint32_t> divisors(terms), factors(terms);
-    for (int j = 0; j < terms; ++j) {
-        factors[j] = static_cast<std::uint32_t>(2 * j + 1);
-        divisors[j] = static_cast<std::uint32_t>(2 * j + 3);
+    std::vector<std::uint32_t> divisors(best_terms), factors(best_terms);
+    for (int k = 0; k < best_terms; ++k) {
+        factors[k] = static_cast<std::uint32_t>(2 * k + 1);
+        divisors[k] = static_cast<std::uint32_t>(2 * k + 3);
     }
+    const auto size_of_u = static_cast<std::uint64_t>(std::llabs(best.u));
     const lfloat sum = ratio_series_of_fraction(static_cast<std::int64_t>(size_of_u * size_of_u),
-                                                v_reduced * v_reduced, divisors, factors);
+                                                best.v * best.v, divisors, factors);
     lfloat ln_w = lf_div_small(lf_mul_small(sum, static_cast<std::uint32_t>(2 * size_of_u)),
-                               static_cast<std::uint32_t>(v_reduced));
-    if (u < 0) ln_w.lf_negate();
-    value = k_ln2 + ln_w;
+                               static_cast<std::uint32_t>(best.v));
+    if (best.u < 0) ln_w.lf_negate();
+    value = whole + ln_w;
     return true;
 }
 

@@ -18,7 +18,8 @@ namespace {
 // (multiples of pi/4 to more digits than the kept PI at low precisions),
 // huge and tiny magnitudes, integers and negative values, and short fractions
 // on both sides of the bounds of the binary splitting (EXP up to 2, SIN and
-// COS up to 1.5, LOG's w between 0.75 and 1.5).
+// COS up to 1.5, LOG's w between 0.75 and 1.5, a power of 5, and a fraction
+// too long for the splitting at high precision).
 const char* const single_arguments[] = {
     "0",
     "1",
@@ -68,6 +69,8 @@ const char* const single_arguments[] = {
     "3",
     "1.99",
     "0.25",
+    "1.0001",
+    "6.25",
 };
 
 // The two-argument functions other than "^" take each pair.
