@@ -1,4 +1,5 @@
 // SQR by Newton's iteration on the reciprocal square root.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace {
 // P. Markstein, "High-precision division and square root", ACM TOMS 23, 1997).
 lfloat sqrt_by_newton(const lfloat& m) {
     lfloat y(1 / std::sqrt(lf_double_estimate(m)));   // about 15 digits
-    const int half = lf_prec_limbs / 2 + 3;
+    const int half = std::min(lf_prec_limbs, lf_prec_limbs / 2 + 3);
     std::vector<int> steps;
     // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: each step
     // reaches p - 1 limbs, and the next may work at twice that.
@@ -27,6 +28,10 @@ lfloat sqrt_by_newton(const lfloat& m) {
         const lfloat yp = lf_rounded(y);
         const lfloat error = lf_one - lf_rounded(m) * (yp * yp);
         y = yp + lf_div_small(yp * error, 2);
+    }
+    if (half == lf_prec_limbs) {   // up to 6 limbs, half of them are all of them
+        const lfloat s = m * y;
+        return s + lf_div_small(y * (m - s * s), 2);
     }
     lfloat s, residual;
     {
