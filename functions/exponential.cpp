@@ -173,9 +173,7 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
     return y;
 }
 
-}   // namespace
-
-// w = x / (2^i 5^j) = (w - 1) / (w + 1) as z = u / v in lowest terms.
+// x = 2^i 5^j w, and z = (w - 1) / (w + 1) = u / v in lowest terms.
 struct log_reduction {
     int twos = 0, fives = 0;
     std::int64_t u = 0;
@@ -267,6 +265,8 @@ bool short_logarithm(const lfloat& x, lfloat& value) {
     value = whole + ln_w;
     return true;
 }
+
+}   // namespace
 
 // ln x = ln m + 9 e ln 10 for x = m 10^(9 e). Arguments between 10^-9 and
 // 10^9 keep e = 0, so that no ln 10 cancels against ln m near 1.

@@ -9,8 +9,9 @@
 
 #include "number/lfloat.h"
 
-// The sum for 0 < |x| < 1 at the working precision, to a few units of its
-// last limb, with n = divisors.size() and each divisor from 1 to 10^9 - 1.
+// The sum at the working precision, to a few units of its last limb, for
+// x != 0 with terms that fall from the first (|x| below each divisor) and
+// n = divisors.size(), each divisor from 1 to 10^9 - 1.
 lfloat ratio_series(const lfloat& x, const std::vector<std::uint32_t>& divisors);
 
 // The same sum for x = a / b by binary splitting (binary_splitting.cpp): far

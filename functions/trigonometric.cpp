@@ -64,9 +64,9 @@ kept_pi& pi_store() {
     return store;
 }
 
-// ---- The sine near zero -------------------------------------------------------
-
 }   // namespace
+
+// ---- The sine near zero -------------------------------------------------------
 
 // sin t for |t| <= pi/2, with an error of a few units of the last limb: the
 // series sin u = u (1 - u^2 / (2 3) + u^4 / (2 3 4 5) - ...) on u = t / 3^k,
