@@ -1,5 +1,6 @@
 // Binary splitting of a series with small integer ratios between its terms
-// (E. A. Karatsuba, 1991; R. P. Brent and P. Zimmermann, "Modern Computer
+// (B. Haible and T. Papanikolaou, "Fast multiprecision evaluation of series
+// of rational numbers", 1998; R. P. Brent and P. Zimmermann, "Modern Computer
 // Arithmetic", 4.9.1; as MPFR's mpfr_exp_3 and mpfr_sincos_fast do for their
 // short pieces of the argument). Step j multiplies the term by p_j / q_j with
 // p_j = a c_j and q_j = b d_j; for a range of steps [l, r)
