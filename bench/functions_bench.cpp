@@ -13,6 +13,17 @@ void one_argument(benchmark::State& state, lfloat (*f)(const lfloat&), const cha
     for (auto _ : state) benchmark::DoNotOptimize(f(x));
 }
 
+// The argument a quotient p / q at the working precision, every limb in use:
+// the reduction and the series, where a short argument such as 1.1 takes
+// binary splitting.
+void quotient_argument(benchmark::State& state, lfloat (*f)(const lfloat&), const char* p,
+                       const char* q) {
+    lf_set_precision(static_cast<int>(state.range(0)));
+    const lfloat x = lfloat(p) / lfloat(q);
+    f(x);
+    for (auto _ : state) benchmark::DoNotOptimize(f(x));
+}
+
 void two_arguments(benchmark::State& state, lfloat (*f)(const lfloat&, const lfloat&),
                    const char* x_text, const char* y_text) {
     lf_set_precision(static_cast<int>(state.range(0)));
@@ -30,7 +41,9 @@ BENCHMARK_CAPTURE(one_argument, exp_1, lf_exp, "1")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, exp_1_1, lf_exp, "1.1")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, exp_minus_123456789_123, lf_exp, "-123456789.123")
     ->Apply(user_precisions);
+BENCHMARK_CAPTURE(quotient_argument, exp_1_3, lf_exp, "1", "3")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, log_3, lf_log, "3")->Apply(user_precisions);
+BENCHMARK_CAPTURE(quotient_argument, log_1_3, lf_log, "1", "3")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, log_near_1, lf_log, "1.0000001")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, log2_3, lf_log2, "3")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, sinh_0_5, lf_sinh, "0.5")->Apply(user_precisions);

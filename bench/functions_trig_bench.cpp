@@ -32,6 +32,16 @@ void of_argument(benchmark::State& state, handler1 fn, const char* argument) {
     for (auto _ : state) benchmark::DoNotOptimize(fn(x));
 }
 
+// The same with the argument a quotient p / q at the working precision, every
+// limb in use: the reduction and the series, where a short argument such as
+// 1 takes binary splitting.
+void of_quotient(benchmark::State& state, handler1 fn, const char* p, const char* q) {
+    at_digits(state);
+    lf_pi();
+    const lfloat x = lfloat(p) / lfloat(q);
+    for (auto _ : state) benchmark::DoNotOptimize(fn(x));
+}
+
 void angle(benchmark::State& state) {
     at_digits(state);
     lf_pi();
@@ -52,6 +62,8 @@ BENCHMARK_CAPTURE(of_argument, sin_1, lf_sin, "1")->Apply(user_precisions);
 BENCHMARK_CAPTURE(of_argument, cos_1, lf_cos, "1")->Apply(user_precisions);
 BENCHMARK_CAPTURE(of_argument, tan_1, lf_tan, "1")->Apply(user_precisions);
 BENCHMARK_CAPTURE(of_argument, sin_1e22, lf_sin, "1e22")->Apply(user_precisions);
+BENCHMARK_CAPTURE(of_quotient, sin_1_3, lf_sin, "1", "3")->Apply(user_precisions);
+BENCHMARK_CAPTURE(of_quotient, tan_1_3, lf_tan, "1", "3")->Apply(user_precisions);
 BENCHMARK_CAPTURE(of_argument, deg_1, lf_deg, "1")->Apply(user_precisions);
 BENCHMARK_CAPTURE(of_argument, arctan_half, lf_arctan, "0.5")->Apply(user_precisions);
 BENCHMARK_CAPTURE(of_argument, arcsin_0_3, lf_arcsin, "0.3")->Apply(user_precisions);

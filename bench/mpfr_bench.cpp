@@ -1,5 +1,8 @@
-// MPFR's multiplication, division and square root at the same precisions and on operands
-// of the same shape as number_bench's, as the yardstick for Tarvix's kernels.
+// MPFR's multiplication, division and square root at the same precisions and
+// on operands of the same shape as number_bench's, as the yardstick for
+// Tarvix's kernels; and its EXP, LOG, SIN and TAN of 1/3, every bit in use,
+// beside the quotient_argument and of_quotient cases of the functions'
+// benchmarks.
 // Precision in bits as the comparisons use it: round((N + 1) * log2 10).
 #include <benchmark/benchmark.h>
 #include <mpfr.h>
@@ -57,6 +60,17 @@ void square_root_of_2(benchmark::State& state) {
     }
 }
 
+template <int (*Function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)>
+void of_a_third(benchmark::State& state) {
+    mpfr_operands x(static_cast<int>(state.range(0)));
+    mpfr_set_ui(x.b, 3, MPFR_RNDN);
+    mpfr_ui_div(x.a, 1, x.b, MPFR_RNDN);
+    for (auto _ : state) {
+        Function(x.r, x.a, MPFR_RNDN);
+        benchmark::DoNotOptimize(x.r);
+    }
+}
+
 void precisions(benchmark::internal::Benchmark* b) {
     for (int digits : {15, 100, 1000, 2000}) b->Arg(digits);
     b->ArgName("digits");
@@ -66,6 +80,10 @@ BENCHMARK(operation<mpfr_mul>)->Name("mpfr_mul")->Apply(precisions);
 BENCHMARK(square)->Name("mpfr_sqr")->Apply(precisions);
 BENCHMARK(operation<mpfr_div>)->Name("mpfr_div")->Apply(precisions);
 BENCHMARK(square_root_of_2)->Name("mpfr_sqrt_2")->Apply(precisions);
+BENCHMARK(of_a_third<mpfr_exp>)->Name("mpfr_exp_1_3")->Apply(precisions);
+BENCHMARK(of_a_third<mpfr_log>)->Name("mpfr_log_1_3")->Apply(precisions);
+BENCHMARK(of_a_third<mpfr_sin>)->Name("mpfr_sin_1_3")->Apply(precisions);
+BENCHMARK(of_a_third<mpfr_tan>)->Name("mpfr_tan_1_3")->Apply(precisions);
 
 }   // namespace
 

@@ -2,11 +2,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <numeric>
 #include <vector>
 
 #include "functions/exponential.h"
 #include "functions/functions.h"
 #include "functions/long_logs.h"
+#include "functions/operation_costs.h"
+#include "functions/ratio_series.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -17,94 +21,69 @@ lfloat integer_value(long long n) {
     return lfloat(text);
 }
 
-// x / (from * (from + 1) * ... * to), dividing by as many factors at once as
-// fit below the base.
-lfloat divided_by_product(lfloat x, std::uint32_t from, std::uint32_t to) {
-    std::uint64_t product = 1;
-    for (std::uint32_t q = from; q <= to; ++q) {
-        if (product * q >= static_cast<std::uint64_t>(LF_BASE)) {
-            x = lf_div_small(x, static_cast<std::uint32_t>(product));
-            product = 1;
-        }
-        product *= q;
-    }
-    return product == 1 ? x : lf_div_small(x, static_cast<std::uint32_t>(product));
+// e^t for |t| <= 0.35 by Brent's method ("The complexity of
+// multiple-precision arithmetic", 1976): the series on a = t / 2^s, then s
+// doublings. The number of halvings balances the doublings, a full product
+// each, against the terms they save.
+int halvings_for(double lg, double doubling_cost) {
+    return cheapest_reduction(lg, std::log10(2.0), 1, doubling_cost);
 }
 
-// log10 (n + 1)!, kept as far as it has been needed.
-double log10_factorial_of_next(int n) {
-    static std::vector<double> table{0.0};
-    while (static_cast<int>(table.size()) <= n)
-        table.push_back(table.back() + std::log10(table.size() + 1.0));
-    return table[n];
+// e^a - 1 for a = t / 2^s, from the series of (e^a - 1) / a =
+// 1 + a / 2 + a^2 / (2 3) + ...
+lfloat expm1_of_halved(const lfloat& t, int s, double lg, double digits) {
+    lfloat a = lf_rounded(t);
+    for (int left = s; left > 0; left -= 29) a = lf_div_small(a, 1u << std::min(left, 29));
+    std::vector<std::uint32_t> divisors(series_terms(lg - 0.30103 * s, digits, 1));
+    for (std::size_t i = 0; i < divisors.size(); ++i)
+        divisors[i] = static_cast<std::uint32_t>(i + 2);
+    return ratio_series(a, divisors) * a;
 }
 
-// The smallest n with |a|^n / (n + 1)! below 10^-digits, for log10 |a| = lg.
-int terms_needed(double lg, double digits) {
-    int n = 1;
-    while (n * lg - log10_factorial_of_next(n) > -digits) ++n;
-    return n;
+// e^x (minus_one: (e^x - 1) / x) for a short x = a / b with 0 < x <= 2, by
+// binary splitting of the series on x itself, whose terms are all positive;
+// false when x is longer, larger or its a and b too large for it.
+bool short_exponential(const lfloat& x, bool minus_one, lfloat& value) {
+    static const lfloat largest("2");
+    short_fraction f;
+    if (x.sign() <= 0 || lf_compare(&x, &largest) > 0 || !as_short_fraction(x, f) ||
+        !worth_splitting(f))
+        return false;
+    const int terms = series_terms(lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2, 1) + 1;
+    if (f.b >= (std::uint64_t{1} << 31) / (terms + 2)) return false;   // b d_j < 2^31
+    std::vector<std::uint32_t> divisors(terms);
+    for (int i = 0; i < terms; ++i)
+        divisors[i] = static_cast<std::uint32_t>(minus_one ? i + 2 : i + 1);
+    value = ratio_series_of_fraction(f.a, f.b, divisors);
+    return true;
 }
 
-// (e^a - 1) / a = sum of a^i / (i + 1)! for i < n, by rectangular splitting
-// (M. S. Paterson and L. J. Stockmeyer, SIAM J. Comput. 2, 1973; D. M. Smith,
-// "Efficient multiple-precision evaluation of elementary functions", Math.
-// Comp. 52, 1989): blocks of m terms share the powers a^1 .. a^m, so that the
-// n terms cost about 2 sqrt(n) full products; the factorials enter as
-// divisions by small integers. Block j weighs about |a|^(jm) / (jm + 1)!
-// (lg = log10 |a|), and is summed with only the limbs that weight leaves.
-lfloat expm1_quotient_series(const lfloat& a, double lg, int n) {
-    const int m = std::max(1, static_cast<int>(std::ceil(std::sqrt(n))));
-    const int blocks = (n + m - 1) / m;
-    std::vector<lfloat> power(m + 1);
-    power[0] = lf_one;
-    power[1] = a;
-    for (int i = 2; i <= m; ++i)
-        power[i] = i % 2 == 0 ? power[i / 2] * power[i / 2] : power[i - 1] * a;
-    const int limbs = lf_prec_limbs;
-    lfloat sum;
-    for (int j = blocks - 1; j >= 0; --j) {
-        const double weight = j * m * lg - log10_factorial_of_next(j * m);
-        precision_in_limbs precision(limbs - static_cast<int>(-weight / 9));
-        // The block sum of a^b (jm + 1)! / (jm + b + 1)! for b < m, by
-        // Horner's rule from its last term.
-        const auto base = static_cast<std::uint32_t>(j * m);
-        lfloat block = lf_rounded(power[m - 1]);
-        for (int b = m - 1; b >= 1; --b) block = lf_div_small(block, base + b + 1) + power[b - 1];
-        if (j == blocks - 1)
-            sum = block;
-        else
-            sum = block + divided_by_product(sum * lf_rounded(power[m]), base + 2, base + m + 1);
-    }
-    return sum;
-}
-
-// e^t - 1 for |t| <= 0.35: the series of t / 2^s, then s doublings
-// u -> u (u + 2), which keep the relative error of a small u. The number of
-// halvings minimises the full products (s, plus about 2 sqrt(n) for n terms)
-// counting a division by a small integer as a fraction of one.
+// e^t - 1 for |t| <= 0.35: the doublings u -> u (u + 2) keep the relative
+// error of a small u.
 lfloat expm1_small(const lfloat& t) {
     if (t.is_zero()) return t;   // the reduction can leave exactly 0 (EXP(ln 2))
+    if (lfloat quotient; short_exponential(t, true, quotient)) return quotient * t;
     const double digits = 9.0 * lf_prec_limbs + 2;
     const double lg = lf_log10_estimate(t);
-    const double small_cost = std::min(1.0, 4.0 / lf_prec_limbs);
-    int best_s = 0;
-    double best_cost = 1e300;
-    const int most_halvings = std::min(40, static_cast<int>(digits / 10));
-    for (int s = 0; s <= most_halvings; ++s) {
-        const int n = terms_needed(lg - 0.30103 * s, digits);
-        const double cost = s + 2 * std::sqrt(n) + 2 * n * small_cost;
-        if (cost < best_cost) {
-            best_cost = cost;
-            best_s = s;
-        }
-    }
-    lfloat a = lf_rounded(t);
-    for (int s = best_s; s > 0; s -= 20) a = lf_div_small(a, 1u << std::min(s, 20));
-    const int n = terms_needed(lg - 0.30103 * best_s, digits);
-    lfloat u = expm1_quotient_series(a, lg - 0.30103 * best_s, n) * a;
-    for (int s = 0; s < best_s; ++s) u = u * (u + lf_two);
+    const int s = halvings_for(lg, product_cost(lf_prec_limbs) + sum_cost(lf_prec_limbs));
+    lfloat u = expm1_of_halved(t, s, lg, digits);
+    for (int i = 0; i < s; ++i) u = u * (u + lf_two);
     return u;
+}
+
+// e^t for |t| <= 0.35. From 32 limbs on the doublings square e^a, which
+// costs less than a product there, but each doubles the relative error; a
+// guard limb covers 25 of them. Below, the guard limb would cost more than
+// the squares save.
+lfloat exp_small(const lfloat& t) {
+    if (t.is_zero()) return lf_one;
+    if (lf_prec_limbs < 32) return lf_one + expm1_small(t);
+    const double lg = lf_log10_estimate(t);
+    const int s = halvings_for(lg, square_cost(lf_prec_limbs));
+    guard_precision guard(s / 25 + 1);
+    lfloat e = lf_one + expm1_of_halved(t, s, lg, 9.0 * lf_prec_limbs + 2);
+    for (int i = 0; i < s; ++i) e = e * e;
+    return e;
 }
 
 // Beyond |x| = 5 * 10^10, e^x lies outside the 32-bit limb exponent (from
@@ -130,8 +109,10 @@ lfloat expm1_unrounded(const lfloat& x) {
 lfloat exp_unrounded(const lfloat& x) {
     check_exp_range(x);
     if (x.is_zero()) return lf_one;
+    // e^-x = 1 / e^x for a short x, whose series would cancel.
+    if (lfloat e; short_exponential(lf_abs(x), false, e)) return x.sign() > 0 ? e : lf_one / e;
     const double estimate = lf_double_estimate(x);
-    if (std::fabs(estimate) <= 0.35) return lf_one + expm1_small(x);
+    if (std::fabs(estimate) <= 0.35) return exp_small(x);
     const double ln10 = std::log(10.0), ln2 = std::log(2.0);
     const auto j = static_cast<long long>(std::llround(estimate / (9 * ln10)));
     const auto k = static_cast<int>(std::llround((estimate - 9.0 * ln10 * j) / ln2));
@@ -145,7 +126,7 @@ lfloat exp_unrounded(const lfloat& x) {
         const lfloat k_ln2 = lf_mul_small(kept_ln2(), static_cast<std::uint32_t>(std::abs(k)));
         if (k != 0) t = k > 0 ? t - k_ln2 : t + k_ln2;
     }
-    lfloat e = lf_one + expm1_small(t);
+    lfloat e = exp_small(t);
     e = k >= 0 ? lf_mul_small(e, 1u << k) : lf_div_small(e, 1u << -k);
     return lf_scaled(e, j);
 }
@@ -192,11 +173,105 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
     return y;
 }
 
+// x = 2^i 5^j w, and z = (w - 1) / (w + 1) = u / v in lowest terms.
+struct log_reduction {
+    int twos = 0, fives = 0;
+    std::int64_t u = 0;
+    std::uint64_t v = 1;
+};
+
+// The reduction of x = a / b by 5^j that takes w = x / (2^i 5^j) into
+// [0.75, 1.5), or false when its numbers would not stay below 2^62.
+bool reduced_by(const short_fraction& f, int fives, log_reduction& r) {
+    constexpr std::uint64_t room = std::uint64_t{1} << 62;
+    std::uint64_t numerator = static_cast<std::uint64_t>(f.a), denominator = f.b;
+    for (int k = 0; k < std::abs(fives); ++k) (fives > 0 ? denominator : numerator) *= 5;
+    const int twos = static_cast<int>(std::floor(
+        std::log2(static_cast<double>(numerator) / static_cast<double>(denominator) / 0.75)));
+    std::uint64_t& doubled = twos >= 0 ? denominator : numerator;
+    if (std::abs(twos) > 61 || doubled > (room >> std::abs(twos)) || numerator >= room / 2 ||
+        denominator >= room / 2)
+        return false;
+    doubled <<= std::abs(twos);
+    const auto u = static_cast<std::int64_t>(numerator) - static_cast<std::int64_t>(denominator);
+    const std::uint64_t v = numerator + denominator;
+    const std::uint64_t common = std::gcd(static_cast<std::uint64_t>(std::llabs(u)), v);
+    r = {twos, fives, u / static_cast<std::int64_t>(common), v / common};
+    return true;
+}
+
+// ln x for a short x = a / b > 0, x != 1, as 3 or 1.1: ln x = i ln 2 + j ln 5
+// + ln w with w = x / (2^i 5^j) in [0.75, 1.5), ln w = 2 atanh z for
+// z = (w - 1) / (w + 1) = u / v, and atanh z = z (1 + z^2 / 3 + z^4 / 5 + ...),
+// whose terms fall by z^2 (2k + 1) / (2k + 3), summed by binary splitting.
+// Of |j| <= 2 the one whose series costs least, about its terms times the
+// digits each adds to the splitting's products, as 3 = 5^2 / 2^3 (24 / 25)
+// with z = -1/49 where 3 = 2^2 (3 / 4) has z = -1/7. ln 5 = ln 10 - ln 2.
+// False when x is longer or u and v too large for it.
+bool short_logarithm(const lfloat& x, lfloat& value) {
+    short_fraction f;
+    if (!as_short_fraction(x, f) || !worth_splitting(f)) return false;
+    const double digits = 9.0 * lf_prec_limbs + 2;
+    constexpr std::uint64_t room = std::uint64_t{1} << 31;   // a c_k and b d_k below it
+    log_reduction best;
+    bool found = false;
+    int best_terms = 0;
+    double best_cost = 1e300;
+    for (int fives = -2; fives <= 2; ++fives) {
+        log_reduction r;
+        if (!reduced_by(f, fives, r)) continue;
+        if (r.u == 0) {   // x = 2^i 5^j
+            best = r;
+            found = true;
+            break;
+        }
+        const auto size_of_u = static_cast<std::uint64_t>(std::llabs(r.u));
+        const double lg = 2 * std::log10(static_cast<double>(size_of_u) / static_cast<double>(r.v));
+        const int terms = static_cast<int>(digits / -lg) + 1;
+        const std::uint64_t last = 2 * static_cast<std::uint64_t>(terms) + 3;
+        if (r.v >= 46341 || r.v * r.v >= room / last || size_of_u * size_of_u >= room / last)
+            continue;
+        const double cost = terms * std::log10(static_cast<double>(r.v * r.v * last));
+        if (cost < best_cost) {
+            best_cost = cost;
+            best = r;
+            best_terms = terms;
+            found = true;
+        }
+    }
+    if (!found) return false;
+    const auto multiple = [](const lfloat& log, int k) {
+        lfloat r = lf_mul_small(log, static_cast<std::uint32_t>(std::abs(k)));
+        if (k < 0) r.lf_negate();
+        return r;
+    };
+    lfloat whole = multiple(kept_ln2(), best.twos);
+    if (best.fives != 0) whole = whole + multiple(kept_ln10() - kept_ln2(), best.fives);
+    if (best.u == 0) {
+        value = whole;
+        return true;
+    }
+    std::vector<std::uint32_t> divisors(best_terms), factors(best_terms);
+    for (int k = 0; k < best_terms; ++k) {
+        factors[k] = static_cast<std::uint32_t>(2 * k + 1);
+        divisors[k] = static_cast<std::uint32_t>(2 * k + 3);
+    }
+    const auto size_of_u = static_cast<std::uint64_t>(std::llabs(best.u));
+    const lfloat sum = ratio_series_of_fraction(static_cast<std::int64_t>(size_of_u * size_of_u),
+                                                best.v * best.v, divisors, factors);
+    lfloat ln_w = lf_div_small(lf_mul_small(sum, static_cast<std::uint32_t>(2 * size_of_u)),
+                               static_cast<std::uint32_t>(best.v));
+    if (best.u < 0) ln_w.lf_negate();
+    value = whole + ln_w;
+    return true;
+}
+
 }   // namespace
 
 // ln x = ln m + 9 e ln 10 for x = m 10^(9 e). Arguments between 10^-9 and
 // 10^9 keep e = 0, so that no ln 10 cancels against ln m near 1.
 lfloat log_unrounded(const lfloat& x) {
+    if (lfloat value; short_logarithm(x, value)) return value;
     const long long e = x.exp() == 0 || x.exp() == 1 ? 0 : x.exp();
     const lfloat m = lf_scaled(x, -e);
     lfloat d;

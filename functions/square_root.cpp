@@ -1,41 +1,70 @@
 // SQR by Newton's iteration on the reciprocal square root.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "functions/functions.h"
+#include "functions/square_root.h"
 #include "functions/working_precision.h"
 
 namespace {
 
 // sqrt m for m > 0: y -> y + y (1 - m y^2) / 2 converges to 1 / sqrt m,
 // doubling the right digits with each step, so each step runs at about twice
-// the limbs of the one before and the last one, at the full precision, costs
-// most; then s = m y and s + y (m - s^2) / 2 (A. H. Karp and P. Markstein,
-// "High-precision division and square root", ACM TOMS 23, 1997).
+// the limbs of the one before. y needs only half the working limbs: then
+// s = m y, also at half the limbs, and one step on the root itself,
+// s + y (m - s^2) / 2, doubles them again; of its products only s^2 is at the
+// full precision, as m - s^2 cancels to half the limbs (A. H. Karp and
+// P. Markstein, "High-precision division and square root", ACM TOMS 23, 1997).
 lfloat sqrt_by_newton(const lfloat& m) {
     lfloat y(1 / std::sqrt(lf_double_estimate(m)));   // about 15 digits
+    const int half = std::min(lf_prec_limbs, lf_prec_limbs / 2 + 3);
     std::vector<int> steps;
     // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: each step
     // reaches p - 1 limbs, and the next may work at twice that.
-    for (int limbs = lf_prec_limbs; limbs > 4; limbs = limbs / 2 + 2) steps.push_back(limbs);
+    for (int limbs = half; limbs > 4; limbs = limbs / 2 + 2) steps.push_back(limbs);
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         precision_in_limbs precision(*step);
         const lfloat yp = lf_rounded(y);
         const lfloat error = lf_one - lf_rounded(m) * (yp * yp);
         y = yp + lf_div_small(yp * error, 2);
     }
-    const lfloat s = m * y;
-    return s + lf_div_small(y * (m - s * s), 2);
+    if (half == lf_prec_limbs) {   // up to 6 limbs, half of them are all of them
+        const lfloat s = m * y;
+        return s + lf_div_small(y * (m - s * s), 2);
+    }
+    lfloat s, residual;
+    {
+        precision_in_limbs precision(half);
+        s = lf_rounded(m) * lf_rounded(y);
+    }
+    residual = m - s * s;
+    lfloat correction;
+    {
+        precision_in_limbs precision(half);
+        correction = lf_div_small(lf_rounded(y) * lf_rounded(residual), 2);
+    }
+    return s + correction;
+}
+
+// x = m 10^(18 j) with m between 10^-9 and 10^9, and sqrt x = sqrt(m) 10^(9 j):
+// both scalings are exact.
+long long half_of_even_exponent(const lfloat& x) {
+    return x.exp() >= 0 ? x.exp() / 2 : -((1 - static_cast<long long>(x.exp())) / 2);
 }
 
 }   // namespace
 
+lfloat sqrt_unrounded(const lfloat& x) {
+    if (x.is_zero()) return x;
+    const long long j = half_of_even_exponent(x);
+    return lf_scaled(sqrt_by_newton(lf_scaled(x, -2 * j)), j);
+}
+
 lfloat lf_sqr(const lfloat& x) {
     if (x.sign() < 0) lf_raise(lf_errors::sqr_domain);
     if (x.is_zero()) return lfloat();
-    // x = m 10^(18 j) with m between 10^-9 and 10^9, and sqrt x = sqrt(m) 10^(9 j):
-    // both scalings are exact.
-    const long long j = x.exp() >= 0 ? x.exp() / 2 : -((1 - static_cast<long long>(x.exp())) / 2);
+    const long long j = half_of_even_exponent(x);
     const lfloat m = lf_scaled(x, -2 * j);
     return lf_scaled(correctly_rounded([&] { return sqrt_by_newton(m); }), j);
 }

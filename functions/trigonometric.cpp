@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "functions/functions.h"
+#include "functions/operation_costs.h"
+#include "functions/ratio_series.h"
+#include "functions/square_root.h"
 #include "functions/trigonometric.h"
 #include "functions/working_precision.h"
 
@@ -61,64 +64,36 @@ kept_pi& pi_store() {
     return store;
 }
 
-// ---- The sine near zero -------------------------------------------------------
-
-// Terms of the sine series for u that reach below the working precision:
-// the first n with |u|^(2n) / (2n+1)! under 10^(-9 lf_prec_limbs).
-int sine_terms(const lfloat& u) {
-    const double log_u = static_cast<double>(lf_leading_exponent(u) + 1);   // |u| < 10^log_u
-    const double wanted = -9.0 * lf_prec_limbs - 1.0;
-    int n = 1;
-    while (2.0 * n * log_u - std::lgamma(2.0 * n + 2.0) / std::log(10.0) > wanted) ++n;
-    return n;
-}
-
-// sin u = u sum_n (-y)^n / (2n+1)!, y = u^2, by Smith's concurrent series
-// (Brent & Zimmermann, "Modern Computer Arithmetic", 4.4.3): the terms in
-// blocks of m, each block from the powers y^0 .. y^(m-1) with divisions by
-// small integers, the blocks joined by Horner's rule in y^m. About 2 sqrt(n)
-// full products for n terms, where term by term takes n.
-lfloat sine_series(const lfloat& u) {
-    const int terms = sine_terms(u);
-    const int m = std::max(2, static_cast<int>(std::sqrt(static_cast<double>(terms))));
-    std::vector<lfloat> powers(m + 1);
-    powers[0] = lf_one;
-    powers[1] = u * u;
-    for (int i = 2; i <= m; ++i) powers[i] = powers[i - 1] * powers[1];
-    // Block j sums (-y)^i / ((2jm+2)(2jm+3) ... (2jm+2i+1)) for i < m, plus the
-    // later blocks carried in as y^m times their sum, from the last term back.
-    lfloat carried;
-    for (int j = (terms + m - 1) / m - 1; j >= 0; --j) {
-        lfloat r = carried;
-        for (int i = m - 1; i >= 0; --i) {
-            const auto n = static_cast<std::uint32_t>(j * m + i + 1);
-            r = powers[i] - lf_div_small(r, 2 * n * (2 * n + 1));
-        }
-        carried = j > 0 ? r * powers[m] : r;
-    }
-    return u * carried;
-}
-
 }   // namespace
 
+// ---- The sine near zero -------------------------------------------------------
+
 // sin t for |t| <= pi/2, with an error of a few units of the last limb: the
-// series on u = t / 3^k, then k triplings sin 3u = sin u (3 - 4 sin^2 u).
-// Below pi/6 a tripling does not raise the relative error (Brent & Zimmermann,
-// "Modern Computer Arithmetic", 4.3.4; Muller, "Elementary Functions", 11.2).
-// k, about a third of the cube root of the digits, balances the series'
-// products against the triplings' two each.
+// series sin u = u (1 - u^2 / (2 3) + u^4 / (2 3 4 5) - ...) on u = t / 3^k,
+// then k triplings sin 3u = sin u (3 - 4 sin^2 u). Below pi/6 a tripling does
+// not raise the relative error (Brent & Zimmermann, "Modern Computer
+// Arithmetic", 4.3.4; Muller, "Elementary Functions", 11.2). k balances the
+// triplings, two full products each, against the terms they save, by the
+// costs of operation_costs.h.
 lfloat sine_near_zero(const lfloat& t) {
     if (t.is_zero()) return t;
-    const auto balanced = static_cast<long long>(std::cbrt(9.0 * lf_prec_limbs) / 3.0 + 0.5);
-    const long long zeros = leading_zeros(t);   // each is worth two triplings
-    const int k = static_cast<int>(std::max(0LL, balanced - 2 * zeros));
+    const double digits = 9.0 * lf_prec_limbs + 2;
+    const double lg = 2 * lf_log10_estimate(t);   // of t^2
+    const double limbs = lf_prec_limbs;
+    const double tripling_cost =
+        square_cost(limbs) + product_cost(limbs) + small_product_cost(limbs) + sum_cost(limbs);
+    const double log_9 = std::log10(9.0);
+    const int k = cheapest_reduction(lg, log_9, 2, tripling_cost);
     lfloat u = t;
     for (int left = k; left > 0; left -= 18) {   // 3^18 < 10^9
         std::uint32_t divisor = 1;
         for (int i = 0; i < std::min(left, 18); ++i) divisor *= 3;
         u = lf_div_small(u, divisor);
     }
-    lfloat s = sine_series(u);
+    std::vector<std::uint32_t> divisors(series_terms(lg - log_9 * k, digits, 2));
+    for (std::size_t i = 0; i < divisors.size(); ++i)
+        divisors[i] = static_cast<std::uint32_t>((2 * i + 2) * (2 * i + 3));
+    lfloat s = u * ratio_series(negated(u * u), divisors);
     static const lfloat three("3");
     for (int i = 0; i < k; ++i) s = s * (three - lf_mul_small(s * s, 4));
     return s;
@@ -126,7 +101,7 @@ lfloat sine_near_zero(const lfloat& t) {
 
 // cos t from s = sin t for |t| <= pi/4, where 1 - s^2 >= 1/2 cancels nothing.
 lfloat cosine_from_sine(const lfloat& s) {
-    return lf_sqr(lf_one - s * s);
+    return sqrt_unrounded(lf_one - s * s);
 }
 
 namespace {
@@ -254,13 +229,41 @@ lfloat sin_or_cos(const reduced& x, bool cosine) {
     return value;
 }
 
+// Whether 0 < x <= 1.5, which is no multiple of PI/2 as exact_quadrant
+// judges: the nearest, PI/2, lies 0.07 away.
+bool below_first_multiple(const lfloat& x) {
+    static const lfloat largest("1.5");
+    return !x.is_zero() && lf_compare(&x, &largest) <= 0;
+}
+
+// sin x (cosine: cos x) for a short x = a / b >= 0 up to 1.5, where neither
+// series cancels more than a digit, by binary splitting of its Taylor series
+// on x itself: sin x = x (1 - x^2 / (2 3) + ...), cos x = 1 - x^2 / (1 2) + ...
+// False when x is longer, larger or its a and b too large for it.
+bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value) {
+    short_fraction f;
+    if (!below_first_multiple(x) || !as_short_fraction(x, f) || f.a >= 46341 || !worth_splitting(f))
+        return false;
+    const int terms = series_terms(2 * lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2, 2) + 1;
+    const std::uint64_t b = f.b * f.b;
+    const std::uint64_t last = static_cast<std::uint64_t>(2 * terms + 1) * (2 * terms + 2);
+    if (b >= (std::uint64_t{1} << 31) / last) return false;   // b d_j < 2^31
+    std::vector<std::uint32_t> divisors(terms);
+    for (int i = 0; i < terms; ++i)
+        divisors[i] = static_cast<std::uint32_t>(cosine ? (2 * i + 1) * (2 * i + 2)
+                                                        : (2 * i + 2) * (2 * i + 3));
+    value = ratio_series_of_fraction(-f.a * f.a, b, divisors);
+    if (!cosine) value = value * x;
+    return true;
+}
+
 // sin x (cosine: cos x) of x >= 0, or with reciprocal its reciprocal (COSEC,
 // SEC), rounded once. At multiples of PI/2, judged at the working precision
 // where the argument was computed with the kept PI, the value is exactly 0 or
 // +-1, and the reciprocal of 0 is a division by zero.
 lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false) {
     reduction reduced_x(x);
-    const int quadrant = exact_quadrant(x, reduced_x);
+    const int quadrant = below_first_multiple(x) ? -1 : exact_quadrant(x, reduced_x);
     if (quadrant >= 0) {
         static const int sine_of_quarter_turns[4] = {0, 1, 0, -1};
         const int value = sine_of_quarter_turns[(quadrant + (cosine ? 1 : 0)) % 4];
@@ -268,7 +271,8 @@ lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false) {
         return value == 0 ? lfloat() : value > 0 ? lf_one : negated(lf_one);
     }
     return correctly_rounded([&] {
-        const lfloat value = sin_or_cos(reduced_x.here(), cosine);
+        lfloat value;
+        if (!short_sine_or_cosine(x, cosine, value)) value = sin_or_cos(reduced_x.here(), cosine);
         return reciprocal ? lf_one / value : value;
     });
 }
@@ -278,13 +282,18 @@ lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false) {
 lfloat tangent_or_cotangent(const lfloat& x, bool cotangent) {
     const lfloat ax = lf_abs(x);
     reduction reduced_x(ax);
-    const int quadrant = exact_quadrant(ax, reduced_x);
+    const int quadrant = below_first_multiple(ax) ? -1 : exact_quadrant(ax, reduced_x);
     if (quadrant >= 0) {
         if ((quadrant % 2 == 1) != cotangent)
             lf_raise(cotangent ? lf_errors::division_by_zero : lf_errors::tan_undefined);
         return lfloat();
     }
     const lfloat t = correctly_rounded([&] {
+        // Up to 1.5, 1 - sin^2 x cancels at most three digits.
+        if (lfloat sine; short_sine_or_cosine(ax, false, sine)) {
+            const lfloat cosine = cosine_from_sine(sine);
+            return cotangent ? cosine / sine : sine / cosine;
+        }
         // tan x is +-tan r or -+cot r by the quadrant.
         const reduced& reduced_here = reduced_x.here();
         const lfloat r = lf_rounded(reduced_here.r);

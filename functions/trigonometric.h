@@ -9,7 +9,8 @@
 // last limb, unrounded beyond what each operation rounds.
 lfloat sine_near_zero(const lfloat& t);
 
-// cos t from s = sin t for |t| <= pi/4.
+// cos t from s = sin t for |t| <= pi/4, and up to 1.5, where 1 - s^2 cancels
+// at most three digits.
 lfloat cosine_from_sine(const lfloat& s);
 
 // PI / 2 at the working precision, as the user's PI/2 computes it.

@@ -16,7 +16,10 @@ namespace {
 // One-argument functions take each of these: typical values, values near 0
 // and 1, the folding bounds of ARCTAN (sqrt 2 -+ 1) and of SIN and COS
 // (multiples of pi/4 to more digits than the kept PI at low precisions),
-// huge and tiny magnitudes, integers and negative values.
+// huge and tiny magnitudes, integers and negative values, and short fractions
+// on both sides of the bounds of the binary splitting (EXP up to 2, SIN and
+// COS up to 1.5, LOG's w between 0.75 and 1.5, a power of 5, and a fraction
+// too long for the splitting at high precision).
 const char* const single_arguments[] = {
     "0",
     "1",
@@ -58,6 +61,16 @@ const char* const single_arguments[] = {
     "1e9",
     "1e-9",
     "12345678901234567890.5",
+    "1.5",
+    "-2",
+    "2.01",
+    "0.75",
+    "1.1",
+    "3",
+    "1.99",
+    "0.25",
+    "1.0001",
+    "6.25",
 };
 
 // The two-argument functions other than "^" take each pair.

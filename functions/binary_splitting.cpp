@@ -1,0 +1,115 @@
+// Binary splitting of a series with small integer ratios between its terms
+// (B. Haible and T. Papanikolaou, "Fast multiprecision evaluation of series
+// of rational numbers", 1998; R. P. Brent and P. Zimmermann, "Modern Computer
+// Arithmetic", 4.9.1; as MPFR's mpfr_exp_3 and mpfr_sincos_fast do for their
+// short pieces of the argument). Step j multiplies the term by p_j / q_j with
+// p_j = a c_j and q_j = b d_j; for a range of steps [l, r)
+//
+//     P = p_l ... p_(r-1),   Q = q_l ... q_(r-1),
+//     T = sum over l <= k < r of p_l ... p_k q_(k+1) ... q_(r-1),
+//
+// so that the sum of the range's partial products is T / Q. Two neighbouring
+// ranges join as P = P1 P2, Q = Q1 Q2, T = T1 Q2 + P1 T2. The numbers double
+// in length at each level, so the time goes into a few products at the top,
+// where the series' n terms would take n linear operations and about 2 sqrt(n)
+// full products. Short ranges are summed in 64-bit integers.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "functions/ratio_series.h"
+#include "functions/working_precision.h"
+
+namespace {
+
+struct range_sum {
+    lfloat p, q, t;
+};
+
+lfloat integer(std::int64_t n) {
+    if (n == 0) return lfloat();
+    std::uint64_t size = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    std::int32_t limbs[3];
+    int count = 0;
+    for (std::uint64_t rest = size; rest != 0; rest /= LF_BASE) ++count;
+    for (int k = count - 1; k >= 0; --k, size /= LF_BASE)
+        limbs[k] = static_cast<std::int32_t>(size % LF_BASE);
+    return lf_from_limbs(n < 0 ? -1 : 1, count, limbs, count);
+}
+
+// The steps from `first` on that keep P, Q and T below 2^62, at least one.
+range_sum short_range(std::int64_t a, std::uint64_t b, const std::vector<std::uint32_t>& divisors,
+                      const std::vector<std::uint32_t>& factors, int& first) {
+    constexpr std::uint64_t limit = std::uint64_t{1} << 62;
+    const std::int64_t sign = a < 0 ? -1 : 1;
+    const auto size_of_a = static_cast<std::uint64_t>(std::llabs(a));
+    std::int64_t p = 1, t = 0;
+    std::uint64_t q = 1;
+    const int n = static_cast<int>(divisors.size());
+    while (first < n) {
+        const std::uint64_t up = factors.empty() ? size_of_a : size_of_a * factors[first];
+        const std::uint64_t down = b * divisors[first];
+        const auto size_of_p = static_cast<std::uint64_t>(std::llabs(p));
+        if (q > limit / down || size_of_p > limit / up) break;
+        if (static_cast<std::uint64_t>(std::llabs(t)) > (limit - size_of_p * up) / down) break;
+        p *= sign * static_cast<std::int64_t>(up);
+        t = t * static_cast<std::int64_t>(down) + p;
+        q *= down;
+        ++first;
+    }
+    return {integer(p), integer(static_cast<std::int64_t>(q)), integer(t)};
+}
+
+range_sum joined(const range_sum& left, const range_sum& right) {
+    return {left.p * right.p, left.q * right.q, left.t * right.q + left.p * right.t};
+}
+
+}   // namespace
+
+lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
+                                const std::vector<std::uint32_t>& divisors,
+                                const std::vector<std::uint32_t>& factors) {
+    const int n = static_cast<int>(divisors.size());
+    if (n == 0) return lf_one;
+    range_sum sum;
+    {
+        // The joined numbers are rounded to two guard limbs once they outgrow
+        // them; the few roundings on the way up stay far below the last limb.
+        guard_precision guard(2);
+        std::vector<range_sum> ranges;
+        for (int first = 0; first < n;)
+            ranges.push_back(short_range(a, b, divisors, factors, first));
+        while (ranges.size() > 1) {
+            std::vector<range_sum> level;
+            for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
+                level.push_back(joined(ranges[k], ranges[k + 1]));
+            if (ranges.size() % 2 == 1) level.push_back(ranges.back());
+            ranges.swap(level);
+        }
+        sum = ranges.front();
+    }
+    return lf_one + sum.t / sum.q;
+}
+
+bool as_short_fraction(const lfloat& x, short_fraction& fraction) {
+    if (x.is_zero() || x.length() > 2) return false;
+    // x = m 10^(9 (exp - length)) for the integer m of its limbs.
+    std::uint64_t m = 0;
+    for (int k = 0; k < x.length(); ++k) m = m * LF_BASE + static_cast<std::uint64_t>(x.limbs()[k]);
+    const long long shift = static_cast<long long>(x.exp()) - x.length();
+    if (shift > 0 || shift < -1) return false;
+    std::uint64_t b = shift == 0 ? 1 : LF_BASE;
+    while (b > 1 && m % 10 == 0) {
+        m /= 10;
+        b /= 10;
+    }
+    if (m >= (std::uint64_t{1} << 31)) return false;
+    fraction.a = x.sign() * static_cast<std::int64_t>(m);
+    fraction.b = b;
+    return true;
+}
+
+bool worth_splitting(const short_fraction& fraction) {
+    return lf_prec_limbs >= 40 ||
+           static_cast<std::uint64_t>(std::llabs(fraction.a)) * fraction.b <= 200;
+}
