@@ -138,6 +138,13 @@ BENCHMARK(BM_DocumentFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A size of one's own, such as the 2.5 million lines of a 10 MB paste.
+    if (const int lines = qEnvironmentVariableIntValue("TARVIX_PASTE_LINES"); lines > 0)
+        benchmark::RegisterBenchmark("BM_Paste", BM_Paste)
+            ->Arg(lines)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

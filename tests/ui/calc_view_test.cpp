@@ -505,22 +505,28 @@ private slots:
         QCOMPARE(kind_of_line(view, 2), LineKind::Input);
     }
 
-    // A paste far longer than the window: a caret moved up while the lines
-    // go in goes one line up and stays there, and lines are drawn in their
-    // colours when they come into view.
+    // A paste far longer than the window: a caret moved up while it goes
+    // in stays where it was put, and lines are drawn in their colours when
+    // they come into view.
     void longPasteLeavesAMovedCaretAndColoursWhatComesIntoView() {
+        view->setPrecision(2000);
         QString paste;
         for (int i = 0; i < 3000; ++i) paste += QStringLiteral("%1+1\n").arg(i);
-        view->pasteText(paste);
-        QTRY_VERIFY(view->document()->blockCount() > 200);
-        QVERIFY(view->isBusy());
-        const int following = view->textCursor().blockNumber();
+        view->pasteText(paste + slow_line() + "\n1+1\n");
+        // The quick lines are in, the slow one computes.
+        QTRY_COMPARE(view->document()->findBlockByNumber(6000).text(), slow_line());
+        const QTextCursor following = view->textCursor();
+        QCOMPARE(following.blockNumber(), 6000);
+        QVERIFY(following.atBlockEnd());
+        // Up one row of the wrapped line.
         QTest::keyClick(view, Qt::Key_Up);
-        const int moved = view->textCursor().blockNumber();
-        QCOMPARE(moved, following - 1);
+        const QTextCursor moved = view->textCursor();
+        QCOMPARE(moved.blockNumber(), 6000);
+        QVERIFY(moved.position() < following.position());
+        QTest::keyClick(view, Qt::Key_Escape);
         QVERIFY(settle(view));
-        QCOMPARE(view->document()->blockCount(), 6001);
-        QCOMPARE(view->textCursor().blockNumber(), moved);
+        QCOMPARE(view->document()->blockCount(), 6004);
+        QCOMPARE(view->textCursor().position(), moved.position());
 
         view->verticalScrollBar()->setValue(0);
         QTRY_COMPARE(shown_color(view->document()->findBlockByNumber(1)),
