@@ -6,6 +6,8 @@
 // document. "longest gap" is the longest the window's thread went without
 // serving a 10 ms timer during the paste.
 //
+// BM_PasteKeptSession does the same with the session kept.
+//
 // BM_DocumentFloor puts the same lines and results in a bare text document,
 // with no view: what the text document itself needs per line, the floor
 // under the console's figure.
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextDocumentLayout>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,6 +29,7 @@
 #include <unistd.h>
 
 #include "ui/calc_view.h"
+#include "ui/session_keeper.h"
 
 namespace {
 
@@ -54,7 +58,7 @@ void finish(CalcView& view) {
     while (view.isBusy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void BM_Paste(benchmark::State& state) {
+void measure_paste(benchmark::State& state, bool keepSession) {
     const qsizetype lines = state.range(0);
     const QString paste = lines_of(lines);
     double grown = 0;
@@ -63,6 +67,8 @@ void BM_Paste(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         CalcView view;
+        QTemporaryDir dir;
+        SessionKeeper keeper(&view, dir.filePath(QStringLiteral("session.json")), keepSession);
         view.resize(400, 300);
         view.show();
         // A document already as long as the paste: the cost of a line must
@@ -102,6 +108,16 @@ void BM_Paste(benchmark::State& state) {
     state.counters["longest gap ms"] = double(longest);
 }
 
+void BM_Paste(benchmark::State& state) {
+    measure_paste(state, false);
+}
+
+// The same with the session kept, as the program starts by default: saves
+// go on, about one a second, while the lines go in.
+void BM_PasteKeptSession(benchmark::State& state) {
+    measure_paste(state, true);
+}
+
 void BM_DocumentFloor(benchmark::State& state) {
     const qsizetype lines = state.range(0);
     double grown = 0;
@@ -133,18 +149,24 @@ BENCHMARK(BM_Paste)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+BENCHMARK(BM_PasteKeptSession)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_DocumentFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // A size of one's own, such as the 2.5 million lines of a 10 MB paste.
-    if (const int lines = qEnvironmentVariableIntValue("TARVIX_PASTE_LINES"); lines > 0)
-        benchmark::RegisterBenchmark("BM_Paste", BM_Paste)
-            ->Arg(lines)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->UseRealTime();
+    if (const int lines = qEnvironmentVariableIntValue("TARVIX_PASTE_LINES"); lines > 0) {
+        for (auto* bench :
+             {benchmark::RegisterBenchmark("BM_Paste", BM_Paste),
+              benchmark::RegisterBenchmark("BM_PasteKeptSession", BM_PasteKeptSession)})
+            bench->Arg(lines)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

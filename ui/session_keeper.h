@@ -14,14 +14,16 @@
 #include <vector>
 
 #include "language/language.h"
+#include "ui/session_file.h"
 
 class CalcView;
 class QTextDocument;
-struct SessionRecord;
 
 // The console's lines and their kinds, as a session keeps them: what a
-// save costs the window's thread.
-void read_console(const QTextDocument& document, SessionRecord& session);
+// save costs the window's thread. The lines of `session` that lie wholly
+// before `unchanged`, a position that no edit has reached since they were
+// read, are kept and only the rest is read again.
+void read_console(const QTextDocument& document, SessionRecord& session, int unchanged = 0);
 // Puts the session's lines into an empty console, with no undo step.
 void fill_console(QTextDocument& document, const SessionRecord& session);
 
@@ -55,8 +57,10 @@ signals:
 private:
     void changed();
     void takeVariables();
-    SessionRecord snapshot(std::vector<variable_record> variables) const;
+    SessionRecord snapshot(std::vector<variable_record> variables);
     void writeInBackground(SessionRecord session);
+    // A save begun by takeVariables() has ended, written or not.
+    void saveEnded();
     void reportWrite(const QString& failure);
     // Tells the user once: the text in the status line, with the detail on
     // standard error.
@@ -67,5 +71,16 @@ private:
     bool m_keeping;
     QTimer m_delay;
     QThreadPool m_writer;   // one thread: writes happen in order
+    // One save at a time, from the copy of the lines to the write: a change
+    // meanwhile is saved after it. A console too large to copy and write
+    // within the delay is then saved less often, instead of piling copies
+    // of itself up in the writer's queue.
+    bool m_saving = false;
+    bool m_changedWhileSaving = false;
+    // The lines as last read, shared with the save that writes them, and
+    // where the first edit since then begins: a save during a paste reads
+    // only the lines that came in since the one before.
+    SessionRecord m_lines;
+    int m_unchanged = 0;
     bool m_failureShown = false;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextDocumentLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -17,7 +18,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <climits>
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include "language/language.h"
@@ -200,6 +203,66 @@ private slots:
         next.keeper.restore();
         QCOMPARE(next.evaluate(QStringLiteral("y")), QStringLiteral("4"));
         QCOMPARE(notices.count(), 1);
+    }
+
+    // A save reads again only the lines from the first edit on: after each
+    // kind of edit, the lines kept from the last read and those read again
+    // are what a full read gives.
+    void aSaveReadsAgainFromTheFirstEdit() {
+        using Edit = std::function<void(QTextCursor&)>;
+        const struct {
+            const char* name;
+            Edit edit;
+        } edits[] = {
+            {"typed in a line", [](QTextCursor& c) { c.setPosition(6), c.insertText("9"); }},
+            {"lines joined",
+             [](QTextCursor& c) {
+                 c.setPosition(c.document()->findBlockByNumber(2).position() - 1);
+                 c.deleteChar();
+             }},
+            {"a kind changed",
+             [](QTextCursor& c) {
+                 c.setPosition(c.document()->findBlockByNumber(3).position());
+                 c.setBlockFormat(line_format(LineKind::Error));
+             }},
+            {"lines added at the end",
+             [](QTextCursor& c) {
+                 c.movePosition(QTextCursor::End);
+                 c.insertText("x\ny");
+                 c.insertBlock(line_format(LineKind::Result));
+             }},
+            {"everything removed",
+             [](QTextCursor& c) { c.select(QTextCursor::Document), c.removeSelectedText(); }},
+            {"two edits, the later one first",
+             [](QTextCursor& c) {
+                 c.movePosition(QTextCursor::End);
+                 c.insertText("z");
+                 c.setPosition(1);
+                 c.insertBlock();
+             }},
+        };
+        SessionRecord before;
+        before.lines = QStringList{"a = 1", "1", "a/0", "ERR", "b", ""};
+        before.kinds = {LineKind::Input, LineKind::Result, LineKind::Input,
+                        LineKind::Error, LineKind::Input,  LineKind::Input};
+        for (const auto& [name, edit] : edits) {
+            QTextDocument document;
+            // As the console's: without a layout the document tells no changes.
+            document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+            fill_console(document, before);
+            SessionRecord kept;
+            read_console(document, kept);
+            QCOMPARE(kept, before);
+            int unchanged = INT_MAX;
+            connect(&document, &QTextDocument::contentsChange, this,
+                    [&](int position) { unchanged = std::min(unchanged, position); });
+            QTextCursor cursor(&document);
+            edit(cursor);
+            read_console(document, kept, unchanged);
+            SessionRecord fresh;
+            read_console(document, fresh);
+            QVERIFY2(kept == fresh, name);
+        }
     }
 
     void aChangeIsSavedWithinASecondAndKeepingOffDeletesIt() {
