@@ -3,8 +3,9 @@
 // change and at exit, and brought back at the next start.
 //
 // Saving never holds up typing: the window's thread only copies the lines
-// (a few milliseconds for thousands), the worker hands over the variables
-// between two lines, and a thread of the keeper's own encodes and writes.
+// from the first one edited since the last save (a few milliseconds for
+// thousands), the worker hands over the variables between two lines, and a
+// thread of the keeper's own encodes and writes, one save at a time.
 #pragma once
 
 #include <QObject>
