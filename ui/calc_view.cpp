@@ -416,6 +416,11 @@ void CalcView::closeBatch() {
     m_batch.endEditBlock();
     m_batch = QTextCursor();
     if (std::exchange(m_followCaret, false)) ensureCursorVisible();
+    // Drawn now, outside any edit block. Lines laid out by a paint inside a
+    // batch, before the document layout has taken in its edits, now and
+    // then made the layout look for a new widest line, which lays out every
+    // line of the document.
+    viewport()->repaint();
 }
 
 // The line's output goes on a new line directly below it, or replaces the
