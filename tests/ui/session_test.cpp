@@ -214,7 +214,11 @@ private slots:
             const char* name;
             Edit edit;
         } edits[] = {
-            {"typed in a line", [](QTextCursor& c) { c.setPosition(6), c.insertText("9"); }},
+            {"typed in a line",
+             [](QTextCursor& c) {
+                 c.setPosition(6);
+                 c.insertText("9");
+             }},
             {"lines joined",
              [](QTextCursor& c) {
                  c.setPosition(c.document()->findBlockByNumber(2).position() - 1);
@@ -232,7 +236,10 @@ private slots:
                  c.insertBlock(line_format(LineKind::Result));
              }},
             {"everything removed",
-             [](QTextCursor& c) { c.select(QTextCursor::Document), c.removeSelectedText(); }},
+             [](QTextCursor& c) {
+                 c.select(QTextCursor::Document);
+                 c.removeSelectedText();
+             }},
             {"two edits, the later one first",
              [](QTextCursor& c) {
                  c.movePosition(QTextCursor::End);
@@ -263,6 +270,17 @@ private slots:
             read_console(document, fresh);
             QVERIFY2(kept == fresh, name);
         }
+    }
+
+    // The keeper sees where the console changed: a save after an edit above
+    // the lines it read last holds the edit.
+    void aLaterSaveHoldsAnEditAboveWhatWasSaved() {
+        Console console(file);
+        QVERIFY(console.enter({QStringLiteral("1+1"), QStringLiteral("2+2")}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), 3000);
+        QTextCursor(console.view.document()).insertText(QStringLiteral("9"));
+        QTRY_COMPARE_WITH_TIMEOUT(session_file::read(file).session.lines,
+                                  console.view.toPlainText().split(u'\n'), 5000);
     }
 
     void aChangeIsSavedWithinASecondAndKeepingOffDeletesIt() {
