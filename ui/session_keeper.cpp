@@ -41,6 +41,9 @@ SessionKeeper::SessionKeeper(CalcView* view, const QString& file, bool keeping, 
         m_unchanged = std::min(m_unchanged, position);
         changed();
     });
+    // Between two events, while no save holds the lines.
+    m_catchUp.setInterval(0);
+    connect(&m_catchUp, &QTimer::timeout, this, &SessionKeeper::catchUp);
     // An assignment changes the variables and maybe no text.
     connect(view->evaluationThread(), &EvaluationThread::evaluated, this, &SessionKeeper::changed);
 }
@@ -51,14 +54,25 @@ SessionKeeper::~SessionKeeper() {
 
 void SessionKeeper::changed() {
     if (!m_keeping) return;
-    if (m_saving)
+    if (m_saving) {
         m_changedWhileSaving = true;
-    else if (!m_delay.isActive())
-        m_delay.start();
+        return;
+    }
+    if (!m_delay.isActive()) m_delay.start();
+    if (m_unchanged != INT_MAX && !m_catchUp.isActive()) m_catchUp.start();
+}
+
+void SessionKeeper::catchUp() {
+    // A millisecond or so of the window's time.
+    constexpr qsizetype SLICE_LINES = 2000;
+    m_unchanged = read_console(*m_view->document(), m_lines, m_unchanged, SLICE_LINES);
+    if (m_unchanged == INT_MAX) m_catchUp.stop();
 }
 
 void SessionKeeper::takeVariables() {
     m_saving = true;
+    // Reading now would copy the lines the save is about to share.
+    m_catchUp.stop();
     // The text is copied when the variables arrive: both then stand after
     // the same line.
     EvaluationThread* thread = m_view->evaluationThread();
@@ -79,7 +93,8 @@ void SessionKeeper::saveEnded() {
     if (std::exchange(m_changedWhileSaving, false)) changed();
 }
 
-void read_console(const QTextDocument& document, SessionRecord& session, int unchanged) {
+int read_console(const QTextDocument& document, SessionRecord& session, int unchanged,
+                 qsizetype most) {
     // The line that holds the position may have changed; the last line is
     // read again in any case.
     const QTextBlock changed =
@@ -88,10 +103,12 @@ void read_console(const QTextDocument& document, SessionRecord& session, int unc
         static_cast<int>(std::min<qsizetype>(changed.blockNumber(), session.lines.size()));
     session.lines.resize(kept);
     session.kinds.resize(kept);
-    for (QTextBlock line = document.findBlockByNumber(kept); line.isValid(); line = line.next()) {
+    QTextBlock line = document.findBlockByNumber(kept);
+    for (qsizetype read = 0; line.isValid() && read < most; line = line.next(), ++read) {
         session.lines.append(line.text());
         session.kinds.append(line_kind(line));
     }
+    return line.isValid() ? line.position() : INT_MAX;
 }
 
 void fill_console(QTextDocument& document, const SessionRecord& session) {
@@ -112,8 +129,7 @@ void fill_console(QTextDocument& document, const SessionRecord& session) {
 }
 
 SessionRecord SessionKeeper::snapshot(std::vector<variable_record> variables) {
-    read_console(*m_view->document(), m_lines, m_unchanged);
-    m_unchanged = INT_MAX;
+    m_unchanged = read_console(*m_view->document(), m_lines, m_unchanged);
     SessionRecord session = m_lines;
     session.variables = std::move(variables);
     return session;
@@ -167,6 +183,7 @@ void SessionKeeper::setKeeping(bool keeping) {
         return;
     }
     m_delay.stop();
+    m_catchUp.stop();
     m_writer.waitForDone();
     QFile::remove(m_file);
     m_lines = SessionRecord();

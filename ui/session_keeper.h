@@ -2,16 +2,18 @@
 // results and errors, and the variables, saved within a second of each
 // change and at exit, and brought back at the next start.
 //
-// Saving never holds up typing: the window's thread only copies the lines
-// from the first one edited since the last save (a few milliseconds for
-// thousands), the worker hands over the variables between two lines, and a
-// thread of the keeper's own encodes and writes, one save at a time.
+// Saving never holds up typing: the window's thread copies the lines from
+// the first one edited since it last read them, a slice of a millisecond or
+// so at a time between events, the worker hands over the variables between
+// two lines, and a thread of the keeper's own encodes and writes, one save
+// at a time.
 #pragma once
 
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <limits>
 #include <vector>
 
 #include "language/language.h"
@@ -23,8 +25,11 @@ class QTextDocument;
 // The console's lines and their kinds, as a session keeps them: what a
 // save costs the window's thread. The lines of `session` that lie wholly
 // before `unchanged`, a position that no edit has reached since they were
-// read, are kept and only the rest is read again.
-void read_console(const QTextDocument& document, SessionRecord& session, int unchanged = 0);
+// read, are kept and only the rest is read again, at most `most` lines of
+// it. Returns what to pass as `unchanged` next time: where the lines not
+// yet read begin, INT_MAX when all are read.
+int read_console(const QTextDocument& document, SessionRecord& session, int unchanged = 0,
+                 qsizetype most = std::numeric_limits<qsizetype>::max());
 // Puts the session's lines into an empty console, with no undo step.
 void fill_console(QTextDocument& document, const SessionRecord& session);
 
@@ -57,6 +62,8 @@ signals:
 
 private:
     void changed();
+    // Reads a slice of the lines edited since they were last read.
+    void catchUp();
     void takeVariables();
     SessionRecord snapshot(std::vector<variable_record> variables);
     void writeInBackground(SessionRecord session);
@@ -79,9 +86,11 @@ private:
     bool m_saving = false;
     bool m_changedWhileSaving = false;
     // The lines as last read, shared with the save that writes them, and
-    // where the first edit since then begins: a save during a paste reads
-    // only the lines that came in since the one before.
+    // where the first edit since then begins. Between saves they are read
+    // a slice at a time as they change, so that a save, even during a long
+    // paste, reads only the lines of the last moments.
     SessionRecord m_lines;
     int m_unchanged = 0;
+    QTimer m_catchUp;
     bool m_failureShown = false;
 };

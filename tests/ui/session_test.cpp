@@ -206,8 +206,8 @@ private slots:
     }
 
     // A save reads again only the lines from the first edit on: after each
-    // kind of edit, the lines kept from the last read and those read again
-    // are what a full read gives.
+    // kind of edit, the lines kept from the last read and those read again,
+    // at once or a slice at a time, are what a full read gives.
     void aSaveReadsAgainFromTheFirstEdit() {
         using Edit = std::function<void(QTextCursor&)>;
         const struct {
@@ -265,10 +265,14 @@ private slots:
                     [&](int position) { unchanged = std::min(unchanged, position); });
             QTextCursor cursor(&document);
             edit(cursor);
-            read_console(document, kept, unchanged);
+            // At once, and two lines at a time as the keeper catches up.
+            SessionRecord sliced = kept;
+            QCOMPARE(read_console(document, kept, unchanged), INT_MAX);
+            for (int at = unchanged; at != INT_MAX;) at = read_console(document, sliced, at, 2);
             SessionRecord fresh;
             read_console(document, fresh);
             QVERIFY2(kept == fresh, name);
+            QVERIFY2(sliced == fresh, name);
         }
     }
 
