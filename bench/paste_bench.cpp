@@ -1,22 +1,35 @@
 // Pasting into the console: lines of "1+1" pasted into an offscreen CalcView
 // at the end of a document that already holds as many lines and results,
 // timed until the last result is in. Reports lines per second and how much
-// the process grew per pasted line; the cost per line should not depend on
-// the size of the paste or of the document. "longest gap" is the longest
-// the window's thread went without serving a 10 ms timer during the paste.
+// the process grew per pasted line, in resident size and in heap in use;
+// the cost per line should not depend on the size of the paste or of the
+// document. "longest gap" is the longest the window's thread went without
+// serving a 10 ms timer during the paste.
+//
+// BM_PasteKeptSession does the same with the session kept.
+//
+// BM_DocumentFloor puts the same lines and results in a bare text document,
+// with no view: what the text document itself needs per line, the floor
+// under the console's figure.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextDocumentLayout>
+#include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "ui/calc_view.h"
+#include "ui/session_keeper.h"
 
 namespace {
 
@@ -26,6 +39,12 @@ double resident_bytes() {
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The heap in use in bytes, over all of malloc's arenas.
+double heap_bytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
 }
 
 QString lines_of(qsizetype count) {
@@ -39,14 +58,17 @@ void finish(CalcView& view) {
     while (view.isBusy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void BM_Paste(benchmark::State& state) {
+void measure_paste(benchmark::State& state, bool keepSession) {
     const qsizetype lines = state.range(0);
     const QString paste = lines_of(lines);
     double grown = 0;
+    double heapGrown = 0;
     qint64 longest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CalcView view;
+        QTemporaryDir dir;
+        SessionKeeper keeper(&view, dir.filePath(QStringLiteral("session.json")), keepSession);
         view.resize(400, 300);
         view.show();
         // A document already as long as the paste: the cost of a line must
@@ -55,6 +77,7 @@ void BM_Paste(benchmark::State& state) {
         finish(view);
         view.moveCursor(QTextCursor::End);
         const double before = resident_bytes();
+        const double heapBefore = heap_bytes();
         QElapsedTimer clock;
         qint64 last = 0;
         QTimer probe;
@@ -73,6 +96,7 @@ void BM_Paste(benchmark::State& state) {
         state.PauseTiming();
         probe.stop();
         grown = resident_bytes() - before;
+        heapGrown = heap_bytes() - heapBefore;
         if (view.document()->blockCount() != 4 * lines + 1)
             state.SkipWithError("the paste did not give a result for every line");
         state.ResumeTiming();
@@ -80,7 +104,40 @@ void BM_Paste(benchmark::State& state) {
     state.counters["lines/s"] =
         benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes/line"] = grown / double(lines);
+    state.counters["heap bytes/line"] = heapGrown / double(lines);
     state.counters["longest gap ms"] = double(longest);
+}
+
+void BM_Paste(benchmark::State& state) {
+    measure_paste(state, false);
+}
+
+// The same with the session kept, as the program starts by default: saves
+// go on, about one a second, while the lines go in.
+void BM_PasteKeptSession(benchmark::State& state) {
+    measure_paste(state, true);
+}
+
+void BM_DocumentFloor(benchmark::State& state) {
+    const qsizetype lines = state.range(0);
+    double grown = 0;
+    for (auto _ : state) {
+        const double before = heap_bytes();
+        QTextDocument document;
+        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+        document.setUndoRedoEnabled(false);
+        QTextCursor cursor(&document);
+        cursor.beginEditBlock();
+        for (qsizetype i = 0; i < lines; ++i) {
+            cursor.insertText(QStringLiteral("1+1"));
+            cursor.insertBlock();
+            cursor.insertText(QStringLiteral("2"));
+            cursor.insertBlock();
+        }
+        cursor.endEditBlock();
+        grown = heap_bytes() - before;
+    }
+    state.counters["heap bytes/line"] = grown / double(lines);
 }
 
 }   // namespace
@@ -92,10 +149,24 @@ BENCHMARK(BM_Paste)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+BENCHMARK(BM_PasteKeptSession)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_DocumentFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A size of one's own, such as the 2.5 million lines of a 10 MB paste.
+    if (const int lines = qEnvironmentVariableIntValue("TARVIX_PASTE_LINES"); lines > 0) {
+        for (auto* bench :
+             {benchmark::RegisterBenchmark("BM_Paste", BM_Paste),
+              benchmark::RegisterBenchmark("BM_PasteKeptSession", BM_PasteKeptSession)})
+            bench->Arg(lines)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

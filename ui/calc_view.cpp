@@ -34,6 +34,8 @@ namespace {
 constexpr std::size_t LOOK_AHEAD = 64;
 // Lines of a cancelled paste put in at one go.
 constexpr qsizetype REST_SLICE_LINES = 2000;
+// How long the results of a paste gather before they are shown: a frame.
+constexpr int BATCH_MS = 16;
 
 // A number as the console shows it: a sign that no operand precedes, digits
 // with "'" group marks, a point, an exponent.
@@ -75,6 +77,15 @@ void hide_font_extras(QFontDialog& dialog) {
     }
 }
 
+// The position at the end of a line's text. Cursors that follow a run are
+// placed with setPosition(), never movePosition(): movePosition() lays the
+// line out, setPosition() only outside an edit block, and a paste, whose
+// edits are batched, would otherwise keep a layout of a few hundred bytes
+// for every line.
+int end_of(const QTextBlock& line) {
+    return line.position() + line.length() - 1;
+}
+
 }   // namespace
 
 CalcView::CalcView(QWidget* parent)
@@ -91,7 +102,6 @@ CalcView::CalcView(QWidget* parent)
     // Dropped text would bypass the line-by-line paste.
     setAcceptDrops(false);
     setFont(settings::read_font());
-    new OutputHighlighter(document());
 
     m_evaluator->setPrecision(m_precision);
     connect(m_evaluator, &EvaluationThread::evaluated, this, &CalcView::takeResult);
@@ -134,7 +144,28 @@ void CalcView::contextMenuEvent(QContextMenuEvent* event) {
     menu->exec(event->globalPos());
 }
 
+void CalcView::paintEvent(QPaintEvent* event) {
+    colourVisibleLines();
+    QPlainTextEdit::paintEvent(event);
+}
+
+// The lines that paintEvent() draws: from the first visible one down to
+// the bottom of the viewport.
+void CalcView::colourVisibleLines() {
+    const QPalette& palette = QGuiApplication::palette();
+    const qreal bottom = viewport()->rect().height();
+    qreal top = contentOffset().y();
+    for (QTextBlock line = firstVisibleBlock(); line.isValid() && top <= bottom;
+         line = line.next()) {
+        if (!line.isVisible()) continue;
+        colour_line(line, palette);
+        top += blockBoundingRect(line).height();
+    }
+}
+
 void CalcView::keyPressEvent(QKeyEvent* event) {
+    // Moving by rows needs the layout, which an open edit block holds back.
+    closeBatch();
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
@@ -284,7 +315,7 @@ void CalcView::feed() {
             text = line.text();
             --m_feedLeft;
             const QTextBlock next = next_input_line(line);
-            m_feed.setPosition(next.isValid() ? next.position() : line.position());
+            m_feed = QTextCursor(next.isValid() ? next : line);
             m_inFlight.push_back({m_evaluator->submit(text), QString()});
             continue;
         }
@@ -313,8 +344,8 @@ void CalcView::advance() {
 void CalcView::insertRest() {
     QStringList lines;
     while (lines.size() < REST_SLICE_LINES && !m_paste.atEnd()) lines.append(m_paste.takeLine());
-    QTextCursor cursor(end_of_output(m_head.block()));
-    cursor.movePosition(QTextCursor::EndOfBlock);
+    QTextCursor cursor(document());
+    cursor.setPosition(end_of(end_of_output(m_head.block())));
     programEdit(cursor, [&] {
         cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
         // Plain text: its line feeds become lines of the block's format.
@@ -334,8 +365,8 @@ void CalcView::placeHead() {
         return;
     }
     // A caret at the insertion point moves along with the inserted line.
-    QTextCursor cursor(end_of_output(m_head.block()));
-    cursor.movePosition(QTextCursor::EndOfBlock);
+    QTextCursor cursor(document());
+    cursor.setPosition(end_of(end_of_output(m_head.block())));
     Line& line = m_inFlight.front();
     programEdit(cursor, [&] {
         cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
@@ -378,17 +409,19 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
     if (follow) ensureCursorVisible();
 }
 
-// The results that arrive together go in as one edit: the layout, the
-// colouring and the scroll bar are brought up to date once for all of them.
-// The batch ends when the window's thread has handled what was waiting.
-// Only a paste, whose edits keep no undo history, is batched.
+// The results that arrive within BATCH_MS go in as one edit: the layout,
+// the scroll bar and the caret are brought up to date once for all of them,
+// and only the lines in view at that moment are laid out. Results arrive
+// one or two at a time, so a batch that ended with the waiting events
+// would lay out most lines of a paste. Only a paste, whose edits keep no
+// undo history, is batched.
 void CalcView::openBatch() {
     if (m_batch.isNull() && m_busy && m_source == Source::Paste) {
         // Scrolled to once per batch, not per line.
         m_followCaret = viewport()->rect().intersects(cursorRect());
         m_batch = QTextCursor(document());
         m_batch.beginEditBlock();
-        QTimer::singleShot(0, this, &CalcView::closeBatch);
+        QTimer::singleShot(BATCH_MS, this, &CalcView::closeBatch);
     }
 }
 
@@ -397,6 +430,11 @@ void CalcView::closeBatch() {
     m_batch.endEditBlock();
     m_batch = QTextCursor();
     if (std::exchange(m_followCaret, false)) ensureCursorVisible();
+    // Drawn now, outside any edit block. Lines laid out by a paint inside a
+    // batch, before the document layout has taken in its edits, now and
+    // then made the layout look for a new widest line, which lays out every
+    // line of the document.
+    viewport()->repaint();
 }
 
 // The line's output goes on a new line directly below it, or replaces the
@@ -408,13 +446,13 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
     QTextCursor cursor(line);
     if (m_replaceResults && below.isValid() && is_output(below)) {
         if (output.isEmpty()) {
-            cursor.movePosition(QTextCursor::EndOfBlock);
-            cursor.setPosition(below.position() + below.length() - 1, QTextCursor::KeepAnchor);
+            cursor.setPosition(end_of(line));
+            cursor.setPosition(end_of(below), QTextCursor::KeepAnchor);
             undoableEdit(cursor, [&] { cursor.removeSelectedText(); });
             return;
         }
         cursor.setPosition(below.position());
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.setPosition(end_of(below), QTextCursor::KeepAnchor);
         undoableEdit(cursor, [&] {
             cursor.insertText(output);
             cursor.setBlockFormat(format);
@@ -422,7 +460,7 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
         return;
     }
     if (output.isEmpty()) return;
-    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.setPosition(end_of(line));
     const auto insert = [&] {
         cursor.insertBlock(format, QTextCharFormat());
         cursor.insertText(output);
@@ -441,8 +479,8 @@ void CalcView::finishRun() {
         const bool follow = caretFollowsPaste();
         // The caret goes where Enter on the last line would have put it, or
         // after the text that followed the last line break.
-        QTextCursor cursor(end_of_output(m_head.block()));
-        cursor.movePosition(QTextCursor::EndOfBlock);
+        QTextCursor cursor(document());
+        cursor.setPosition(end_of(end_of_output(m_head.block())));
         const QString tail = m_paste.tail();
         if (!tail.isEmpty() || !cursor.block().next().isValid()) {
             programEdit(cursor, [&] {

@@ -92,6 +92,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Where the lines of a run come from.
@@ -110,6 +111,8 @@ private:
         QString text;   // a pasted line, until it is put in the document
     };
 
+    // Colours the result and error lines in view, before they are drawn.
+    void colourVisibleLines();
     void startRun(Source source, const QTextBlock& first, int lines, Undo undo);
     void recalculateFrom(const QTextBlock& first, bool clearVariables);
     // Hands the worker lines until LOOK_AHEAD are out.

@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QSyntaxHighlighter>
 #include <QTextDocument>
 
 #include <climits>
@@ -134,16 +133,6 @@ void MainFrame::readHotKey() {
     if (m_storedHotKeyInvalid) stored = HotKey{};
     m_nHotKeyMod = stored.modifiers;
     m_nHotKeyChar = stored.key;
-}
-
-void MainFrame::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    // Results and errors take their colours from the palette.
-    if (event->type() == QEvent::PaletteChange) {
-        for (QSyntaxHighlighter* highlighter :
-             m_view->document()->findChildren<QSyntaxHighlighter*>())
-            highlighter->rehighlight();
-    }
 }
 
 void MainFrame::buildMenus() {

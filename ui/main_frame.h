@@ -89,7 +89,6 @@ signals:
     void keepSessionChanged(bool keep);
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 

@@ -1,8 +1,7 @@
 #include "ui/output_lines.h"
 
-#include <QGuiApplication>
 #include <QPalette>
-#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -43,12 +42,15 @@ QTextBlock end_of_output(const QTextBlock& line) {
     return last;
 }
 
-OutputHighlighter::OutputHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
-
-void OutputHighlighter::highlightBlock(const QString& text) {
-    const LineKind kind = line_kind(currentBlock());
-    if (kind == LineKind::Input) return;
-    QTextCharFormat format;
-    format.setForeground(output_color(kind, QGuiApplication::palette()));
-    setFormat(0, static_cast<int>(text.size()), format);
+void colour_line(const QTextBlock& line, const QPalette& palette) {
+    const LineKind kind = line_kind(line);
+    QList<QTextLayout::FormatRange> formats;
+    if (kind != LineKind::Input) {
+        QTextLayout::FormatRange whole{0, line.length() - 1, QTextCharFormat()};
+        whole.format.setForeground(output_color(kind, palette));
+        formats.append(whole);
+    }
+    QTextLayout* layout = line.layout();
+    // Setting formats drops the layout's lines; the view lays it out anew.
+    if (layout->formats() != formats) layout->setFormats(formats);
 }

@@ -1,12 +1,14 @@
 // Results and error lines drawn apart from what the user typed, while the
 // text itself stays plain: the mark "this line is output" is a property of
 // the line's block format, which the program sets when it inserts the line
-// and which the document carries through edits, undo and redo; a
-// highlighter colours the marked lines.
+// and which the document carries through edits, undo and redo; the view
+// colours the marked lines it is about to draw.
 #pragma once
 
-#include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QTextBlockFormat>
+
+class QPalette;
 
 enum class LineKind {
     Input = 0,
@@ -30,11 +32,8 @@ QTextBlock next_input_line(const QTextBlock& line);
 // when there are none: where what follows the line's output goes.
 QTextBlock end_of_output(const QTextBlock& line);
 
-// Colours with the application's palette; rehighlight() after it changes.
-class OutputHighlighter : public QSyntaxHighlighter {
-public:
-    explicit OutputHighlighter(QTextDocument* document);
-
-protected:
-    void highlightBlock(const QString& text) override;
-};
+// Gives the line's layout the colour of its kind on the palette, over the
+// whole line (none for an input line), unless it has it already. Only for
+// lines about to be drawn: a layout costs a few hundred bytes, and a
+// document of millions of lines cannot keep one for each.
+void colour_line(const QTextBlock& line, const QPalette& palette);

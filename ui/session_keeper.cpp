@@ -6,7 +6,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <utility>
 
 #include "ui/calc_view.h"
 #include "ui/evaluation_thread.h"
@@ -34,7 +37,13 @@ SessionKeeper::SessionKeeper(CalcView* view, const QString& file, bool keeping, 
     m_delay.setSingleShot(true);
     m_delay.setInterval(1000);
     connect(&m_delay, &QTimer::timeout, this, &SessionKeeper::takeVariables);
-    connect(view->document(), &QTextDocument::contentsChange, this, &SessionKeeper::changed);
+    connect(view->document(), &QTextDocument::contentsChange, this, [this](int position) {
+        m_unchanged = std::min(m_unchanged, position);
+        changed();
+    });
+    // Between two events, while no save holds the lines.
+    m_catchUp.setInterval(0);
+    connect(&m_catchUp, &QTimer::timeout, this, &SessionKeeper::catchUp);
     // An assignment changes the variables and maybe no text.
     connect(view->evaluationThread(), &EvaluationThread::evaluated, this, &SessionKeeper::changed);
 }
@@ -44,31 +53,62 @@ SessionKeeper::~SessionKeeper() {
 }
 
 void SessionKeeper::changed() {
-    if (m_keeping && !m_delay.isActive()) m_delay.start();
+    if (!m_keeping) return;
+    if (m_saving) {
+        m_changedWhileSaving = true;
+        return;
+    }
+    if (!m_delay.isActive()) m_delay.start();
+    if (m_unchanged != INT_MAX && !m_catchUp.isActive()) m_catchUp.start();
+}
+
+void SessionKeeper::catchUp() {
+    // A millisecond or so of the window's time.
+    constexpr qsizetype SLICE_LINES = 2000;
+    m_unchanged = read_console(*m_view->document(), m_lines, m_unchanged, SLICE_LINES);
+    if (m_unchanged == INT_MAX) m_catchUp.stop();
 }
 
 void SessionKeeper::takeVariables() {
+    m_saving = true;
+    // Reading now would copy the lines the save is about to share.
+    m_catchUp.stop();
     // The text is copied when the variables arrive: both then stand after
     // the same line.
     EvaluationThread* thread = m_view->evaluationThread();
     QPointer<SessionKeeper> self(this);
     thread->withEvaluator([thread, self](evaluator& calc) {
         QMetaObject::invokeMethod(thread, [self, variables = calc.variables()]() mutable {
-            if (self && self->m_keeping)
+            if (!self) return;
+            if (self->m_keeping)
                 self->writeInBackground(self->snapshot(std::move(variables)));
+            else
+                self->saveEnded();
         });
     });
 }
 
-void read_console(const QTextDocument& document, SessionRecord& session) {
-    session.lines.clear();
-    session.kinds.clear();
-    session.lines.reserve(document.blockCount());
-    session.kinds.reserve(document.blockCount());
-    for (QTextBlock line = document.begin(); line.isValid(); line = line.next()) {
+void SessionKeeper::saveEnded() {
+    m_saving = false;
+    if (std::exchange(m_changedWhileSaving, false)) changed();
+}
+
+int read_console(const QTextDocument& document, SessionRecord& session, int unchanged,
+                 qsizetype most) {
+    // The line that holds the position may have changed; the last line is
+    // read again in any case.
+    const QTextBlock changed =
+        document.findBlock(std::min(unchanged, document.characterCount() - 1));
+    const int kept =
+        static_cast<int>(std::min<qsizetype>(changed.blockNumber(), session.lines.size()));
+    session.lines.resize(kept);
+    session.kinds.resize(kept);
+    QTextBlock line = document.findBlockByNumber(kept);
+    for (qsizetype read = 0; line.isValid() && read < most; line = line.next(), ++read) {
         session.lines.append(line.text());
         session.kinds.append(line_kind(line));
     }
+    return line.isValid() ? line.position() : INT_MAX;
 }
 
 void fill_console(QTextDocument& document, const SessionRecord& session) {
@@ -88,9 +128,9 @@ void fill_console(QTextDocument& document, const SessionRecord& session) {
     document.setUndoRedoEnabled(true);
 }
 
-SessionRecord SessionKeeper::snapshot(std::vector<variable_record> variables) const {
-    SessionRecord session;
-    read_console(*m_view->document(), session);
+SessionRecord SessionKeeper::snapshot(std::vector<variable_record> variables) {
+    m_unchanged = read_console(*m_view->document(), m_lines, m_unchanged);
+    SessionRecord session = m_lines;
     session.variables = std::move(variables);
     return session;
 }
@@ -98,7 +138,10 @@ SessionRecord SessionKeeper::snapshot(std::vector<variable_record> variables) co
 void SessionKeeper::writeInBackground(SessionRecord session) {
     m_writer.start([this, session = std::move(session), file = m_file] {
         const QString failure = store(file, session);
-        QMetaObject::invokeMethod(this, [this, failure] { reportWrite(failure); });
+        QMetaObject::invokeMethod(this, [this, failure] {
+            reportWrite(failure);
+            saveEnded();
+        });
     });
 }
 
@@ -140,8 +183,11 @@ void SessionKeeper::setKeeping(bool keeping) {
         return;
     }
     m_delay.stop();
+    m_catchUp.stop();
     m_writer.waitForDone();
     QFile::remove(m_file);
+    m_lines = SessionRecord();
+    m_unchanged = 0;
 }
 
 void SessionKeeper::restore() {

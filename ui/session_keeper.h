@@ -2,26 +2,34 @@
 // results and errors, and the variables, saved within a second of each
 // change and at exit, and brought back at the next start.
 //
-// Saving never holds up typing: the window's thread only copies the lines
-// (a few milliseconds for thousands), the worker hands over the variables
-// between two lines, and a thread of the keeper's own encodes and writes.
+// Saving never holds up typing: the window's thread copies the lines from
+// the first one edited since it last read them, a slice of a millisecond or
+// so at a time between events, the worker hands over the variables between
+// two lines, and a thread of the keeper's own encodes and writes, one save
+// at a time.
 #pragma once
 
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <limits>
 #include <vector>
 
 #include "language/language.h"
+#include "ui/session_file.h"
 
 class CalcView;
 class QTextDocument;
-struct SessionRecord;
 
 // The console's lines and their kinds, as a session keeps them: what a
-// save costs the window's thread.
-void read_console(const QTextDocument& document, SessionRecord& session);
+// save costs the window's thread. The lines of `session` that lie wholly
+// before `unchanged`, a position that no edit has reached since they were
+// read, are kept and only the rest is read again, at most `most` lines of
+// it. Returns what to pass as `unchanged` next time: where the lines not
+// yet read begin, INT_MAX when all are read.
+int read_console(const QTextDocument& document, SessionRecord& session, int unchanged = 0,
+                 qsizetype most = std::numeric_limits<qsizetype>::max());
 // Puts the session's lines into an empty console, with no undo step.
 void fill_console(QTextDocument& document, const SessionRecord& session);
 
@@ -54,9 +62,13 @@ signals:
 
 private:
     void changed();
+    // Reads a slice of the lines edited since they were last read.
+    void catchUp();
     void takeVariables();
-    SessionRecord snapshot(std::vector<variable_record> variables) const;
+    SessionRecord snapshot(std::vector<variable_record> variables);
     void writeInBackground(SessionRecord session);
+    // A save begun by takeVariables() has ended, written or not.
+    void saveEnded();
     void reportWrite(const QString& failure);
     // Tells the user once: the text in the status line, with the detail on
     // standard error.
@@ -67,5 +79,18 @@ private:
     bool m_keeping;
     QTimer m_delay;
     QThreadPool m_writer;   // one thread: writes happen in order
+    // One save at a time, from the copy of the lines to the write: a change
+    // meanwhile is saved after it. A console too large to copy and write
+    // within the delay is then saved less often, instead of piling copies
+    // of itself up in the writer's queue.
+    bool m_saving = false;
+    bool m_changedWhileSaving = false;
+    // The lines as last read, shared with the save that writes them, and
+    // where the first edit since then begins. Between saves they are read
+    // a slice at a time as they change, so that a save, even during a long
+    // paste, reads only the lines of the last moments.
+    SessionRecord m_lines;
+    int m_unchanged = 0;
+    QTimer m_catchUp;
     bool m_failureShown = false;
 };

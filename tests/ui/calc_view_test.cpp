@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -437,17 +438,22 @@ private slots:
         for (int i = 0; i < kinds.size(); ++i) QCOMPARE(kind_of_line(view, i), kinds[i]);
         // Drawn apart: the result's characters have a colour of their own.
         const QTextBlock result = view->document()->findBlockByNumber(1);
-        QCOMPARE(result.layout()->formats().size(), 1);
-        QVERIFY(result.layout()->formats().front().format.foreground().color() !=
-                view->palette().text().color());
+        const QColor resultColour = output_color(LineKind::Result, QGuiApplication::palette());
+        QVERIFY(resultColour != view->palette().text().color());
+        QTRY_COMPARE(shown_color(result), resultColour);
+        QTRY_COMPARE(shown_color(view->document()->findBlockByNumber(3)),
+                     output_color(LineKind::Error, QGuiApplication::palette()));
+        QCOMPARE(shown_color(view->document()->findBlockByNumber(2)), QColor());
 
-        // Typing on the result line keeps it a result; taking the whole line
-        // away and undoing that brings back the mark with the text.
+        // Typing on the result line keeps it a result, all of it coloured;
+        // taking the whole line away and undoing that brings back the mark
+        // with the text.
         QTextCursor cursor(result);
         cursor.movePosition(QTextCursor::EndOfBlock);
         view->setTextCursor(cursor);
         QTest::keyClicks(view, "4");
         QCOMPARE(kind_of_line(view, 1), LineKind::Result);
+        QTRY_COMPARE(shown_color(result), resultColour);
         cursor.setPosition(result.position());
         cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
         view->setTextCursor(cursor);
@@ -500,6 +506,35 @@ private slots:
         QCOMPARE(view->toPlainText(), expected);
         QCOMPARE(view->textCursor().position(), int(expected.size()));
         QCOMPARE(kind_of_line(view, 2), LineKind::Input);
+    }
+
+    // A paste far longer than the window: a caret moved up while it goes
+    // in stays where it was put, and lines are drawn in their colours when
+    // they come into view.
+    void longPasteLeavesAMovedCaretAndColoursWhatComesIntoView() {
+        view->setPrecision(2000);
+        QString paste;
+        for (int i = 0; i < 3000; ++i) paste += QStringLiteral("%1+1\n").arg(i);
+        view->pasteText(paste + slow_line() + "\n1+1\n");
+        // The quick lines are in, the slow one computes.
+        QTRY_COMPARE(view->document()->findBlockByNumber(6000).text(), slow_line());
+        const QTextCursor following = view->textCursor();
+        QCOMPARE(following.blockNumber(), 6000);
+        QVERIFY(following.atBlockEnd());
+        // Up one row of the wrapped line.
+        QTest::keyClick(view, Qt::Key_Up);
+        const QTextCursor moved = view->textCursor();
+        QCOMPARE(moved.blockNumber(), 6000);
+        QVERIFY(moved.position() < following.position());
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(settle(view));
+        QCOMPARE(view->document()->blockCount(), 6004);
+        QCOMPARE(view->textCursor().position(), moved.position());
+
+        view->verticalScrollBar()->setValue(0);
+        QTRY_COMPARE(shown_color(view->document()->findBlockByNumber(1)),
+                     output_color(LineKind::Result, QGuiApplication::palette()));
+        QCOMPARE(shown_color(view->document()->firstBlock()), QColor());
     }
 
     // The window's thread stays free while lines compute: a timer that

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextDocumentLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -17,7 +18,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <climits>
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include "language/language.h"
@@ -200,6 +203,88 @@ private slots:
         next.keeper.restore();
         QCOMPARE(next.evaluate(QStringLiteral("y")), QStringLiteral("4"));
         QCOMPARE(notices.count(), 1);
+    }
+
+    // A save reads again only the lines from the first edit on: after each
+    // kind of edit, the lines kept from the last read and those read again,
+    // at once or a slice at a time, are what a full read gives.
+    void aSaveReadsAgainFromTheFirstEdit() {
+        using Edit = std::function<void(QTextCursor&)>;
+        const struct {
+            const char* name;
+            Edit edit;
+        } edits[] = {
+            {"typed in a line",
+             [](QTextCursor& c) {
+                 c.setPosition(6);
+                 c.insertText("9");
+             }},
+            {"lines joined",
+             [](QTextCursor& c) {
+                 c.setPosition(c.document()->findBlockByNumber(2).position() - 1);
+                 c.deleteChar();
+             }},
+            {"a kind changed",
+             [](QTextCursor& c) {
+                 c.setPosition(c.document()->findBlockByNumber(3).position());
+                 c.setBlockFormat(line_format(LineKind::Error));
+             }},
+            {"lines added at the end",
+             [](QTextCursor& c) {
+                 c.movePosition(QTextCursor::End);
+                 c.insertText("x\ny");
+                 c.insertBlock(line_format(LineKind::Result));
+             }},
+            {"everything removed",
+             [](QTextCursor& c) {
+                 c.select(QTextCursor::Document);
+                 c.removeSelectedText();
+             }},
+            {"two edits, the later one first",
+             [](QTextCursor& c) {
+                 c.movePosition(QTextCursor::End);
+                 c.insertText("z");
+                 c.setPosition(1);
+                 c.insertBlock();
+             }},
+        };
+        SessionRecord before;
+        before.lines = QStringList{"a = 1", "1", "a/0", "ERR", "b", ""};
+        before.kinds = {LineKind::Input, LineKind::Result, LineKind::Input,
+                        LineKind::Error, LineKind::Input,  LineKind::Input};
+        for (const auto& [name, edit] : edits) {
+            QTextDocument document;
+            // As the console's: without a layout the document tells no changes.
+            document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+            fill_console(document, before);
+            SessionRecord kept;
+            read_console(document, kept);
+            QCOMPARE(kept, before);
+            int unchanged = INT_MAX;
+            connect(&document, &QTextDocument::contentsChange, this,
+                    [&](int position) { unchanged = std::min(unchanged, position); });
+            QTextCursor cursor(&document);
+            edit(cursor);
+            // At once, and two lines at a time as the keeper catches up.
+            SessionRecord sliced = kept;
+            QCOMPARE(read_console(document, kept, unchanged), INT_MAX);
+            for (int at = unchanged; at != INT_MAX;) at = read_console(document, sliced, at, 2);
+            SessionRecord fresh;
+            read_console(document, fresh);
+            QVERIFY2(kept == fresh, name);
+            QVERIFY2(sliced == fresh, name);
+        }
+    }
+
+    // The keeper sees where the console changed: a save after an edit above
+    // the lines it read last holds the edit.
+    void aLaterSaveHoldsAnEditAboveWhatWasSaved() {
+        Console console(file);
+        QVERIFY(console.enter({QStringLiteral("1+1"), QStringLiteral("2+2")}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), 3000);
+        QTextCursor(console.view.document()).insertText(QStringLiteral("9"));
+        QTRY_COMPARE_WITH_TIMEOUT(session_file::read(file).session.lines,
+                                  console.view.toPlainText().split(u'\n'), 5000);
     }
 
     void aChangeIsSavedWithinASecondAndKeepingOffDeletesIt() {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdlib>
@@ -34,6 +35,14 @@ const bool folders_are_private = make_private("XDG_CONFIG_HOME") && make_private
 
 bool settle(CalcView* view) {
     return QTest::qWaitFor([view] { return !view->isBusy(); }, 60000);
+}
+
+QColor shown_color(const QTextBlock& line) {
+    const QList<QTextLayout::FormatRange> formats = line.layout()->formats();
+    if (formats.size() != 1 || formats.front().start != 0 ||
+        formats.front().length != line.length() - 1)
+        return QColor();
+    return formats.front().format.foreground().color();
 }
 
 void clear_settings() {

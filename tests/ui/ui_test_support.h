@@ -1,7 +1,9 @@
 // Helpers shared by the widget tests.
 #pragma once
 
+#include <QColor>
 #include <QString>
+#include <QTextBlock>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +16,11 @@ class CalcView;
 // Waits until the console has evaluated every line handed to it; false if
 // that takes more than a minute.
 bool settle(CalcView* view);
+
+// The colour a line was last drawn in, when one colour covers all of it;
+// invalid for a line drawn in the text's own colour or not yet drawn (the
+// view colours a line as it draws it).
+QColor shown_color(const QTextBlock& line);
 
 // Empties the settings group and removes the saved session, so each test
 // starts as on a first run.

@@ -35,11 +35,6 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor shown_color(const QTextBlock& block) {
-    const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
-    return formats.isEmpty() ? QColor() : formats.first().format.foreground().color();
-}
-
 }   // namespace
 
 class WindowTest : public QObject {
@@ -89,9 +84,11 @@ private slots:
     }
 
     // The setting turns the whole program dark and back, and lines already
-    // in the console take the new colours.
+    // in the console are drawn in the new colours.
     void colorSchemeSettingRecolours() {
         MainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
         CalcView* view = frame.view();
         view->pasteText(QStringLiteral("1+1\n1/0\n"));
         QVERIFY(settle(view));
