@@ -249,6 +249,6 @@ lfloat exact_arithmetic::rounded(const exact_rational& a) {
         lf_raised_precision raised(2);
         quotient = a.p / a.q;
     }
-    if (rounds_plainly(quotient, working_limbs)) return lf_rounded(quotient);
+    if (rounds_plainly(quotient, working_limbs)) return lf_rounded_as_shown(quotient);
     return correctly_rounded([&] { return a.p / a.q; });
 }

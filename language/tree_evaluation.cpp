@@ -772,11 +772,13 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
     }
     if (value.radius.is_infinite()) return false;
     // Usually the radius is a unit or two of the last limb, and the digits
-    // above it settle the rounding at once.
+    // above it settle the rounding at once. Kept as it prints: digits past
+    // the shown ones that read 49 to the last working limb must not be
+    // rounded up there first (2.51850085993289754994... at 17 digits).
     if (value.mid.length() == limbs &&
         value.radius < magnitude{2, 9 * (static_cast<std::int64_t>(value.mid.exp()) - limbs)} &&
         rounds_plainly(value.mid, lf_prec_limbs)) {
-        shown = lf_rounded(value.mid);
+        shown = lf_rounded_as_shown(value.mid);
         return true;
     }
     lfloat low, high;

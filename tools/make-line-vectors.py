@@ -61,6 +61,10 @@ CASES = [
     ("(1/4)^(1/2)", [15], "ball"),
     ("SIN(PI)", [15], "ball"),
     ("COS(PI/2)", [15], "ball"),
+    # Digits past the shown ones that read 49 to the last working limb,
+    # where the limb past it would round them up to 50 first.
+    ("7555502579798692649834057159/3e27", [17], "exact"),
+    ("(9.8058626580623693403e58)^6.8e-3", [17], "ball"),
     ("COT(1000*PI/3)", [17], "ball"),
     ("SEC(-1000*PI/6)", [17], "ball"),
 ] + [(line, PI_PRECISIONS, "ball") for line in ("1000*PI", "PI/3*7", "PI^2-9")]

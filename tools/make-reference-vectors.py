@@ -419,13 +419,15 @@ def magnitude(args):
     return m
 
 
-def true_value(call, p):
+def true_value(call, p, literals_exact=False):
     """The true value of a call at precision p as a Decimal (to p + 20
-    digits), or an Error."""
+    digits), or an Error. The arguments are the literals as the functions
+    hold them, or, with literals_exact, with every digit written, as a whole
+    line reads them."""
     name, texts = parse_call(call)
     count, f = FUNCTIONS[name]
     assert count == len(texts), call
-    args = [held(t, p) for t in texts]
+    args = [Decimal(t) if literals_exact else held(t, p) for t in texts]
     # The periodic functions need the argument's integer digits on top, and a
     # power the exponent's: mpmath loses them as Tarvix would.
     periodic = name in ("SIN", "COS", "TAN", "SEC", "COSEC", "COT")

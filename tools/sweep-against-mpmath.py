@@ -9,7 +9,8 @@ result would leave the number range), typical values, values near 0 and 1,
 near the folding bounds (pi/4, pi/2, sqrt 2 -+ 1) and integers. Each
 precision's lines go through one tarvix-cli process (--aligned). The true
 values come from tools/make-reference-vectors.py, so the two agree on how a
-literal is held and how a result is printed.
+result is printed; a line reads its literals with every digit written, and
+so do the true values here.
 
 Allowed, and counted apart as a known, intended exception: SIN, COS, TAN,
 SEC, COSEC, COT within four units of the last limb of a multiple of pi/2,
@@ -207,7 +208,7 @@ def main():
             total += 1
             got = got.split(":")[0] if got.startswith("ERR") else got
             literal = literal_call(call)
-            expected = vectors.expected_text(vectors.true_value(literal, p), p)
+            expected = vectors.expected_text(vectors.true_value(literal, p, literals_exact=True), p)
             if got == expected:
                 continue
             if near_multiple_of_half_pi(literal, p):
