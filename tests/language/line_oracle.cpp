@@ -663,7 +663,8 @@ line_verdict judge_line(const line_node& root) {
         double widest = first.widest;
         for (;;) {
             if (run.truth) {
-                strict = bits <= low_cap && !run.relied_on_exact;
+                // Past 10^(+-9000) Tarvix's balls may stay wider than a digit.
+                strict = bits <= low_cap && !run.relied_on_exact && widest <= 9000;
                 verdict.truth = *run.truth;
                 break;
             }
