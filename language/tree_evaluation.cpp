@@ -721,6 +721,11 @@ line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value
         return line_value::of_ball(h(x.mid, y.mid), max(x.radius, y.radius));
     case builtin::mod:
     case builtin::remainder: {
+        // A divisor at 0 raises the built-in's own error, as an exact one does.
+        if (smallest(y).is_zero()) {
+            if (!y.mid.is_zero() || !y.radius.is_zero()) need_more_limbs();
+            lf_raise(f == builtin::mod ? lf_errors::mod_by_zero : lf_errors::remainder_by_zero);
+        }
         // x - y * n with n = INT(x / y) or IP(x / y) decided over the balls.
         const line_value quotient = ball_operation(syntax_node::kind::divide, x, y);
         const line_value n = monotone_step(f == builtin::mod ? lf_int : lf_ip, quotient);

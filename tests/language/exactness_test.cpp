@@ -26,6 +26,9 @@ INSTANTIATE_TEST_SUITE_P(
         line_case{"SQR(SQR(2)^2-2)", "0"}, line_case{"INT(SQR(2)^2)", "2"},
         line_case{"COS(INT(SIN(PI)))", "1"}, line_case{"INT(-SQR(2)^2)", "-2"},
         line_case{"SGN(SQR(2)^2-2)", "0"}, line_case{"MOD(SQR(2)^2, 2)", "0"},
+        // MOD's own error for a divisor at 0, as for exact arguments.
+        line_case{"MOD(SQR(2), 0)", "ERR3006: mod()の除数が0"},
+        line_case{"REMAINDER(SQR(2), SQR(2)^2-2)", "ERR3006: remainder()の除数が0"},
         line_case{"ARCSIN(SQR(0.5)^2*2)", "1.5707963267949"},
         // Values a tiny way from the jump are decided before the cap.
         line_case{"SQR(2)^2-2+1e-100", "1.0e-100"}, line_case{"INT(SQR(2)^2-1e-100)", "1"},
