@@ -781,7 +781,7 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
     if (value.mid.length() == limbs &&
         value.radius < magnitude{2, 9 * (static_cast<std::int64_t>(value.mid.exp()) - limbs)} &&
         rounds_plainly(value.mid, lf_prec_limbs)) {
-        shown = lf_rounded(value.mid);
+        shown = lf_rounded_as_shown(value.mid);
         return true;
     }
     lfloat low, high;

@@ -60,6 +60,13 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
     }
 }
 
+// A quotient whose digits past the shown ones read 4999... up to the end of
+// the working limbs prints its one rounding, not a second of those limbs
+// (the true value is 1.4999998500000149999985e-7).
+TEST_F(LanguageTest, QuotientsRoundOnce) {
+    EXPECT_EQ(run("3/20000002"), "1.49999985000001e-7");
+}
+
 TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
     EXPECT_EQ(run("1/((1+1e-20)-1)"), "1.0e20");
     EXPECT_EQ(run("1/((1/3)*3-1)"), "ERR3001: 0除算");
