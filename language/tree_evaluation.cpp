@@ -411,12 +411,22 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
         lf_raise(lf_errors::negative_to_fraction);
     if (least_x.is_zero() || x.mid.sign() < 0) {
         need_more_limbs();
-        // The cap: a base at 0 is 0; otherwise the midpoints, as they are.
+        // The cap: a base at 0 is 0. A negative base has values only at
+        // integer exponents, its jump points: the integer the exponent's
+        // ball holds is taken, and without one the power is undefined.
         if (least_x.is_zero()) {
             if (y.mid.sign() <= 0) lf_raise(lf_errors::zero_to_non_positive);
             return line_value::of_exact({});
         }
-        return rounded_result(lf_power(x.mid, y.mid), magnitude::infinite());
+        lfloat n;
+        {
+            lf_raised_precision raised(2);
+            n = lf_int(y.mid + lfloat("0.5"));
+        }
+        const lfloat off = y.mid - n;
+        if (!off.is_zero() && y.radius < magnitude::lower(off))
+            lf_raise(lf_errors::negative_to_fraction);
+        return power(x_value, line_value::of_exact({n}));
     }
     lfloat mid;
     try {

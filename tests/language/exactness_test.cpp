@@ -29,6 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
         // MOD's own error for a divisor at 0, as for exact arguments.
         line_case{"MOD(SQR(2), 0)", "ERR3006: mod()の除数が0"},
         line_case{"REMAINDER(SQR(2), SQR(2)^2-2)", "ERR3006: remainder()の除数が0"},
+        // A negative base takes the integer its exponent's ball holds.
+        line_case{"(-2)^SQR(4)", "4"}, line_case{"COT(3)^1^0.52-4", "-11.0152525514345"},
+        line_case{"(-2)^SQR(2)", "ERR3002: 負数の非整数乗"},
         line_case{"ARCSIN(SQR(0.5)^2*2)", "1.5707963267949"},
         // Values a tiny way from the jump are decided before the cap.
         line_case{"SQR(2)^2-2+1e-100", "1.0e-100"}, line_case{"INT(SQR(2)^2-1e-100)", "1"},
