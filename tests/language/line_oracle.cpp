@@ -350,7 +350,9 @@ value line_judge::power(value x, value y) {
         mpfr_floor(high, e.hi);
         if (mpfr_cmp(low, high) > 0) raise(lf_errors::negative_to_fraction);
         unsure();
-        throw cannot_tell{};
+        // The cap: the one integer the exponent holds, as a jump point.
+        if (!mpfr_equal_p(low, high) || !mpfr_fits_slong_p(low, MPFR_RNDN)) throw cannot_tell{};
+        return integer_power(x, mpfr_get_si(low, MPFR_RNDN), 0, false);
     }
     // A base at 0: 0 for a positive exponent.
     if (is_point_zero(b) || at_cap) {
