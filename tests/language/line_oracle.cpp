@@ -682,7 +682,7 @@ line_verdict judge_line(const line_node& root) {
             return verdict;
         }
         if (verdict.truth != "undecided") verdict.accepted.push_back(verdict.truth);
-        if (widest > 9000) verdict.accepted.push_back("ERR1001");
+        verdict.any_error = widest > 9000;
         for (const mpfr_prec_t cap : {low_cap, high_cap})
             if (!results_at_cap(root, cap, bound_limbs, verdict)) {
                 verdict.outcome = line_verdict::kind::any;
@@ -711,6 +711,7 @@ bool agrees(const line_verdict& verdict, const std::string& result) {
     if (verdict.outcome != line_verdict::kind::results) return true;
     const auto value = parse_number(result);
     const std::string shown = value ? canonical(*value) : result;
+    if (verdict.any_error && result.rfind("ERR", 0) == 0) return true;
     for (const std::string& text : verdict.accepted)
         if (text == shown) return true;
     if (!value) return false;
@@ -729,5 +730,5 @@ std::string describe(const line_verdict& verdict) {
     text += ", at the cap also:";
     for (const std::string& t : verdict.accepted) text += " " + t;
     for (const auto& [low, high] : verdict.ranges) text += " [" + low + ", " + high + "]";
-    return text;
+    return verdict.any_error ? text + " and any error" : text;
 }

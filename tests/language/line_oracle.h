@@ -16,7 +16,8 @@
 // from 0, a jump point's value for an argument it cannot tell from the jump
 // point, the error of a domain edge or pole it cannot exclude, either of two
 // neighbouring roundings of a value on a tie, ERR1001 where its ball is
-// wider than a digit. Where the true value is not decided well below the cap
+// wider than a digit (and any error where values pass 10^(+-9000), whose
+// balls may reach any domain edge there). Where the true value is not decided well below the cap
 // (or only through an exact value larger than Tarvix keeps exactly), the
 // verdict also accepts the results of the same evaluation at the cap's
 // lowest and highest precisions with those rules. Where even that is
@@ -74,6 +75,9 @@ struct line_verdict {
     // and any text from the first to the second of each pair (the ends of
     // a ball at the cap that does not decide the rounding)
     std::vector<std::pair<std::string, std::string>> ranges;
+    // and any error: past 10^(+-9000) Tarvix's balls may be too wide at the
+    // cap to exclude one (its cap grows no further than 10^(+-10000))
+    bool any_error = false;
     std::string truth;     // the true result, when decided ("undecided" else)
     bool strict = false;   // decided well below the cap: the truth alone
 };
