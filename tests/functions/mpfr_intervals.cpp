@@ -204,6 +204,15 @@ oracle_verdict printed_integer(long long n) {
     return printed(make_decimal(mpz_class(std::to_string(n)), 0));
 }
 
+void use_widest_exponents() {
+    static const bool set = [] {
+        mpfr_set_emin(mpfr_get_emin_min());
+        mpfr_set_emax(mpfr_get_emax_max());
+        return true;
+    }();
+    (void)set;
+}
+
 void set_interval(interval& i, const decimal& x) {
     const std::string text = mpfr_text(x);
     mpfr_set_str(i.lo, text.c_str(), 10, MPFR_RNDD);

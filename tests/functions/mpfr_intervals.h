@@ -85,6 +85,10 @@ oracle_verdict printed_integer(long long n);
 
 // ---- MPFR intervals -----------------------------------------------------
 
+// Sets MPFR's exponent range to the widest (once): values far past
+// Tarvix's range stay finite.
+void use_widest_exponents();
+
 class mp {
 public:
     explicit mp(mpfr_prec_t bits) { mpfr_init2(v_, bits); }

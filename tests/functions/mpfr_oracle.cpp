@@ -494,12 +494,7 @@ std::string tarvix_result(int row, const std::vector<lfloat>& args) {
 }
 
 oracle_verdict mpfr_verdict(int row, const std::vector<lfloat>& args) {
-    static const bool widest_range = [] {
-        mpfr_set_emin(mpfr_get_emin_min());
-        mpfr_set_emax(mpfr_get_emax_max());
-        return true;
-    }();
-    (void)widest_range;
+    use_widest_exponents();
     std::vector<decimal> exact;
     try {
         for (const lfloat& x : args) exact.push_back(exact_decimal(x));

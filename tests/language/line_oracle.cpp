@@ -635,12 +635,7 @@ bool results_at_cap(const line_node& root, mpfr_prec_t bits, int bound_limbs,
 }   // namespace
 
 line_verdict judge_line(const line_node& root) {
-    static const bool widest_range = [] {
-        mpfr_set_emin(mpfr_get_emin_min());
-        mpfr_set_emax(mpfr_get_emax_max());
-        return true;
-    }();
-    (void)widest_range;
+    use_widest_exponents();
     const long long digits = lf_prec_digits;
     const int bound_limbs = 4 * lf_prec_limbs + 4;
     line_verdict verdict;
