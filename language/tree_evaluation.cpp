@@ -203,10 +203,14 @@ line_value tree_evaluator::noted(line_value value) const {
     const lfloat* p = value.exact ? &value.exact->p : &value.mid;
     if (at_cap || p->is_zero()) return value;
     // A ball's tiny values are mostly what is left of a cancellation at the
-    // precision in force: only exact values count when small.
+    // precision in force: they count when small only if the ball knows them
+    // to nine digits (915404001^-1002), as exact values always do.
     // Limb exponent e: the value lies in [10^(9e - 9), 10^(9e)).
     std::int64_t e = std::int64_t{p->exp()} - 1;
-    if (value.exact) e = std::abs(e - std::int64_t{value.exact->q.exp()} + 1);
+    if (value.exact)
+        e = std::abs(e - std::int64_t{value.exact->q.exp()} + 1);
+    else if (e < 0 && value.radius < magnitude::lower(value.mid) * magnitude{1, -9})
+        e = -e;
     session.widest = std::min(std::max(session.widest, 9 * e), most_extra_digits);
     return value;
 }

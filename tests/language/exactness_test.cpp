@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The cap grows with the size of the line's values (true values from mpmath
 // at 2000 digits): a value of 10^240 or 10^304 reduced by MOD or SIN, a tiny
-// one left by a cancellation. Past 10^10000 the cap stops growing, and a
+// one left by a cancellation, a tiny one added to a ball around 0 (exact or
+// known to its digits). Past 10^10000 the cap stops growing, and a
 // ball that says nothing sure is an overflow, not a 0.
 TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
     const struct {
@@ -54,6 +55,8 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
         {15, "SIN(EXP(700)+0)", "-0.510431874791482"},
         {15, "MOD(1, 1e-250*SQR(2))", "6.75451677500193e-252"},
         {15, "SQR(2)^2-2+1e-300", "1.0e-300"},
+        {15, "(1^0.5-1)+EXP(-5000)", "3.36969414830892e-2172"},
+        {15, "1^0.5-1+915404001^-1002", "2.9105033289631e-8980"},
         {15, "(SQR(2)^2-2)*1e300", "0"},
         {15, "MOD(EXP(30000), 7)", "ERR1001: オーバーフロー"},
     };
