@@ -678,6 +678,13 @@ line_verdict judge_line(const line_node& root) {
         }
         if (verdict.truth != "undecided") verdict.accepted.push_back(verdict.truth);
         verdict.any_error = widest > 9000;
+        // There a ball around a value below a unit of the last digit of 1
+        // may hold 0 at the cap.
+        if (verdict.any_error && verdict.truth.rfind("ERR", 0) != 0) {
+            const auto value = parse_number(verdict.truth);
+            if (value && !value->is_zero() && value->lead() < 1 - digits)
+                verdict.accepted.push_back("0");
+        }
         for (const mpfr_prec_t cap : {low_cap, high_cap})
             if (!results_at_cap(root, cap, bound_limbs, verdict)) {
                 verdict.outcome = line_verdict::kind::any;
