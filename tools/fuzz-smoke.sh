@@ -3,9 +3,9 @@
 # fuzzer for the given number of seconds (default 60), then the differential
 # fuzzer (Tarvix's functions against the MPFR oracle) and the line
 # differential fuzzer (whole lines against the line oracle) for a quarter of
-# that each, each on one core. Any finding (crash, sanitizer report, leak, timeout, a
-# differential mismatch) fails the script; the input that caused it is left
-# in the build directory. The seed is fixed (TARVIX_FUZZ_SEED, 0 for a random
+# that each, each on one core. Any finding (crash, sanitizer report, leak,
+# timeout, a differential mismatch) fails the script; the input that caused
+# it is left in the build directory. The seed is fixed (TARVIX_FUZZ_SEED, 0 for a random
 # one) so that a smoke run repeats the same inputs everywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
