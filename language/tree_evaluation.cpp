@@ -731,8 +731,13 @@ line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value
     if (x.radius.is_zero() && y.radius.is_zero()) return rounded_result(h(x.mid, y.mid), {});
     switch (f) {
     case builtin::max:
-    case builtin::min:
+    case builtin::min: {
+        // Disjoint balls: the chosen one as it is; else either may be it.
+        const line_value difference = ball_operation(syntax_node::kind::subtract, x, y);
+        if (!smallest(difference).is_zero())
+            return (f == builtin::max) == (difference.mid.sign() > 0) ? x : y;
         return line_value::of_ball(h(x.mid, y.mid), max(x.radius, y.radius));
+    }
     case builtin::mod:
     case builtin::remainder: {
         // A divisor at 0 raises the built-in's own error, as an exact one does.
