@@ -153,8 +153,14 @@ struct ends {
 
 class tree_evaluator {
 public:
-    tree_evaluator(line_session& session, int limbs, bool at_cap)
-        : session(session), exact(session.exact), limbs(limbs), at_cap(at_cap) {}
+    // A surveying evaluator takes undecided steps as the cap does, only to
+    // note the values' sizes for the cap.
+    tree_evaluator(line_session& session, int limbs, bool at_cap, bool surveying = false)
+        : session(session),
+          exact(session.exact),
+          limbs(limbs),
+          at_cap(at_cap),
+          surveying(surveying) {}
 
     line_value evaluate(const syntax_node* node);
 
@@ -197,11 +203,12 @@ private:
     const exact_arithmetic& exact;
     int limbs;
     bool at_cap;
+    bool surveying;
 };
 
 line_value tree_evaluator::noted(line_value value) const {
     const lfloat* p = value.exact ? &value.exact->p : &value.mid;
-    if (at_cap || p->is_zero()) return value;
+    if ((at_cap && !surveying) || p->is_zero()) return value;
     // A ball's tiny values are mostly what is left of a cancellation at the
     // precision in force: they count when small only if the ball knows them
     // to nine digits (915404001^-1002), as exact values always do.
@@ -554,7 +561,7 @@ line_value tree_evaluator::ball_call(builtin f, const builtin_function& row,
             longest = std::max(longest, arguments[k].exact->p.length());
     const int wider = std::max(0, longest + 2 - limbs);
     lf_raised_precision raised(wider);
-    tree_evaluator here(session, limbs + wider, at_cap);
+    tree_evaluator here(session, limbs + wider, at_cap, surveying);
     if (row.argument_count == 1)
         return here.ball_call_one(f, row.handler.one, here.ball(arguments[0]));
     return here.ball_call_two(f, row.handler.two, here.ball(arguments[0]), here.ball(arguments[1]));
@@ -886,6 +893,19 @@ std::optional<lfloat> single_call(const syntax_node* root, line_session& session
     return value;
 }
 
+// An evaluation that stopped at an undecided step met only the values before
+// it, and the cap is to grow with all of them (INT(SQR(2)^2)+MOD(1e715*SQR(2),
+// 7)): the line is surveyed at these limbs with the cap's rules for such steps.
+// Its errors say nothing here; the cap evaluation raises them.
+void survey(const syntax_node* root, line_session& session, int limbs) {
+    try {
+        lf_raised_precision raised(limbs - session.working_limbs);
+        tree_evaluator(session, limbs, true, true).evaluate(root);
+    } catch (const lf_exception& error) {
+        if (error.code == lf_errors::interrupted.code) throw;
+    }
+}
+
 // Guard limbs grow 2, 5, 11, 23, ... A ball that holds 0, or a step that an
 // argument's ball left undecided, most often means a value exactly at 0 or
 // at a jump: no precision short of the cap settles it, so the next
@@ -906,6 +926,7 @@ line_value evaluate_expression(const syntax_node* root) {
             value = tree_evaluator(session, limbs, at_cap).evaluate(root);
         } catch (const undecided&) {
             to_cap = true;
+            survey(root, session, limbs);
         }
         if (!to_cap) {
             if (value.exact) return value;

@@ -57,6 +57,8 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
         {15, "SQR(2)^2-2+1e-300", "1.0e-300"},
         {15, "(1^0.5-1)+EXP(-5000)", "3.36969414830892e-2172"},
         {15, "1^0.5-1+915404001^-1002", "2.9105033289631e-8980"},
+        // Values after a step that sent the line to the cap count too.
+        {15, "INT(SQR(2)^2)+MOD(1e715*SQR(2), 7)", "4.04507263688131"},
         // MIN of disjoint balls is the lesser one, however wide the other.
         {15, "MIN(1, 1e20000+SQR(2))", "1"},
         {15, "(SQR(2)^2-2)*1e300", "0"},
