@@ -138,6 +138,7 @@ constexpr std::int64_t most_extra_digits = 10000;
 // values that are no part of the line's).
 struct line_session {
     int working_limbs = lf_prec_limbs;
+    int working_digits = lf_prec_digits;
     exact_arithmetic exact;
     std::map<const syntax_node*, lfloat> inputs;
     std::int64_t widest = 0;
@@ -150,6 +151,14 @@ struct line_session {
 struct ends {
     lfloat low, high;
 };
+
+// Whether a ball is wider than a unit of the last of `digits` digits of
+// max(1, |midpoint|). At the cap such a ball says nothing sure about its
+// value (its values passed the cap's bound on their size).
+bool wider_than_a_digit(const line_value& v, int digits) {
+    const magnitude scale = max(magnitude::of(1), magnitude::lower(v.mid));
+    return !(v.radius < scale * magnitude{1, -static_cast<std::int64_t>(digits)});
+}
 
 class tree_evaluator {
 public:
@@ -194,9 +203,12 @@ private:
     }
     static magnitude largest(const line_value& v) { return magnitude::upper(v.mid) + v.radius; }
     // Called where a ball holds a point that the step cannot pass: at the cap
-    // the caller takes the point itself; before it, the line is evaluated again.
-    void need_more_limbs() const {
+    // the caller takes the point itself; before it, the line is evaluated
+    // again. A ball too wide at the cap to stand for the point is an
+    // overflow, as a line's value that wide is: no wrong value is taken.
+    void need_more_limbs(const line_value& ball) const {
         if (!at_cap) throw undecided{};
+        if (wider_than_a_digit(ball, session.working_digits)) lf_raise(lf_errors::overflow);
     }
 
     line_session& session;
@@ -372,7 +384,7 @@ line_value tree_evaluator::ball_operation(syntax_node::kind what, const line_val
         const magnitude least_b = smallest(b);
         if (least_b.is_zero()) {
             if (b.mid.is_zero() && b.radius.is_zero()) lf_raise(lf_errors::division_by_zero);
-            need_more_limbs();
+            need_more_limbs(b);
             lf_raise(lf_errors::division_by_zero);
         }
         lfloat quotient = a.mid / b.mid;
@@ -390,7 +402,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
         const double n = lf_double_estimate(y.mid);
         if (n == 0) {
             if (smallest(x).is_zero()) {
-                need_more_limbs();
+                need_more_limbs(x);
                 lf_raise(lf_errors::zero_to_non_positive);
             }
             return line_value::of_exact({lf_one});
@@ -401,7 +413,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
         } else {
             const magnitude least_x = smallest(x);
             if (least_x.is_zero()) {
-                need_more_limbs();
+                need_more_limbs(x);
                 lf_raise(lf_errors::zero_to_non_positive);
             }
             slope = magnitude::of(-n) * raised_to(least_x, n - 1);
@@ -411,7 +423,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
             mid = lf_power(x.mid, y.mid);
         } catch (const lf_exception& error) {
             if (error.code == lf_errors::interrupted.code) throw;
-            need_more_limbs();
+            need_more_limbs(x);
             throw;
         }
         return rounded_result(std::move(mid), slope * x.radius);
@@ -421,7 +433,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
     if (x.mid.sign() < 0 && !least_x.is_zero() && y_value.exact)
         lf_raise(lf_errors::negative_to_fraction);
     if (least_x.is_zero() || x.mid.sign() < 0) {
-        need_more_limbs();
+        need_more_limbs(least_x.is_zero() ? x : y);
         // The cap: a base at 0 is 0. A negative base has values only at
         // integer exponents, its jump points: the integer the exponent's
         // ball holds is taken, and without one the power is undefined.
@@ -444,7 +456,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
         mid = lf_power(x.mid, y.mid);
     } catch (const lf_exception& error) {
         if (error.code == lf_errors::interrupted.code) throw;
-        need_more_limbs();
+        need_more_limbs(x);
         throw;
     }
     // ln x lies within rx / least_x of ln mx, and |ln x| <= |ln mx| + that.
@@ -579,7 +591,7 @@ line_value tree_evaluator::monotone_step(handler1 h, const line_value& x) {
         high = h(e.high);
     }
     if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
-    need_more_limbs();
+    need_more_limbs(x);
     lf_raised_precision raised(2);
     return line_value::of_exact({lf_int(x.mid + lfloat("0.5"))});
 }
@@ -602,7 +614,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
         return line_value::of_ball(lf_abs(x.mid), x.radius);
     case builtin::sgn:
         if (!least.is_zero()) return line_value::of_exact({lf_sgn(x.mid)});
-        need_more_limbs();
+        need_more_limbs(x);
         return line_value::of_exact({});
     case builtin::int_part:
     case builtin::ip:
@@ -614,14 +626,14 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     }
     case builtin::eps: {
         if (least.is_zero()) {
-            need_more_limbs();
+            need_more_limbs(x);
             lf_raise(lf_errors::eps_of_zero);
         }
         const ends e = ends_of(x);
         lf_raised_precision working(session.working_limbs - lf_prec_limbs);
         const lfloat low = lf_eps(lf_rounded(e.low)), high = lf_eps(lf_rounded(e.high));
         if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
-        need_more_limbs();
+        need_more_limbs(x);
         return line_value::of_exact({lf_eps(lf_rounded(x.mid))});
     }
     default:
@@ -633,7 +645,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
         if (!positive) {
             if (x.mid.sign() < 0 && !least.is_zero())
                 return line_value::of_ball(h(x.mid));   // raises
-            need_more_limbs();
+            need_more_limbs(x);
             return line_value::of_ball(h(lfloat()));   // SQR(0) = 0; the logarithms raise
         }
     }
@@ -649,7 +661,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
             if (outside.sign() > 0 &&
                 !lower_difference(magnitude::lower(outside), x.radius + unit(lf_one)).is_zero())
                 return line_value::of_ball(h(x.mid));   // raises
-            need_more_limbs();
+            need_more_limbs(x);
             return line_value::of_ball(h(x.mid.sign() < 0 ? negated(lf_one) : lf_one));
         }
     }
@@ -659,7 +671,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     } catch (const lf_exception& error) {
         // An error at the midpoint of a ball may not hold for the value.
         if (error.code == lf_errors::interrupted.code) throw;
-        need_more_limbs();
+        need_more_limbs(x);
         throw;
     }
     magnitude spread = x.radius;
@@ -720,7 +732,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
                                      : lower_reciprocal(size);
         const magnitude least_denominator = lower_difference(at_mid, spread);
         if (least_denominator.is_zero()) {
-            need_more_limbs();
+            need_more_limbs(x);
             lf_raise(f == builtin::tan ? lf_errors::tan_undefined : lf_errors::division_by_zero);
         }
         slope = raised_to(least_denominator, -2);
@@ -749,7 +761,7 @@ line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value
     case builtin::remainder: {
         // A divisor at 0 raises the built-in's own error, as an exact one does.
         if (smallest(y).is_zero()) {
-            if (!y.mid.is_zero() || !y.radius.is_zero()) need_more_limbs();
+            if (!y.mid.is_zero() || !y.radius.is_zero()) need_more_limbs(y);
             lf_raise(f == builtin::mod ? lf_errors::mod_by_zero : lf_errors::remainder_by_zero);
         }
         // x - y * n with n = INT(x / y) or IP(x / y) decided over the balls.
@@ -772,18 +784,18 @@ line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value
             if (lf_compare(&k_low, &k_high) != 0) low = high + lf_one;   // undecided
         }
         if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
-        need_more_limbs();
+        need_more_limbs(x);
         return line_value::of_exact({h(x.mid, y.mid)});
     }
     case builtin::angle: {
         const magnitude least_x = smallest(x), least_y = smallest(y);
         if (least_x.is_zero() && least_y.is_zero()) {
-            need_more_limbs();
+            need_more_limbs(y);
             lf_raise(lf_errors::angle_of_origin);
         }
         // Across the negative x axis the angle jumps from PI to -PI.
         if (least_y.is_zero() && (x.mid.sign() < 0 || least_x.is_zero())) {
-            need_more_limbs();
+            need_more_limbs(y);
             return rounded_result(h(x.mid, lfloat()), {});
         }
         // Both partial derivatives are at most 1 / sqrt(x^2 + y^2).
@@ -835,9 +847,7 @@ bool holds_zero(const line_value& value) {
 // max(1, |midpoint|). A wider ball says nothing sure about the value (its
 // values passed the cap's bound on their size): an overflow.
 line_value at_the_cap(const line_value& value) {
-    const magnitude scale = max(magnitude::of(1), magnitude::lower(value.mid));
-    if (!(value.radius < scale * magnitude{1, -static_cast<std::int64_t>(lf_prec_digits)}))
-        lf_raise(lf_errors::overflow);
+    if (wider_than_a_digit(value, lf_prec_digits)) lf_raise(lf_errors::overflow);
     if (holds_zero(value)) return line_value::of_ball(lfloat());
     return line_value::of_ball(lf_rounded_as_shown(value.mid));
 }
