@@ -426,7 +426,17 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
             need_more_limbs(x);
             throw;
         }
-        return rounded_result(std::move(mid), slope * x.radius);
+        magnitude radius = slope * x.radius;
+        // For a high power near |x| = 1 the slope's bound is mostly the
+        // magnitudes' slack raised to n: the relative error bounds it better,
+        // |(1 + t)^n - 1| <= n |t| e^(n |t|) with |t| <= rx / |mx|.
+        if (const magnitude least_x = smallest(x); n > 0 && !least_x.is_zero()) {
+            const magnitude nt = magnitude::of(n) * (x.radius / least_x);
+            const magnitude relative =
+                (magnitude::upper(mid) + unit(mid)) * nt * exponential(to_double(nt));
+            if (relative < radius) radius = relative;
+        }
+        return rounded_result(std::move(mid), radius);
     }
     // x^y = exp(y ln x) for x > 0 over its ball.
     const magnitude least_x = smallest(x);

@@ -63,9 +63,11 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
         {15, "MIN(1, 1e20000+SQR(2))", "1"},
         {15, "(SQR(2)^2-2)*1e300", "0"},
         {15, "MOD(EXP(30000), 7)", "ERR1001: オーバーフロー"},
-        // A step's argument that wide at the cap is no point to take (the
-        // power's bound of 2*10^15 multiplications is that wide): not 0.
-        {15, "SQR(SQR(1)^2000040000000000)", "ERR1001: オーバーフロー"},
+        // A step's argument that wide at the cap is no point to take: not 0.
+        {15, "SQR(1e20000+SQR(2)-1e20000)", "ERR1001: オーバーフロー"},
+        // A high power near 1 is bounded by its relative error.
+        {15, "SQR(SQR(1)^2000040000000000)", "1"},
+        {15, "(1+SQR(2)*1e-20)^2000040000000000", "1.00002828523695"},
     };
     for (const auto& c : cases) {
         calc.set_precision(c.digits);
