@@ -209,7 +209,11 @@ maybe_exact exact_arithmetic::floor(const exact_rational& a) const {
     lfloat n = exactly(limbs, [&] { return lf_int(a.p / a.q); });
     const std::int64_t product_limbs = n.length() + a.q.length();
     const lfloat nq = exactly(product_limbs, [&] { return n * a.q; });
-    const lfloat r = exactly(sum_limbs(a.p, nq), [&] { return a.p - nq; });
+    // p and n q may lie far apart (-1e-2000000000 / 3): their difference
+    // spans the distance, and past the bound the balls decide.
+    const std::int64_t remainder_limbs = sum_limbs(a.p, nq);
+    if (remainder_limbs > bound_limbs) return std::nullopt;
+    const lfloat r = exactly(remainder_limbs, [&] { return a.p - nq; });
     if (r.sign() < 0)
         n = exactly(n.length() + 1, [&] { return n - lf_one; });
     else if (lf_compare(&r, &a.q) >= 0)

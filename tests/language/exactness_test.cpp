@@ -82,6 +82,13 @@ TEST_F(LanguageTest, QuotientsRoundOnce) {
     EXPECT_EQ(run("3/20000002"), "1.49999985000001e-7");
 }
 
+// INT of a fraction whose numerator lies 2*10^8 limbs below its quotient
+// goes on with balls rather than aligning them (2.6 GB before).
+TEST_F(LanguageTest, AFarRemainderLeavesTheExactPath) {
+    EXPECT_EQ(run("INT(-1e-2000000000/3)"), "-1");
+    EXPECT_EQ(run("MOD(-1e-2000000000, 3)"), "3");
+}
+
 TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
     EXPECT_EQ(run("1/((1+1e-20)-1)"), "1.0e20");
     EXPECT_EQ(run("1/((1/3)*3-1)"), "ERR3001: 0除算");
