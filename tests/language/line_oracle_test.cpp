@@ -63,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineOracle,
                              oracle_case{25, "2^(1/3)", "1.259921049894873164767211e0", true},
                              oracle_case{15, "INT(SQR(2)^2-1e-100)", "1e0", false},
                              oracle_case{15, "MOD(-7.5, 2)", "5e-1", true},
-        // Found by the fuzzer: a quotient rounded twice, a negative base.
-        oracle_case{15, "3/20000002", "1.49999985000001e-7", true},
-        oracle_case{15, "(-2)^SQR(4)", "4e0", false},
+                             // Found by the fuzzer: a quotient rounded twice, a negative base.
+                             oracle_case{15, "3/20000002", "1.49999985000001e-7", true},
+                             oracle_case{15, "(-2)^SQR(4)", "4e0", false},
                              // At the cap: 0 for a ball around 0, the jump point, the error.
                              oracle_case{15, "SIN(PI)", "undecided", false},
                              oracle_case{15, "INT(SQR(2)^2)", "undecided", false},
