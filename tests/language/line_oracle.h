@@ -3,23 +3,23 @@
 // the line oracle's tests and the line differential fuzzer.
 //
 // A line prints its exact value rounded once to the working precision: the
-// literals exactly, PI as pi, each built-in as its mathematical function
-// (with the built-ins' own limit of a trigonometric argument below 10^2007;
-// lines with values beyond 10^(+-10^6) are not judged). The oracle evaluates the line's tree on
-// intervals at increasing binary precision (Ziv's strategy) until the
-// rounded digits, or an error that the intervals show certain, are decided.
-// Rational subtrees are carried exactly as well, so that a value exactly at
-// 0, at an integer (INT) or on a rounding tie is decided too.
+// literals exactly, PI as pi, each built-in as its mathematical function (with
+// the built-ins' own limit of a trigonometric argument below 10^2007; lines
+// with values beyond 10^(+-10^6) are not judged). The oracle evaluates the
+// line's tree on intervals at increasing binary precision (Ziv's strategy)
+// until the rounded digits, or an error that the intervals show certain, are
+// decided. Rational subtrees are carried exactly as well, so that a value
+// exactly at 0, at an integer (INT) or on a rounding tie is decided too.
 //
 // Tarvix may instead give the documented result at its cap (2 * digits + 100
 // digits, plus the size of the line's values): 0 for a value it cannot tell
 // from 0, a jump point's value for an argument it cannot tell from the jump
 // point, the error of a domain edge or pole it cannot exclude, either of two
-// neighbouring roundings of a value on a tie, ERR1001 where its ball is
-// wider than a digit (and any error where values pass 10^(+-9000), whose
-// balls may reach any domain edge there). Where the true value is not decided well below the cap
-// (or only through an exact value larger than Tarvix keeps exactly), the
-// verdict also accepts the results of the same evaluation at the cap's
+// neighbouring roundings of a value on a tie, ERR1001 where its ball is wider
+// than a digit (and any error where values pass 10^(+-9000), whose balls may
+// reach any domain edge there). Where the true value is not decided well below
+// the cap (or only through an exact value larger than Tarvix keeps exactly),
+// the verdict also accepts the results of the same evaluation at the cap's
 // lowest and highest precisions with those rules. Where even that is
 // undecided, any result is accepted: the oracle never reports a false
 // mismatch.
