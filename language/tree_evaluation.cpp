@@ -138,6 +138,7 @@ constexpr std::int64_t most_extra_digits = 10000;
 // values that are no part of the line's).
 struct line_session {
     int working_limbs = lf_prec_limbs;
+    int working_digits = lf_prec_digits;
     exact_arithmetic exact;
     std::map<const syntax_node*, lfloat> inputs;
     std::int64_t widest = 0;
@@ -151,10 +152,24 @@ struct ends {
     lfloat low, high;
 };
 
+// Whether a ball is wider than a unit of the last of `digits` digits of
+// max(1, |midpoint|). At the cap such a ball says nothing sure about its
+// value (its values passed the cap's bound on their size).
+bool wider_than_a_digit(const line_value& v, int digits) {
+    const magnitude scale = max(magnitude::of(1), magnitude::lower(v.mid));
+    return !(v.radius < scale * magnitude{1, -static_cast<std::int64_t>(digits)});
+}
+
 class tree_evaluator {
 public:
-    tree_evaluator(line_session& session, int limbs, bool at_cap)
-        : session(session), exact(session.exact), limbs(limbs), at_cap(at_cap) {}
+    // A surveying evaluator takes undecided steps as the cap does, only to
+    // note the values' sizes for the cap.
+    tree_evaluator(line_session& session, int limbs, bool at_cap, bool surveying = false)
+        : session(session),
+          exact(session.exact),
+          limbs(limbs),
+          at_cap(at_cap),
+          surveying(surveying) {}
 
     line_value evaluate(const syntax_node* node);
 
@@ -188,25 +203,33 @@ private:
     }
     static magnitude largest(const line_value& v) { return magnitude::upper(v.mid) + v.radius; }
     // Called where a ball holds a point that the step cannot pass: at the cap
-    // the caller takes the point itself; before it, the line is evaluated again.
-    void need_more_limbs() const {
+    // the caller takes the point itself; before it, the line is evaluated
+    // again. A ball too wide at the cap to stand for the point is an
+    // overflow, as a line's value that wide is: no wrong value is taken.
+    void need_more_limbs(const line_value& ball) const {
         if (!at_cap) throw undecided{};
+        if (wider_than_a_digit(ball, session.working_digits)) lf_raise(lf_errors::overflow);
     }
 
     line_session& session;
     const exact_arithmetic& exact;
     int limbs;
     bool at_cap;
+    bool surveying;
 };
 
 line_value tree_evaluator::noted(line_value value) const {
     const lfloat* p = value.exact ? &value.exact->p : &value.mid;
-    if (at_cap || p->is_zero()) return value;
+    if ((at_cap && !surveying) || p->is_zero()) return value;
     // A ball's tiny values are mostly what is left of a cancellation at the
-    // precision in force: only exact values count when small.
+    // precision in force: they count when small only if the ball knows them
+    // to nine digits (915404001^-1002), as exact values always do.
     // Limb exponent e: the value lies in [10^(9e - 9), 10^(9e)).
     std::int64_t e = std::int64_t{p->exp()} - 1;
-    if (value.exact) e = std::abs(e - std::int64_t{value.exact->q.exp()} + 1);
+    if (value.exact)
+        e = std::abs(e - std::int64_t{value.exact->q.exp()} + 1);
+    else if (e < 0 && value.radius < magnitude::lower(value.mid) * magnitude{1, -9})
+        e = -e;
     session.widest = std::min(std::max(session.widest, 9 * e), most_extra_digits);
     return value;
 }
@@ -361,7 +384,7 @@ line_value tree_evaluator::ball_operation(syntax_node::kind what, const line_val
         const magnitude least_b = smallest(b);
         if (least_b.is_zero()) {
             if (b.mid.is_zero() && b.radius.is_zero()) lf_raise(lf_errors::division_by_zero);
-            need_more_limbs();
+            need_more_limbs(b);
             lf_raise(lf_errors::division_by_zero);
         }
         lfloat quotient = a.mid / b.mid;
@@ -379,7 +402,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
         const double n = lf_double_estimate(y.mid);
         if (n == 0) {
             if (smallest(x).is_zero()) {
-                need_more_limbs();
+                need_more_limbs(x);
                 lf_raise(lf_errors::zero_to_non_positive);
             }
             return line_value::of_exact({lf_one});
@@ -390,7 +413,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
         } else {
             const magnitude least_x = smallest(x);
             if (least_x.is_zero()) {
-                need_more_limbs();
+                need_more_limbs(x);
                 lf_raise(lf_errors::zero_to_non_positive);
             }
             slope = magnitude::of(-n) * raised_to(least_x, n - 1);
@@ -400,30 +423,50 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
             mid = lf_power(x.mid, y.mid);
         } catch (const lf_exception& error) {
             if (error.code == lf_errors::interrupted.code) throw;
-            need_more_limbs();
+            need_more_limbs(x);
             throw;
         }
-        return rounded_result(std::move(mid), slope * x.radius);
+        magnitude radius = slope * x.radius;
+        // For a high power near |x| = 1 the slope's bound is mostly the
+        // magnitudes' slack raised to n: the relative error bounds it better,
+        // |(1 + t)^n - 1| <= n |t| e^(n |t|) with |t| <= rx / |mx|.
+        if (const magnitude least_x = smallest(x); n > 0 && !least_x.is_zero()) {
+            const magnitude nt = magnitude::of(n) * (x.radius / least_x);
+            const magnitude relative =
+                (magnitude::upper(mid) + unit(mid)) * nt * exponential(to_double(nt));
+            if (relative < radius) radius = relative;
+        }
+        return rounded_result(std::move(mid), radius);
     }
     // x^y = exp(y ln x) for x > 0 over its ball.
     const magnitude least_x = smallest(x);
     if (x.mid.sign() < 0 && !least_x.is_zero() && y_value.exact)
         lf_raise(lf_errors::negative_to_fraction);
     if (least_x.is_zero() || x.mid.sign() < 0) {
-        need_more_limbs();
-        // The cap: a base at 0 is 0; otherwise the midpoints, as they are.
+        need_more_limbs(least_x.is_zero() ? x : y);
+        // The cap: a base at 0 is 0. A negative base has values only at
+        // integer exponents, its jump points: the integer the exponent's
+        // ball holds is taken, and without one the power is undefined.
         if (least_x.is_zero()) {
             if (y.mid.sign() <= 0) lf_raise(lf_errors::zero_to_non_positive);
             return line_value::of_exact({});
         }
-        return rounded_result(lf_power(x.mid, y.mid), magnitude::infinite());
+        lfloat n;
+        {
+            lf_raised_precision raised(2);
+            n = lf_int(y.mid + lfloat("0.5"));
+        }
+        const lfloat off = y.mid - n;
+        if (!off.is_zero() && y.radius < magnitude::lower(off))
+            lf_raise(lf_errors::negative_to_fraction);
+        return power(x_value, line_value::of_exact({n}));
     }
     lfloat mid;
     try {
         mid = lf_power(x.mid, y.mid);
     } catch (const lf_exception& error) {
         if (error.code == lf_errors::interrupted.code) throw;
-        need_more_limbs();
+        need_more_limbs(x);
         throw;
     }
     // ln x lies within rx / least_x of ln mx, and |ln x| <= |ln mx| + that.
@@ -540,7 +583,7 @@ line_value tree_evaluator::ball_call(builtin f, const builtin_function& row,
             longest = std::max(longest, arguments[k].exact->p.length());
     const int wider = std::max(0, longest + 2 - limbs);
     lf_raised_precision raised(wider);
-    tree_evaluator here(session, limbs + wider, at_cap);
+    tree_evaluator here(session, limbs + wider, at_cap, surveying);
     if (row.argument_count == 1)
         return here.ball_call_one(f, row.handler.one, here.ball(arguments[0]));
     return here.ball_call_two(f, row.handler.two, here.ball(arguments[0]), here.ball(arguments[1]));
@@ -558,7 +601,7 @@ line_value tree_evaluator::monotone_step(handler1 h, const line_value& x) {
         high = h(e.high);
     }
     if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
-    need_more_limbs();
+    need_more_limbs(x);
     lf_raised_precision raised(2);
     return line_value::of_exact({lf_int(x.mid + lfloat("0.5"))});
 }
@@ -581,7 +624,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
         return line_value::of_ball(lf_abs(x.mid), x.radius);
     case builtin::sgn:
         if (!least.is_zero()) return line_value::of_exact({lf_sgn(x.mid)});
-        need_more_limbs();
+        need_more_limbs(x);
         return line_value::of_exact({});
     case builtin::int_part:
     case builtin::ip:
@@ -593,14 +636,14 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     }
     case builtin::eps: {
         if (least.is_zero()) {
-            need_more_limbs();
+            need_more_limbs(x);
             lf_raise(lf_errors::eps_of_zero);
         }
         const ends e = ends_of(x);
         lf_raised_precision working(session.working_limbs - lf_prec_limbs);
         const lfloat low = lf_eps(lf_rounded(e.low)), high = lf_eps(lf_rounded(e.high));
         if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
-        need_more_limbs();
+        need_more_limbs(x);
         return line_value::of_exact({lf_eps(lf_rounded(x.mid))});
     }
     default:
@@ -612,7 +655,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
         if (!positive) {
             if (x.mid.sign() < 0 && !least.is_zero())
                 return line_value::of_ball(h(x.mid));   // raises
-            need_more_limbs();
+            need_more_limbs(x);
             return line_value::of_ball(h(lfloat()));   // SQR(0) = 0; the logarithms raise
         }
     }
@@ -628,7 +671,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
             if (outside.sign() > 0 &&
                 !lower_difference(magnitude::lower(outside), x.radius + unit(lf_one)).is_zero())
                 return line_value::of_ball(h(x.mid));   // raises
-            need_more_limbs();
+            need_more_limbs(x);
             return line_value::of_ball(h(x.mid.sign() < 0 ? negated(lf_one) : lf_one));
         }
     }
@@ -638,7 +681,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     } catch (const lf_exception& error) {
         // An error at the midpoint of a ball may not hold for the value.
         if (error.code == lf_errors::interrupted.code) throw;
-        need_more_limbs();
+        need_more_limbs(x);
         throw;
     }
     magnitude spread = x.radius;
@@ -699,7 +742,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
                                      : lower_reciprocal(size);
         const magnitude least_denominator = lower_difference(at_mid, spread);
         if (least_denominator.is_zero()) {
-            need_more_limbs();
+            need_more_limbs(x);
             lf_raise(f == builtin::tan ? lf_errors::tan_undefined : lf_errors::division_by_zero);
         }
         slope = raised_to(least_denominator, -2);
@@ -717,10 +760,20 @@ line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value
     if (x.radius.is_zero() && y.radius.is_zero()) return rounded_result(h(x.mid, y.mid), {});
     switch (f) {
     case builtin::max:
-    case builtin::min:
+    case builtin::min: {
+        // Disjoint balls: the chosen one as it is; else either may be it.
+        const line_value difference = ball_operation(syntax_node::kind::subtract, x, y);
+        if (!smallest(difference).is_zero())
+            return (f == builtin::max) == (difference.mid.sign() > 0) ? x : y;
         return line_value::of_ball(h(x.mid, y.mid), max(x.radius, y.radius));
+    }
     case builtin::mod:
     case builtin::remainder: {
+        // A divisor at 0 raises the built-in's own error, as an exact one does.
+        if (smallest(y).is_zero()) {
+            if (!y.mid.is_zero() || !y.radius.is_zero()) need_more_limbs(y);
+            lf_raise(f == builtin::mod ? lf_errors::mod_by_zero : lf_errors::remainder_by_zero);
+        }
         // x - y * n with n = INT(x / y) or IP(x / y) decided over the balls.
         const line_value quotient = ball_operation(syntax_node::kind::divide, x, y);
         const line_value n = monotone_step(f == builtin::mod ? lf_int : lf_ip, quotient);
@@ -741,18 +794,18 @@ line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value
             if (lf_compare(&k_low, &k_high) != 0) low = high + lf_one;   // undecided
         }
         if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
-        need_more_limbs();
+        need_more_limbs(x);
         return line_value::of_exact({h(x.mid, y.mid)});
     }
     case builtin::angle: {
         const magnitude least_x = smallest(x), least_y = smallest(y);
         if (least_x.is_zero() && least_y.is_zero()) {
-            need_more_limbs();
+            need_more_limbs(y);
             lf_raise(lf_errors::angle_of_origin);
         }
         // Across the negative x axis the angle jumps from PI to -PI.
         if (least_y.is_zero() && (x.mid.sign() < 0 || least_x.is_zero())) {
-            need_more_limbs();
+            need_more_limbs(y);
             return rounded_result(h(x.mid, lfloat()), {});
         }
         // Both partial derivatives are at most 1 / sqrt(x^2 + y^2).
@@ -806,9 +859,7 @@ bool holds_zero(const line_value& value) {
 // max(1, |midpoint|). A wider ball says nothing sure about the value (its
 // values passed the cap's bound on their size): an overflow.
 line_value at_the_cap(const line_value& value) {
-    const magnitude scale = max(magnitude::of(1), magnitude::lower(value.mid));
-    if (!(value.radius < scale * magnitude{1, -static_cast<std::int64_t>(lf_prec_digits)}))
-        lf_raise(lf_errors::overflow);
+    if (wider_than_a_digit(value, lf_prec_digits)) lf_raise(lf_errors::overflow);
     if (holds_zero(value)) return line_value::of_ball(lfloat());
     return line_value::of_ball(lf_rounded_as_shown(value.mid));
 }
@@ -864,6 +915,19 @@ std::optional<lfloat> single_call(const syntax_node* root, line_session& session
     return value;
 }
 
+// An evaluation that stopped at an undecided step met only the values before
+// it, and the cap is to grow with all of them (INT(SQR(2)^2)+MOD(1e715*SQR(2),
+// 7)): the line is surveyed at these limbs with the cap's rules for such steps.
+// Its errors say nothing here; the cap evaluation raises them.
+void survey(const syntax_node* root, line_session& session, int limbs) {
+    try {
+        lf_raised_precision raised(limbs - session.working_limbs);
+        tree_evaluator(session, limbs, true, true).evaluate(root);
+    } catch (const lf_exception& error) {
+        if (error.code == lf_errors::interrupted.code) throw;
+    }
+}
+
 // Guard limbs grow 2, 5, 11, 23, ... A ball that holds 0, or a step that an
 // argument's ball left undecided, most often means a value exactly at 0 or
 // at a jump: no precision short of the cap settles it, so the next
@@ -884,6 +948,7 @@ line_value evaluate_expression(const syntax_node* root) {
             value = tree_evaluator(session, limbs, at_cap).evaluate(root);
         } catch (const undecided&) {
             to_cap = true;
+            survey(root, session, limbs);
         }
         if (!to_cap) {
             if (value.exact) return value;

@@ -18,8 +18,12 @@
 // largest |decimal exponent| of the values met below the cap (at most 10000
 // more digits). At the cap a ball that holds 0 is 0, an argument ball around
 // a jump point is taken as the point itself (so the errors there are raised
-// as for the point), and otherwise the midpoint is printed; a ball wider than
-// a unit of the last digit of max(1, |midpoint|) raises 1001 instead.
+// as for the point; a negative base takes the integer its exponent's ball
+// holds), and otherwise the midpoint is printed; a ball, or an argument ball
+// around a jump point, wider than a unit of the last digit of
+// max(1, |midpoint|) raises 1001 instead. An evaluation stopped by an
+// undecided step is followed by a survey of the whole line, so that the cap
+// grows with every value.
 #pragma once
 
 #include "language/exact_rational.h"

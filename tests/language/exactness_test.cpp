@@ -26,6 +26,12 @@ INSTANTIATE_TEST_SUITE_P(
         line_case{"SQR(SQR(2)^2-2)", "0"}, line_case{"INT(SQR(2)^2)", "2"},
         line_case{"COS(INT(SIN(PI)))", "1"}, line_case{"INT(-SQR(2)^2)", "-2"},
         line_case{"SGN(SQR(2)^2-2)", "0"}, line_case{"MOD(SQR(2)^2, 2)", "0"},
+        // MOD's own error for a divisor at 0, as for exact arguments.
+        line_case{"MOD(SQR(2), 0)", "ERR3006: mod()の除数が0"},
+        line_case{"REMAINDER(SQR(2), SQR(2)^2-2)", "ERR3006: remainder()の除数が0"},
+        // A negative base takes the integer its exponent's ball holds.
+        line_case{"(-2)^SQR(4)", "4"}, line_case{"COT(3)^1^0.52-4", "-11.0152525514345"},
+        line_case{"(-2)^SQR(2)", "ERR3002: 負数の非整数乗"},
         line_case{"ARCSIN(SQR(0.5)^2*2)", "1.5707963267949"},
         // Values a tiny way from the jump are decided before the cap.
         line_case{"SQR(2)^2-2+1e-100", "1.0e-100"}, line_case{"INT(SQR(2)^2-1e-100)", "1"},
@@ -34,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The cap grows with the size of the line's values (true values from mpmath
 // at 2000 digits): a value of 10^240 or 10^304 reduced by MOD or SIN, a tiny
-// one left by a cancellation. Past 10^10000 the cap stops growing, and a
+// one left by a cancellation, a tiny one added to a ball around 0 (exact or
+// known to its digits). Past 10^10000 the cap stops growing, and a
 // ball that says nothing sure is an overflow, not a 0.
 TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
     const struct {
@@ -48,8 +55,19 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
         {15, "SIN(EXP(700)+0)", "-0.510431874791482"},
         {15, "MOD(1, 1e-250*SQR(2))", "6.75451677500193e-252"},
         {15, "SQR(2)^2-2+1e-300", "1.0e-300"},
+        {15, "(1^0.5-1)+EXP(-5000)", "3.36969414830892e-2172"},
+        {15, "1^0.5-1+915404001^-1002", "2.9105033289631e-8980"},
+        // Values after a step that sent the line to the cap count too.
+        {15, "INT(SQR(2)^2)+MOD(1e715*SQR(2), 7)", "4.04507263688131"},
+        // MIN of disjoint balls is the lesser one, however wide the other.
+        {15, "MIN(1, 1e20000+SQR(2))", "1"},
         {15, "(SQR(2)^2-2)*1e300", "0"},
         {15, "MOD(EXP(30000), 7)", "ERR1001: オーバーフロー"},
+        // A step's argument that wide at the cap is no point to take: not 0.
+        {15, "SQR(1e20000+SQR(2)-1e20000)", "ERR1001: オーバーフロー"},
+        // A high power near 1 is bounded by its relative error.
+        {15, "SQR(SQR(1)^2000040000000000)", "1"},
+        {15, "(1+SQR(2)*1e-20)^2000040000000000", "1.00002828523695"},
     };
     for (const auto& c : cases) {
         calc.set_precision(c.digits);
@@ -65,6 +83,13 @@ TEST_F(LanguageTest, RemaindersOfValuesFarApartStayWithinTheBound) {
     EXPECT_EQ(run("MOD(-1/3*1e-2000000000, 7/3)"), "2.33333333333333");
     EXPECT_EQ(run("REMAINDER(-1e-2000000000, 3)"), "-1.0e-2000000000");
     EXPECT_EQ(run("INT(-1e-2000000000/3)"), "-1");
+}
+
+// A quotient whose digits past the shown ones read 4999... up to the end of
+// the working limbs prints its one rounding, not a second of those limbs
+// (the true value is 1.4999998500000149999985e-7).
+TEST_F(LanguageTest, QuotientsRoundOnce) {
+    EXPECT_EQ(run("3/20000002"), "1.49999985000001e-7");
 }
 
 TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
