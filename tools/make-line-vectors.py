@@ -110,6 +110,8 @@ class Line:
             op = self.peek()
             self.at += 1
             r = self.signed(self.factor)
+            if op == "/":
+                r = snapped(r)   # SIN(PI) as a divisor is 0
             v, r = same_kind(v, r)
             if op == "/" and r == 0:
                 raise ZeroDivisionError
