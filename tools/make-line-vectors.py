@@ -129,6 +129,9 @@ class Line:
         if self.peek() == "^":
             self.at += 1
             y = self.signed(self.factor)
+            v = snapped(v)   # TAN(k*PI) as a base is 0
+            if v == 0 and y <= 0:
+                raise ZeroDivisionError
             if isinstance(v, Fraction) and isinstance(y, Fraction) and y.denominator == 1:
                 return v ** int(y)
             return mpmath.power(real(v), real(y))
