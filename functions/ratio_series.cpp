@@ -102,7 +102,9 @@ lfloat ratio_series(const lfloat& x, const std::vector<std::uint32_t>& divisors)
     lfloat numerator;
     std::uint64_t denominator = 1;
     for (int j = blocks - 1; j >= 0; --j) {
-        precision_in_limbs precision(limbs - static_cast<int>(-weight[j] / 9));
+        // A tiny x gives weights past any int: the precision has a floor anyway.
+        const double dropped = std::clamp(-weight[j] / 9, -double(limbs), double(limbs));
+        precision_in_limbs precision(limbs - static_cast<int>(dropped));
         const int here = lf_prec_limbs;
         const int first = j * m;
         const int last = std::min(n, first + m - 1);
