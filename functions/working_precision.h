@@ -60,11 +60,20 @@ inline double lf_double_estimate(const lfloat& x) {
 }
 
 // x rounded to lf_prec_limbs limbs, the way every computed result is.
+// lf_normalize may change its buffer: a copy, on the stack when short.
 inline lfloat lf_rounded(const lfloat& x) {
     if (x.length() <= lf_prec_limbs) return x;
-    std::vector<std::int32_t> buffer(x.limbs(), x.limbs() + x.length());
+    constexpr int short_limbs = 16;
+    std::int32_t short_buffer[short_limbs];
+    std::vector<std::int32_t> long_buffer;
+    std::int32_t* buffer = short_buffer;
+    if (x.length() > short_limbs) {
+        long_buffer.resize(static_cast<std::size_t>(x.length()));
+        buffer = long_buffer.data();
+    }
+    std::copy_n(x.limbs(), x.length(), buffer);
     lfloat r;
-    r.lf_normalize(x.sign(), x.exp(), buffer.data(), x.length());
+    r.lf_normalize(x.sign(), x.exp(), buffer, x.length());
     return r;
 }
 

@@ -12,6 +12,7 @@
 // lf_exception.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -81,9 +82,32 @@ public:
     explicit lfloat(const char* text);
     explicit lfloat(double d);   // through "%.15g"
     lfloat(const lfloat& other);
-    lfloat(lfloat&& other) noexcept;
+    // A heap array moves over; inline limbs are copied. The source is left
+    // zero. In the header: values move at every step of a line.
+    lfloat(lfloat&& other) noexcept
+        : size_(other.size_),
+          exp_(other.exp_),
+          capacity_(other.capacity_),
+          heap_(std::move(other.heap_)) {
+        if (!heap_) std::copy_n(other.inline_, length(), inline_);
+        other.size_ = other.exp_ = 0;
+        other.capacity_ = INLINE_LIMBS;
+    }
     lfloat& operator=(const lfloat& other);
-    lfloat& operator=(lfloat&& other) noexcept;
+    lfloat& operator=(lfloat&& other) noexcept {
+        if (this == &other) return *this;
+        if (other.heap_) {
+            heap_ = std::move(other.heap_);
+            capacity_ = other.capacity_;
+            other.capacity_ = INLINE_LIMBS;
+        } else {
+            std::copy_n(other.inline_, other.length(), storage());
+        }
+        size_ = other.size_;
+        exp_ = other.exp_;
+        other.size_ = other.exp_ = 0;
+        return *this;
+    }
     ~lfloat() = default;
 
     // Builds this value from a raw buffer 0.B0 B1 ... * 10^(9 * exponent),
