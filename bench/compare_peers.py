@@ -17,14 +17,15 @@ tool does at start-up whether or not PI is asked for is not counted.
 
 --baseline adds a column for another build of tarvix-cli (an older commit),
 measured the same way and interleaved with the others, with the new build's
-time over it. --instructions measures only the Tarvix builds, in
-instructions per line from valgrind's callgrind (Ir of K lines less Ir of
-one line, over K - 1): stable on a shared machine where CPU time is not.
+time over it; --no-peers leaves calc, decimal and MPFR out. --instructions
+measures only the Tarvix builds, in instructions per line from valgrind's
+callgrind (Ir of K lines less Ir of one line, over K - 1): stable on a
+shared machine where CPU time is not.
 A line's re-evaluations with more guard limbs are part of its time.
 
     python3 bench/compare_peers.py [--cli build/cli/tarvix-cli]
         [--mpfr build/bench/mpfr_peer] [--baseline old/build/cli/tarvix-cli]
-        [--instructions] [--digits 15,2000] [--only 'SQR(2),1/3']
+        [--no-peers] [--instructions] [--digits 15,2000] [--only 'SQR(2),1/3']
         [--markdown table.md]
 """
 
@@ -281,6 +282,8 @@ def main():
     parser.add_argument("--mpfr", default="build/bench/mpfr_peer",
                         help="the MPFR peer program (no MPFR column when it is missing)")
     parser.add_argument("--baseline", help="another tarvix-cli (an older build) for a 'before' column")
+    parser.add_argument("--no-peers", action="store_true",
+                        help="only the Tarvix builds (this one and --baseline)")
     parser.add_argument("--instructions", action="store_true",
                         help="instructions per line under callgrind, of the Tarvix builds only")
     parser.add_argument("--lines", type=int, default=21,
@@ -312,12 +315,13 @@ def main():
             tools = [Tarvix(args.cli)]
             if args.baseline:
                 tools.append(Tarvix(args.baseline, "before"))
-            tools += [Calc(directory), Decimal()]
-            if os.access(args.mpfr, os.X_OK):
-                tools.append(Mpfr(args.mpfr))
-            else:
-                print(f"no MPFR column: {args.mpfr} is not there (build the mpfr_peer target)",
-                      file=sys.stderr)
+            if not args.no_peers:
+                tools += [Calc(directory), Decimal()]
+                if os.access(args.mpfr, os.X_OK):
+                    tools.append(Mpfr(args.mpfr))
+                else:
+                    print(f"no MPFR column: {args.mpfr} is not there (build the mpfr_peer target)",
+                          file=sys.stderr)
         peers = [t.name for t in tools[1:]]
         header = "| digits | workload | Tarvix |" + "".join(f" {p} (Tarvix/{p}) |" for p in peers)
         rows = [header, "|---|---|---|" + "---|" * len(peers)]
