@@ -59,21 +59,29 @@ inline double lf_double_estimate(const lfloat& x) {
     return x.sign() < 0 ? -size : size;
 }
 
+// Zeroed limbs for lf_normalize, which may change them: on the stack at the
+// usual precisions, so that rounding a short value allocates nothing.
+class limb_buffer {
+public:
+    explicit limb_buffer(int count) {
+        if (count > short_limbs) heap.resize(static_cast<std::size_t>(count));
+    }
+    std::int32_t* data() { return heap.empty() ? on_stack : heap.data(); }
+    std::int32_t& operator[](int k) { return data()[k]; }
+
+private:
+    static constexpr int short_limbs = 16;
+    std::int32_t on_stack[short_limbs] = {};
+    std::vector<std::int32_t> heap;
+};
+
 // x rounded to lf_prec_limbs limbs, the way every computed result is.
-// lf_normalize may change its buffer: a copy, on the stack when short.
 inline lfloat lf_rounded(const lfloat& x) {
     if (x.length() <= lf_prec_limbs) return x;
-    constexpr int short_limbs = 16;
-    std::int32_t short_buffer[short_limbs];
-    std::vector<std::int32_t> long_buffer;
-    std::int32_t* buffer = short_buffer;
-    if (x.length() > short_limbs) {
-        long_buffer.resize(static_cast<std::size_t>(x.length()));
-        buffer = long_buffer.data();
-    }
-    std::copy_n(x.limbs(), x.length(), buffer);
+    limb_buffer buffer(x.length());
+    std::copy_n(x.limbs(), x.length(), buffer.data());
     lfloat r;
-    r.lf_normalize(x.sign(), x.exp(), buffer, x.length());
+    r.lf_normalize(x.sign(), x.exp(), buffer.data(), x.length());
     return r;
 }
 
@@ -115,11 +123,7 @@ inline bool rounds_to_itself(const lfloat& x) {
 
 // x cut (not rounded) to its first lf_prec_limbs limbs.
 inline lfloat lf_truncated(const lfloat& x) {
-    const int keep = std::min(x.length(), lf_prec_limbs);
-    std::vector<std::int32_t> buffer(x.limbs(), x.limbs() + keep);
-    lfloat r;
-    r.lf_normalize(x.sign(), x.exp(), buffer.data(), keep);
-    return r;
+    return lf_from_limbs(x.sign(), x.exp(), x.limbs(), std::min(x.length(), lf_prec_limbs));
 }
 
 // One unit of x's limb `place` (0 for the leading limb), positive.
@@ -145,8 +149,8 @@ inline lfloat lf_shown_value(const lfloat& x) {
     const std::int32_t next = unit > 1                ? x.limbs()[limb] / (unit / 10) % 10
                               : limb + 1 < x.length() ? x.limbs()[limb + 1] / (LF_BASE / 10)
                                                       : 0;
-    std::vector<std::int32_t> buffer(limb + 2, 0);   // buffer[0] takes a carry
-    std::copy(x.limbs(), x.limbs() + limb + 1, buffer.begin() + 1);
+    limb_buffer buffer(limb + 2);   // buffer[0] takes a carry
+    std::copy(x.limbs(), x.limbs() + limb + 1, buffer.data() + 1);
     buffer[limb + 1] -= buffer[limb + 1] % unit;
     if (next >= 5) {
         buffer[limb + 1] += unit;

@@ -80,7 +80,7 @@ public:
     // a fault of the program: it reads as zero, as lf_from_text has it, and
     // the malformed-literal handler is told.
     explicit lfloat(const char* text);
-    explicit lfloat(double d);   // through "%.15g"
+    explicit lfloat(double d);   // to 15 significant digits, as "%.15g"
     lfloat(const lfloat& other);
     // A heap array moves over; inline limbs are copied. The source is left
     // zero. In the header: values move at every step of a line.
