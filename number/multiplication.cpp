@@ -208,12 +208,28 @@ lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b) {
     if (a->is_zero() || b->is_zero()) return lf_assign(r, nullptr);
     const int na = a->length();
     const int nb = b->length();
+    const int sign = a->sign() * b->sign();
+    const std::int64_t exponent = std::int64_t{a->exp()} + b->exp();
+    if (na <= 2 && nb <= 2) {
+        // One or two limbs each (short literals, the fractions of a line):
+        // at most two products a column, in 64-bit columns on the stack.
+        u64 acc[4] = {};
+        for (int i = 0; i < nb; ++i)
+            for (int j = 0; j < na; ++j)
+                acc[i + j + 1] += u64{static_cast<std::uint32_t>(a->limbs()[j])} *
+                                  static_cast<std::uint32_t>(b->limbs()[i]);
+        carry_columns(acc, na + nb);
+        std::int32_t limbs[4];
+        std::transform(acc, acc + na + nb, limbs,
+                       [](u64 c) { return static_cast<std::int32_t>(c); });
+        r->lf_normalize(sign, exponent, limbs, na + nb);
+        return r;
+    }
     scratch<std::int32_t> product(na + nb);
     if (same_limbs(a, b))
         multiply_balanced(a->limbs(), a->limbs(), na, product.data());
     else
         multiply_limbs(a->limbs(), na, b->limbs(), nb, product.data());
-    r->lf_normalize(a->sign() * b->sign(), std::int64_t{a->exp()} + b->exp(), product.data(),
-                    na + nb);
+    r->lf_normalize(sign, exponent, product.data(), na + nb);
     return r;
 }
