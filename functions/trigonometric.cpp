@@ -69,7 +69,11 @@ int sine_terms(const lfloat& u) {
     const double log_u = static_cast<double>(lf_leading_exponent(u) + 1);   // |u| < 10^log_u
     const double wanted = -9.0 * lf_prec_limbs - 1.0;
     int n = 1;
-    while (2.0 * n * log_u - std::lgamma(2.0 * n + 2.0) / std::log(10.0) > wanted) ++n;
+    double log_factorial = std::log10(6.0);   // log10 (2n + 1)!, kept up as n grows
+    while (2.0 * n * log_u - log_factorial > wanted) {
+        ++n;
+        log_factorial += std::log10(2.0 * n * (2.0 * n + 1));
+    }
     return n;
 }
 
