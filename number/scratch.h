@@ -11,12 +11,15 @@ class scratch {
 public:
     explicit scratch(std::size_t n) : count(n) {
         if (n > INLINE) heap = std::make_unique<T[]>(n);   // value-initialised: zeros
+        base = heap ? heap.get() : local;
     }
     scratch(const scratch&) = delete;
     scratch& operator=(const scratch&) = delete;
 
-    T* data() { return heap ? heap.get() : local; }
-    const T* data() const { return heap ? heap.get() : local; }
+    // One pointer, fixed at construction, so that indexing in a loop costs
+    // no test of where the elements are.
+    T* data() { return base; }
+    const T* data() const { return base; }
     T* begin() { return data(); }
     T* end() { return data() + count; }
     std::size_t size() const { return count; }
@@ -27,4 +30,5 @@ private:
     std::size_t count;
     std::unique_ptr<T[]> heap;
     T local[INLINE]{};
+    T* base;
 };
