@@ -4,14 +4,25 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 template <typename T, std::size_t INLINE = 64>
 class scratch {
+    static_assert(std::is_trivial_v<T>);
+
 public:
+    // Only the n elements in use are zeroed: most arrays are short, and
+    // clearing all INLINE of them cost more than the arithmetic on them.
     explicit scratch(std::size_t n) : count(n) {
-        if (n > INLINE) heap = std::make_unique<T[]>(n);   // value-initialised: zeros
-        base = heap ? heap.get() : local;
+        if (n > INLINE) {
+            heap = std::make_unique<T[]>(n);   // value-initialised: zeros
+            base = heap.get();
+        } else {
+            base = reinterpret_cast<T*>(local);
+            std::memset(base, 0, n * sizeof(T));
+        }
     }
     scratch(const scratch&) = delete;
     scratch& operator=(const scratch&) = delete;
@@ -29,6 +40,6 @@ public:
 private:
     std::size_t count;
     std::unique_ptr<T[]> heap;
-    T local[INLINE]{};
+    alignas(T) unsigned char local[INLINE * sizeof(T)];   // the elements while they fit
     T* base;
 };
