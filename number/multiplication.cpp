@@ -26,6 +26,10 @@ constexpr u64 BASE = LF_BASE;
 // two limbs and stay below 2^64: 18 * (10^9 - 1)^2 + 2 * 10^10 < 1.8 * 10^19.
 constexpr int ROWS_PER_CARRY = 18;
 
+// Operands of at most this many limbs are multiplied in plain loops on the
+// stack: SHORT_LIMBS products of two limbs a column stay below 2^64.
+constexpr int SHORT_LIMBS = 8;
+
 // Balanced products of this many limbs or more take Karatsuba's method; below
 // it the vectorised schoolbook loops beat its additions and allocations
 // (measured, Karatsuba gains from about 450 limbs on). Products at the
@@ -210,16 +214,19 @@ lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b) {
     const int nb = b->length();
     const int sign = a->sign() * b->sign();
     const std::int64_t exponent = std::int64_t{a->exp()} + b->exp();
-    if (na <= 2 && nb <= 2) {
-        // One or two limbs each (short literals, the fractions of a line):
-        // at most two products a column, in 64-bit columns on the stack.
-        u64 acc[4] = {};
+    if (na <= SHORT_LIMBS && nb <= SHORT_LIMBS) {
+        // Short operands (literals, a line's fractions, the functions' steps
+        // at the usual precisions): at most SHORT_LIMBS products a column,
+        // in 64-bit columns on the stack, carried once.
+        u64 acc[2 * SHORT_LIMBS] = {};
+        const std::int32_t* x = a->limbs();
+        const std::int32_t* y = b->limbs();
         for (int i = 0; i < nb; ++i)
             for (int j = 0; j < na; ++j)
-                acc[i + j + 1] += u64{static_cast<std::uint32_t>(a->limbs()[j])} *
-                                  static_cast<std::uint32_t>(b->limbs()[i]);
+                acc[i + j + 1] +=
+                    u64{static_cast<std::uint32_t>(x[j])} * static_cast<std::uint32_t>(y[i]);
         carry_columns(acc, na + nb);
-        std::int32_t limbs[4];
+        std::int32_t limbs[2 * SHORT_LIMBS];
         std::transform(acc, acc + na + nb, limbs,
                        [](u64 c) { return static_cast<std::int32_t>(c); });
         r->lf_normalize(sign, exponent, limbs, na + nb);
