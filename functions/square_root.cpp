@@ -12,7 +12,7 @@ namespace {
 // most; then s = m y and s + y (m - s^2) / 2 (A. H. Karp and P. Markstein,
 // "High-precision division and square root", ACM TOMS 23, 1997).
 lfloat sqrt_by_newton(const lfloat& m) {
-    lfloat y(1 / std::sqrt(lf_double_estimate(m)));   // about 15 digits
+    lfloat y = lf_from_double_estimate(1 / std::sqrt(lf_double_estimate(m)));   // 15 digits
     // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: each step
     // reaches p - 1 limbs, and the next may work at twice that. The limbs
     // at least halve each step: 32 steps are more than any precision needs.

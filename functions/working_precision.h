@@ -59,6 +59,29 @@ inline double lf_double_estimate(const lfloat& x) {
     return x.sign() < 0 ? -size : size;
 }
 
+// d as an lfloat to about 16 digits, straight from the double's value: the
+// start of an iteration, which needs no decimal digits of d (lfloat(d)
+// reads them from a text, at many times the cost). d finite.
+inline lfloat lf_from_double_estimate(double d) {
+    const double size = std::fabs(d);
+    if (d == 0 || size < 1e-290 || size > 1e290) return lfloat(d);
+    // Limb exponent e: size lies in [10^(9e - 9), 10^(9e)).
+    int e = static_cast<int>(std::floor(std::log10(size) / 9)) + 1;
+    double v = size * std::pow(1e9, 1 - e);
+    if (v >= 1e9) {   // log10 or pow rounded across a limb
+        v /= 1e9;
+        ++e;
+    } else if (v < 1) {
+        v *= 1e9;
+        --e;
+    }
+    const double high = std::floor(v), rest = (v - high) * 1e9, middle = std::floor(rest);
+    const std::int32_t limbs[3] = {static_cast<std::int32_t>(high),
+                                   static_cast<std::int32_t>(middle),
+                                   static_cast<std::int32_t>((rest - middle) * 1e9)};
+    return lf_from_limbs(d < 0 ? -1 : 1, e, limbs, 3);
+}
+
 // Zeroed limbs for lf_normalize, which may change them: on the stack at the
 // usual precisions, so that rounding a short value allocates nothing.
 class limb_buffer {
