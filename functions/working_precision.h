@@ -202,6 +202,40 @@ inline lfloat lf_rounded_as_shown(const lfloat& x) {
     return result;
 }
 
+// Whether v - u and v + u print alike, u one unit of v's limb `place` (at or
+// past the working limbs), read from v's digits alone; false when in doubt.
+// The digits D after the last shown one, up to the end of that limb, become
+// D - 1 and D + 1 at the ends, the digits above them unchanged unless D
+// reads 0...0 or 9...9; printing rounds half up on D's first digit, so the
+// ends print alike unless D is 49...9 or 50...0.
+inline bool prints_alike_within_unit(const lfloat& v, int place) {
+    const std::int32_t* limbs = v.limbs();
+    const int n = v.length();
+    // Digit i of the limbs, counted from the first of limb 0 (its leading
+    // zeros included); 0 past the last limb.
+    const auto digit = [&](int i) {
+        if (i / 9 >= n) return 0;
+        std::int32_t limb = limbs[i / 9];
+        for (int k = i % 9; k < 8; ++k) limb /= 10;
+        return static_cast<int>(limb % 10);
+    };
+    int lead = 1;
+    for (std::int32_t top = limbs[0]; top >= 10; top /= 10) ++lead;
+    const int from = 9 - lead + lf_prec_digits, to = 9 * (place + 1);
+    if (to - from < 2) return false;
+    const int first = digit(from);
+    bool zeros = first == 0, nines = first == 9, rest_zeros = true, rest_nines = true;
+    for (int i = from + 1; i < to; ++i) {
+        const int d = digit(i);
+        rest_zeros = rest_zeros && d == 0;
+        rest_nines = rest_nines && d == 9;
+    }
+    zeros = zeros && rest_zeros;
+    nines = nines && rest_nines;
+    const bool at_half = (first == 4 && rest_nines) || (first == 5 && rest_zeros);
+    return !zeros && !nines && !at_half;
+}
+
 // Evaluates compute() with `guard` more limbs and rounds its value once to the
 // working precision, so that the printed result is the true value rounded to
 // lf_prec_digits digits (Ziv's strategy: J.-M. Muller et al., "Handbook of
@@ -220,29 +254,30 @@ template <class Compute>
 lfloat correctly_rounded(Compute compute, int guard = 2) {
     guard = std::max(guard, 2);
     for (;;) {
-        lfloat value, low, high;
-        bool checked = false;
+        lfloat value;
+        int place = 0;   // the limb of value whose unit bounds the error
         {
             guard_precision raised(guard);
             value = compute();
-            const int place = lf_prec_limbs - 2;
-            // A unit that would leave the exponent range (results within a
-            // few hundred limbs of the least one) is not checked.
-            if (!value.is_zero() && static_cast<std::int64_t>(value.exp()) - place > INT32_MIN) {
+            place = lf_prec_limbs - 2;
+        }
+        if (value.is_zero()) return value;
+        // A unit that would leave the exponent range (results within a few
+        // hundred limbs of the least one) is not checked.
+        const bool checked = static_cast<std::int64_t>(value.exp()) - place > INT32_MIN;
+        if (checked && !prints_alike_within_unit(value, place) && guard <= lf_prec_limbs + 8) {
+            lfloat low, high;
+            {
+                guard_precision raised(guard);
                 const lfloat error = lf_unit_of_limb(value, place);
                 low = value - error;
                 high = value + error;
-                checked = true;
             }
-        }
-        if (value.is_zero()) return value;
-        const auto print_alike = [](const lfloat& a, const lfloat& b) {
-            const lfloat shown_a = lf_shown_value(a), shown_b = lf_shown_value(b);
-            return lf_compare(&shown_a, &shown_b) == 0;
-        };
-        if (checked && !print_alike(low, high) && guard <= lf_prec_limbs + 8) {
-            guard = 2 * guard + 1;
-            continue;
+            const lfloat shown_low = lf_shown_value(low), shown_high = lf_shown_value(high);
+            if (lf_compare(&shown_low, &shown_high) != 0) {
+                guard = 2 * guard + 1;
+                continue;
+            }
         }
         return lf_rounded_as_shown(value);
     }
