@@ -12,8 +12,8 @@
 // lf_exception.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -82,14 +82,15 @@ public:
     explicit lfloat(const char* text);
     explicit lfloat(double d);   // to 15 significant digits, as "%.15g"
     lfloat(const lfloat& other);
-    // A heap array moves over; inline limbs are copied. The source is left
-    // zero. In the header: values move at every step of a line.
+    // A heap array moves over; inline limbs are copied, all of them (a
+    // fixed copy is shorter code than one of length() limbs). The source is
+    // left zero. In the header: values move at every step of a line.
     lfloat(lfloat&& other) noexcept
         : size_(other.size_),
           exp_(other.exp_),
           capacity_(other.capacity_),
           heap_(std::move(other.heap_)) {
-        if (!heap_) std::copy_n(other.inline_, length(), inline_);
+        if (!heap_) std::memcpy(inline_, other.inline_, sizeof inline_);
         other.size_ = other.exp_ = 0;
         other.capacity_ = INLINE_LIMBS;
     }
@@ -101,7 +102,7 @@ public:
             capacity_ = other.capacity_;
             other.capacity_ = INLINE_LIMBS;
         } else {
-            std::copy_n(other.inline_, other.length(), storage());
+            std::memcpy(storage(), other.inline_, sizeof other.inline_);
         }
         size_ = other.size_;
         exp_ = other.exp_;
