@@ -209,29 +209,31 @@ inline lfloat lf_rounded_as_shown(const lfloat& x) {
 // reads 0...0 or 9...9; printing rounds half up on D's first digit, so the
 // ends print alike unless D is 49...9 or 50...0.
 inline bool prints_alike_within_unit(const lfloat& v, int place) {
+    constexpr std::int32_t power[10] = {1,      10,      100,      1000,      10000,
+                                        100000, 1000000, 10000000, 100000000, 1000000000};
     const std::int32_t* limbs = v.limbs();
     const int n = v.length();
-    // Digit i of the limbs, counted from the first of limb 0 (its leading
-    // zeros included); 0 past the last limb.
-    const auto digit = [&](int i) {
-        if (i / 9 >= n) return 0;
-        std::int32_t limb = limbs[i / 9];
-        for (int k = i % 9; k < 8; ++k) limb /= 10;
-        return static_cast<int>(limb % 10);
+    // Digits [start, end) of limb k (0 to 9 of its nine), as a number; 0 past
+    // the last limb.
+    const auto digits = [&](int k, int start, int end) {
+        return k < n ? limbs[k] / power[9 - end] % power[end - start] : 0;
     };
     int lead = 1;
     for (std::int32_t top = limbs[0]; top >= 10; top /= 10) ++lead;
+    // Digit positions count from the first digit of limb 0, its leading
+    // zeros included.
     const int from = 9 - lead + lf_prec_digits, to = 9 * (place + 1);
     if (to - from < 2) return false;
-    const int first = digit(from);
-    bool zeros = first == 0, nines = first == 9, rest_zeros = true, rest_nines = true;
-    for (int i = from + 1; i < to; ++i) {
-        const int d = digit(i);
-        rest_zeros = rest_zeros && d == 0;
-        rest_nines = rest_nines && d == 9;
+    const int first = digits(from / 9, from % 9, from % 9 + 1);
+    bool rest_zeros = true, rest_nines = true;
+    for (int i = from + 1; i < to;) {
+        const int k = i / 9, start = i % 9, end = std::min(9, to - 9 * k);
+        const std::int32_t part = digits(k, start, end);
+        rest_zeros = rest_zeros && part == 0;
+        rest_nines = rest_nines && part == power[end - start] - 1;
+        i += end - start;
     }
-    zeros = zeros && rest_zeros;
-    nines = nines && rest_nines;
+    const bool zeros = first == 0 && rest_zeros, nines = first == 9 && rest_nines;
     const bool at_half = (first == 4 && rest_nines) || (first == 5 && rest_zeros);
     return !zeros && !nines && !at_half;
 }
