@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "functions/functions.h"
+#include "functions/square_root.h"
 #include "functions/trigonometric.h"
 #include "functions/working_precision.h"
 
@@ -89,7 +90,7 @@ lfloat arctan_of_positive(const lfloat& x) {
 
 // sqrt(1 - x^2) for |x| <= 1, from (1 - x)(1 + x), each factor exact.
 lfloat cosine_of_arcsine(const lfloat& x) {
-    return lf_sqr((lf_one - x) * (lf_one + x));
+    return sqrt_unrounded((lf_one - x) * (lf_one + x));
 }
 
 // The angle of (x, y) for x > 0 and y >= 0: arctan(y / x), or, when y is the

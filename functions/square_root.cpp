@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "functions/functions.h"
+#include "functions/square_root.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -31,12 +32,18 @@ lfloat sqrt_by_newton(const lfloat& m) {
 
 }   // namespace
 
-lfloat lf_sqr(const lfloat& x) {
-    if (x.sign() < 0) lf_raise(lf_errors::sqr_domain);
+lfloat sqrt_unrounded(const lfloat& x) {
     if (x.is_zero()) return lfloat();
     // x = m 10^(18 j) with m between 10^-9 and 10^9, and sqrt x = sqrt(m) 10^(9 j):
     // both scalings are exact.
     const long long j = x.exp() >= 0 ? x.exp() / 2 : -((1 - static_cast<long long>(x.exp())) / 2);
-    const lfloat m = lf_scaled(x, -2 * j);
-    return lf_scaled(correctly_rounded([&] { return sqrt_by_newton(m); }), j);
+    return lf_scaled(sqrt_by_newton(lf_scaled(x, -2 * j)), j);
+}
+
+lfloat lf_sqr(const lfloat& x) {
+    if (x.sign() < 0) lf_raise(lf_errors::sqr_domain);
+    if (x.is_zero()) return lfloat();
+    // The scalings by whole limbs change no digit: the rounding test sees
+    // what it would see of sqrt(m).
+    return correctly_rounded([&] { return sqrt_unrounded(x); });
 }

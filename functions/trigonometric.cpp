@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "functions/functions.h"
+#include "functions/square_root.h"
 #include "functions/trigonometric.h"
 #include "functions/working_precision.h"
 
@@ -43,7 +44,7 @@ lfloat chudnovsky_pi() {
         if (lf_compare(&sum_a, &old) == 0) break;
     }
     const lfloat sum = lf_mul_small(sum_a, 13591409) + lf_mul_small(sum_ka, 545140134);
-    return lf_mul_small(lf_sqr(lfloat("10005")), 426880) / sum;
+    return lf_mul_small(sqrt_unrounded(lfloat("10005")), 426880) / sum;
 }
 
 // The kept pi: computed once with two guard limbs at the largest precision
@@ -130,7 +131,7 @@ lfloat sine_near_zero(const lfloat& t) {
 
 // cos t from s = sin t for |t| <= pi/4, where 1 - s^2 >= 1/2 cancels nothing.
 lfloat cosine_from_sine(const lfloat& s) {
-    return lf_sqr(lf_one - s * s);
+    return sqrt_unrounded(lf_one - s * s);
 }
 
 namespace {
