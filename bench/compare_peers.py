@@ -15,13 +15,23 @@ PI cold is a fresh process's first PI: --cold-runs fresh processes that
 print PI against as many that print 1, the difference per process. Work a
 tool does at start-up whether or not PI is asked for is not counted.
 
+--baseline adds a column for another build of tarvix-cli (an older commit),
+measured the same way and interleaved with the others, with the new build's
+time over it; --no-peers leaves calc, decimal and MPFR out. --instructions
+measures only the Tarvix builds, in instructions per line from valgrind's
+callgrind (Ir of K lines less Ir of one line, over K - 1): stable on a
+shared machine where CPU time is not.
+A line's re-evaluations with more guard limbs are part of its time.
+
     python3 bench/compare_peers.py [--cli build/cli/tarvix-cli]
-        [--mpfr build/bench/mpfr_peer]
-        [--digits 15,2000] [--only 'SQR(2),1/3'] [--markdown table.md]
+        [--mpfr build/bench/mpfr_peer] [--baseline old/build/cli/tarvix-cli]
+        [--no-peers] [--instructions] [--digits 15,2000] [--only 'SQR(2),1/3']
+        [--markdown table.md]
 """
 
 import argparse
 import os
+import re
 import resource
 import statistics
 import subprocess
@@ -55,8 +65,9 @@ def composed(exponential, expression):
             f"        r = {expression}\n    s = str(+r)")
 
 
-# name: Tarvix line, calc expression, decimal statement (None: no such
-# function), digits before the point of the result (for calc's epsilon).
+# name: Tarvix line, calc expression (None: not measured in calc), decimal
+# statement (None: no such function), digits before the point of the result
+# (for calc's epsilon).
 WORKLOADS = [
     ("SQR(2)", "SQR(2)", "sqrt(2)", "s = str(D(2).sqrt())", 1),
     ("EXP(1.1)", "EXP(1.1)", "exp(1.1)", "s = str(D('1.1').exp())", 1),
@@ -82,7 +93,21 @@ WORKLOADS = [
     ("LOG(1+1e-25)", "LOG(1+1e-25)", "ln(1+1e-25)", "s = str((1+D('1e-25')).ln())", -24),
     ("SQR(2)^2-2", "SQR(2)^2-2", "sqrt(2)^2-2", "s = str(D(2).sqrt()**2-2)", 1),
     ("COT(1000*PI/3)", "COT(1000*PI/3)", "cot(1000*pi()/3)", None, 0),
+    ("SEC(-1000*PI/6)", "SEC(-1000*PI/6)", "sec(-1000*pi()/6)", None, 1),
+    ("1.00000000000000000001-1", "1.00000000000000000001-1", "1.00000000000000000001-1",
+     "s = str(D('1.00000000000000000001')-1)", -19),
+    ("SQR(1e20+1)-1e10", "SQR(1e20+1)-1e10", "sqrt(1e20+1)-1e10",
+     "s = str((D('1e20')+1).sqrt()-D('1e10'))", -10),
+    ("1/3+1/7-2/9", "1/3+1/7-2/9", "1/3+1/7-2/9", "s = str(D(1)/3+D(1)/7-D(2)/9)", 0),
+    ("x*y+1", "x*y+1", None, None, 1),
 ]
+
+# Lines that a workload's run starts with, once (their cost cancels out).
+SETUP = {"x*y+1": "x = 1.5\ny = 2.25\n"}
+
+# The built-ins that bench/mpfr_peer knows.
+MPFR_BUILTINS = {"SQR", "EXP", "LOG10", "LOG", "ARCTAN", "ARCSIN", "ARCCOS", "SINH", "COSH",
+                 "TANH", "SIN", "COS", "TAN", "COT", "SEC"}
 
 TARGET_SECONDS = 0.25
 
@@ -94,6 +119,8 @@ def child_cpu():
 
 class Tool:
     """Runs one tool's process for a workload at a precision, K times."""
+
+    fixed_count = None   # K, when not chosen from the time
 
     def __init__(self, name):
         self.name = name
@@ -113,19 +140,38 @@ class Tool:
 
 
 class Tarvix(Tool):
-    def __init__(self, cli):
-        super().__init__("Tarvix")
+    def __init__(self, cli, name="Tarvix"):
+        super().__init__(name)
         self.cli = cli
 
     def command(self, workload, digits, count, expression=None):
         line = expression or workload[1]
-        return [self.cli, "-p", str(digits)], (line + "\n") * count
+        return [self.cli, "-p", str(digits)], SETUP.get(workload[0], "") + (line + "\n") * count
+
+
+class Instructions(Tarvix):
+    """A Tarvix build under callgrind: run() gives instructions, not seconds."""
+
+    def __init__(self, cli, name, directory, count):
+        super().__init__(cli, name)
+        self.fixed_count = count
+        self.out = os.path.join(directory, f"callgrind.{name.replace(' ', '_')}")
+
+    def run(self, workload, digits, count, expression=None):
+        argv, text = self.command(workload, digits, count, expression)
+        argv = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={self.out}"] + argv
+        done = subprocess.run(argv, input=text, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, check=True, text=True)
+        return int(re.search(r"Collected : (\d+)", done.stderr).group(1))
 
 
 class Calc(Tool):
     def __init__(self, directory):
         super().__init__("calc")
         self.directory = directory
+
+    def supports(self, workload):
+        return workload[2] is not None
 
     def command(self, workload, digits, count, expression=None):
         places = digits - workload[4] + 5
@@ -158,6 +204,10 @@ class Mpfr(Tool):
         super().__init__("MPFR")
         self.program = program
 
+    def supports(self, workload):
+        names = re.findall(r"[A-Z][A-Z0-9]*(?=\()", workload[1])
+        return workload[0] not in SETUP and set(names) <= MPFR_BUILTINS
+
     def command(self, workload, digits, count, expression=None):
         return [self.program, str(digits), str(count), expression or workload[1]], ""
 
@@ -169,6 +219,8 @@ def per_evaluation(tool, workload, digits, count):
 def choose_count(tool, workload, digits):
     """K for about TARGET_SECONDS of evaluations, from a probe long enough
     that the start-up's jitter (a few ms) cannot pass for the work."""
+    if tool.fixed_count:
+        return tool.fixed_count
     start_up = min(tool.run(workload, digits, 1) for _ in range(3))
     probe = 3
     while True:
@@ -202,6 +254,12 @@ def measure(tools, workload, digits, repeat, cold_runs):
     return {name: statistics.median(values) for name, values in samples.items()}
 
 
+def show_instructions(count):
+    if count is None:
+        return "–"
+    return f"{count / 1e3:.4g} k" if count < 1e6 else f"{count / 1e6:.4g} M"
+
+
 def show_time(seconds):
     if seconds is None:
         return "–"
@@ -223,6 +281,13 @@ def main():
     parser.add_argument("--cli", default="build/cli/tarvix-cli", help="the tarvix-cli to measure")
     parser.add_argument("--mpfr", default="build/bench/mpfr_peer",
                         help="the MPFR peer program (no MPFR column when it is missing)")
+    parser.add_argument("--baseline", help="another tarvix-cli (an older build) for a 'before' column")
+    parser.add_argument("--no-peers", action="store_true",
+                        help="only the Tarvix builds (this one and --baseline)")
+    parser.add_argument("--instructions", action="store_true",
+                        help="instructions per line under callgrind, of the Tarvix builds only")
+    parser.add_argument("--lines", type=int, default=21,
+                        help="K with --instructions (lines per run)")
     parser.add_argument("--digits", default="15,100,1000,2000", help="comma-separated precisions")
     parser.add_argument("--only", help="comma-separated workload names, e.g. 'SQR(2),PI cold'")
     parser.add_argument("--repeat", type=int, default=3, help="interleaved repetitions per cell (3 to 5)")
@@ -239,32 +304,40 @@ def main():
                          "; known: " + ", ".join(w[0] for w in WORKLOADS))
         workloads = [w for w in WORKLOADS if w[0] in wanted]
     precisions = [int(d) for d in args.digits.split(",")]
+    show = show_instructions if args.instructions else show_time
 
-    header = ("| digits | workload | Tarvix | calc (Tarvix/calc) | decimal (Tarvix/decimal) |"
-              " MPFR (Tarvix/MPFR) |")
-    rows = [header, "|---|---|---|---|---|---|"]
-    print(header)
-    print(rows[1])
     with tempfile.TemporaryDirectory() as directory:
-        tools = [Tarvix(args.cli), Calc(directory), Decimal()]
-        if os.access(args.mpfr, os.X_OK):
-            tools.append(Mpfr(args.mpfr))
+        if args.instructions:
+            tools = [Instructions(args.cli, "Tarvix", directory, args.lines)]
+            if args.baseline:
+                tools.append(Instructions(args.baseline, "before", directory, args.lines))
         else:
-            print(f"no MPFR column: {args.mpfr} is not there (build the mpfr_peer target)",
-                  file=sys.stderr)
+            tools = [Tarvix(args.cli)]
+            if args.baseline:
+                tools.append(Tarvix(args.baseline, "before"))
+            if not args.no_peers:
+                tools += [Calc(directory), Decimal()]
+                if os.access(args.mpfr, os.X_OK):
+                    tools.append(Mpfr(args.mpfr))
+                else:
+                    print(f"no MPFR column: {args.mpfr} is not there (build the mpfr_peer target)",
+                          file=sys.stderr)
+        peers = [t.name for t in tools[1:]]
+        header = "| digits | workload | Tarvix |" + "".join(f" {p} (Tarvix/{p}) |" for p in peers)
+        rows = [header, "|---|---|---|" + "---|" * len(peers)]
+        print("\n".join(rows))
         for digits in precisions:
             for workload in workloads:
                 times = measure(tools, workload, digits, args.repeat, args.cold_runs)
                 tarvix = times.get("Tarvix")
-                row = (f"| {digits} | {workload[0]} | {show_time(tarvix)} | "
-                       f"{show_time(times.get('calc'))}{show_ratio(times.get('calc'), tarvix)} | "
-                       f"{show_time(times.get('decimal'))}{show_ratio(times.get('decimal'), tarvix)} | "
-                       f"{show_time(times.get('MPFR'))}{show_ratio(times.get('MPFR'), tarvix)} |")
+                row = f"| {digits} | {workload[0]} | {show(tarvix)} |" + "".join(
+                    f" {show(times.get(p))}{show_ratio(times.get(p), tarvix)} |" for p in peers)
                 rows.append(row)
                 print(row, flush=True)
     if args.markdown:
+        unit = "Instructions per line" if args.instructions else "CPU time per evaluation"
         with open(args.markdown, "w") as f:
-            f.write("CPU time per evaluation; in brackets Tarvix's time over the peer's "
+            f.write(f"{unit}; in brackets Tarvix's over the peer's "
                     "(below 1: Tarvix is faster).\n\n" + "\n".join(rows) + "\n")
 
 

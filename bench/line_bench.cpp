@@ -1,7 +1,8 @@
 // Whole lines through the evaluator, as the window and tarvix-cli run them:
 // the 35-operation line, exact rational lines and lines whose true value
-// needs more than per-operation rounding. Arguments: the precision. The
-// counter "reevaluations" is the evaluations with more guard limbs per line.
+// needs more than per-operation rounding; x and y are variables. Arguments:
+// the precision. The counter "reevaluations" is the evaluations with more
+// guard limbs per line, which the time includes.
 #include <benchmark/benchmark.h>
 
 #include "language/language.h"
@@ -17,6 +18,8 @@ const char* const line_35 =
 void evaluate_line(benchmark::State& state, const char* line) {
     evaluator calc;
     calc.set_precision(static_cast<int>(state.range(0)));
+    calc.evaluate("x = 1.5");
+    calc.evaluate("y = 2.25");
     const long long before = line_reevaluations();
     for (auto _ : state) benchmark::DoNotOptimize(calc.evaluate(line));
     state.counters["reevaluations"] = benchmark::Counter(
@@ -39,5 +42,12 @@ BENCHMARK_CAPTURE(evaluate_line, tiny_difference, "(1+1e-20)-1")->Apply(precisio
 BENCHMARK_CAPTURE(evaluate_line, log_near_one, "LOG(1+1e-25)")->Apply(precisions);
 BENCHMARK_CAPTURE(evaluate_line, sqr_2_squared, "SQR(2)^2-2")->Apply(precisions);
 BENCHMARK_CAPTURE(evaluate_line, cot_of_pi_multiple, "COT(1000*PI/3)")->Apply(precisions);
+BENCHMARK_CAPTURE(evaluate_line, sec_of_pi_multiple, "SEC(-1000*PI/6)")->Apply(precisions);
+BENCHMARK_CAPTURE(evaluate_line, long_literal, "1.00000000000000000001-1")->Apply(precisions);
+BENCHMARK_CAPTURE(evaluate_line, root_difference, "SQR(1e20+1)-1e10")->Apply(precisions);
+BENCHMARK_CAPTURE(evaluate_line, fractions, "1/3+1/7-2/9")->Apply(precisions);
+BENCHMARK_CAPTURE(evaluate_line, variables, "x*y+1")->Apply(precisions);
+BENCHMARK_CAPTURE(evaluate_line, exp, "EXP(1.1)")->Apply(precisions);
+BENCHMARK_CAPTURE(evaluate_line, fractional_power, "2^0.3")->Apply(precisions);
 
 BENCHMARK_MAIN();

@@ -145,20 +145,23 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
     lfloat y;
     int known_limbs = 1;   // limbs of y already right
     if (!near_one)
-        y = lfloat(std::log(lf_double_estimate(m)));
+        y = lf_from_double_estimate(std::log(lf_double_estimate(m)));
     else if (std::fabs(d_estimate) > 1e-300)
-        y = lfloat(std::log1p(d_estimate));
+        y = lf_from_double_estimate(std::log1p(d_estimate));
     else {
         y = d;   // ln(1 + d) = d (1 - d / 2 + ...)
         known_limbs = static_cast<int>(std::min(-lf_log10_estimate(d) / 9, 1e9));
     }
     // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: each step
     // reaches p - 1 limbs, and the next may work at three times that.
-    std::vector<int> steps;
+    // The limbs fall to a third each step: 32 steps are more than any
+    // precision needs.
+    int steps[32];
+    int count = 0;
     for (int limbs = lf_prec_limbs; limbs > std::max(known_limbs, 3); limbs = limbs / 3 + 2)
-        steps.push_back(limbs);
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        precision_in_limbs precision(*step);
+        steps[count++] = limbs;
+    while (count > 0) {
+        precision_in_limbs precision(steps[--count]);
         const lfloat yp = lf_rounded(y);
         lfloat z;
         if (near_one) {

@@ -1,7 +1,6 @@
 // SQR by Newton's iteration on the reciprocal square root.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "functions/functions.h"
 #include "functions/square_root.h"
@@ -17,14 +16,16 @@ namespace {
 // full precision, as m - s^2 cancels to half the limbs (A. H. Karp and
 // P. Markstein, "High-precision division and square root", ACM TOMS 23, 1997).
 lfloat sqrt_by_newton(const lfloat& m) {
-    lfloat y(1 / std::sqrt(lf_double_estimate(m)));   // about 15 digits
+    lfloat y = lf_from_double_estimate(1 / std::sqrt(lf_double_estimate(m)));   // 15 digits
     const int half = std::min(lf_prec_limbs, lf_prec_limbs / 2 + 3);
-    std::vector<int> steps;
     // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: each step
-    // reaches p - 1 limbs, and the next may work at twice that.
-    for (int limbs = half; limbs > 4; limbs = limbs / 2 + 2) steps.push_back(limbs);
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        precision_in_limbs precision(*step);
+    // reaches p - 1 limbs, and the next may work at twice that. The limbs
+    // at least halve each step: 32 steps are more than any precision needs.
+    int steps[32];
+    int count = 0;
+    for (int limbs = half; limbs > 4; limbs = limbs / 2 + 2) steps[count++] = limbs;
+    while (count > 0) {
+        precision_in_limbs precision(steps[--count]);
         const lfloat yp = lf_rounded(y);
         const lfloat error = lf_one - lf_rounded(m) * (yp * yp);
         y = yp + lf_div_small(yp * error, 2);

@@ -46,7 +46,7 @@ lfloat chudnovsky_pi() {
         if (lf_compare(&sum_a, &old) == 0) break;
     }
     const lfloat sum = lf_mul_small(sum_a, 13591409) + lf_mul_small(sum_ka, 545140134);
-    return lf_mul_small(lf_sqr(lfloat("10005")), 426880) / sum;
+    return lf_mul_small(sqrt_unrounded(lfloat("10005")), 426880) / sum;
 }
 
 // The kept pi: computed once with two guard limbs at the largest precision

@@ -59,10 +59,50 @@ inline double lf_double_estimate(const lfloat& x) {
     return x.sign() < 0 ? -size : size;
 }
 
+// d as an lfloat to about 16 digits, straight from the double's value: the
+// start of an iteration, which needs no decimal digits of d (lfloat(d)
+// reads them from a text, at many times the cost). d finite.
+inline lfloat lf_from_double_estimate(double d) {
+    const double size = std::fabs(d);
+    if (d == 0 || size < 1e-290 || size > 1e290) return lfloat(d);
+    // Limb exponent e: size lies in [10^(9e - 9), 10^(9e)).
+    int e = static_cast<int>(std::floor(std::log10(size) / 9)) + 1;
+    double v = size * std::pow(1e9, 1 - e);
+    if (v >= 1e9) {   // log10 or pow rounded across a limb
+        v /= 1e9;
+        ++e;
+    } else if (v < 1) {
+        v *= 1e9;
+        --e;
+    }
+    const double high = std::floor(v), rest = (v - high) * 1e9, middle = std::floor(rest);
+    const std::int32_t limbs[3] = {static_cast<std::int32_t>(high),
+                                   static_cast<std::int32_t>(middle),
+                                   static_cast<std::int32_t>((rest - middle) * 1e9)};
+    return lf_from_limbs(d < 0 ? -1 : 1, e, limbs, 3);
+}
+
+// Zeroed limbs for lf_normalize, which may change them: on the stack at the
+// usual precisions, so that rounding a short value allocates nothing.
+class limb_buffer {
+public:
+    explicit limb_buffer(int count) {
+        if (count > short_limbs) heap.resize(static_cast<std::size_t>(count));
+    }
+    std::int32_t* data() { return heap.empty() ? on_stack : heap.data(); }
+    std::int32_t& operator[](int k) { return data()[k]; }
+
+private:
+    static constexpr int short_limbs = 16;
+    std::int32_t on_stack[short_limbs] = {};
+    std::vector<std::int32_t> heap;
+};
+
 // x rounded to lf_prec_limbs limbs, the way every computed result is.
 inline lfloat lf_rounded(const lfloat& x) {
     if (x.length() <= lf_prec_limbs) return x;
-    std::vector<std::int32_t> buffer(x.limbs(), x.limbs() + x.length());
+    limb_buffer buffer(x.length());
+    std::copy_n(x.limbs(), x.length(), buffer.data());
     lfloat r;
     r.lf_normalize(x.sign(), x.exp(), buffer.data(), x.length());
     return r;
@@ -106,11 +146,7 @@ inline bool rounds_to_itself(const lfloat& x) {
 
 // x cut (not rounded) to its first lf_prec_limbs limbs.
 inline lfloat lf_truncated(const lfloat& x) {
-    const int keep = std::min(x.length(), lf_prec_limbs);
-    std::vector<std::int32_t> buffer(x.limbs(), x.limbs() + keep);
-    lfloat r;
-    r.lf_normalize(x.sign(), x.exp(), buffer.data(), keep);
-    return r;
+    return lf_from_limbs(x.sign(), x.exp(), x.limbs(), std::min(x.length(), lf_prec_limbs));
 }
 
 // One unit of x's limb `place` (0 for the leading limb), positive.
@@ -136,8 +172,8 @@ inline lfloat lf_shown_value(const lfloat& x) {
     const std::int32_t next = unit > 1                ? x.limbs()[limb] / (unit / 10) % 10
                               : limb + 1 < x.length() ? x.limbs()[limb + 1] / (LF_BASE / 10)
                                                       : 0;
-    std::vector<std::int32_t> buffer(limb + 2, 0);   // buffer[0] takes a carry
-    std::copy(x.limbs(), x.limbs() + limb + 1, buffer.begin() + 1);
+    limb_buffer buffer(limb + 2);   // buffer[0] takes a carry
+    std::copy(x.limbs(), x.limbs() + limb + 1, buffer.data() + 1);
     buffer[limb + 1] -= buffer[limb + 1] % unit;
     if (next >= 5) {
         buffer[limb + 1] += unit;
@@ -166,6 +202,42 @@ inline lfloat lf_rounded_as_shown(const lfloat& x) {
     return result;
 }
 
+// Whether v - u and v + u print alike, u one unit of v's limb `place` (at or
+// past the working limbs), read from v's digits alone; false when in doubt.
+// The digits D after the last shown one, up to the end of that limb, become
+// D - 1 and D + 1 at the ends, the digits above them unchanged unless D
+// reads 0...0 or 9...9; printing rounds half up on D's first digit, so the
+// ends print alike unless D is 49...9 or 50...0.
+inline bool prints_alike_within_unit(const lfloat& v, int place) {
+    constexpr std::int32_t power[10] = {1,      10,      100,      1000,      10000,
+                                        100000, 1000000, 10000000, 100000000, 1000000000};
+    const std::int32_t* limbs = v.limbs();
+    const int n = v.length();
+    // Digits [start, end) of limb k (0 to 9 of its nine), as a number; 0 past
+    // the last limb.
+    const auto digits = [&](int k, int start, int end) {
+        return k < n ? limbs[k] / power[9 - end] % power[end - start] : 0;
+    };
+    int lead = 1;
+    for (std::int32_t top = limbs[0]; top >= 10; top /= 10) ++lead;
+    // Digit positions count from the first digit of limb 0, its leading
+    // zeros included.
+    const int from = 9 - lead + lf_prec_digits, to = 9 * (place + 1);
+    if (to - from < 2) return false;
+    const int first = digits(from / 9, from % 9, from % 9 + 1);
+    bool rest_zeros = true, rest_nines = true;
+    for (int i = from + 1; i < to;) {
+        const int k = i / 9, start = i % 9, end = std::min(9, to - 9 * k);
+        const std::int32_t part = digits(k, start, end);
+        rest_zeros = rest_zeros && part == 0;
+        rest_nines = rest_nines && part == power[end - start] - 1;
+        i += end - start;
+    }
+    const bool zeros = first == 0 && rest_zeros, nines = first == 9 && rest_nines;
+    const bool at_half = (first == 4 && rest_nines) || (first == 5 && rest_zeros);
+    return !zeros && !nines && !at_half;
+}
+
 // Evaluates compute() with `guard` more limbs and rounds its value once to the
 // working precision, so that the printed result is the true value rounded to
 // lf_prec_digits digits (Ziv's strategy: J.-M. Muller et al., "Handbook of
@@ -184,29 +256,30 @@ template <class Compute>
 lfloat correctly_rounded(Compute compute, int guard = 2) {
     guard = std::max(guard, 2);
     for (;;) {
-        lfloat value, low, high;
-        bool checked = false;
+        lfloat value;
+        int place = 0;   // the limb of value whose unit bounds the error
         {
             guard_precision raised(guard);
             value = compute();
-            const int place = lf_prec_limbs - 2;
-            // A unit that would leave the exponent range (results within a
-            // few hundred limbs of the least one) is not checked.
-            if (!value.is_zero() && static_cast<std::int64_t>(value.exp()) - place > INT32_MIN) {
+            place = lf_prec_limbs - 2;
+        }
+        if (value.is_zero()) return value;
+        // A unit that would leave the exponent range (results within a few
+        // hundred limbs of the least one) is not checked.
+        const bool checked = static_cast<std::int64_t>(value.exp()) - place > INT32_MIN;
+        if (checked && !prints_alike_within_unit(value, place) && guard <= lf_prec_limbs + 8) {
+            lfloat low, high;
+            {
+                guard_precision raised(guard);
                 const lfloat error = lf_unit_of_limb(value, place);
                 low = value - error;
                 high = value + error;
-                checked = true;
             }
-        }
-        if (value.is_zero()) return value;
-        const auto print_alike = [](const lfloat& a, const lfloat& b) {
-            const lfloat shown_a = lf_shown_value(a), shown_b = lf_shown_value(b);
-            return lf_compare(&shown_a, &shown_b) == 0;
-        };
-        if (checked && !print_alike(low, high) && guard <= lf_prec_limbs + 8) {
-            guard = 2 * guard + 1;
-            continue;
+            const lfloat shown_low = lf_shown_value(low), shown_high = lf_shown_value(high);
+            if (lf_compare(&shown_low, &shown_high) != 0) {
+                guard = 2 * guard + 1;
+                continue;
+            }
         }
         return lf_rounded_as_shown(value);
     }

@@ -1,6 +1,3 @@
-#include <istream>
-#include <streambuf>
-
 #include "language/error_details.h"
 #include "language/language.h"
 #include "language/scanner.h"
@@ -11,12 +8,6 @@ static_assert(evaluator::min_digits == LF_MIN_DIGITS && evaluator::max_digits ==
               evaluator::default_digits == LF_DEFAULT_DIGITS);
 
 namespace {
-
-// A read-only stream over a block of memory, without copying it.
-class memory_buffer : public std::streambuf {
-public:
-    memory_buffer(char* data, std::size_t size) { setg(data, data, data + size); }
-};
 
 // Empties the temporaries on every way out of a line, exceptions included.
 struct release_at_exit {
@@ -72,12 +63,10 @@ line_result evaluator::evaluate(std::string_view line) {
     make_active(state.get());
     std::string text = fold_full_width(line);
     text += '\n';
-    memory_buffer buffer(text.data(), text.size());
-    std::istream stream(&buffer);
     release_at_exit release;
     state->scanned_columns = state->token_column = 0;
     try {
-        lexer.switch_streams(&stream, nullptr);
+        lexer.start(text);
         statement parsed;
         // 1 after a syntax error, 2 when the parser's stack limit was reached;
         // either way at the token scanned last. The text ends in the LF

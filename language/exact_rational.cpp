@@ -35,7 +35,14 @@ std::int64_t sum_limbs(const lfloat& a, const lfloat& b) {
 }
 
 bool is_one(const lfloat& x) {
-    return lf_compare(&x, &lf_one) == 0;
+    return x.length() == 1 && x.sign() > 0 && x.exp() == 1 && x.limbs()[0] == 1;
+}
+
+// a * b exactly; a factor of 1 (most denominators) costs nothing.
+lfloat product(const lfloat& a, const lfloat& b) {
+    if (is_one(b)) return a;
+    if (is_one(a)) return b;
+    return exactly(a.length() + b.length(), [&] { return a * b; });
 }
 
 // The integer mantissa of x when it has at most two limbs.
@@ -78,9 +85,12 @@ maybe_exact exact_arithmetic::literal(const char* text) const {
     // Every digit in a limb of its own, and two for the alignment: ample.
     const std::int64_t limbs = static_cast<std::int64_t>(std::strlen(text)) / 9 + 3;
     if (limbs > bound_limbs) return std::nullopt;
-    lfloat x;
-    exactly(limbs, [&] { return *lf_from_text(&x, text); });
-    return exact_rational{x};
+    lfloat x = exactly(limbs, [&] {
+        lfloat read;
+        lf_from_text(&read, text);
+        return read;
+    });
+    return exact_rational{std::move(x)};
 }
 
 // p / q with q made positive, common factors removed where both are short,
@@ -137,12 +147,10 @@ maybe_exact exact_arithmetic::add(const exact_rational& a, const exact_rational&
         if (limbs > bound_limbs) return std::nullopt;
         return exact_rational{exactly(limbs, [&] { return a.p + b.p; })};
     }
-    const lfloat left = exactly(a.p.length() + b.q.length(), [&] { return a.p * b.q; });
-    const lfloat right = exactly(b.p.length() + a.q.length(), [&] { return b.p * a.q; });
+    const lfloat left = product(a.p, b.q), right = product(b.p, a.q);
     const std::int64_t limbs = sum_limbs(left, right);
     if (limbs > bound_limbs) return std::nullopt;
-    return reduced(exactly(limbs, [&] { return left + right; }),
-                   exactly(a.q.length() + b.q.length(), [&] { return a.q * b.q; }));
+    return reduced(exactly(limbs, [&] { return left + right; }), product(a.q, b.q));
 }
 
 maybe_exact exact_arithmetic::subtract(const exact_rational& a, exact_rational b) const {
@@ -152,16 +160,15 @@ maybe_exact exact_arithmetic::subtract(const exact_rational& a, exact_rational b
 maybe_exact exact_arithmetic::multiply(const exact_rational& a, const exact_rational& b) const {
     if (a.p.length() + b.p.length() > bound_limbs || a.q.length() + b.q.length() > bound_limbs)
         return std::nullopt;
-    lfloat p = exactly(a.p.length() + b.p.length(), [&] { return a.p * b.p; });
+    lfloat p = product(a.p, b.p);
     if (a.is_decimal() && b.is_decimal()) return exact_rational{std::move(p)};
-    return reduced(std::move(p), exactly(a.q.length() + b.q.length(), [&] { return a.q * b.q; }));
+    return reduced(std::move(p), product(a.q, b.q));
 }
 
 maybe_exact exact_arithmetic::divide(const exact_rational& a, const exact_rational& b) const {
     if (a.p.length() + b.q.length() > bound_limbs || a.q.length() + b.p.length() > bound_limbs)
         return std::nullopt;
-    return reduced(exactly(a.p.length() + b.q.length(), [&] { return a.p * b.q; }),
-                   exactly(a.q.length() + b.p.length(), [&] { return a.q * b.p; }));
+    return reduced(product(a.p, b.q), product(a.q, b.p));
 }
 
 maybe_exact exact_arithmetic::power(const exact_rational& a, const lfloat& n) const {
@@ -206,8 +213,7 @@ maybe_exact exact_arithmetic::floor(const exact_rational& a) const {
     const std::int64_t limbs = std::max<std::int64_t>(0, top(a.p) - top(a.q) + 1) + 2;
     if (limbs > bound_limbs) return std::nullopt;
     lfloat n = exactly(limbs, [&] { return lf_int(a.p / a.q); });
-    const std::int64_t product_limbs = n.length() + a.q.length();
-    const lfloat nq = exactly(product_limbs, [&] { return n * a.q; });
+    const lfloat nq = product(n, a.q);
     // p and n q can lie far apart (p = -1e-2000000000, q = 3): the remainder
     // spans both, so it is held only within the bound.
     const std::int64_t remainder_limbs = sum_limbs(a.p, nq);
@@ -230,8 +236,7 @@ maybe_exact exact_arithmetic::truncate(const exact_rational& a) const {
 int exact_arithmetic::compare(const exact_rational& a, const exact_rational& b) {
     if (a.sign() != b.sign()) return a.sign() < b.sign() ? -1 : 1;
     if (a.is_decimal() && b.is_decimal()) return lf_compare(&a.p, &b.p);
-    const lfloat left = exactly(a.p.length() + b.q.length(), [&] { return a.p * b.q; });
-    const lfloat right = exactly(b.p.length() + a.q.length(), [&] { return b.p * a.q; });
+    const lfloat left = product(a.p, b.q), right = product(b.p, a.q);
     return lf_compare(&left, &right);
 }
 

@@ -3,10 +3,26 @@
 // the ideographic space (U+3000) to a blank, × to * and ÷ to /.
 #include "language/language.h"
 
+namespace {
+
+// The first bytes of the forms that fold; every other byte stays as it is.
+bool may_fold(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b == 0xC3 || b == 0xE3 || b == 0xEF;
+}
+
+}   // namespace
+
 std::string fold_full_width(std::string_view line) {
     std::string folded;
-    folded.reserve(line.size());
+    folded.reserve(line.size() + 1);   // and the end of line the evaluator adds
     for (std::size_t i = 0; i < line.size(); ++i) {
+        // A run of bytes that stay, copied at once.
+        std::size_t end = i;
+        while (end < line.size() && !may_fold(line[end])) ++end;
+        folded.append(line.substr(i, end - i));
+        if (end == line.size()) break;
+        i = end;
         const auto byte = [&](std::size_t k) {
             return i + k < line.size() ? static_cast<unsigned char>(line[i + k]) : 0u;
         };

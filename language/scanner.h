@@ -7,8 +7,26 @@
 #include <FlexLexer.h>
 #endif
 
-// The one scanner, pointed at each new line with switch_streams.
-extern yyFlexLexer lexer;
+#include <string_view>
+
+// The scanner of lines held in memory: each line is handed over in one block
+// (not a character at a time, as from a stream), and starting a line
+// allocates nothing.
+class line_scanner : public yyFlexLexer {
+public:
+    // Scans text from its start; the text must outlive the scanning.
+    void start(std::string_view text);
+    int yylex() override;   // generated from scanner.l
+
+protected:
+    int LexerInput(char* buffer, int size) override;
+
+private:
+    std::string_view rest;   // the text not yet handed to the scanner
+};
+
+// The one scanner, pointed at each new line with start.
+extern line_scanner lexer;
 
 // Thrown after the fatal-error hook has shown "内部エラー": the line is
 // abandoned without an error line of its own.

@@ -3,6 +3,8 @@
 
 #include "language/symbols.h"
 
+#include "language/syntax_tree.h"
+
 vbase::~vbase() = default;
 
 namespace {
@@ -34,7 +36,7 @@ void append(language_state& s, const CSymbol& symbol) {
 
 }   // namespace
 
-language_state::language_state() {
+language_state::language_state() : nodes(std::make_unique<syntax_node_pool>()) {
     CSymbol function;
     function.kind = SYM_FUNCTION;
     for (const builtin_function* row = builtin_table; row->name; ++row) {
@@ -86,10 +88,15 @@ void release_temporaries() {
     std::vector<vbase*>& temporaries = state().temporaries;
     for (vbase* object : temporaries) delete object;
     temporaries.clear();
+    state().nodes->release();
 }
 
 std::size_t temporary_count() {
-    return state().temporaries.size();
+    return state().temporaries.size() + state().nodes->in_use;
+}
+
+syntax_node_pool& node_pool() {
+    return *state().nodes;
 }
 
 void set_last_value(const lfloat& value, const maybe_exact& exact) {

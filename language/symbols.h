@@ -2,12 +2,14 @@
 // grammar and the evaluator; private to language/ and its tests.
 //
 // Everything the scanner and the grammar create for one line is handed to
-// keep_temporary at once and deleted by release_temporaries when the line is
-// done. Built-in functions and variables live in the evaluator's symbols.
+// keep_temporary at once, or is a syntax node of the state's pool, and is
+// released by release_temporaries when the line is done. Built-in functions
+// and variables live in the evaluator's symbols.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +46,8 @@ public:
     builtin_function entry{};   // the row of a built-in function
 };
 
+struct syntax_node_pool;   // syntax_tree.h
+
 // What an evaluator owns. The scanner and the grammar reach it through the
 // active state: the one of the evaluator that was created or used last.
 struct language_state {
@@ -58,6 +62,8 @@ struct language_state {
     std::unordered_map<std::string, CSymbol*> symbol_index;
     // Every object made for the line being evaluated; empty between lines.
     std::vector<vbase*> temporaries;
+    // The syntax nodes, kept from line to line; none is in use between lines.
+    std::unique_ptr<syntax_node_pool> nodes;
     // Where the scanner is in the line, in characters (UTF-8 code points)
     // from the start: the first character after the last match, and the
     // first character of the last match, the token a syntax error is
@@ -79,7 +85,10 @@ void remove_variables();
 // The list owns the object from now on (also when growing the list fails).
 void keep_temporary(vbase* object);
 void release_temporaries();
+// The objects kept and the syntax nodes in use.
 std::size_t temporary_count();
+// The active state's syntax nodes.
+syntax_node_pool& node_pool();
 
 // The variable that holds the last value a line printed.
 constexpr const char* LAST_VALUE_NAME = "ANS";

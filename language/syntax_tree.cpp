@@ -3,13 +3,27 @@
 namespace {
 
 syntax_node* new_node(syntax_node::kind what) {
-    auto* node = new syntax_node;
-    keep_temporary(node);
-    node->what = what;
-    return node;
+    syntax_node& node = node_pool().take();
+    node.what = what;
+    return &node;
 }
 
 }   // namespace
+
+syntax_node& syntax_node_pool::take() {
+    if (in_use == nodes.size()) nodes.emplace_back();
+    syntax_node& node = nodes[in_use++];
+    node.text.clear();
+    node.symbol = nullptr;
+    node.left = node.right = nullptr;
+    node.argument_count = 0;
+    return node;
+}
+
+void syntax_node_pool::release() {
+    in_use = 0;
+    if (nodes.size() > kept_nodes) nodes.resize(kept_nodes);
+}
 
 syntax_node* make_literal(const char* text) {
     syntax_node* node = new_node(syntax_node::kind::number);

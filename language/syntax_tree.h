@@ -1,8 +1,10 @@
 // The syntax tree of one line, built by the grammar and walked by the line
-// evaluator. Nodes are temporaries of the line (see symbols.h): the grammar
-// hands each to keep_temporary as it makes it, and none outlives the line.
+// evaluator. Nodes are temporaries of the line (see symbols.h): they come
+// from the evaluator's pool, and none outlives the line.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
 
 #include "language/symbols.h"
@@ -25,6 +27,19 @@ struct syntax_node : vbase {
     syntax_node* left = nullptr;
     syntax_node* right = nullptr;
     int argument_count = 0;
+};
+
+// Nodes kept from line to line, so that once the pool has grown a line's
+// tree allocates nothing (and a literal's text keeps its room).
+struct syntax_node_pool {
+    std::deque<syntax_node> nodes;
+    std::size_t in_use = 0;
+
+    syntax_node& take();
+    // Every node free again; a pool grown past kept_nodes by a long line
+    // gives the rest back.
+    void release();
+    static constexpr std::size_t kept_nodes = 1024;
 };
 
 // The statement of a line: an expression to show, or an assignment of one.

@@ -174,8 +174,8 @@ public:
     line_value evaluate(const syntax_node* node);
 
 private:
-    // Records the size of a value for the cap, and passes it on.
-    line_value noted(line_value value) const;
+    // Records the size of a value for the cap.
+    void note(const line_value& value) const;
     // Out of line, so that the frames of evaluate's recursion stay small:
     // a line of 7998 bytes nests up to about 4000 operations deep.
     [[gnu::noinline]] line_value literal(const syntax_node* node);
@@ -193,7 +193,7 @@ private:
     line_value ball_call_two(builtin f, handler2 h, const line_value& x, const line_value& y);
     line_value monotone_step(handler1 h, const line_value& x);
 
-    line_value ball(const line_value& v) const;
+    line_value ball(line_value v) const;
     line_value rounded_result(lfloat mid, magnitude radius) const;
     ends ends_of(const line_value& v) const;
     magnitude unit(const lfloat& x) const { return magnitude::unit(x, limbs); }
@@ -218,9 +218,9 @@ private:
     bool surveying;
 };
 
-line_value tree_evaluator::noted(line_value value) const {
+void tree_evaluator::note(const line_value& value) const {
     const lfloat* p = value.exact ? &value.exact->p : &value.mid;
-    if ((at_cap && !surveying) || p->is_zero()) return value;
+    if ((at_cap && !surveying) || p->is_zero()) return;
     // A ball's tiny values are mostly what is left of a cancellation at the
     // precision in force: they count when small only if the ball knows them
     // to nine digits (915404001^-1002), as exact values always do.
@@ -231,8 +231,17 @@ line_value tree_evaluator::noted(line_value value) const {
     else if (e < 0 && value.radius < magnitude::lower(value.mid) * magnitude{1, -9})
         e = -e;
     session.widest = std::min(std::max(session.widest, 9 * e), most_extra_digits);
-    return value;
 }
+
+// The left-deep chains being walked, innermost last: one array for every
+// line, so that walking a chain allocates nothing. A chain's links lie from
+// its scope's base to the end.
+thread_local std::vector<const syntax_node*> spine;
+
+struct spine_scope {
+    std::size_t base = spine.size();
+    ~spine_scope() { spine.resize(base); }
+};
 
 line_value negative_of(line_value value) {
     if (value.exact) return line_value::of_exact(exact_arithmetic::negated(*value.exact));
@@ -251,11 +260,16 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
         const CSymbol& symbol = *node->symbol;
         if (symbol.kind != SYM_VARIABLE)
             lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
-        return noted(line_value::of_exact(
-            symbol.value.exact ? *symbol.value.exact : exact_rational{symbol.value.number}));
+        line_value value = line_value::of_exact(
+            symbol.value.exact ? *symbol.value.exact : exact_rational{symbol.value.number});
+        note(value);
+        return value;
     }
-    case call:
-        return noted(this->call(node));
+    case call: {
+        line_value value = this->call(node);
+        note(value);
+        return value;
+    }
     case negate:
         return negative_of(evaluate(node->left));
     case power:
@@ -265,13 +279,15 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
     }
     // A left-deep chain of + - * /: the leftmost operand, then each right
     // operand and its operation, from the inside out.
-    std::vector<const syntax_node*> spine;
+    const spine_scope scope;
     const syntax_node* leaf = node;
     for (; leaf->what >= add && leaf->what <= divide; leaf = leaf->left) spine.push_back(leaf);
     line_value value = evaluate(leaf);
-    for (auto link = spine.rbegin(); link != spine.rend(); ++link) {
-        line_value right = evaluate((*link)->right);
-        value = noted(operation((*link)->what, std::move(value), std::move(right)));
+    for (std::size_t k = spine.size(); k-- > scope.base;) {
+        const syntax_node* link = spine[k];   // spine may grow while the operand is evaluated
+        line_value right = evaluate(link->right);
+        value = operation(link->what, std::move(value), std::move(right));
+        note(value);
     }
     return value;
 }
@@ -300,26 +316,30 @@ line_value tree_evaluator::power_chain(const syntax_node* node) {
     }
     line_value value = evaluate(last);
     for (std::size_t i = links.size(); i-- > 0;) {
-        value =
-            noted(operation(syntax_node::kind::power, std::move(links[i].base), std::move(value)));
+        value = operation(syntax_node::kind::power, std::move(links[i].base), std::move(value));
+        note(value);
         if (i > 0 && links[i - 1].negated_exponent) value = negative_of(std::move(value));
     }
     return value;
 }
 
 line_value tree_evaluator::literal(const syntax_node* node) {
-    if (maybe_exact value = exact.literal(node->text.c_str()))
-        return noted(line_value::of_exact(*value));
-    lfloat literal;
-    lf_from_text(&literal, node->text.c_str());
-    return noted(line_value::of_ball(literal, unit(literal)));
+    line_value value;
+    if (maybe_exact exact_value = exact.literal(node->text.c_str())) {
+        value.exact = std::move(exact_value);
+    } else {
+        lf_from_text(&value.mid, node->text.c_str());
+        value.radius = unit(value.mid);
+    }
+    note(value);
+    return value;
 }
 
 // An exact value as a ball: a decimal as it is (radius 0), a fraction's
 // quotient within one unit of its last limb.
-line_value tree_evaluator::ball(const line_value& v) const {
+line_value tree_evaluator::ball(line_value v) const {
     if (!v.exact) return v;
-    if (v.exact->is_decimal()) return line_value::of_ball(v.exact->p);
+    if (v.exact->is_decimal()) return line_value::of_ball(std::move(v.exact->p));
     lfloat quotient = v.exact->p / v.exact->q;
     const magnitude error = unit(quotient);
     return line_value::of_ball(std::move(quotient), error);
@@ -329,7 +349,9 @@ line_value tree_evaluator::ball(const line_value& v) const {
 // one unit of the last limb.
 line_value tree_evaluator::rounded_result(lfloat mid, magnitude radius) const {
     const magnitude error = unit(mid);
-    return noted(line_value::of_ball(std::move(mid), radius + error));
+    line_value value = line_value::of_ball(std::move(mid), radius + error);
+    note(value);
+    return value;
 }
 
 ends tree_evaluator::ends_of(const line_value& v) const {
@@ -363,7 +385,7 @@ line_value tree_evaluator::operation(syntax_node::kind what, line_value left, li
         if (maybe_exact value = exact_operation(what, *left.exact, *right.exact))
             return line_value::of_exact(std::move(*value));
     if (what == syntax_node::kind::power) return power(left, right);
-    return ball_operation(what, ball(left), ball(right));
+    return ball_operation(what, ball(std::move(left)), ball(std::move(right)));
 }
 
 // Ball arithmetic (Johansson 2017, section 3): the midpoints' result, and a

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -186,6 +188,15 @@ void carry_quotient(const scratch<i64>& quotient, int count, std::int32_t* limbs
 lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b) {
     if (b->is_zero()) lf_raise(lf_errors::division_by_zero);
     if (a->is_zero()) return lf_assign(r, nullptr);
+    // A one-limb divisor: short division gives the same quotient limbs in
+    // one pass.
+    if (b->length() == 1) {
+        lfloat q = lf_scaled(lf_div_small(*a, static_cast<std::uint32_t>(b->limbs()[0])),
+                             1 - i64{b->exp()});
+        if (b->sign() < 0) q.lf_negate();
+        *r = std::move(q);
+        return r;
+    }
 
     const int keep = lf_prec_limbs;
     const int m = b->length();

@@ -58,33 +58,14 @@ void lf_raise(const lf_error& error, const char* detail) {
     throw lf_exception(error, detail);
 }
 
-lfloat::lfloat(const lfloat& other) {
-    lf_assign(this, &other);
-}
-
-lfloat::lfloat(lfloat&& other) noexcept {
-    *this = std::move(other);
+lfloat::lfloat(const lfloat& other) : size_(other.size_), exp_(other.exp_) {
+    const int n = length();
+    std::memcpy(n <= INLINE_LIMBS ? inline_ : reserve(n), other.storage(),
+                static_cast<std::size_t>(n) * sizeof(std::int32_t));
 }
 
 lfloat& lfloat::operator=(const lfloat& other) {
     lf_assign(this, &other);
-    return *this;
-}
-
-// A heap array moves over; inline limbs are copied. The source is left zero.
-lfloat& lfloat::operator=(lfloat&& other) noexcept {
-    if (this == &other) return *this;
-    if (other.heap_) {
-        heap_ = std::move(other.heap_);
-        capacity_ = other.capacity_;
-        other.capacity_ = INLINE_LIMBS;
-    } else {
-        std::copy_n(other.inline_, other.length(), storage());
-    }
-    size_ = other.size_;
-    exp_ = other.exp_;
-    other.size_ = 0;
-    other.exp_ = 0;
     return *this;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -79,11 +80,35 @@ public:
     // a fault of the program: it reads as zero, as lf_from_text has it, and
     // the malformed-literal handler is told.
     explicit lfloat(const char* text);
-    explicit lfloat(double d);   // through "%.15g"
+    explicit lfloat(double d);   // to 15 significant digits, as "%.15g"
     lfloat(const lfloat& other);
-    lfloat(lfloat&& other) noexcept;
+    // A heap array moves over; inline limbs are copied, all of them (a
+    // fixed copy is shorter code than one of length() limbs). The source is
+    // left zero. In the header: values move at every step of a line.
+    lfloat(lfloat&& other) noexcept
+        : size_(other.size_),
+          exp_(other.exp_),
+          capacity_(other.capacity_),
+          heap_(std::move(other.heap_)) {
+        if (!heap_) std::memcpy(inline_, other.inline_, sizeof inline_);
+        other.size_ = other.exp_ = 0;
+        other.capacity_ = INLINE_LIMBS;
+    }
     lfloat& operator=(const lfloat& other);
-    lfloat& operator=(lfloat&& other) noexcept;
+    lfloat& operator=(lfloat&& other) noexcept {
+        if (this == &other) return *this;
+        if (other.heap_) {
+            heap_ = std::move(other.heap_);
+            capacity_ = other.capacity_;
+            other.capacity_ = INLINE_LIMBS;
+        } else {
+            std::memcpy(storage(), other.inline_, sizeof other.inline_);
+        }
+        size_ = other.size_;
+        exp_ = other.exp_;
+        other.size_ = other.exp_ = 0;
+        return *this;
+    }
     ~lfloat() = default;
 
     // Builds this value from a raw buffer 0.B0 B1 ... * 10^(9 * exponent),

@@ -4,7 +4,7 @@
 #include "number/scratch.h"
 
 #include <cassert>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -192,7 +192,8 @@ char* lfloat::lf_to_text(char* out) const {
             std::memcpy(o, digits + 1, count - 1);
             o += count - 1;
         }
-        std::sprintf(o, "e%lld", static_cast<long long>(point - 1));
+        *o++ = 'e';
+        *std::to_chars(o, o + 24, static_cast<long long>(point - 1)).ptr = '\0';
         return out;
     }
     if (point <= 0) {
@@ -226,8 +227,11 @@ std::string lfloat::to_string() const {
 }
 
 lfloat::lfloat(double d) {
-    char text[52];
-    std::snprintf(text, sizeof text, "%.15g", d);
+    // The digits "%.15g" gives, from to_chars, which is several times faster.
+    char text[40];
+    char* end =
+        std::to_chars(text, text + sizeof text - 1, d, std::chars_format::scientific, 14).ptr;
+    *end = '\0';
     lf_from_text(this, text);
 }
 

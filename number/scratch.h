@@ -3,24 +3,34 @@
 // at the usual precisions allocates nothing for its temporaries.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 template <typename T, std::size_t INLINE = 64>
 class scratch {
+    static_assert(std::is_trivial_v<T>);
+
 public:
+    // Only the n elements in use are zeroed: most arrays are short, and
+    // clearing all INLINE of them cost more than the arithmetic on them.
     explicit scratch(std::size_t n) : count(n) {
-        if (n > INLINE)
+        if (n > INLINE) {
             heap = std::make_unique<T[]>(n);   // value-initialised: zeros
-        else
-            std::fill_n(local, n, T{});   // only the n in use
+            base = heap.get();
+        } else {
+            base = reinterpret_cast<T*>(local);
+            std::memset(base, 0, n * sizeof(T));
+        }
     }
     scratch(const scratch&) = delete;
     scratch& operator=(const scratch&) = delete;
 
-    T* data() { return heap ? heap.get() : local; }
-    const T* data() const { return heap ? heap.get() : local; }
+    // One pointer, fixed at construction, so that indexing in a loop costs
+    // no test of where the elements are.
+    T* data() { return base; }
+    const T* data() const { return base; }
     T* begin() { return data(); }
     T* end() { return data() + count; }
     std::size_t size() const { return count; }
@@ -30,5 +40,6 @@ public:
 private:
     std::size_t count;
     std::unique_ptr<T[]> heap;
-    T local[INLINE];
+    alignas(T) unsigned char local[INLINE * sizeof(T)];   // the elements while they fit
+    T* base;
 };

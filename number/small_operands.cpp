@@ -35,13 +35,15 @@ lfloat lf_div_small(const lfloat& x, std::uint32_t m) {
     const int count = lf_prec_limbs + 2;
     const int n = x.length();
     scratch<std::int32_t> quotient(count);
+    const std::int32_t* limbs = x.limbs();
+    std::int32_t* q = quotient.data();
     std::int64_t rest = 0;
     for (int i = 0; i < count; ++i) {
-        const std::int64_t t = rest * BASE + (i < n ? x.limbs()[i] : 0);
-        quotient[i] = static_cast<std::int32_t>(t / m);
+        const std::int64_t t = rest * BASE + (i < n ? limbs[i] : 0);
+        q[i] = static_cast<std::int32_t>(t / m);
         rest = t % m;
     }
-    r.lf_normalize(x.sign(), std::int64_t{x.exp()}, quotient.data(), count);
+    r.lf_normalize(x.sign(), std::int64_t{x.exp()}, q, count);
     return r;
 }
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "functions/working_precision.h"
 #include "tests/functions/function_test_support.h"
@@ -73,6 +74,49 @@ TEST_F(WorkingPrecision, ShownValueIsTheRoundedText) {
         const lfloat expected(c.shown);
         EXPECT_EQ(lf_compare(&shown, &expected), 0) << c.value << " shows " << text(shown);
     }
+}
+
+// The quick test from a value's digits never says "alike" where the ends
+// v -+ one unit of the limb print differently: random values whose digits
+// after the last shown one are mostly 0s, 9s, 4s and 5s (the boundaries), at
+// several precisions and places; and it is sure at the plain digits.
+TEST_F(WorkingPrecision, QuickRoundingTestAgreesWithTheEnds) {
+    std::uint64_t state = 12345;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(state >> 33);
+    };
+    const char digits_drawn[] = "0999944550123";
+    int sure = 0;
+    for (int digits : {6, 8, 9, 15, 17, 18, 26, 40}) {
+        lf_set_precision(digits);
+        for (int trial = 0; trial < 400; ++trial) {
+            const int place = lf_prec_limbs + static_cast<int>(next() % 3);
+            std::string text = "0.";
+            for (int k = 0, n = 9 * (place + 1) + static_cast<int>(next() % 12); k < n; ++k)
+                text += k < 9 && k == 0 ? static_cast<char>('1' + next() % 9)
+                                        : digits_drawn[next() % 13];
+            text += "e" + std::to_string(static_cast<int>(next() % 40) - 20);
+            const lfloat v = exactly(text.c_str());
+            if (!prints_alike_within_unit(v, place)) continue;
+            ++sure;
+            lfloat low, high;
+            {
+                guard_precision raised(v.length() + 2 - lf_prec_limbs);   // exact ends
+                const lfloat unit = lf_unit_of_limb(v, place);
+                low = v - unit;
+                high = v + unit;
+            }
+            const lfloat shown_low = lf_shown_value(low), shown_high = lf_shown_value(high);
+            EXPECT_EQ(lf_compare(&shown_low, &shown_high), 0) << text << " at " << digits;
+        }
+    }
+    EXPECT_GT(sure, 100);
+    lf_set_precision(6);
+    EXPECT_TRUE(prints_alike_within_unit(exactly("1.2345612345678912345678"), lf_prec_limbs));
+    EXPECT_FALSE(prints_alike_within_unit(exactly("1.2345650000000000000000"), lf_prec_limbs));
+    EXPECT_FALSE(prints_alike_within_unit(exactly("1.2345649999999999999999"), lf_prec_limbs));
+    EXPECT_FALSE(prints_alike_within_unit(exactly("1.2345600000000000000000"), lf_prec_limbs));
 }
 
 TEST_F(WorkingPrecision, ExactValuesAtABoundaryEnd) {

@@ -1,4 +1,3 @@
-#include <sstream>
 #include <string>
 
 #include "grammar.h"
@@ -10,8 +9,8 @@ namespace {
 // The tokens of a line as text: "n <literal>", "name <text>", "EOL", a
 // single character as itself, and "end" for the end of input.
 std::string tokens(const std::string& line) {
-    std::istringstream stream(line + "\n");
-    lexer.switch_streams(&stream, nullptr);
+    const std::string text = line + "\n";
+    lexer.start(text);
     std::string out;
     for (;;) {
         int code = lexer.yylex();
@@ -75,8 +74,7 @@ TEST_F(LanguageTest, HighBytesAndNulEndTheInput) {
 TEST_F(LanguageTest, NamesComeBackByKind) {
     run("rate = 1");
     const CSymbol* rate = variable("rate");
-    std::istringstream stream("RATE sin zz zz\n");
-    lexer.switch_streams(&stream, nullptr);
+    lexer.start("RATE sin zz zz\n");
     EXPECT_EQ(lexer.yylex(), VAR);
     EXPECT_EQ(line_lval.symbol, rate);
     EXPECT_EQ(lexer.yylex(), FUNC);
