@@ -32,7 +32,9 @@ TEST_F(exact_text_test, writes_every_limb_and_reads_it_back_unrounded) {
     };
     for (const row& r : rows) {
         const std::string text = lf_to_exact_text(r.value);
-        if (r.text) EXPECT_EQ(text, r.text);
+        if (r.text) {
+            EXPECT_EQ(text, r.text);
+        }
         lfloat back("42");   // replaced entirely, its own limbs dropped
         ASSERT_TRUE(lf_from_exact_text(back, text)) << text;
         EXPECT_EQ(layout_of(back), layout_of(r.value)) << text;
