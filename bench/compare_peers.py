@@ -106,8 +106,8 @@ WORKLOADS = [
 SETUP = {"x*y+1": "x = 1.5\ny = 2.25\n"}
 
 # The built-ins that bench/mpfr_peer knows.
-MPFR_BUILTINS = {"SQR", "EXP", "LOG10", "LOG", "ARCTAN", "ARCSIN", "ARCCOS", "SINH", "COSH",
-                 "TANH", "SIN", "COS", "TAN", "COT", "SEC"}
+MPFR_BUILTINS = {"INT", "SQR", "EXP", "LOG10", "LOG", "ARCTAN", "ARCSIN", "ARCCOS", "SINH",
+                 "COSH", "TANH", "SIN", "COS", "TAN", "COT", "SEC"}
 
 TARGET_SECONDS = 0.25
 
