@@ -18,24 +18,10 @@
 #include <vector>
 
 #include "functions/ratio_series.h"
+#include "functions/splitting_sums.h"
 #include "functions/working_precision.h"
 
 namespace {
-
-struct range_sum {
-    lfloat p, q, t;
-};
-
-lfloat integer(std::int64_t n) {
-    if (n == 0) return lfloat();
-    std::uint64_t size = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    std::int32_t limbs[3];
-    int count = 0;
-    for (std::uint64_t rest = size; rest != 0; rest /= LF_BASE) ++count;
-    for (int k = count - 1; k >= 0; --k, size /= LF_BASE)
-        limbs[k] = static_cast<std::int32_t>(size % LF_BASE);
-    return lf_from_limbs(n < 0 ? -1 : 1, count, limbs, count);
-}
 
 // The steps from `first` on that keep P, Q and T below 2^62, at least one.
 range_sum short_range(std::int64_t a, std::uint64_t b, const std::vector<std::uint32_t>& divisors,
@@ -58,10 +44,6 @@ range_sum short_range(std::int64_t a, std::uint64_t b, const std::vector<std::ui
         ++first;
     }
     return {integer(p), integer(static_cast<std::int64_t>(q)), integer(t)};
-}
-
-range_sum joined(const range_sum& left, const range_sum& right) {
-    return {left.p * right.p, left.q * right.q, left.t * right.q + left.p * right.t};
 }
 
 }   // namespace

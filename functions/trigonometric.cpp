@@ -1,11 +1,11 @@
 // PI, the trigonometric functions and the angle conversions.
 //
-// PI sums the Chudnovsky series. SIN and COS reduce their argument modulo
-// pi/2 with pi carried to as many extra limbs as the reduction consumes, and
-// evaluate the sine of the reduced argument by a short Taylor series on it
-// divided by 3^k, tripled back k times. Arguments that are what an expression
-// such as k*PI/2 computes with the kept PI give the exact values the user
-// means.
+// PI sums the Chudnovsky series by binary splitting. SIN and COS reduce their
+// argument modulo pi/2 with pi carried to as many extra limbs as the
+// reduction consumes, and evaluate the sine of the reduced argument by a
+// short Taylor series on it divided by 3^k, tripled back k times. Arguments
+// that are what an expression such as k*PI/2 computes with the kept PI give
+// the exact values the user means.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "functions/functions.h"
 #include "functions/operation_costs.h"
 #include "functions/ratio_series.h"
+#include "functions/splitting_sums.h"
 #include "functions/square_root.h"
 #include "functions/trigonometric.h"
 #include "functions/working_precision.h"
@@ -23,30 +24,45 @@ const lfloat one_half("0.5");
 
 // ---- PI ---------------------------------------------------------------------
 
-// The Chudnovsky series, at the current precision:
-//   1/pi = 12 / C^(3/2) * sum_k (-1)^k (6k)! (A + B k) / ((3k)! (k!)^3 C^(3k)),
-// each term 14 digits below the last and formed from the one before by
-// multiplications and divisions by small integers, so that the whole sum
-// costs linear time per term (Brent & Zimmermann, "Modern Computer
-// Arithmetic", 4.9.1). With C^3 / 24 = 640320^2 * 26680:
-//   pi = 426880 sqrt(10005) / sum_k a_k (13591409 + 545140134 k),
-//   a_k = -a_(k-1) (6k-5)(2k-1)(6k-1) / (k^3 C^3 / 24), a_0 = 1.
-lfloat chudnovsky_pi() {
-    lfloat a("1");
-    lfloat sum_a = a;
-    lfloat sum_ka;
-    for (std::uint32_t k = 1; !a.is_zero(); ++k) {
-        a = lf_mul_small(lf_mul_small(a, (6 * k - 5) * (6 * k - 1)), 2 * k - 1);
-        a = lf_div_small(lf_div_small(a, k * k), k);
-        a = lf_div_small(lf_div_small(lf_div_small(a, 640320), 640320), 26680);
-        a.lf_negate();
-        const lfloat old = sum_a;
-        sum_a = sum_a + a;
-        sum_ka = sum_ka + lf_mul_small(a, k);
-        if (lf_compare(&sum_a, &old) == 0) break;
+// The Chudnovsky series (D. V. and G. V. Chudnovsky, 1988), with
+// p(k) = -(6k-5)(2k-1)(6k-1), q(k) = k^3 640320^3 / 24 and
+// a(k) = 13591409 + 545140134 k:
+//   pi = 426880 sqrt(10005) / sum_k a(k) p(1) ... p(k) / (q(1) ... q(k)),
+// each term more than 14.18 digits below the last (|p(k) / q(k)| < 72 * 24 /
+// 640320^3). Summed by binary splitting (B. Haible and T. Papanikolaou, 1998;
+// Brent & Zimmermann, "Modern Computer Arithmetic", 4.9.1): with p(0) = q(0)
+// = 1, the sum over the terms [0, n) is T / Q of splitting_sums.h, where
+//   T = sum over l <= k < r of a(k) p(l) ... p(k) q(k+1) ... q(r-1)
+// for a range [l, r). A single term is P = p(k), Q = q(k), T = a(k) p(k),
+// each below 2^127 for k < 10^6.
+range_sum chudnovsky_range(int l, int r, bool with_p) {
+    if (r - l == 1) {
+        const int128 k = l;
+        if (k == 0) return {integer(1), integer(1), integer(13591409)};
+        const int128 p = -(6 * k - 5) * (2 * k - 1) * (6 * k - 1);
+        const int128 q = k * k * k * (int128{640320} * 640320 * 26680);
+        return {integer(p), integer(q), integer((13591409 + 545140134 * k) * p)};
     }
-    const lfloat sum = lf_mul_small(sum_a, 13591409) + lf_mul_small(sum_ka, 545140134);
-    return lf_mul_small(sqrt_unrounded(lfloat("10005")), 426880) / sum;
+    const int m = (l + r) / 2;
+    return joined(chudnovsky_range(l, m, true), chudnovsky_range(m, r, with_p), with_p);
+}
+
+// The integers are exact until a product outgrows the working limbs plus one
+// guard limb, then rounded to them: each rounding errs by at most u, a unit
+// of the guard limb relative to the number, 10^-9 of a unit of the last
+// working limb. A join rounds three times, and P1 T2 lies 14
+// digits below T1 Q2, so nothing cancels: relative errors add up the tree, at
+// most 3 (2^depth - 1) u over `depth` levels, below 10^-5 of a unit of the
+// last limb for the n < 2^10 terms of any precision.
+lfloat chudnovsky_pi() {
+    // The terms after the first n lie below 10^(-14.18 n) 41 n of the sum.
+    const int n = static_cast<int>(9.0 * lf_prec_limbs / 14.18) + 2;
+    range_sum sum;
+    {
+        guard_precision guard(1);
+        sum = chudnovsky_range(0, n, false);
+    }
+    return lf_mul_small(sqrt_unrounded(lfloat("10005")), 426880) * sum.q / sum.t;
 }
 
 // The kept pi: computed once with two guard limbs at the largest precision
