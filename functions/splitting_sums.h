@@ -8,9 +8,6 @@
 
 #include "number/lfloat.h"
 
-__extension__ typedef __int128 int128;
-__extension__ typedef unsigned __int128 uint128;
-
 struct range_sum {
     lfloat p, q, t;
 };
@@ -23,17 +20,14 @@ inline range_sum joined(const range_sum& left, const range_sum& right, bool with
             left.t * right.q + left.p * right.t};
 }
 
-// n exactly, for |n| < 2^127.
-inline lfloat integer(int128 n) {
+// n exactly, as a machine integer.
+inline lfloat integer(std::int64_t n) {
     if (n == 0) return lfloat();
-    auto size = static_cast<uint128>(n < 0 ? -n : n);
-    std::int32_t limbs[5];   // 2^127 < 10^45, filled from the last
-    int first = 5;
-    // Wide divisions only while the rest needs more than 64 bits.
-    for (; size >> 64 != 0; size /= LF_BASE)
-        limbs[--first] = static_cast<std::int32_t>(size % LF_BASE);
-    for (auto narrow = static_cast<std::uint64_t>(size); narrow != 0; narrow /= LF_BASE)
-        limbs[--first] = static_cast<std::int32_t>(narrow % LF_BASE);
-    const int count = 5 - first;
-    return lf_from_limbs(n < 0 ? -1 : 1, count, limbs + first, count);
+    std::uint64_t size = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    std::int32_t limbs[3];   // 2^64 < 10^27
+    int count = 0;
+    for (std::uint64_t rest = size; rest != 0; rest /= LF_BASE) ++count;
+    for (int k = count - 1; k >= 0; --k, size /= LF_BASE)
+        limbs[k] = static_cast<std::int32_t>(size % LF_BASE);
+    return lf_from_limbs(n < 0 ? -1 : 1, count, limbs, count);
 }

@@ -33,15 +33,16 @@ const lfloat one_half("0.5");
 // Brent & Zimmermann, "Modern Computer Arithmetic", 4.9.1): with p(0) = q(0)
 // = 1, the sum over the terms [0, n) is T / Q of splitting_sums.h, where
 //   T = sum over l <= k < r of a(k) p(l) ... p(k) q(k+1) ... q(r-1)
-// for a range [l, r). A single term is P = p(k), Q = q(k), T = a(k) p(k),
-// each below 2^127 for k < 10^6.
+// for a range [l, r). A single term is P = p(k), Q = q(k), T = a(k) p(k);
+// for the k < 10^5 of any precision p(k), k^3, 640320^3 / 24 and a(k) are
+// machine integers, and Q and T exact products of two of them.
 range_sum chudnovsky_range(int l, int r, bool with_p) {
     if (r - l == 1) {
-        const int128 k = l;
+        const std::int64_t k = l;
         if (k == 0) return {integer(1), integer(1), integer(13591409)};
-        const int128 p = -(6 * k - 5) * (2 * k - 1) * (6 * k - 1);
-        const int128 q = k * k * k * (int128{640320} * 640320 * 26680);
-        return {integer(p), integer(q), integer((13591409 + 545140134 * k) * p)};
+        const std::int64_t p = -(6 * k - 5) * (2 * k - 1) * (6 * k - 1);
+        const lfloat q = integer(k * k * k) * integer(std::int64_t{640320} * 640320 * 26680);
+        return {integer(p), q, integer(13591409 + 545140134 * k) * integer(p)};
     }
     const int m = (l + r) / 2;
     return joined(chudnovsky_range(l, m, true), chudnovsky_range(m, r, with_p), with_p);
