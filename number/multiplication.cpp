@@ -22,22 +22,11 @@
 namespace {
 
 using limb_buffer = std::vector<std::int32_t>;
-using u64 = std::uint64_t;
 
-// Operands of at most this many limbs are multiplied in plain loops on the
-// stack: SHORT_LIMBS products of two limbs a column stay below 2^64.
+// Operands of at most this many limbs (literals, a line's fractions, the
+// functions' steps at the usual precisions) take the full schoolbook product
+// in an array on the stack, with nothing to settle afterwards.
 constexpr int SHORT_LIMBS = 8;
-
-// Carries the column sums acc[0..n) so that every column is below the base.
-// The sums must add up to less than LF_BASE^n.
-void carry_columns(u64* acc, int n) {
-    u64 carry = 0;
-    for (int k = n - 1; k >= 0; --k) {
-        const u64 t = acc[k] + carry;
-        carry = t / LF_BASE;
-        acc[k] = t - carry * LF_BASE;
-    }
-}
 
 // Balanced products of this many limbs or more take Karatsuba's method; below
 // it the schoolbook loops beat its additions and allocations (measured with
@@ -172,20 +161,8 @@ lfloat* lf_mul(lfloat* r, const lfloat* a, const lfloat* b) {
     const int sign = a->sign() * b->sign();
     const std::int64_t exponent = std::int64_t{a->exp()} + b->exp();
     if (na <= SHORT_LIMBS && nb <= SHORT_LIMBS) {
-        // Short operands (literals, a line's fractions, the functions' steps
-        // at the usual precisions): at most SHORT_LIMBS products a column,
-        // in 64-bit columns on the stack, carried once.
-        u64 acc[2 * SHORT_LIMBS] = {};
-        const std::int32_t* x = a->limbs();
-        const std::int32_t* y = b->limbs();
-        for (int i = 0; i < nb; ++i)
-            for (int j = 0; j < na; ++j)
-                acc[i + j + 1] +=
-                    u64{static_cast<std::uint32_t>(x[j])} * static_cast<std::uint32_t>(y[i]);
-        carry_columns(acc, na + nb);
         std::int32_t limbs[2 * SHORT_LIMBS];
-        std::transform(acc, acc + na + nb, limbs,
-                       [](u64 c) { return static_cast<std::int32_t>(c); });
+        lf_multiply_schoolbook(a->limbs(), na, b->limbs(), nb, na + nb, limbs);
         r->lf_normalize(sign, exponent, limbs, na + nb);
         return r;
     }
