@@ -10,11 +10,19 @@
 // point from the top four limbs of the partial remainder, and its multiple of
 // the divisor is subtracted from 64-bit limbs without carrying. An estimate
 // may be one off, which the next limb makes good (quotient limbs may go
-// slightly negative or past the base). No limb is carried in base 10^9 more
-// than once: every few steps the limbs right of the estimates' four move
-// their bits above 2^32 into a second sum, which needs no division, and each
-// limb is carried into the one left of it when the estimates first read it.
-// At the end the quotient is corrected by the sign and size of the remainder.
+// slightly negative or past the base). The estimates read the divisor's top
+// three limbs in floating point, which keeps them within one of the true
+// limb at any size of the top limb: the operands are not scaled. No limb is
+// carried in base 10^9 more than once: every few steps the limbs right of
+// the estimates' four move their bits above 2^32 into a second sum, which
+// needs no division, and each limb is carried into the one left of it when
+// the estimates first read it. At the end the quotient is corrected by the
+// sign and size of the remainder.
+//
+// The estimates wait on one another; the sweeps do not. So each step
+// subtracts its multiple only from the few limbs that the next estimate
+// reads, and the rest of the sweep waits a step: the processor runs it while
+// the next estimate is under way.
 #include "number/lfloat.h"
 #include "number/limb_rows.h"
 #include "number/scratch.h"
@@ -27,18 +35,26 @@
 namespace {
 
 using i64 = std::int64_t;
+using u32 = std::uint32_t;
 using u64 = std::uint64_t;
 
 constexpr i64 BASE = LF_BASE;
 
-// A limb below 2^32 can take 8 steps, each subtracting at most
-// (BASE + 2000) * BASE from it, and stay within 9 * 10^18 either way.
+// Steps between splits. With the sweeps a step late, a limb below 2^32 takes
+// the multiples of up to 9 quotient limbs before the next split or its
+// carry, each at most (BASE + 2000) * BASE, and stays within 9.2 * 10^18
+// either way.
 constexpr int STEPS_PER_SPLIT = 8;
 
-// floor(t / BASE) for |t| below 9 * 10^18.
+// The divisor limbs whose multiples a step subtracts at once: those that
+// land on the limbs the next step's estimate and carry read.
+constexpr int HEAD_LIMBS = 5;
+
+// floor(t / BASE) for |t| below 9.2 * 10^18.
 i64 floor_div(i64 t) {
-    constexpr u64 offset = 9 * BASE * BASE;   // a multiple of BASE
-    return static_cast<i64>((static_cast<u64>(t) + offset) / BASE) - 9 * BASE;
+    constexpr i64 offset_limbs = 9200000000;
+    constexpr u64 offset = offset_limbs * BASE;   // a multiple of BASE below 2^64 - 2^63
+    return static_cast<i64>((static_cast<u64>(t) + offset) / BASE) - offset_limbs;
 }
 
 i64 value(u64 limb) {
@@ -90,10 +106,17 @@ void carry_exactly(u64* w, int low, int high) {
 
 // w[0 .. n) -= q * d[0 .. n), uncarried, for q of either sign.
 void subtract_multiple(u64* w, const std::int32_t* d, int n, i64 q) {
+    if (n <= 0) return;
     if (q >= 0)
         lf_subtract_row(w, d, n, static_cast<std::uint32_t>(q));
     else
         lf_add_row(w, d, n, static_cast<std::uint32_t>(-q));
+}
+
+// The same for a few limbs, in line: modulo 2^64 the product of the signed q
+// is right either way.
+void subtract_multiple_short(u64* w, const std::int32_t* d, int n, i64 q) {
+    for (int k = 0; k < n; ++k) w[k] -= static_cast<u64>(q) * static_cast<u32>(d[k]);
 }
 
 // Sign of the carried remainder r[0 .. n) (only r[0] may lie outside
@@ -108,7 +131,7 @@ int remainder_out_of_range(const u64* r, const std::int32_t* d, int n) {
 }
 
 // quotient[0 .. count) = floor(window / divisor), where window holds
-// count + m limbs, divisor m limbs with its top limb at least BASE / 2.
+// count + m limbs, divisor m limbs with a top limb that is not zero.
 //
 // With reach below the window's last limb, the short division: the steps
 // subtract the divisor's multiples only as far as window limb reach, and the
@@ -117,11 +140,10 @@ int remainder_out_of_range(const u64* r, const std::int32_t* d, int n) {
 // division and the quotient limbs are its own before its last correction,
 // which adds -1, 0 or 1 to the last limb: each estimate is within one of the
 // true limb of the remainder it reads.
-void divide_limbs(const scratch<std::int32_t>& window, const scratch<std::int32_t>& divisor,
+void divide_limbs(const scratch<std::int32_t>& window, const std::int32_t* divisor, int m,
                   int count, int reach, scratch<i64>& quotient) {
-    const int m = static_cast<int>(divisor.size());
     assert(m > 0 && count > 0 && static_cast<int>(window.size()) >= count + m);
-    assert(divisor[0] >= LF_BASE / 2 && divisor[0] < LF_BASE);
+    assert(divisor[0] > 0 && divisor[0] < LF_BASE);
     const int last = std::min(count + m - 1, reach);   // the last limb the steps reach
     assert(last == count + m - 1 || last >= count + 3);
     scratch<u64> w(last + 4);   // three zero limbs past the end for the estimates
@@ -131,6 +153,11 @@ void divide_limbs(const scratch<std::int32_t>& window, const scratch<std::int32_
     const auto d = [&](int k) { return k < m ? static_cast<double>(divisor[k]) : 0.0; };
     const double reciprocal = 1 / (d(0) + d(1) * 1e-9 + d(2) * 1e-18);
 
+    // The step before's quotient limb, and the limbs of its sweep still to
+    // subtract: w[tail_at .. tail_at + tail_length) from divisor[head].
+    i64 tail_q = 0;
+    int tail_at = 0, tail_length = 0;
+    const int head = std::min(m, HEAD_LIMBS);
     for (int i = 0; i < count; ++i) {
         // The estimates read w[i .. i + 3]. The next step's new limb is
         // carried now, a step before it is read, so that the carry waits on
@@ -140,18 +167,24 @@ void divide_limbs(const scratch<std::int32_t>& window, const scratch<std::int32_
         // The remainder's top limbs w[i] w[i + 1] . w[i + 2] w[i + 3] in units
         // of w[i + 1], where the divisor's top limb is subtracted. The first
         // two together fit 64 bits, so they are combined exactly.
-        const i64 head = static_cast<i64>(w[i] * BASE + w[i + 1]);
-        const double v = static_cast<double>(head) + static_cast<double>(value(w[i + 2])) * 1e-9 +
+        const i64 top = static_cast<i64>(w[i] * BASE + w[i + 1]);
+        const double v = static_cast<double>(top) + static_cast<double>(value(w[i + 2])) * 1e-9 +
                          static_cast<double>(value(w[i + 3])) * 1e-18;
         const i64 q = floor_of(v * reciprocal);
-        subtract_multiple(w.data() + i + 1, divisor.data(), std::min(m, last - i), q);
+        const int length = std::min(m, last - i);   // the limbs w[i + 1 ..] that q's sweep reaches
+        subtract_multiple_short(w.data() + i + 1, divisor, std::min(head, length), q);
         quotient[i] = q;
         // Fold the top limb into the next one: together they are small now.
         w[i + 1] += w[i] * BASE;
         w[i] = 0;
+        subtract_multiple(w.data() + tail_at, divisor + head, tail_length, tail_q);
+        tail_q = q;
+        tail_at = i + 1 + head;
+        tail_length = length - head;
         if ((i + 1) % STEPS_PER_SPLIT == 0)
             split(w.data(), high_part.data(), i + 5, std::min(i + m, last));
     }
+    subtract_multiple(w.data() + tail_at, divisor + head, tail_length, tail_q);
     if (last < count + m - 1) return;
     // The limbs the estimates never read, carried from the right.
     for (int k = last; k >= count + 4; --k) carry_in(w.data(), high_part.data(), k);
@@ -159,12 +192,12 @@ void divide_limbs(const scratch<std::int32_t>& window, const scratch<std::int32_
     // The remainder is w[count .. last]: bring it into 0 .. divisor - 1.
     u64* r = w.data() + count;
     carry_exactly(w.data(), count, last);
-    for (int out = remainder_out_of_range(r, divisor.data(), m); out != 0;
-         out = remainder_out_of_range(r, divisor.data(), m)) {
+    for (int out = remainder_out_of_range(r, divisor, m); out != 0;
+         out = remainder_out_of_range(r, divisor, m)) {
         if (out < 0)
-            lf_add_row(r, divisor.data(), m, 1);
+            lf_add_row(r, divisor, m, 1);
         else
-            lf_subtract_row(r, divisor.data(), m, 1);
+            lf_subtract_row(r, divisor, m, 1);
         quotient[count - 1] += out;
         carry_exactly(w.data(), count, last);
     }
@@ -202,15 +235,11 @@ lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b) {
     const int m = b->length();
     const int sign = a->sign() * b->sign();
     const i64 exponent = i64{a->exp()} - b->exp() + 1;
-    // The cut dividend and a zero limb, for the short division's guard limb.
+    // A zero limb, the cut dividend and a zero limb, for the short
+    // division's guard limb.
     scratch<std::int32_t> window(keep + m + 3);
-    scratch<std::int32_t> divisor(m);
-
-    // Scale both so that the divisor's top limb is at least BASE / 2, which
-    // keeps the floating-point estimates within one of the true limb.
-    const auto f = static_cast<std::int32_t>(BASE / (b->limbs()[0] + i64{1}));
-    window[0] = lf_mul_1(window.data() + 1, a->limbs(), std::min(a->length(), m + keep + 1), f);
-    lf_mul_1(divisor.data(), b->limbs(), m, f);
+    std::copy_n(a->limbs(), std::min(a->length(), m + keep + 1), window.data() + 1);
+    const std::int32_t* divisor = b->limbs();
 
     // The short division to keep + 3 limbs, when its reach stops short of
     // the remainder: the quotient within one in its last limb, which settles
@@ -219,7 +248,7 @@ lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b) {
     scratch<std::int32_t> limbs(guarded);
     if (m > 4) {
         scratch<i64> quotient(guarded);
-        divide_limbs(window, divisor, guarded, guarded + 3, quotient);
+        divide_limbs(window, divisor, m, guarded, guarded + 3, quotient);
         carry_quotient(quotient, guarded, limbs.data());
         if (limbs[guarded - 1] > 0 && limbs[guarded - 1] < LF_BASE - 1) {
             r->lf_normalize(sign, exponent, limbs.data(), keep + 2);
@@ -228,7 +257,7 @@ lfloat* lf_div(lfloat* r, const lfloat* a, const lfloat* b) {
     }
 
     scratch<i64> quotient(keep + 2);
-    divide_limbs(window, divisor, keep + 2, keep + m + 1, quotient);
+    divide_limbs(window, divisor, m, keep + 2, keep + m + 1, quotient);
     carry_quotient(quotient, keep + 2, limbs.data());
     r->lf_normalize(sign, exponent, limbs.data(), keep + 2);
     return r;

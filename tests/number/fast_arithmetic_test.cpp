@@ -70,6 +70,33 @@ TEST(fast_arithmetic, products_squares_and_quotients_match_the_reference) {
     lf_set_precision(15);
 }
 
+// Quotients by divisors whose top limb is small, which the division does not
+// scale: the estimates must stay within one when the divisor's top limb is 1
+// and the quotient limbs are at their largest.
+TEST(fast_arithmetic, quotients_by_a_small_top_limb_match_the_reference) {
+    operand_source source(20270101);
+    for (int digits : {15, 100, 2000}) {
+        lf_set_precision(digits);
+        for (int length : {2, 3, 5, 6, 12, 17, 115, 226, 300}) {
+            for (std::int32_t top : {1, 2, 999}) {
+                lfloat b = source.make(length);
+                std::vector<std::int32_t> limbs(b.limbs(), b.limbs() + b.length());
+                limbs[0] = top;
+                b = lf_from_limbs(1, b.exp(), limbs.data(), b.length());
+                const std::vector<std::int32_t> nines(lf_prec_limbs + length + 2, LF_BASE - 1);
+                const lfloat a = lf_from_limbs(1, 1, nines.data(), static_cast<int>(nines.size()));
+                const lfloat c = source.make(source.length(length));
+                const std::string what = std::to_string(digits) + " digits, " +
+                                         std::to_string(length) + " limbs, top " +
+                                         std::to_string(top);
+                EXPECT_EQ(layout_of(a / b), layout_of(reference_div(a, b))) << what;
+                EXPECT_EQ(layout_of(c / b), layout_of(reference_div(c, b))) << what;
+            }
+        }
+    }
+    lf_set_precision(15);
+}
+
 // Operands whose exact result has 0 or 999999999 where the short product's
 // or the short quotient's guard limb falls, so that the guard cannot settle
 // the rounding and the full product or quotient decides.
