@@ -70,6 +70,7 @@ i64 floor_of(double x) {
 // Window limbs w[low .. high] as high_part[k] * 2^32 + w[k] with w[k] in
 // 0 .. 2^32 - 1. The limbs are signed: offset by 2^63 they are not, so that
 // floor(w / 2^32) is a logical shift, which vectorises everywhere.
+LF_VECTOR_CLONES
 void split(u64* w, i64* high_part, int low, int high) {
     constexpr u64 offset = u64{1} << 63;
     for (int k = low; k <= high; ++k) {

@@ -6,15 +6,6 @@
 // as the baseline instruction set vectorises them.
 #include "number/limb_rows.h"
 
-// Not under AddressSanitizer: its start-up does not expect the clones'
-// resolvers, which the loader runs before it.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
-    !defined(__SANITIZE_ADDRESS__)
-#define LF_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define LF_VECTOR_CLONES
-#endif
-
 namespace {
 
 using u32 = std::uint32_t;

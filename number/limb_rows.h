@@ -6,6 +6,16 @@
 
 #include <cstdint>
 
+// Built for AVX2 as well, where GCC on x86-64 can pick the clone at load time
+// (see limb_rows.cpp). Not under AddressSanitizer: its start-up does not
+// expect the clones' resolvers, which the loader runs before it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
+    !defined(__SANITIZE_ADDRESS__)
+#define LF_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LF_VECTOR_CLONES
+#endif
+
 // The rows lf_add_rows takes at once: each column gains this many products.
 constexpr int LF_ROWS_PER_PASS = 9;
 
