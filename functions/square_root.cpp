@@ -25,10 +25,19 @@ lfloat sqrt_by_newton(const lfloat& m) {
     int count = 0;
     for (int limbs = half; limbs > 4; limbs = limbs / 2 + 2) steps[count++] = limbs;
     while (count > 0) {
-        precision_in_limbs precision(steps[--count]);
+        const int limbs = steps[--count];
+        precision_in_limbs precision(limbs);
         const lfloat yp = lf_rounded(y);
         const lfloat error = lf_one - lf_rounded(m) * (yp * yp);
-        y = yp + lf_div_small(yp * error, 2);
+        if (error.is_zero()) continue;
+        // The correction lies error.exp() limbs below y (give or take one):
+        // only its limbs down to y's last one count, a short product.
+        lfloat correction;
+        {
+            precision_in_limbs short_product(limbs + error.exp() + 2);
+            correction = lf_div_small(yp * error, 2);
+        }
+        y = yp + correction;
     }
     if (half == lf_prec_limbs) {   // up to 6 limbs, half of them are all of them
         const lfloat s = m * y;
