@@ -8,6 +8,12 @@
 
 namespace {
 
+// x / 2 as lf_div_small(x, 2) has it, from a product by 10^9 / 2 and a shift
+// of one limb: no division for each limb.
+lfloat halved(const lfloat& x) {
+    return lf_scaled(lf_mul_small(x, LF_BASE / 2), -1);
+}
+
 // sqrt m for m > 0: y -> y + y (1 - m y^2) / 2 converges to 1 / sqrt m,
 // doubling the right digits with each step, so each step runs at about twice
 // the limbs of the one before. y needs only half the working limbs: then
@@ -24,35 +30,36 @@ lfloat sqrt_by_newton(const lfloat& m) {
     int steps[32];
     int count = 0;
     for (int limbs = half; limbs > 4; limbs = limbs / 2 + 2) steps[count++] = limbs;
+    // y comes from a step at fewer limbs, so it needs no rounding; m is read
+    // by the products only as far as the precision reaches.
     while (count > 0) {
         const int limbs = steps[--count];
         precision_in_limbs precision(limbs);
-        const lfloat yp = lf_rounded(y);
-        const lfloat error = lf_one - lf_rounded(m) * (yp * yp);
+        const lfloat error = lf_one - m * (y * y);
         if (error.is_zero()) continue;
         // The correction lies error.exp() limbs below y (give or take one):
         // only its limbs down to y's last one count, a short product.
         lfloat correction;
         {
             precision_in_limbs short_product(limbs + error.exp() + 2);
-            correction = lf_div_small(yp * error, 2);
+            correction = halved(y * error);
         }
-        y = yp + correction;
+        y = y + correction;
     }
     if (half == lf_prec_limbs) {   // up to 6 limbs, half of them are all of them
         const lfloat s = m * y;
-        return s + lf_div_small(y * (m - s * s), 2);
+        return s + halved(y * (m - s * s));
     }
     lfloat s, residual;
     {
         precision_in_limbs precision(half);
-        s = lf_rounded(m) * lf_rounded(y);
+        s = m * y;
     }
     residual = m - s * s;
     lfloat correction;
     {
         precision_in_limbs precision(half);
-        correction = lf_div_small(lf_rounded(y) * lf_rounded(residual), 2);
+        correction = halved(y * residual);
     }
     return s + correction;
 }
