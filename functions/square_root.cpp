@@ -41,7 +41,7 @@ lfloat sqrt_by_newton(const lfloat& m) {
         // only its limbs down to y's last one count, a short product.
         lfloat correction;
         {
-            precision_in_limbs short_product(limbs + error.exp() + 2);
+            precision_in_limbs short_product(std::min(limbs, limbs + error.exp() + 2));
             correction = halved(y * error);
         }
         y = y + correction;
