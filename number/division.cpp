@@ -13,16 +13,17 @@
 // slightly negative or past the base). The estimates read the divisor's top
 // three limbs in floating point, which keeps them within one of the true
 // limb at any size of the top limb: the operands are not scaled. No limb is
-// carried in base 10^9 more than once: every few steps the limbs right of
-// the estimates' four move their bits above 2^32 into a second sum, which
-// needs no division, and each limb is carried into the one left of it when
+// carried in base 10^9 more than once: every few steps the limbs not yet
+// carried move their bits above 2^32 into a second sum, which needs no
+// division, and each limb is carried into the one left of it shortly before
 // the estimates first read it. At the end the quotient is corrected by the
 // sign and size of the remainder.
 //
 // The estimates wait on one another; the sweeps do not. So each step
 // subtracts its multiple only from the few limbs that the next estimate
 // reads, and the rest of the sweep waits a step: the processor runs it while
-// the next estimate is under way.
+// the next estimate is under way. The carries wait on no recent estimate
+// either (see divide_limbs).
 #include "number/lfloat.h"
 #include "number/limb_rows.h"
 #include "number/scratch.h"
@@ -41,20 +42,19 @@ using u64 = std::uint64_t;
 constexpr i64 BASE = LF_BASE;
 
 // Steps between splits. With the sweeps a step late, a limb below 2^32 takes
-// the multiples of up to 9 quotient limbs before the next split or its
-// carry, each at most (BASE + 2000) * BASE, and stays within 9.2 * 10^18
-// either way.
+// the multiples of at most 8 quotient limbs before the next split or its
+// carry, and of 6 after its carry, each at most (BASE + 2000) * BASE, and
+// stays within 9 * 10^18 either way.
 constexpr int STEPS_PER_SPLIT = 8;
 
 // The divisor limbs whose multiples a step subtracts at once: those that
 // land on the limbs the next step's estimate and carry read.
 constexpr int HEAD_LIMBS = 5;
 
-// floor(t / BASE) for |t| below 9.2 * 10^18.
+// floor(t / BASE) for |t| below 9 * 10^18.
 i64 floor_div(i64 t) {
-    constexpr i64 offset_limbs = 9200000000;
-    constexpr u64 offset = offset_limbs * BASE;   // a multiple of BASE below 2^64 - 2^63
-    return static_cast<i64>((static_cast<u64>(t) + offset) / BASE) - offset_limbs;
+    constexpr u64 offset = 9 * BASE * BASE;   // a multiple of BASE
+    return static_cast<i64>((static_cast<u64>(t) + offset) / BASE) - 9 * BASE;
 }
 
 i64 value(u64 limb) {
@@ -160,11 +160,13 @@ void divide_limbs(const scratch<std::int32_t>& window, const std::int32_t* divis
     int tail_at = 0, tail_length = 0;
     const int head = std::min(m, HEAD_LIMBS);
     for (int i = 0; i < count; ++i) {
-        // The estimates read w[i .. i + 3]. The next step's new limb is
-        // carried now, a step before it is read, so that the carry waits on
-        // the step before this one only. With no more steps than a split
-        // allows, no limb needs it.
-        if (count > STEPS_PER_SPLIT) carry_in(w.data(), high_part.data(), i + 4);
+        // The estimates read w[i .. i + 3]. A limb is carried two steps
+        // before they first read it, before the last step's multiple reaches
+        // it, so that the carry waits on no recent quotient limb and the
+        // estimates only on the one before; the few multiples it takes after
+        // its carry stay uncarried. With no more steps than a split allows,
+        // no limb needs it.
+        if (count > STEPS_PER_SPLIT) carry_in(w.data(), high_part.data(), i + 5);
         // The remainder's top limbs w[i] w[i + 1] . w[i + 2] w[i + 3] in units
         // of w[i + 1], where the divisor's top limb is subtracted. The first
         // two together fit 64 bits, so they are combined exactly.
@@ -183,7 +185,7 @@ void divide_limbs(const scratch<std::int32_t>& window, const std::int32_t* divis
         tail_at = i + 1 + head;
         tail_length = length - head;
         if ((i + 1) % STEPS_PER_SPLIT == 0)
-            split(w.data(), high_part.data(), i + 5, std::min(i + m, last));
+            split(w.data(), high_part.data(), i + 6, std::min(i + m, last));
     }
     subtract_multiple(w.data() + tail_at, divisor + head, tail_length, tail_q);
     if (last < count + m - 1) return;
