@@ -7,6 +7,7 @@
 
 #include "functions/functions.h"
 #include "language/shown_digits.h"
+#include "language/small_rational.h"
 
 namespace {
 
@@ -64,10 +65,27 @@ lfloat from_mantissa(int sign, std::uint64_t m, std::int64_t scale) {
     return r;
 }
 
+// An operation on values that machine integers hold, when its result fits
+// in them too (see small_rational.h); else nullopt.
+template <class Operation>
+maybe_exact in_machine_integers(const exact_rational& a, const exact_rational& b,
+                                Operation operation) {
+    const std::optional<small_rational> x = small_rational::of(a), y = small_rational::of(b);
+    if (!x || !y) return std::nullopt;
+    const std::optional<small_rational> result = operation(*x, *y);
+    if (!result) return std::nullopt;
+    return result->exact();
+}
+
 }   // namespace
 
 bool exact_rational::is_decimal() const {
     return is_one(q);
+}
+
+void exact_rational::negate() {
+    p.lf_negate();
+    if (small) small->negate();
 }
 
 exact_arithmetic::exact_arithmetic() : bound_limbs(4 * lf_prec_limbs + 4) {}
@@ -82,6 +100,8 @@ maybe_exact exact_arithmetic::decimal(const lfloat& x) const {
 }
 
 maybe_exact exact_arithmetic::literal(const char* text) const {
+    if (const std::optional<small_rational> small = small_rational::read(text))
+        return small->exact();
     // Every digit in a limb of its own, and two for the alignment: ample.
     const std::int64_t limbs = static_cast<std::int64_t>(std::strlen(text)) / 9 + 3;
     if (limbs > bound_limbs) return std::nullopt;
@@ -142,6 +162,7 @@ maybe_exact exact_arithmetic::reduced(lfloat p, lfloat q) const {
 }
 
 maybe_exact exact_arithmetic::add(const exact_rational& a, const exact_rational& b) const {
+    if (maybe_exact sum = in_machine_integers(a, b, small_sum)) return sum;
     if (a.is_decimal() && b.is_decimal()) {
         const std::int64_t limbs = sum_limbs(a.p, b.p);
         if (limbs > bound_limbs) return std::nullopt;
@@ -158,6 +179,7 @@ maybe_exact exact_arithmetic::subtract(const exact_rational& a, exact_rational b
 }
 
 maybe_exact exact_arithmetic::multiply(const exact_rational& a, const exact_rational& b) const {
+    if (maybe_exact product = in_machine_integers(a, b, small_product)) return product;
     if (a.p.length() + b.p.length() > bound_limbs || a.q.length() + b.q.length() > bound_limbs)
         return std::nullopt;
     lfloat p = product(a.p, b.p);
@@ -166,6 +188,7 @@ maybe_exact exact_arithmetic::multiply(const exact_rational& a, const exact_rati
 }
 
 maybe_exact exact_arithmetic::divide(const exact_rational& a, const exact_rational& b) const {
+    if (maybe_exact quotient = in_machine_integers(a, b, small_quotient)) return quotient;
     if (a.p.length() + b.q.length() > bound_limbs || a.q.length() + b.p.length() > bound_limbs)
         return std::nullopt;
     return reduced(product(a.p, b.q), product(a.q, b.p));
@@ -229,7 +252,7 @@ maybe_exact exact_arithmetic::floor(const exact_rational& a) const {
 maybe_exact exact_arithmetic::truncate(const exact_rational& a) const {
     if (a.sign() >= 0) return floor(a);
     maybe_exact n = floor(negated(a));
-    if (n) n->p.lf_negate();
+    if (n) n->negate();
     return n;
 }
 
@@ -241,7 +264,7 @@ int exact_arithmetic::compare(const exact_rational& a, const exact_rational& b) 
 }
 
 exact_rational exact_arithmetic::negated(exact_rational a) {
-    a.p.lf_negate();
+    a.negate();
     return a;
 }
 

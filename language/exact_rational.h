@@ -11,14 +11,19 @@
 
 #include <optional>
 
+#include "language/small_rational.h"
 #include "number/lfloat.h"
 
 struct exact_rational {
     lfloat p;
     lfloat q = lf_one;
+    // The same value in machine integers, when the arithmetic that made it
+    // knows it: the next operation need not read p and q again.
+    std::optional<small_rational> small;
 
     bool is_decimal() const;   // q is 1: p itself is the value
     int sign() const { return p.sign(); }
+    void negate();
 };
 
 using maybe_exact = std::optional<exact_rational>;

@@ -538,7 +538,7 @@ maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row,
         return exact.truncate(*x);
     case builtin::ceil: {
         maybe_exact n = exact.floor(exact_arithmetic::negated(*x));
-        if (n) n->p.lf_negate();
+        if (n) n->negate();
         return n;
     }
     case builtin::fp: {

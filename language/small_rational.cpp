@@ -1,0 +1,205 @@
+#include "language/small_rational.h"
+
+#include "language/exact_rational.h"
+
+#include <algorithm>
+#include <bit>
+#include <numeric>
+
+namespace {
+
+using u64 = std::uint64_t;
+
+constexpr u64 limb_base = LF_BASE;
+
+// Results whose decimal exponent stays within this have limb exponents far
+// inside lfloat's 32-bit range: none of them raises where the lfloat
+// arithmetic would.
+constexpr std::int64_t widest_exponent = 9'000'000'000;
+
+constexpr u64 powers_of_ten[] = {1,
+                                 10,
+                                 100,
+                                 1'000,
+                                 10'000,
+                                 100'000,
+                                 1'000'000,
+                                 10'000'000,
+                                 100'000'000,
+                                 1'000'000'000,
+                                 10'000'000'000,
+                                 100'000'000'000,
+                                 1'000'000'000'000,
+                                 10'000'000'000'000,
+                                 100'000'000'000'000,
+                                 1'000'000'000'000'000,
+                                 10'000'000'000'000'000,
+                                 100'000'000'000'000'000,
+                                 1'000'000'000'000'000'000,
+                                 10'000'000'000'000'000'000u};
+
+// r = a * b unless that leaves 64 bits.
+bool multiply(u64 a, u64 b, u64& r) {
+    if (std::bit_width(a) + std::bit_width(b) > 64 && b > UINT64_MAX / a) return false;
+    r = a * b;
+    return true;
+}
+
+// r = x * 10^k unless that leaves 64 bits.
+bool scaled_up(u64 x, std::int64_t k, u64& r) {
+    return k < std::ssize(powers_of_ten) && multiply(x, powers_of_ten[k], r);
+}
+
+// x = m * 10^e with m below 2^64 and no factor 10, when x has at most
+// three limbs and m fits.
+bool mantissa(const lfloat& x, u64& m, std::int64_t& e) {
+    const int n = x.length();
+    if (n > 3) return false;
+    const std::int32_t* limbs = x.limbs();
+    std::uint32_t last = static_cast<std::uint32_t>(limbs[n - 1]);   // not 0
+    int zeros = 0;
+    while (last % 10 == 0) last /= 10, ++zeros;
+    m = 0;
+    for (int k = 0; k < n - 1; ++k) m = m * limb_base + static_cast<u64>(limbs[k]);
+    if (!multiply(m, powers_of_ten[9 - zeros], m) || m > UINT64_MAX - last) return false;
+    m += last;
+    e = 9 * (std::int64_t{x.exp()} - n) + zeros;
+    return true;
+}
+
+// sign * m * 10^e exactly, unrounded: e = 9 s + r with 0 <= r < 9, and
+// m * 10^r in four limbs shifted by s limbs.
+lfloat decimal(int sign, u64 m, std::int64_t e) {
+    const std::int64_t r = ((e % 9) + 9) % 9, s = (e - r) / 9;
+    const u64 up = powers_of_ten[r];
+    std::int32_t limbs[4];
+    u64 carry = 0;
+    for (int k = 3; k > 0; --k) {
+        const u64 x = m % limb_base * up + carry;
+        limbs[k] = static_cast<std::int32_t>(x % limb_base);
+        carry = x / limb_base;
+        m /= limb_base;
+    }
+    limbs[0] = static_cast<std::int32_t>(carry);   // m is 0 by now: 2^64 < 10^27
+    return lf_from_limbs(sign, s + 4, limbs, 4);
+}
+
+// p * 10^e / q with the factors 10 of p moved into e, and p * 10^e / q for
+// e > 0 with a q that shares a factor 2 or 5 with 10^e made smaller.
+std::optional<small_rational> finished(int sign, u64 p, u64 q, std::int64_t e) {
+    if (p == 0) return small_rational{};
+    while (p % 10 == 0) p /= 10, ++e;
+    for (; e > 0 && q != 1; --e) {
+        if (q % 2 == 0 && multiply(p, 5, p))
+            q /= 2;
+        else if (q % 5 == 0 && multiply(p, 2, p))
+            q /= 5;
+        else
+            break;
+    }
+    if (e > widest_exponent || e < -widest_exponent) return std::nullopt;
+    return small_rational{sign, p, q, e};
+}
+
+}   // namespace
+
+std::optional<small_rational> small_rational::of(const exact_rational& x) {
+    if (x.small) return x.small;
+    if (x.p.is_zero()) return small_rational{};
+    u64 p = 0, q = 0;
+    std::int64_t e = 0, e_of_q = 0;
+    if (!mantissa(x.p, p, e) || !mantissa(x.q, q, e_of_q)) return std::nullopt;
+    return finished(x.p.sign(), p, q, e - e_of_q);
+}
+
+exact_rational small_rational::exact() const {
+    if (sign == 0) return {lfloat(), lf_one, *this};
+    // q = 2^a 5^b: p / q = p 2^b 5^a / 10^(a + b), a finite decimal.
+    u64 rest = q, multiplier = 1;
+    int twos = 0, fives = 0;
+    while (rest % 2 == 0) rest /= 2, ++twos;
+    while (rest % 5 == 0) rest /= 5, ++fives;
+    bool fits = rest == 1;
+    for (int k = twos; fits && k < fives; ++k) fits = multiply(multiplier, 2, multiplier);
+    for (int k = fives; fits && k < twos; ++k) fits = multiply(multiplier, 5, multiplier);
+    if (u64 m = 0; fits && multiply(p, multiplier, m)) {
+        const small_rational same{sign, m, 1, e - std::max(twos, fives)};
+        return {decimal(sign, same.p, same.e), lf_one, same};
+    }
+    return {decimal(sign, p, e), decimal(1, q, 0), *this};
+}
+
+std::optional<small_rational> small_rational::read(const char* text) {
+    // The scanner's form: digits with ' between them, a point and more
+    // digits, an exponent.
+    u64 m = 0;
+    int digits = 0;       // significant ones read into m
+    std::int64_t e = 0;   // less one for each digit after the point
+    bool after_point = false;
+    const char* c = text;
+    for (;; ++c) {
+        if (*c == '\'') continue;
+        if (*c == '.') {
+            after_point = true;
+            continue;
+        }
+        if (*c < '0' || *c > '9') break;
+        if (m != 0 || *c != '0') {
+            if (++digits > 19) return std::nullopt;
+            m = m * 10 + static_cast<u64>(*c - '0');
+        }
+        e -= after_point;
+    }
+    if (*c == 'e' || *c == 'E') {
+        ++c;
+        const bool negative = *c == '-';
+        if (*c == '-' || *c == '+') ++c;
+        std::int64_t exponent = 0;
+        for (int k = 0; *c >= '0' && *c <= '9'; ++c, ++k) {
+            if (k == 9) return std::nullopt;
+            exponent = exponent * 10 + (*c - '0');
+        }
+        e += negative ? -exponent : exponent;
+    }
+    if (*c != '\0') return std::nullopt;
+    if (m == 0) return small_rational{};
+    return finished(1, m, 1, e);
+}
+
+std::optional<small_rational> small_sum(const small_rational& a, const small_rational& b) {
+    if (a.sign == 0) return b;
+    if (b.sign == 0) return a;
+    // Over the lower exponent and the least common denominator.
+    const std::int64_t e = std::min(a.e, b.e);
+    const u64 g = std::gcd(a.q, b.q);
+    u64 pa = 0, pb = 0, left = 0, right = 0, q = 0;
+    if (!scaled_up(a.p, a.e - e, pa) || !scaled_up(b.p, b.e - e, pb) ||
+        !multiply(pa, b.q / g, left) || !multiply(pb, a.q / g, right) || !multiply(a.q / g, b.q, q))
+        return std::nullopt;
+    int sign = a.sign;
+    u64 p = 0;
+    if (a.sign == b.sign) {
+        if (left > UINT64_MAX - right) return std::nullopt;
+        p = left + right;
+    } else if (left >= right) {
+        p = left - right;
+    } else {
+        p = right - left;
+        sign = b.sign;
+    }
+    const u64 common = std::gcd(p, q);
+    return finished(sign, p / common, q / common, e);
+}
+
+std::optional<small_rational> small_product(const small_rational& a, const small_rational& b) {
+    if (a.sign == 0 || b.sign == 0) return small_rational{};
+    // Each numerator cancelled against the other's denominator.
+    const u64 g = std::gcd(a.p, b.q), h = std::gcd(b.p, a.q);
+    u64 p = 0, q = 0;
+    if (!multiply(a.p / g, b.p / h, p) || !multiply(a.q / h, b.q / g, q)) return std::nullopt;
+    return finished(a.sign * b.sign, p, q, a.e + b.e);
+}
+
+std::optional<small_rational> small_quotient(const small_rational& a, const small_rational& b) {
+    return small_product(a, small_rational{b.sign, b.q, b.p, -b.e});
+}
