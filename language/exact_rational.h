@@ -14,16 +14,41 @@
 #include "language/small_rational.h"
 #include "number/lfloat.h"
 
-struct exact_rational {
-    lfloat p;
-    lfloat q = lf_one;
+class exact_rational {
+public:
+    exact_rational() = default;   // 0
+    exact_rational(lfloat p, lfloat q = lf_one) : p_(std::move(p)), q_(std::move(q)) {}
+    // The value of a machine-integer form; p and q are built when first
+    // asked for.
+    explicit exact_rational(const small_rational& value) : small_(value), built(false) {}
+
+    const lfloat& p() const {
+        if (!built) build();
+        return p_;
+    }
+    const lfloat& q() const {
+        if (!built) build();
+        return q_;
+    }
     // The same value in machine integers, when the arithmetic that made it
     // knows it: the next operation need not read p and q again.
-    std::optional<small_rational> small;
+    const std::optional<small_rational>& small() const { return small_; }
 
     bool is_decimal() const;   // q is 1: p itself is the value
-    int sign() const { return p.sign(); }
+    bool is_integer() const;
+    int sign() const { return small_ ? small_->sign : p_.sign(); }
     void negate();
+    // The limb exponents of p and q (lfloat::exp), without building them.
+    std::int64_t exponent_of_p() const;
+    std::int64_t exponent_of_q() const;
+
+private:
+    void build() const;
+
+    mutable lfloat p_;
+    mutable lfloat q_ = lf_one;
+    std::optional<small_rational> small_;
+    mutable bool built = true;   // p_ and q_ hold the value
 };
 
 using maybe_exact = std::optional<exact_rational>;

@@ -84,10 +84,38 @@ lfloat decimal(int sign, u64 m, std::int64_t e) {
     return lf_from_limbs(sign, s + 4, limbs, 4);
 }
 
-// p * 10^e / q with the factors 10 of p moved into e, and p * 10^e / q for
-// e > 0 with a q that shares a factor 2 or 5 with 10^e made smaller.
+// Decimal digits of m > 0.
+std::int64_t digits_of(u64 m) {
+    std::int64_t digits = 1;
+    while (digits < std::ssize(powers_of_ten) && m >= powers_of_ten[digits]) ++digits;
+    return digits;
+}
+
+// The limb exponent of a value of `digits` digits before its point (those
+// after it counted negative): it lies in [10^(digits - 1), 10^digits).
+std::int64_t limb_exponent(std::int64_t digits) {
+    const std::int64_t below = digits - 1;
+    return (below >= 0 ? below / 9 : (below - 8) / 9) + 1;
+}
+
+// p * 10^e / q in the form small_rational keeps: a q of the form 2^a 5^b
+// folded into p and e (p / q = p 2^b 5^a / 10^(a + b)), the factors 10 of
+// p moved into e, and for e > 0 a q that shares a factor 2 or 5 with 10^e
+// made smaller. Nullopt when the fold leaves 64 bits or e its range.
 std::optional<small_rational> finished(int sign, u64 p, u64 q, std::int64_t e) {
     if (p == 0) return small_rational{};
+    const int twos = std::countr_zero(q);
+    u64 rest = q >> twos;
+    int fives = 0;
+    while (rest % 5 == 0) rest /= 5, ++fives;
+    if (rest == 1) {
+        for (int k = twos; k < fives; ++k)
+            if (!multiply(p, 2, p)) return std::nullopt;
+        for (int k = fives; k < twos; ++k)
+            if (!multiply(p, 5, p)) return std::nullopt;
+        q = 1;
+        e -= std::max(twos, fives);
+    }
     while (p % 10 == 0) p /= 10, ++e;
     for (; e > 0 && q != 1; --e) {
         if (q % 2 == 0 && multiply(p, 5, p))
@@ -104,29 +132,28 @@ std::optional<small_rational> finished(int sign, u64 p, u64 q, std::int64_t e) {
 }   // namespace
 
 std::optional<small_rational> small_rational::of(const exact_rational& x) {
-    if (x.small) return x.small;
-    if (x.p.is_zero()) return small_rational{};
+    if (x.small()) return x.small();
+    if (x.sign() == 0) return small_rational{};
     u64 p = 0, q = 0;
     std::int64_t e = 0, e_of_q = 0;
-    if (!mantissa(x.p, p, e) || !mantissa(x.q, q, e_of_q)) return std::nullopt;
-    return finished(x.p.sign(), p, q, e - e_of_q);
+    if (!mantissa(x.p(), p, e) || !mantissa(x.q(), q, e_of_q)) return std::nullopt;
+    return finished(x.sign(), p, q, e - e_of_q);
 }
 
-exact_rational small_rational::exact() const {
-    if (sign == 0) return {lfloat(), lf_one, *this};
-    // q = 2^a 5^b: p / q = p 2^b 5^a / 10^(a + b), a finite decimal.
-    u64 rest = q, multiplier = 1;
-    int twos = 0, fives = 0;
-    while (rest % 2 == 0) rest /= 2, ++twos;
-    while (rest % 5 == 0) rest /= 5, ++fives;
-    bool fits = rest == 1;
-    for (int k = twos; fits && k < fives; ++k) fits = multiply(multiplier, 2, multiplier);
-    for (int k = fives; fits && k < twos; ++k) fits = multiply(multiplier, 5, multiplier);
-    if (u64 m = 0; fits && multiply(p, multiplier, m)) {
-        const small_rational same{sign, m, 1, e - std::max(twos, fives)};
-        return {decimal(sign, same.p, same.e), lf_one, same};
-    }
-    return {decimal(sign, p, e), decimal(1, q, 0), *this};
+lfloat small_rational::numerator() const {
+    return sign == 0 ? lfloat() : decimal(sign, p, e);
+}
+
+lfloat small_rational::denominator() const {
+    return decimal(1, q, 0);
+}
+
+std::int64_t small_rational::exponent_of_numerator() const {
+    return sign == 0 ? 0 : limb_exponent(digits_of(p) + e);
+}
+
+std::int64_t small_rational::exponent_of_denominator() const {
+    return limb_exponent(digits_of(q));
 }
 
 std::optional<small_rational> small_rational::read(const char* text) {

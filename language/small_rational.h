@@ -1,9 +1,11 @@
 // Exact rationals small enough for machine integers: sign * p / q * 10^e
-// with p and q below 2^64. Most values of a plain arithmetic line are such;
-// their sums, products and quotients cost a few integer operations and a
-// gcd, in place of lfloat products at a raised precision. Each operation
-// gives up (nullopt) when a result leaves 64 bits, and the caller falls back
-// to the lfloat arithmetic.
+// with p and q below 2^64, in lowest terms as far as the operations keep
+// them, and q = 1 whenever the value is a finite decimal. Most values of a
+// plain arithmetic line are such; their sums, products and quotients cost a
+// few integer operations and a gcd, in place of lfloat products at a raised
+// precision, and their lfloat form is built only when it is asked for. Each
+// operation gives up (nullopt) when a result leaves 64 bits, and the caller
+// falls back to the lfloat arithmetic.
 #pragma once
 
 #include <cstdint>
@@ -15,18 +17,21 @@ struct exact_rational;
 
 struct small_rational {
     int sign = 0;          // -1, 0 or 1; p is 0 when sign is 0
-    std::uint64_t p = 0;   // no factor 10
-    std::uint64_t q = 1;   // > 0
+    std::uint64_t p = 0;   // no factor 10 when q is 1
+    std::uint64_t q = 1;   // > 0; 1 for every finite decimal
     std::int64_t e = 0;    // decimal exponent of p
 
-    // x when its numerator and denominator fit (x.small when it is known).
+    // x when its numerator and denominator fit (x.small() when it is known).
     static std::optional<small_rational> of(const exact_rational& x);
     // A literal's text when its significant digits fit (at most 19 of them)
     // and its exponent has at most nine digits; else nullopt.
     static std::optional<small_rational> read(const char* text);
-    // The value as an exact rational, this form kept with it: a decimal when
-    // q divides a power of 10.
-    exact_rational exact() const;
+    // The numerator and the denominator as lfloats, exactly.
+    lfloat numerator() const;
+    lfloat denominator() const;
+    // Limb exponents (lfloat::exp) of the two, without building them.
+    std::int64_t exponent_of_numerator() const;
+    std::int64_t exponent_of_denominator() const;
     void negate() { sign = -sign; }
 };
 
