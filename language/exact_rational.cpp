@@ -249,6 +249,13 @@ maybe_exact exact_arithmetic::power(const exact_rational& a, const lfloat& n) co
     return result;
 }
 
+maybe_exact exact_arithmetic::power(const exact_rational& a, const exact_rational& n) const {
+    if (const std::optional<small_rational> x = small_rational::of(a); x && n.small())
+        if (const std::optional<small_rational> r = small_power(*x, *n.small()))
+            return exact_rational(*r);
+    return power(a, n.p());
+}
+
 maybe_exact exact_arithmetic::floor(const exact_rational& a) const {
     if (a.p().is_zero()) return a;
     if (a.is_decimal()) return decimal(exactly(a.p().length(), [&] { return lf_int(a.p()); }));

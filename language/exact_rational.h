@@ -70,6 +70,8 @@ public:
     maybe_exact divide(const exact_rational& a, const exact_rational& b) const;
     // a^n for an integer n; a is not zero when n <= 0.
     maybe_exact power(const exact_rational& a, const lfloat& n) const;
+    // The same for an integer n given exactly.
+    maybe_exact power(const exact_rational& a, const exact_rational& n) const;
 
     // The largest integer not above a, and the integer part (toward zero).
     maybe_exact floor(const exact_rational& a) const;

@@ -230,3 +230,16 @@ std::optional<small_rational> small_product(const small_rational& a, const small
 std::optional<small_rational> small_quotient(const small_rational& a, const small_rational& b) {
     return small_product(a, small_rational{b.sign, b.q, b.p, -b.e});
 }
+
+std::optional<small_rational> small_power(const small_rational& a, const small_rational& n) {
+    u64 k = 0;
+    if (n.q != 1 || n.e < 0 || !scaled_up(n.p, n.e, k) || k > 64) return std::nullopt;
+    std::optional<small_rational> result = small_rational{1, 1, 1, 0}, square = a;
+    for (; k != 0 && result && square; k >>= 1) {
+        if (k & 1) result = small_product(*result, *square);
+        if (k > 1) square = small_product(*square, *square);
+    }
+    if (!result || !square) return std::nullopt;
+    if (n.sign >= 0) return result;
+    return small_quotient(small_rational{1, 1, 1, 0}, *result);
+}

@@ -39,3 +39,6 @@ std::optional<small_rational> small_sum(const small_rational& a, const small_rat
 std::optional<small_rational> small_product(const small_rational& a, const small_rational& b);
 // b is not zero.
 std::optional<small_rational> small_quotient(const small_rational& a, const small_rational& b);
+// a^n for an integer n of at most 64 in size, by squaring; a is not zero
+// when n <= 0.
+std::optional<small_rational> small_power(const small_rational& a, const small_rational& n);

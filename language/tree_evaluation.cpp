@@ -295,6 +295,15 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
 // a^b^c... (right-deep, an exponent possibly negated: a^-b^c): the bases
 // left to right, the last exponent, then the powers from the right.
 line_value tree_evaluator::power_chain(const syntax_node* node) {
+    using enum syntax_node::kind;
+    const syntax_node* exponent = node->right;
+    if (exponent->what == negate) exponent = exponent->left;
+    if (exponent->what != power) {   // one power, the common case: no list of links
+        line_value base = evaluate(node->left);
+        line_value value = operation(power, std::move(base), evaluate(node->right));
+        note(value);
+        return value;
+    }
     struct link {
         line_value base;
         bool negated_exponent = false;
@@ -376,7 +385,7 @@ maybe_exact tree_evaluator::exact_operation(syntax_node::kind what, const exact_
     default:   // power
         if (a.sign() == 0 && b.sign() <= 0) lf_raise(lf_errors::zero_to_non_positive);
         if (!is_integer(b)) return std::nullopt;
-        return exact.power(a, b.p());
+        return exact.power(a, b);
     }
 }
 
