@@ -84,11 +84,21 @@ lfloat decimal(int sign, u64 m, std::int64_t e) {
     return lf_from_limbs(sign, s + 4, limbs, 4);
 }
 
-// Decimal digits of m > 0.
+// Decimal digits of m > 0: floor(log10(2) * bits), log10(2) ~ 1233 / 4096,
+// is the count or one less.
 std::int64_t digits_of(u64 m) {
-    std::int64_t digits = 1;
-    while (digits < std::ssize(powers_of_ten) && m >= powers_of_ten[digits]) ++digits;
-    return digits;
+    const int estimate = (std::bit_width(m) * 1233) >> 12;
+    return estimate + (m >= powers_of_ten[estimate]);
+}
+
+// gcd(a, b), at once for the denominators of 1 that most values have.
+u64 common_factor(u64 a, u64 b) {
+    return a == 1 || b == 1 ? 1 : std::gcd(a, b);
+}
+
+// x / d for a divisor d of x: no division for the common d = 1.
+u64 over(u64 x, u64 d) {
+    return d == 1 ? x : x / d;
 }
 
 // The limb exponent of a value of `digits` digits before its point (those
@@ -198,10 +208,11 @@ std::optional<small_rational> small_sum(const small_rational& a, const small_rat
     if (b.sign == 0) return a;
     // Over the lower exponent and the least common denominator.
     const std::int64_t e = std::min(a.e, b.e);
-    const u64 g = std::gcd(a.q, b.q);
+    const u64 g = common_factor(a.q, b.q);
     u64 pa = 0, pb = 0, left = 0, right = 0, q = 0;
     if (!scaled_up(a.p, a.e - e, pa) || !scaled_up(b.p, b.e - e, pb) ||
-        !multiply(pa, b.q / g, left) || !multiply(pb, a.q / g, right) || !multiply(a.q / g, b.q, q))
+        !multiply(pa, over(b.q, g), left) || !multiply(pb, over(a.q, g), right) ||
+        !multiply(over(a.q, g), b.q, q))
         return std::nullopt;
     int sign = a.sign;
     u64 p = 0;
@@ -214,16 +225,17 @@ std::optional<small_rational> small_sum(const small_rational& a, const small_rat
         p = right - left;
         sign = b.sign;
     }
-    const u64 common = std::gcd(p, q);
-    return finished(sign, p / common, q / common, e);
+    const u64 common = common_factor(p, q);
+    return finished(sign, over(p, common), over(q, common), e);
 }
 
 std::optional<small_rational> small_product(const small_rational& a, const small_rational& b) {
     if (a.sign == 0 || b.sign == 0) return small_rational{};
     // Each numerator cancelled against the other's denominator.
-    const u64 g = std::gcd(a.p, b.q), h = std::gcd(b.p, a.q);
+    const u64 g = common_factor(a.p, b.q), h = common_factor(b.p, a.q);
     u64 p = 0, q = 0;
-    if (!multiply(a.p / g, b.p / h, p) || !multiply(a.q / h, b.q / g, q)) return std::nullopt;
+    if (!multiply(over(a.p, g), over(b.p, h), p) || !multiply(over(a.q, h), over(b.q, g), q))
+        return std::nullopt;
     return finished(a.sign * b.sign, p, q, a.e + b.e);
 }
 
