@@ -98,8 +98,14 @@ TEST(SmallRational, OperationsAreExactOrGiveUp) {
             if (y != 0) steps.push_back({small_quotient(*sa, *sb), exact.divide(a, b), x / y});
             for (const step& s : steps) {
                 if (s.small) {
-                    EXPECT_EQ(rational_of(exact_rational(*s.small)), s.truth);
+                    const exact_rational unbuilt(*s.small), built(*s.small);
+                    EXPECT_EQ(rational_of(built), s.truth);
                     EXPECT_TRUE(kept_in_form(*s.small));
+                    EXPECT_EQ(unbuilt.exponent_of_p(), built.p().exp());
+                    EXPECT_EQ(unbuilt.exponent_of_q(), built.q().exp());
+                    EXPECT_EQ(unbuilt.is_decimal(), built.q().length() == 1 &&
+                                                        built.q().exp() == 1 &&
+                                                        built.q().limbs()[0] == 1);
                 }
                 if (s.checked) EXPECT_EQ(rational_of(*s.checked), s.truth);
             }
