@@ -13,7 +13,7 @@
 
 #include "number/lfloat.h"
 
-struct exact_rational;
+class exact_rational;
 
 struct small_rational {
     int sign = 0;          // -1, 0 or 1; p is 0 when sign is 0
