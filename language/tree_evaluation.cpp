@@ -179,8 +179,8 @@ private:
     // Out of line, so that the frames of evaluate's recursion stay small:
     // a line of 7998 bytes nests up to about 4000 operations deep.
     [[gnu::noinline]] line_value literal(const syntax_node* node);
-    [[gnu::noinline]] line_value operation(syntax_node::kind what, line_value left,
-                                           line_value right);
+    [[gnu::noinline]] line_value operation(syntax_node::kind what, line_value&& left,
+                                           line_value&& right);
     maybe_exact exact_operation(syntax_node::kind what, const exact_rational& a,
                                 const exact_rational& b);
     line_value ball_operation(syntax_node::kind what, const line_value& a, const line_value& b);
@@ -260,8 +260,9 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
         const CSymbol& symbol = *node->symbol;
         if (symbol.kind != SYM_VARIABLE)
             lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
-        line_value value = line_value::of_exact(
-            symbol.value.exact ? *symbol.value.exact : exact_rational{symbol.value.number});
+        line_value value =
+            line_value::of_exact(symbol.value.exact ? exact_rational(*symbol.value.exact)
+                                                    : exact_rational{symbol.value.number});
         note(value);
         return value;
     }
@@ -296,9 +297,9 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
 // left to right, the last exponent, then the powers from the right.
 line_value tree_evaluator::power_chain(const syntax_node* node) {
     using enum syntax_node::kind;
-    const syntax_node* exponent = node->right;
-    if (exponent->what == negate) exponent = exponent->left;
-    if (exponent->what != power) {   // one power, the common case: no list of links
+    const syntax_node* unsigned_exponent = node->right;
+    if (unsigned_exponent->what == negate) unsigned_exponent = unsigned_exponent->left;
+    if (unsigned_exponent->what != power) {   // one power, the common case: no list of links
         line_value base = evaluate(node->left);
         line_value value = operation(power, std::move(base), evaluate(node->right));
         note(value);
@@ -389,7 +390,8 @@ maybe_exact tree_evaluator::exact_operation(syntax_node::kind what, const exact_
     }
 }
 
-line_value tree_evaluator::operation(syntax_node::kind what, line_value left, line_value right) {
+line_value tree_evaluator::operation(syntax_node::kind what, line_value&& left,
+                                     line_value&& right) {
     if (left.exact && right.exact)
         if (maybe_exact value = exact_operation(what, *left.exact, *right.exact))
             return line_value::of_exact(std::move(*value));
@@ -523,7 +525,8 @@ line_value tree_evaluator::call(const syntax_node* node) {
         auto drawn = session.inputs.find(node);
         if (drawn == session.inputs.end())
             drawn = session.inputs.emplace(node, row.handler.none()).first;
-        if (maybe_exact value = exact.decimal(drawn->second)) return line_value::of_exact(*value);
+        if (maybe_exact value = exact.decimal(drawn->second))
+            return line_value::of_exact(std::move(*value));
         return line_value::of_ball(drawn->second, unit(drawn->second));
     }
     if (maybe_exact value = exact_call(f, row, arguments))
@@ -897,7 +900,7 @@ line_value at_the_cap(const line_value& value) {
 
 }   // namespace
 
-line_value line_value::of_exact(exact_rational value) {
+line_value line_value::of_exact(exact_rational&& value) {
     line_value v;
     v.exact = std::move(value);
     return v;

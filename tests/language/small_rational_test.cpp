@@ -103,11 +103,11 @@ TEST(SmallRational, OperationsAreExactOrGiveUp) {
                     EXPECT_TRUE(kept_in_form(*s.small));
                     EXPECT_EQ(unbuilt.exponent_of_p(), built.p().exp());
                     EXPECT_EQ(unbuilt.exponent_of_q(), built.q().exp());
-                    EXPECT_EQ(unbuilt.is_decimal(), built.q().length() == 1 &&
-                                                        built.q().exp() == 1 &&
-                                                        built.q().limbs()[0] == 1);
+                    EXPECT_EQ(unbuilt.is_decimal(), lf_compare(&built.q(), &lf_one) == 0);
                 }
-                if (s.checked) EXPECT_EQ(rational_of(*s.checked), s.truth);
+                if (s.checked) {
+                    EXPECT_EQ(rational_of(*s.checked), s.truth);
+                }
             }
         }
     }
@@ -126,9 +126,12 @@ TEST(SmallRational, PowersAreExactOrGiveUp) {
             SCOPED_TRACE(base.get_str() + " ^ " + std::to_string(n));
             const std::optional<small_rational> r =
                 small_power(*small_rational::of(a), *small_rational::of(exponent));
-            if (r) EXPECT_EQ(rational_of(exact_rational(*r)), truth);
-            if (const maybe_exact checked = exact.power(a, exponent))
+            if (r) {
+                EXPECT_EQ(rational_of(exact_rational(*r)), truth);
+            }
+            if (const maybe_exact checked = exact.power(a, exponent)) {
                 EXPECT_EQ(rational_of(*checked), truth);
+            }
         }
     }
 }
