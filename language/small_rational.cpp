@@ -240,6 +240,7 @@ std::optional<small_rational> small_product(const small_rational& a, const small
 }
 
 std::optional<small_rational> small_quotient(const small_rational& a, const small_rational& b) {
+    if (b.sign == 0) return std::nullopt;   // not for a machine-integer form: the caller's error
     return small_product(a, small_rational{b.sign, b.q, b.p, -b.e});
 }
 

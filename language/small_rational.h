@@ -37,7 +37,7 @@ struct small_rational {
 
 std::optional<small_rational> small_sum(const small_rational& a, const small_rational& b);
 std::optional<small_rational> small_product(const small_rational& a, const small_rational& b);
-// b is not zero.
+// Nullopt for a zero b too.
 std::optional<small_rational> small_quotient(const small_rational& a, const small_rational& b);
 // a^n for an integer n of at most 64 in size, by squaring; a is not zero
 // when n <= 0.
