@@ -93,14 +93,6 @@ void exact_rational::negate() {
     if (small_) small_->negate();
 }
 
-std::int64_t exact_rational::exponent_of_p() const {
-    return built ? p_.exp() : small_->exponent_of_numerator();
-}
-
-std::int64_t exact_rational::exponent_of_q() const {
-    return built ? q_.exp() : small_->exponent_of_denominator();
-}
-
 void exact_rational::build() const {
     p_ = small_->numerator();
     q_ = small_->denominator();

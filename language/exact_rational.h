@@ -39,8 +39,12 @@ public:
     int sign() const { return small_ ? small_->sign : p_.sign(); }
     void negate();
     // The limb exponents of p and q (lfloat::exp), without building them.
-    std::int64_t exponent_of_p() const;
-    std::int64_t exponent_of_q() const;
+    std::int64_t exponent_of_p() const {
+        return built ? p_.exp() : small_->exponent_of_numerator();
+    }
+    std::int64_t exponent_of_q() const {
+        return built ? q_.exp() : small_->exponent_of_denominator();
+    }
 
 private:
     void build() const;

@@ -163,7 +163,7 @@ std::int64_t small_rational::exponent_of_numerator() const {
 }
 
 std::int64_t small_rational::exponent_of_denominator() const {
-    return limb_exponent(digits_of(q));
+    return q == 1 ? 1 : limb_exponent(digits_of(q));
 }
 
 std::optional<small_rational> small_rational::read(const char* text) {
