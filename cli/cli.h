@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "language/language.h"
@@ -35,16 +36,21 @@ public:
     cli_session(const cli_options& options, std::FILE* out);
 
     // Evaluates one line, given without its line feed; a CR at its end is
-    // dropped. where names the line in messages about it.
-    void line(std::string text, const std::string& where, bool echo);
+    // dropped. where names the line in messages about it. The output is
+    // flushed.
+    void line(std::string_view text, const std::string& where, bool echo);
 
-    // Evaluates every line of a stream. name is used in messages.
-    void stream(std::FILE* in, const std::string& name);
+    // Evaluates every line of a stream, read from its descriptor (nothing
+    // may have been read through the FILE). name is used in messages.
+    // Returns 0, or the errno of a failed read.
+    int stream(std::FILE* in, const std::string& name);
 
     // Whether any line so far ended in an error line or was refused.
     bool any_failed() const { return failed; }
 
 private:
+    // line without the flush.
+    void show(std::string_view text, const std::string& where, bool echo);
     // Says on standard error that a line of so many bytes was not evaluated.
     void refuse(const std::string& where, std::size_t bytes);
 

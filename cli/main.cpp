@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
         } else if (source.text == "-") {
             session.stream(stdin, "standard input");
         } else if (std::FILE* file = std::fopen(source.text.c_str(), "rb")) {
-            session.stream(file, source.text);
-            if (std::ferror(file)) {   // a directory, or a failing device
+            // A directory, or a failing device, fails to read.
+            if (const int failure = session.stream(file, source.text); failure != 0) {
                 std::fprintf(stderr, "tarvix-cli: cannot read %s: %s\n", source.text.c_str(),
-                             std::strerror(errno));
+                             std::strerror(failure));
                 status = 1;
             }
             std::fclose(file);

@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
 #include "cli/cli.h"
 
 cli_session::cli_session(const cli_options& options, std::FILE* out) : options(options), out(out) {
@@ -5,8 +10,13 @@ cli_session::cli_session(const cli_options& options, std::FILE* out) : options(o
     calc.set_language(desktop_language());
 }
 
-void cli_session::line(std::string text, const std::string& where, bool echo) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
+void cli_session::line(std::string_view text, const std::string& where, bool echo) {
+    show(text, where, echo);
+    std::fflush(out);
+}
+
+void cli_session::show(std::string_view text, const std::string& where, bool echo) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (echo) {
         std::fwrite(text.data(), 1, text.size(), out);
         std::fputc('\n', out);
@@ -19,32 +29,10 @@ void cli_session::line(std::string text, const std::string& where, bool echo) {
         return;
     }
     if (!result.text.empty() || options.aligned) {
-        std::fputs(result.text.c_str(), out);
+        std::fwrite(result.text.data(), 1, result.text.size(), out);
         std::fputc('\n', out);
     }
-    std::fflush(out);
 }
-
-namespace {
-
-// Skips a UTF-8 byte-order mark at the start of a stream. Returns the bytes
-// read that turned out not to be one (at most two, neither a line feed); the
-// byte after them is put back.
-std::string skip_byte_order_mark(std::FILE* in) {
-    static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
-    std::string read;
-    for (unsigned char expected : mark) {
-        const int c = std::getc(in);
-        if (c != expected) {
-            if (c != EOF) std::ungetc(c, in);
-            return read;
-        }
-        read.push_back(static_cast<char>(c));
-    }
-    return {};
-}
-
-}   // namespace
 
 void cli_session::refuse(const std::string& where, std::size_t bytes) {
     failed = true;
@@ -55,20 +43,76 @@ void cli_session::refuse(const std::string& where, std::size_t bytes) {
     std::fflush(out);
 }
 
+namespace {
+
+// The bytes of a descriptor, read in blocks. The output is flushed before
+// each read, the one point where the program may wait for input: a program
+// that drives tarvix-cli through pipes sees each result before it sends the
+// next line, and a file's results go out in blocks, not a write per line.
+class block_reader {
+public:
+    block_reader(int descriptor, std::FILE* out) : descriptor(descriptor), out(out) {}
+
+    // The bytes not yet taken, at least one; empty at the end of the input
+    // or after an error (then error is its errno).
+    std::string_view rest() {
+        if (begin == end) fill();
+        return {block + begin, end - begin};
+    }
+    void take(std::size_t count) { begin += count; }
+
+    int error = 0;
+
+private:
+    void fill() {
+        std::fflush(out);
+        begin = end = 0;
+        for (;;) {
+            const ssize_t count = ::read(descriptor, block, sizeof block);
+            if (count >= 0) {
+                end = static_cast<std::size_t>(count);
+                return;
+            }
+            if (errno != EINTR) {
+                error = errno;
+                return;
+            }
+        }
+    }
+
+    int descriptor;
+    std::FILE* out;
+    std::size_t begin = 0, end = 0;
+    char block[1 << 16];
+};
+
+}   // namespace
+
 // Keeps at most the longest line the evaluator takes plus a CR before the LF;
 // the rest of a longer line is only counted, so memory stays bounded
 // whatever the input.
-void cli_session::stream(std::FILE* in, const std::string& name) {
+int cli_session::stream(std::FILE* in, const std::string& name) {
     constexpr std::size_t KEPT_BYTES = MAX_LINE_BYTES + 1;
-    std::string text = skip_byte_order_mark(in);
+    auto input = std::make_unique<block_reader>(fileno(in), out);
+    std::string text;
     text.reserve(KEPT_BYTES);
+    // A UTF-8 byte-order mark at the start is skipped; the bytes of one cut
+    // short (at most two, neither a line feed) start the first line.
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    for (std::string_view rest; text.size() < byte_order_mark.size(); input->take(1)) {
+        rest = input->rest();
+        if (rest.empty() || rest[0] != byte_order_mark[text.size()]) break;
+        text.push_back(rest[0]);
+    }
+    if (text == byte_order_mark) text.clear();
     std::size_t bytes = text.size();   // the whole line's, also beyond what is kept
     bool last_was_cr = false;
     long number = 0;
+    std::string where;
     auto end_line = [&] {
-        const std::string where = name + ":" + std::to_string(++number);
+        where.assign(name).append(":").append(std::to_string(++number));
         if (bytes <= KEPT_BYTES) {
-            line(text, where, options.transcript);
+            show(text, where, options.transcript);
         } else {
             if (options.transcript) {   // what was kept stands for the line
                 std::fwrite(text.data(), 1, text.size(), out);
@@ -79,13 +123,21 @@ void cli_session::stream(std::FILE* in, const std::string& name) {
         text.clear();
         bytes = 0;
     };
-    for (int c; (c = std::getc(in)) != EOF;) {
-        if (c == '\n') {
-            end_line();
-            continue;
+    for (std::string_view rest; !(rest = input->rest()).empty();) {
+        const std::size_t line_feed = rest.find('\n');
+        const std::string_view part = rest.substr(0, line_feed);
+        if (!part.empty()) {
+            if (bytes < KEPT_BYTES) text.append(part.substr(0, KEPT_BYTES - bytes));
+            bytes += part.size();
+            last_was_cr = part.back() == '\r';
         }
-        if (bytes++ < KEPT_BYTES) text.push_back(static_cast<char>(c));
-        last_was_cr = c == '\r';
+        input->take(part.size());
+        if (line_feed != std::string_view::npos) {
+            input->take(1);
+            end_line();
+        }
     }
     if (bytes != 0) end_line();
+    std::fflush(out);
+    return input->error;
 }

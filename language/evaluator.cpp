@@ -25,7 +25,7 @@ void assign(CSymbol& target, line_value value) {
     add_symbol(target);
 }
 
-// Characters (code points) of UTF-8 text, as the scanner counts columns.
+// Characters (code points) of UTF-8 text, as a syntax error counts columns.
 int columns_of(std::string_view text) {
     int columns = 0;
     for (char c : text)
@@ -64,7 +64,7 @@ line_result evaluator::evaluate(std::string_view line) {
     std::string text = fold_full_width(line);
     text += '\n';
     release_at_exit release;
-    state->scanned_columns = state->token_column = 0;
+    state->scanned_bytes = state->token_byte = 0;
     try {
         lexer.start(text);
         statement parsed;
@@ -72,7 +72,7 @@ line_result evaluator::evaluate(std::string_view line) {
         // either way at the token scanned last. The text ends in the LF
         // added above: a token at or after it is at the end of the line.
         if (parse_line(parsed) != 0) {
-            const int column = state->token_column;
+            const int column = columns_of(std::string_view(text).substr(0, state->token_byte));
             const std::string where =
                 syntax_error_detail(column + 1, column >= columns_of(text) - 1, words);
             return {kind::error, error_line(lf_errors::syntax, words, where),

@@ -7,6 +7,7 @@
 
 #include "functions/functions.h"
 #include "language/shown_digits.h"
+#include "language/small_rational.h"
 
 namespace {
 
@@ -64,10 +65,38 @@ lfloat from_mantissa(int sign, std::uint64_t m, std::int64_t scale) {
     return r;
 }
 
+// An operation on values that machine integers hold, when its result fits
+// in them too (see small_rational.h); else nullopt.
+template <class Operation>
+maybe_exact in_machine_integers(const exact_rational& a, const exact_rational& b,
+                                Operation operation) {
+    const std::optional<small_rational> x = small_rational::of(a), y = small_rational::of(b);
+    if (!x || !y) return std::nullopt;
+    const std::optional<small_rational> result = operation(*x, *y);
+    if (!result) return std::nullopt;
+    return exact_rational(*result);
+}
+
 }   // namespace
 
 bool exact_rational::is_decimal() const {
-    return is_one(q);
+    return small_ ? small_->q == 1 : is_one(q_);
+}
+
+bool exact_rational::is_integer() const {
+    if (small_) return small_->q == 1 && (small_->sign == 0 || small_->e >= 0);
+    return is_one(q_) && (p_.is_zero() || p_.exp() >= p_.length());
+}
+
+void exact_rational::negate() {
+    if (built) p_.lf_negate();
+    if (small_) small_->negate();
+}
+
+void exact_rational::build() const {
+    p_ = small_->numerator();
+    q_ = small_->denominator();
+    built = true;
 }
 
 exact_arithmetic::exact_arithmetic() : bound_limbs(4 * lf_prec_limbs + 4) {}
@@ -82,6 +111,8 @@ maybe_exact exact_arithmetic::decimal(const lfloat& x) const {
 }
 
 maybe_exact exact_arithmetic::literal(const char* text) const {
+    if (const std::optional<small_rational> small = small_rational::read(text))
+        return exact_rational(*small);
     // Every digit in a limb of its own, and two for the alignment: ample.
     const std::int64_t limbs = static_cast<std::int64_t>(std::strlen(text)) / 9 + 3;
     if (limbs > bound_limbs) return std::nullopt;
@@ -142,15 +173,16 @@ maybe_exact exact_arithmetic::reduced(lfloat p, lfloat q) const {
 }
 
 maybe_exact exact_arithmetic::add(const exact_rational& a, const exact_rational& b) const {
+    if (maybe_exact sum = in_machine_integers(a, b, small_sum)) return sum;
     if (a.is_decimal() && b.is_decimal()) {
-        const std::int64_t limbs = sum_limbs(a.p, b.p);
+        const std::int64_t limbs = sum_limbs(a.p(), b.p());
         if (limbs > bound_limbs) return std::nullopt;
-        return exact_rational{exactly(limbs, [&] { return a.p + b.p; })};
+        return exact_rational{exactly(limbs, [&] { return a.p() + b.p(); })};
     }
-    const lfloat left = product(a.p, b.q), right = product(b.p, a.q);
+    const lfloat left = product(a.p(), b.q()), right = product(b.p(), a.q());
     const std::int64_t limbs = sum_limbs(left, right);
     if (limbs > bound_limbs) return std::nullopt;
-    return reduced(exactly(limbs, [&] { return left + right; }), product(a.q, b.q));
+    return reduced(exactly(limbs, [&] { return left + right; }), product(a.q(), b.q()));
 }
 
 maybe_exact exact_arithmetic::subtract(const exact_rational& a, exact_rational b) const {
@@ -158,34 +190,38 @@ maybe_exact exact_arithmetic::subtract(const exact_rational& a, exact_rational b
 }
 
 maybe_exact exact_arithmetic::multiply(const exact_rational& a, const exact_rational& b) const {
-    if (a.p.length() + b.p.length() > bound_limbs || a.q.length() + b.q.length() > bound_limbs)
+    if (maybe_exact product = in_machine_integers(a, b, small_product)) return product;
+    if (a.p().length() + b.p().length() > bound_limbs ||
+        a.q().length() + b.q().length() > bound_limbs)
         return std::nullopt;
-    lfloat p = product(a.p, b.p);
+    lfloat p = product(a.p(), b.p());
     if (a.is_decimal() && b.is_decimal()) return exact_rational{std::move(p)};
-    return reduced(std::move(p), product(a.q, b.q));
+    return reduced(std::move(p), product(a.q(), b.q()));
 }
 
 maybe_exact exact_arithmetic::divide(const exact_rational& a, const exact_rational& b) const {
-    if (a.p.length() + b.q.length() > bound_limbs || a.q.length() + b.p.length() > bound_limbs)
+    if (maybe_exact quotient = in_machine_integers(a, b, small_quotient)) return quotient;
+    if (a.p().length() + b.q().length() > bound_limbs ||
+        a.q().length() + b.p().length() > bound_limbs)
         return std::nullopt;
-    return reduced(product(a.p, b.q), product(a.q, b.p));
+    return reduced(product(a.p(), b.q()), product(a.q(), b.p()));
 }
 
 maybe_exact exact_arithmetic::power(const exact_rational& a, const lfloat& n) const {
     if (n.is_zero()) return exact_rational{lf_one};
-    if (a.p.is_zero()) return exact_rational{};
-    const lfloat size_of_a = lf_abs(a.p);
-    const bool unit = a.is_decimal() && lf_compare(&a.p, &lf_one) == 0;
+    if (a.p().is_zero()) return exact_rational{};
+    const lfloat size_of_a = lf_abs(a.p());
+    const bool unit = a.is_decimal() && lf_compare(&a.p(), &lf_one) == 0;
     const bool minus_unit = a.is_decimal() && lf_compare(&size_of_a, &lf_one) == 0 && a.sign() < 0;
     if (unit || minus_unit) {
         const bool odd = !lf_mod(n, lf_two).is_zero();
-        return exact_rational{minus_unit && odd ? a.p : lf_one};
+        return exact_rational{minus_unit && odd ? a.p() : lf_one};
     }
     // Squaring gives up at the bound within 64 steps; an exponent that would
     // leave the range of the result is left to the rounded power, which
     // reports it as it always has.
     const double count = std::abs(lf_double_estimate(n));
-    const double size = std::abs(lf_log10_estimate(a.p) - lf_log10_estimate(a.q)) + 1;
+    const double size = std::abs(lf_log10_estimate(a.p()) - lf_log10_estimate(a.q())) + 1;
     if (count > 1e15 || count * size > 1e8) return std::nullopt;
     std::uint64_t k = static_cast<std::uint64_t>(count);
     exact_rational result{lf_one}, square = a;
@@ -205,23 +241,30 @@ maybe_exact exact_arithmetic::power(const exact_rational& a, const lfloat& n) co
     return result;
 }
 
+maybe_exact exact_arithmetic::power(const exact_rational& a, const exact_rational& n) const {
+    if (const std::optional<small_rational> x = small_rational::of(a); x && n.small())
+        if (const std::optional<small_rational> r = small_power(*x, *n.small()))
+            return exact_rational(*r);
+    return power(a, n.p());
+}
+
 maybe_exact exact_arithmetic::floor(const exact_rational& a) const {
-    if (a.p.is_zero()) return a;
-    if (a.is_decimal()) return decimal(exactly(a.p.length(), [&] { return lf_int(a.p); }));
+    if (a.p().is_zero()) return a;
+    if (a.is_decimal()) return decimal(exactly(a.p().length(), [&] { return lf_int(a.p()); }));
     // n from a quotient carried two limbs past the point, then corrected by
     // the exact remainder p - n q, which must lie in [0, q).
-    const std::int64_t limbs = std::max<std::int64_t>(0, top(a.p) - top(a.q) + 1) + 2;
+    const std::int64_t limbs = std::max<std::int64_t>(0, top(a.p()) - top(a.q()) + 1) + 2;
     if (limbs > bound_limbs) return std::nullopt;
-    lfloat n = exactly(limbs, [&] { return lf_int(a.p / a.q); });
-    const lfloat nq = product(n, a.q);
+    lfloat n = exactly(limbs, [&] { return lf_int(a.p() / a.q()); });
+    const lfloat nq = product(n, a.q());
     // p and n q can lie far apart (p = -1e-2000000000, q = 3): the remainder
     // spans both, so it is held only within the bound.
-    const std::int64_t remainder_limbs = sum_limbs(a.p, nq);
+    const std::int64_t remainder_limbs = sum_limbs(a.p(), nq);
     if (remainder_limbs > bound_limbs) return std::nullopt;
-    const lfloat r = exactly(remainder_limbs, [&] { return a.p - nq; });
+    const lfloat r = exactly(remainder_limbs, [&] { return a.p() - nq; });
     if (r.sign() < 0)
         n = exactly(n.length() + 1, [&] { return n - lf_one; });
-    else if (lf_compare(&r, &a.q) >= 0)
+    else if (lf_compare(&r, &a.q()) >= 0)
         n = exactly(n.length() + 1, [&] { return n + lf_one; });
     return decimal(n);
 }
@@ -229,32 +272,32 @@ maybe_exact exact_arithmetic::floor(const exact_rational& a) const {
 maybe_exact exact_arithmetic::truncate(const exact_rational& a) const {
     if (a.sign() >= 0) return floor(a);
     maybe_exact n = floor(negated(a));
-    if (n) n->p.lf_negate();
+    if (n) n->negate();
     return n;
 }
 
 int exact_arithmetic::compare(const exact_rational& a, const exact_rational& b) {
     if (a.sign() != b.sign()) return a.sign() < b.sign() ? -1 : 1;
-    if (a.is_decimal() && b.is_decimal()) return lf_compare(&a.p, &b.p);
-    const lfloat left = product(a.p, b.q), right = product(b.p, a.q);
+    if (a.is_decimal() && b.is_decimal()) return lf_compare(&a.p(), &b.p());
+    const lfloat left = product(a.p(), b.q()), right = product(b.p(), a.q());
     return lf_compare(&left, &right);
 }
 
 exact_rational exact_arithmetic::negated(exact_rational a) {
-    a.p.lf_negate();
+    a.negate();
     return a;
 }
 
 lfloat exact_arithmetic::rounded(const exact_rational& a) {
-    if (a.is_decimal()) return lf_rounded_as_shown(a.p);
+    if (a.is_decimal()) return lf_rounded_as_shown(a.p());
     // Most quotients are plainly rounded from two guard limbs, and kept so
     // that they print that one rounding (not a second of the kept limbs).
     const int working_limbs = lf_prec_limbs;
     lfloat quotient;
     {
         lf_raised_precision raised(2);
-        quotient = a.p / a.q;
+        quotient = a.p() / a.q();
     }
     if (rounds_plainly(quotient, working_limbs)) return lf_rounded_as_shown(quotient);
-    return correctly_rounded([&] { return a.p / a.q; });
+    return correctly_rounded([&] { return a.p() / a.q(); });
 }

@@ -11,14 +11,48 @@
 
 #include <optional>
 
+#include "language/small_rational.h"
 #include "number/lfloat.h"
 
-struct exact_rational {
-    lfloat p;
-    lfloat q = lf_one;
+class exact_rational {
+public:
+    exact_rational() = default;   // 0
+    exact_rational(lfloat p, lfloat q = lf_one) : p_(std::move(p)), q_(std::move(q)) {}
+    // The value of a machine-integer form; p and q are built when first
+    // asked for.
+    explicit exact_rational(const small_rational& value) : small_(value), built(false) {}
+
+    const lfloat& p() const {
+        if (!built) build();
+        return p_;
+    }
+    const lfloat& q() const {
+        if (!built) build();
+        return q_;
+    }
+    // The same value in machine integers, when the arithmetic that made it
+    // knows it: the next operation need not read p and q again.
+    const std::optional<small_rational>& small() const { return small_; }
 
     bool is_decimal() const;   // q is 1: p itself is the value
-    int sign() const { return p.sign(); }
+    bool is_integer() const;
+    int sign() const { return small_ ? small_->sign : p_.sign(); }
+    void negate();
+    // The limb exponents of p and q (lfloat::exp), without building them.
+    std::int64_t exponent_of_p() const {
+        return built ? p_.exp() : small_->exponent_of_numerator();
+    }
+    std::int64_t exponent_of_q() const {
+        return built ? q_.exp() : small_->exponent_of_denominator();
+    }
+
+private:
+    void build() const;
+
+    mutable lfloat p_;
+    mutable lfloat q_ = lf_one;
+    std::optional<small_rational> small_;
+    mutable bool built = true;   // p_ and q_ hold the value
 };
 
 using maybe_exact = std::optional<exact_rational>;
@@ -40,6 +74,8 @@ public:
     maybe_exact divide(const exact_rational& a, const exact_rational& b) const;
     // a^n for an integer n; a is not zero when n <= 0.
     maybe_exact power(const exact_rational& a, const lfloat& n) const;
+    // The same for an integer n given exactly.
+    maybe_exact power(const exact_rational& a, const exact_rational& n) const;
 
     // The largest integer not above a, and the integer part (toward zero).
     maybe_exact floor(const exact_rational& a) const;

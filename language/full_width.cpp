@@ -16,6 +16,11 @@ bool may_fold(char c) {
 std::string fold_full_width(std::string_view line) {
     std::string folded;
     folded.reserve(line.size() + 1);   // and the end of line the evaluator adds
+    // Most lines are ASCII, which folds to itself: one pass without branches
+    // tells them.
+    unsigned char bits = 0;
+    for (char c : line) bits |= static_cast<unsigned char>(c);
+    if (bits < 0x80) return folded.append(line);
     for (std::size_t i = 0; i < line.size(); ++i) {
         // A run of bytes that stay, copied at once.
         std::size_t end = i;

@@ -67,7 +67,7 @@ void parser_free(void* block) {
 %token EOL 277
 
 %type <node> expr term factor primary call
-%type <sign> sign
+%type <sign> sign written_sign
 
 %%
 
@@ -89,28 +89,38 @@ assignment
     | FUNC '=' expr  { result.target = $1; result.expression = $3; }
     ;
 
+/* An operand after + - * / has a written sign or none, with no empty sign
+   to reduce, and a literal is a factor at once: fewer reductions on every
+   operand. */
 expr
     : term                     { $$ = $1; }
     | '+' term                 { $$ = $2; }
     | '-' term                 { $$ = make_operation(negate, $2); }
-    | expr '+' sign term       { $$ = make_operation(add, $1, make_signed($4, $3)); }
-    | expr '-' sign term       { $$ = make_operation(subtract, $1, make_signed($4, $3)); }
+    | expr '+' term            { $$ = make_operation(add, $1, $3); }
+    | expr '+' written_sign term { $$ = make_operation(add, $1, make_signed($4, $3)); }
+    | expr '-' term            { $$ = make_operation(subtract, $1, $3); }
+    | expr '-' written_sign term { $$ = make_operation(subtract, $1, make_signed($4, $3)); }
     ;
 
 term
     : factor                   { $$ = $1; }
-    | term '*' sign factor     { $$ = make_operation(multiply, $1, make_signed($4, $3)); }
-    | term '/' sign factor     { $$ = make_operation(divide, $1, make_signed($4, $3)); }
+    | term '*' factor          { $$ = make_operation(multiply, $1, $3); }
+    | term '*' written_sign factor { $$ = make_operation(multiply, $1, make_signed($4, $3)); }
+    | term '/' factor          { $$ = make_operation(divide, $1, $3); }
+    | term '/' written_sign factor { $$ = make_operation(divide, $1, make_signed($4, $3)); }
     ;
 
+/* The empty sign stays after '^': a chain a^b^c... holds three stack
+   entries for each '^', as the parser's stack limit counts them. */
 factor
-    : primary                  { $$ = $1; }
+    : NUMBER                   { $$ = $1; }
+    | primary                  { $$ = $1; }
+    | NUMBER '^' sign factor   { $$ = make_operation(power, $1, make_signed($4, $3)); }
     | primary '^' sign factor  { $$ = make_operation(power, $1, make_signed($4, $3)); }
     ;
 
 primary
-    : NUMBER                   { $$ = $1; }
-    | UNDEF                    { $$ = make_name($1); }
+    : UNDEF                    { $$ = make_name($1); }
     /* An unknown name used as a function is the same error as an unknown
        variable, naming it: sqrt(2) is ERR3101, not a syntax error. */
     | UNDEF '(' expr ')'            { $$ = make_name($1); }
@@ -130,6 +140,11 @@ sign
     : '+'                      { $$ = 1; }
     | '-'                      { $$ = -1; }
     | %empty                   { $$ = 1; }
+    ;
+
+written_sign
+    : '+'                      { $$ = 1; }
+    | '-'                      { $$ = -1; }
     ;
 
 %%

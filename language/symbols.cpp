@@ -113,9 +113,8 @@ void set_last_value(const lfloat& value, const maybe_exact& exact) {
     add_symbol(ans);
 }
 
-void note_match(const char* text, int length) {
+void note_match(int length) {
     language_state& s = state();
-    s.token_column = s.scanned_columns;
-    for (int i = 0; i < length; ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++s.scanned_columns;
+    s.token_byte = s.scanned_bytes;
+    s.scanned_bytes += static_cast<std::size_t>(length);
 }

@@ -64,12 +64,11 @@ struct language_state {
     std::vector<vbase*> temporaries;
     // The syntax nodes, kept from line to line; none is in use between lines.
     std::unique_ptr<syntax_node_pool> nodes;
-    // Where the scanner is in the line, in characters (UTF-8 code points)
-    // from the start: the first character after the last match, and the
-    // first character of the last match, the token a syntax error is
-    // reported at.
-    int scanned_columns = 0;
-    int token_column = 0;
+    // Where the scanner is in the line, in bytes from the start: the first
+    // byte after the last match, and the first byte of the last match, the
+    // token a syntax error is reported at.
+    std::size_t scanned_bytes = 0;
+    std::size_t token_byte = 0;
 };
 
 void make_active(language_state* state);
@@ -97,4 +96,4 @@ constexpr const char* LAST_VALUE_NAME = "ANS";
 void set_last_value(const lfloat& value, const maybe_exact& exact = {});
 
 // The scanner's note of each match, before its action runs.
-void note_match(const char* text, int length);
+void note_match(int length);

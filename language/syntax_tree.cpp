@@ -11,8 +11,8 @@ syntax_node* new_node(syntax_node::kind what) {
 }   // namespace
 
 syntax_node& syntax_node_pool::take() {
-    if (in_use == nodes.size()) nodes.emplace_back();
-    syntax_node& node = nodes[in_use++];
+    if (in_use == nodes.size()) nodes.push_back(std::make_unique<syntax_node>());
+    syntax_node& node = *nodes[in_use++];
     node.text.clear();
     node.symbol = nullptr;
     node.left = node.right = nullptr;

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "language/symbols.h"
 
@@ -32,7 +33,7 @@ struct syntax_node : vbase {
 // Nodes kept from line to line, so that once the pool has grown a line's
 // tree allocates nothing (and a literal's text keeps its room).
 struct syntax_node_pool {
-    std::deque<syntax_node> nodes;
+    std::vector<std::unique_ptr<syntax_node>> nodes;
     std::size_t in_use = 0;
 
     syntax_node& take();

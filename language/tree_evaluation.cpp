@@ -18,7 +18,7 @@ long long reevaluations = 0;
 struct undecided {};
 
 bool is_integer(const exact_rational& x) {
-    return x.is_decimal() && (x.p.is_zero() || x.p.exp() >= x.p.length());
+    return x.is_integer();
 }
 
 enum class builtin {
@@ -179,8 +179,8 @@ private:
     // Out of line, so that the frames of evaluate's recursion stay small:
     // a line of 7998 bytes nests up to about 4000 operations deep.
     [[gnu::noinline]] line_value literal(const syntax_node* node);
-    [[gnu::noinline]] line_value operation(syntax_node::kind what, line_value left,
-                                           line_value right);
+    [[gnu::noinline]] line_value operation(syntax_node::kind what, line_value&& left,
+                                           line_value&& right);
     maybe_exact exact_operation(syntax_node::kind what, const exact_rational& a,
                                 const exact_rational& b);
     line_value ball_operation(syntax_node::kind what, const line_value& a, const line_value& b);
@@ -219,15 +219,15 @@ private:
 };
 
 void tree_evaluator::note(const line_value& value) const {
-    const lfloat* p = value.exact ? &value.exact->p : &value.mid;
-    if ((at_cap && !surveying) || p->is_zero()) return;
+    if ((at_cap && !surveying) || (value.exact ? value.exact->sign() == 0 : value.mid.is_zero()))
+        return;
     // A ball's tiny values are mostly what is left of a cancellation at the
     // precision in force: they count when small only if the ball knows them
     // to nine digits (915404001^-1002), as exact values always do.
     // Limb exponent e: the value lies in [10^(9e - 9), 10^(9e)).
-    std::int64_t e = std::int64_t{p->exp()} - 1;
+    std::int64_t e = (value.exact ? value.exact->exponent_of_p() : value.mid.exp()) - 1;
     if (value.exact)
-        e = std::abs(e - std::int64_t{value.exact->q.exp()} + 1);
+        e = std::abs(e - value.exact->exponent_of_q() + 1);
     else if (e < 0 && value.radius < magnitude::lower(value.mid) * magnitude{1, -9})
         e = -e;
     session.widest = std::min(std::max(session.widest, 9 * e), most_extra_digits);
@@ -260,8 +260,9 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
         const CSymbol& symbol = *node->symbol;
         if (symbol.kind != SYM_VARIABLE)
             lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
-        line_value value = line_value::of_exact(
-            symbol.value.exact ? *symbol.value.exact : exact_rational{symbol.value.number});
+        line_value value =
+            line_value::of_exact(symbol.value.exact ? exact_rational(*symbol.value.exact)
+                                                    : exact_rational{symbol.value.number});
         note(value);
         return value;
     }
@@ -295,6 +296,15 @@ line_value tree_evaluator::evaluate(const syntax_node* node) {
 // a^b^c... (right-deep, an exponent possibly negated: a^-b^c): the bases
 // left to right, the last exponent, then the powers from the right.
 line_value tree_evaluator::power_chain(const syntax_node* node) {
+    using enum syntax_node::kind;
+    const syntax_node* unsigned_exponent = node->right;
+    if (unsigned_exponent->what == negate) unsigned_exponent = unsigned_exponent->left;
+    if (unsigned_exponent->what != power) {   // one power, the common case: no list of links
+        line_value base = evaluate(node->left);
+        line_value value = operation(power, std::move(base), evaluate(node->right));
+        note(value);
+        return value;
+    }
     struct link {
         line_value base;
         bool negated_exponent = false;
@@ -339,8 +349,8 @@ line_value tree_evaluator::literal(const syntax_node* node) {
 // quotient within one unit of its last limb.
 line_value tree_evaluator::ball(line_value v) const {
     if (!v.exact) return v;
-    if (v.exact->is_decimal()) return line_value::of_ball(std::move(v.exact->p));
-    lfloat quotient = v.exact->p / v.exact->q;
+    if (v.exact->is_decimal()) return line_value::of_ball(v.exact->p());
+    lfloat quotient = v.exact->p() / v.exact->q();
     const magnitude error = unit(quotient);
     return line_value::of_ball(std::move(quotient), error);
 }
@@ -371,16 +381,17 @@ maybe_exact tree_evaluator::exact_operation(syntax_node::kind what, const exact_
     case multiply:
         return exact.multiply(a, b);
     case divide:
-        if (b.p.is_zero()) lf_raise(lf_errors::division_by_zero);
+        if (b.sign() == 0) lf_raise(lf_errors::division_by_zero);
         return exact.divide(a, b);
     default:   // power
-        if (a.p.is_zero() && b.sign() <= 0) lf_raise(lf_errors::zero_to_non_positive);
+        if (a.sign() == 0 && b.sign() <= 0) lf_raise(lf_errors::zero_to_non_positive);
         if (!is_integer(b)) return std::nullopt;
-        return exact.power(a, b.p);
+        return exact.power(a, b);
     }
 }
 
-line_value tree_evaluator::operation(syntax_node::kind what, line_value left, line_value right) {
+line_value tree_evaluator::operation(syntax_node::kind what, line_value&& left,
+                                     line_value&& right) {
     if (left.exact && right.exact)
         if (maybe_exact value = exact_operation(what, *left.exact, *right.exact))
             return line_value::of_exact(std::move(*value));
@@ -514,7 +525,8 @@ line_value tree_evaluator::call(const syntax_node* node) {
         auto drawn = session.inputs.find(node);
         if (drawn == session.inputs.end())
             drawn = session.inputs.emplace(node, row.handler.none()).first;
-        if (maybe_exact value = exact.decimal(drawn->second)) return line_value::of_exact(*value);
+        if (maybe_exact value = exact.decimal(drawn->second))
+            return line_value::of_exact(std::move(*value));
         return line_value::of_ball(drawn->second, unit(drawn->second));
     }
     if (maybe_exact value = exact_call(f, row, arguments))
@@ -531,14 +543,14 @@ maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row,
     case builtin::abs:
         return x->sign() < 0 ? exact_arithmetic::negated(*x) : *x;
     case builtin::sgn:
-        return exact_rational{lf_sgn(x->p)};
+        return exact_rational{lf_sgn(x->p())};
     case builtin::int_part:
         return exact.floor(*x);
     case builtin::ip:
         return exact.truncate(*x);
     case builtin::ceil: {
         maybe_exact n = exact.floor(exact_arithmetic::negated(*x));
-        if (n) n->p.lf_negate();
+        if (n) n->negate();
         return n;
     }
     case builtin::fp: {
@@ -564,7 +576,7 @@ maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row,
     case builtin::mod:
     case builtin::remainder: {
         // x - y * n, n = INT(x / y) for MOD, IP(x / y) for REMAINDER.
-        if (y->p.is_zero())
+        if (y->sign() == 0)
             lf_raise(f == builtin::mod ? lf_errors::mod_by_zero : lf_errors::remainder_by_zero);
         maybe_exact quotient = exact.divide(*x, *y);
         if (!quotient) return std::nullopt;
@@ -580,7 +592,7 @@ maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row,
         maybe_exact k = exact.add(*y, half);
         if (k) k = exact.floor(*k);
         if (!k) return std::nullopt;
-        maybe_exact scale = exact.power(ten, k->p);
+        maybe_exact scale = exact.power(ten, k->p());
         if (!scale) return std::nullopt;
         maybe_exact scaled = exact.multiply(*x, *scale);
         if (scaled && f == builtin::round) scaled = exact.add(*scaled, half);
@@ -602,7 +614,7 @@ line_value tree_evaluator::ball_call(builtin f, const builtin_function& row,
     int longest = 0;
     for (int k = 0; k < row.argument_count; ++k)
         if (arguments[k].exact && arguments[k].exact->is_decimal())
-            longest = std::max(longest, arguments[k].exact->p.length());
+            longest = std::max(longest, arguments[k].exact->p().length());
     const int wider = std::max(0, longest + 2 - limbs);
     lf_raised_precision raised(wider);
     tree_evaluator here(session, limbs + wider, at_cap, surveying);
@@ -654,7 +666,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
         return monotone_step(h, x);
     case builtin::fp: {
         const line_value n = monotone_step(lf_ip, x);
-        return rounded_result(x.mid - n.exact->p, x.radius);
+        return rounded_result(x.mid - n.exact->p(), x.radius);
     }
     case builtin::eps: {
         if (least.is_zero()) {
@@ -888,7 +900,7 @@ line_value at_the_cap(const line_value& value) {
 
 }   // namespace
 
-line_value line_value::of_exact(exact_rational value) {
+line_value line_value::of_exact(exact_rational&& value) {
     line_value v;
     v.exact = std::move(value);
     return v;
@@ -925,9 +937,9 @@ std::optional<lfloat> single_call(const syntax_node* root, line_session& session
             return std::nullopt;
         }
         if (!argument.exact || !argument.exact->is_decimal() ||
-            argument.exact->p.length() > lf_prec_limbs)
+            argument.exact->p().length() > lf_prec_limbs)
             return std::nullopt;
-        x[k] = argument.exact->p;
+        x[k] = argument.exact->p();
     }
     lfloat value = row.argument_count == 1 ? row.handler.one(x[0]) : row.handler.two(x[0], x[1]);
     // 0 or +-1 from a trigonometric built-in may be its rounding of an

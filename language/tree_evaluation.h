@@ -35,7 +35,7 @@ struct line_value {
     lfloat mid;          // otherwise a ball: its midpoint
     magnitude radius;    // and its radius
 
-    static line_value of_exact(exact_rational value);
+    static line_value of_exact(exact_rational&& value);
     static line_value of_ball(lfloat mid, magnitude radius = {});
     // The value at the current precision: the exact one rounded once, or the
     // midpoint.
