@@ -133,35 +133,71 @@ lfloat exp_unrounded(const lfloat& x) {
 
 namespace {
 
+// ln(1 + z) for a small z, at the precision in force relative to a value
+// of size 10^lg_scale that it is added to: z - z^2 / 2 + ... +- z^(n-1) /
+// (n - 1), the first n - 1 terms, by Horner's rule, s_j = 1 / j - z s_(j+1)
+// and ln(1 + z) = z s_1. s_j weighs z^j, so it needs j times fewer limbs
+// than the step (the limbs that z lies below the value) fewer.
+lfloat log1p_series(const lfloat& z, int n, double lg_scale) {
+    if (n <= 2 || z.is_zero()) return z;
+    const int limbs = lf_prec_limbs;
+    const double drop = std::max(0.0, (lg_scale - lf_log10_estimate(z)) / 9);
+    lfloat s;
+    for (int j = n - 1; j >= 1; --j) {
+        const double fewer = std::min(j * drop, double(limbs));
+        precision_in_limbs precision(limbs - static_cast<int>(fewer) + 1);
+        const lfloat inverse = lf_div_small(lf_one, static_cast<std::uint32_t>(j));
+        s = j == n - 1 ? inverse : inverse - lf_rounded(z) * lf_rounded(s);
+    }
+    return z * s;
+}
+
+// A step of log_by_newton: its limbs and the terms of ln(1 + z) it takes.
+struct newton_step {
+    int limbs = 0, order = 0;
+};
+
 // ln m for m = 1 + d > 0, m != 1, by Newton's iteration on the exponential
-// with cubic convergence: z = m e^-y - 1, y <- y + z - z^2 / 2 (the series
-// of ln(1 + z) to its second term). Each step works at about three times the
-// limbs of the one before, so the last, at the full precision, costs most.
+// of high order: z = m e^-y - 1, y <- y + ln(1 + z) with the series of
+// ln(1 + z) to its term z^(n-1), which multiplies the right digits of y by n
+// (W. Kahan's and R. P. Brent's higher-order Newton iteration; Brent &
+// Zimmermann, "Modern Computer Arithmetic", 4.2.3). A step at p limbs thus
+// starts from p / 8 limbs, whose exponential costs little beside the last;
+// the first step takes as many terms as it needs from the 14 digits of the
+// double's logarithm, one step in all up to about 100 digits.
 // Near 1 (|d| < 0.5) z is formed as d + w + d w with w = e^-y - 1 from
 // expm1, so that it keeps the relative precision of a small y.
 lfloat log_by_newton(const lfloat& m, const lfloat& d) {
     const double d_estimate = lf_double_estimate(d);
     const bool near_one = std::fabs(d_estimate) < 0.5;
     lfloat y;
-    int known_limbs = 1;   // limbs of y already right
+    // The double's logarithm errs by about 10^-15 of y (|y| > 0.28 away from
+    // 1): 14 digits right.
+    double known_digits = 14;
     if (!near_one)
         y = lf_from_double_estimate(std::log(lf_double_estimate(m)));
-    else if (std::fabs(d_estimate) > 1e-300)
+    else if (std::fabs(d_estimate) >= 1e-15)
         y = lf_from_double_estimate(std::log1p(d_estimate));
     else {
         y = d;   // ln(1 + d) = d (1 - d / 2 + ...)
-        known_limbs = static_cast<int>(std::min(-lf_log10_estimate(d) / 9, 1e9));
+        known_digits = std::min(-lf_log10_estimate(d) - 1, 1e10);
     }
-    // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: each step
-    // reaches p - 1 limbs, and the next may work at three times that.
-    // The limbs fall to a third each step: 32 steps are more than any
+    // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: a step at
+    // q limbs reaches q - 1, and one of order 8 from there 8 (q - 1) limbs.
+    // The limbs fall to an eighth each step: 32 steps are more than any
     // precision needs.
-    int steps[32];
+    constexpr int order = 8;
+    newton_step steps[32];
     int count = 0;
-    for (int limbs = lf_prec_limbs; limbs > std::max(known_limbs, 3); limbs = limbs / 3 + 2)
-        steps[count++] = limbs;
+    for (int limbs = lf_prec_limbs; 9.0 * limbs > known_digits;
+         limbs = (limbs + order - 1) / order + 1) {
+        const int from_start = static_cast<int>(std::ceil(9.0 * limbs / known_digits));
+        steps[count++] = {limbs, std::max(2, std::min(order, from_start))};
+        if (from_start <= order) break;
+    }
     while (count > 0) {
-        precision_in_limbs precision(steps[--count]);
+        const newton_step step = steps[--count];
+        precision_in_limbs precision(step.limbs);
         const lfloat yp = lf_rounded(y);
         lfloat z;
         if (near_one) {
@@ -171,7 +207,7 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
         } else {
             z = lf_rounded(m) * exp_unrounded(negated(yp)) - lf_one;
         }
-        y = yp + (z - lf_div_small(z * z, 2));
+        y = yp + log1p_series(z, step.order, lf_log10_estimate(yp));
     }
     return y;
 }
