@@ -136,8 +136,8 @@ namespace {
 // ln(1 + z) for a small z, at the precision in force relative to a value
 // of size 10^lg_scale that it is added to: z - z^2 / 2 + ... +- z^(n-1) /
 // (n - 1), the first n - 1 terms, by Horner's rule, s_j = 1 / j - z s_(j+1)
-// and ln(1 + z) = z s_1. s_j weighs z^j, so it needs j times fewer limbs
-// than the step (the limbs that z lies below the value) fewer.
+// and ln(1 + z) = z s_1. s_j weighs z^j: it needs fewer limbs than the
+// value by j times the limbs that z lies below it.
 lfloat log1p_series(const lfloat& z, int n, double lg_scale) {
     if (n <= 2 || z.is_zero()) return z;
     const int limbs = lf_prec_limbs;
@@ -157,14 +157,13 @@ struct newton_step {
     int limbs = 0, order = 0;
 };
 
-// ln m for m = 1 + d > 0, m != 1, by Newton's iteration on the exponential
-// of high order: z = m e^-y - 1, y <- y + ln(1 + z) with the series of
-// ln(1 + z) to its term z^(n-1), which multiplies the right digits of y by n
-// (W. Kahan's and R. P. Brent's higher-order Newton iteration; Brent &
-// Zimmermann, "Modern Computer Arithmetic", 4.2.3). A step at p limbs thus
-// starts from p / 8 limbs, whose exponential costs little beside the last;
-// the first step takes as many terms as it needs from the 14 digits of the
-// double's logarithm, one step in all up to about 100 digits.
+// ln m for m = 1 + d > 0, m != 1, by a Newton iteration of high order on the
+// exponential (Brent & Zimmermann, "Modern Computer Arithmetic", 4.2):
+// z = m e^-y - 1, y <- y + ln(1 + z) with the series of ln(1 + z) to its
+// term z^(n-1), which multiplies the right digits of y by n. A step at p
+// limbs starts from p / 8, whose exponential costs little beside the last;
+// the first takes as many terms as it needs from the 14 digits of the
+// double's logarithm: one step in all up to 12 limbs, two up to 88.
 // Near 1 (|d| < 0.5) z is formed as d + w + d w with w = e^-y - 1 from
 // expm1, so that it keeps the relative precision of a small y.
 lfloat log_by_newton(const lfloat& m, const lfloat& d) {
