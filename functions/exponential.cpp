@@ -146,7 +146,8 @@ lfloat log1p_series(const lfloat& z, int n, double lg_scale) {
     for (int j = n - 1; j >= 1; --j) {
         const double fewer = std::min(j * drop, double(limbs));
         precision_in_limbs precision(limbs - static_cast<int>(fewer) + 1);
-        const lfloat inverse = lf_div_small(lf_one, static_cast<std::uint32_t>(j));
+        const lfloat inverse =
+            j == 1 ? lf_one : lf_div_small(lf_one, static_cast<std::uint32_t>(j));
         s = j == n - 1 ? inverse : inverse - lf_rounded(z) * lf_rounded(s);
     }
     return z * s;
@@ -163,7 +164,7 @@ struct newton_step {
 // term z^(n-1), which multiplies the right digits of y by n. A step at p
 // limbs starts from p / 8, whose exponential costs little beside the last;
 // the first takes as many terms as it needs from the 14 digits of the
-// double's logarithm: one step in all up to 12 limbs, two up to 88.
+// double's logarithm: one step in all up to 13 limbs, two up to 96.
 // Near 1 (|d| < 0.5) z is formed as d + w + d w with w = e^-y - 1 from
 // expm1, so that it keeps the relative precision of a small y.
 lfloat log_by_newton(const lfloat& m, const lfloat& d) {
@@ -182,15 +183,16 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
         known_digits = std::min(-lf_log10_estimate(d) - 1, 1e10);
     }
     // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: a step at
-    // q limbs reaches q - 1, and one of order 8 from there 8 (q - 1) limbs.
+    // q limbs reaches q - 1, and one of order 8 from there 8 (q - 1) limbs;
+    // from the start it needs about 9 (q - 1) digits.
     // The limbs fall to an eighth each step: 32 steps are more than any
     // precision needs.
     constexpr int order = 8;
     newton_step steps[32];
     int count = 0;
-    for (int limbs = lf_prec_limbs; 9.0 * limbs > known_digits;
+    for (int limbs = lf_prec_limbs; 9.0 * (limbs - 1) + 2 > known_digits;
          limbs = (limbs + order - 1) / order + 1) {
-        const int from_start = static_cast<int>(std::ceil(9.0 * limbs / known_digits));
+        const int from_start = static_cast<int>(std::ceil((9.0 * (limbs - 1) + 2) / known_digits));
         steps[count++] = {limbs, std::max(2, std::min(order, from_start))};
         if (from_start <= order) break;
     }

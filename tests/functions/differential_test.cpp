@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Digits, Differential, testing::ValuesIn(precisions()),
 
 // LOG of arguments with every limb in use, p / q at the working precision,
 // on both sides of the precisions where its Newton iteration changes the
-// number of its steps (one step up to 80 digits, two up to 764), and near 1
+// number of its steps (one step up to 89 digits, two up to 836), and near 1
 // on both sides of 10^-15, where the start changes from the double's
 // logarithm to ln(1 + d) = d.
 TEST(DifferentialFullLength, LogarithmAtTheStepBounds) {
@@ -196,7 +196,7 @@ TEST(DifferentialFullLength, LogarithmAtTheStepBounds) {
         {"6999999999999999", "7e15"},
         {"699999999999999", "7e14"},
     };
-    for (const int precision : {15, 80, 81, 764, 765}) {
+    for (const int precision : {15, 89, 90, 836, 837}) {
         const at_precision digits(precision);
         for (const auto& [p, q] : quotients) {
             const lfloat x = num(p) / num(q);
