@@ -24,7 +24,10 @@ lfloat integer_value(long long n) {
 // e^t for |t| <= 0.35 by Brent's method ("The complexity of
 // multiple-precision arithmetic", 1976): the series on a = t / 2^s, then s
 // doublings. The number of halvings balances the doublings, a full product
-// each, against the terms they save.
+// each, against the terms they save. Up to 2000 digits this beats Brent's
+// bit-burst splitting (as MPFR's mpfr_exp_3, which MPFR itself uses only
+// from about 6000 digits): its first piece alone, e^0.3333 by binary
+// splitting, costs 60% of e^(1/3) here, and a full-length t takes nine.
 int halvings_for(double lg, double doubling_cost) {
     return cheapest_reduction(lg, std::log10(2.0), 1, doubling_cost);
 }
@@ -164,7 +167,10 @@ struct newton_step {
 // term z^(n-1), which multiplies the right digits of y by n. A step at p
 // limbs starts from p / 8, whose exponential costs little beside the last;
 // the first takes as many terms as it needs from the 14 digits of the
-// double's logarithm: one step in all up to 13 limbs, two up to 96.
+// double's logarithm: one step in all up to 13 limbs, two up to 96. The
+// arithmetic-geometric mean (as MPFR's mpfr_log; Brent & Zimmermann, 4.8.2)
+// takes about twice as long at 1000 and 2000 digits: its 19 to 21 steps each
+// need a square root, which costs four products here.
 // Near 1 (|d| < 0.5) z is formed as d + w + d w with w = e^-y - 1 from
 // expm1, so that it keeps the relative precision of a small y.
 lfloat log_by_newton(const lfloat& m, const lfloat& d) {
