@@ -168,7 +168,7 @@ struct newton_step {
 // limbs starts from p / 8, whose exponential costs little beside the last;
 // the first takes as many terms as it needs from the 14 digits of the
 // double's logarithm: one step in all up to 13 limbs, two up to 96. The
-// arithmetic-geometric mean (as MPFR's mpfr_log; Brent & Zimmermann, 4.8.2)
+// arithmetic-geometric mean (as MPFR's mpfr_log; Brent & Zimmermann, 4.8)
 // takes about twice as long at 1000 and 2000 digits: its 19 to 21 steps each
 // need a square root, which costs four products here.
 // Near 1 (|d| < 0.5) z is formed as d + w + d w with w = e^-y - 1 from
