@@ -26,7 +26,7 @@ A line's re-evaluations with more guard limbs are part of its time.
     python3 bench/compare_peers.py [--cli build/cli/tarvix-cli]
         [--mpfr build/bench/mpfr_peer] [--baseline old/build/cli/tarvix-cli]
         [--no-peers] [--instructions] [--digits 15,2000] [--only 'SQR(2),1/3']
-        [--markdown table.md]
+        [--line 'LOG(1/3)'] [--markdown table.md]
 """
 
 import argparse
@@ -290,6 +290,9 @@ def main():
                         help="K with --instructions (lines per run)")
     parser.add_argument("--digits", default="15,100,1000,2000", help="comma-separated precisions")
     parser.add_argument("--only", help="comma-separated workload names, e.g. 'SQR(2),PI cold'")
+    parser.add_argument("--line", action="append", default=[],
+                        help="a further line of Tarvix's syntax, measured in Tarvix and MPFR"
+                             " (repeatable), e.g. 'LOG(1/3)'")
     parser.add_argument("--repeat", type=int, default=3, help="interleaved repetitions per cell (3 to 5)")
     parser.add_argument("--cold-runs", type=int, default=10, help="fresh processes per PI cold sample")
     parser.add_argument("--markdown", help="also write the table to this Markdown file")
@@ -303,6 +306,9 @@ def main():
             parser.error("unknown workloads: " + ", ".join(sorted(unknown)) +
                          "; known: " + ", ".join(w[0] for w in WORKLOADS))
         workloads = [w for w in WORKLOADS if w[0] in wanted]
+    if args.line:
+        workloads = (workloads if args.only else []) + [(line, line, None, None, 0)
+                                                         for line in args.line]
     precisions = [int(d) for d in args.digits.split(",")]
     show = show_instructions if args.instructions else show_time
 

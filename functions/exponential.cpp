@@ -24,7 +24,10 @@ lfloat integer_value(long long n) {
 // e^t for |t| <= 0.35 by Brent's method ("The complexity of
 // multiple-precision arithmetic", 1976): the series on a = t / 2^s, then s
 // doublings. The number of halvings balances the doublings, a full product
-// each, against the terms they save.
+// each, against the terms they save. Up to 2000 digits this beats Brent's
+// bit-burst splitting (as MPFR's mpfr_exp_3, which MPFR itself uses only
+// from about 6000 digits): its first piece alone, e^0.3333 by binary
+// splitting, costs 60% of e^(1/3) here, and a full-length t takes nine.
 int halvings_for(double lg, double doubling_cost) {
     return cheapest_reduction(lg, std::log10(2.0), 1, doubling_cost);
 }
@@ -133,35 +136,75 @@ lfloat exp_unrounded(const lfloat& x) {
 
 namespace {
 
-// ln m for m = 1 + d > 0, m != 1, by Newton's iteration on the exponential
-// with cubic convergence: z = m e^-y - 1, y <- y + z - z^2 / 2 (the series
-// of ln(1 + z) to its second term). Each step works at about three times the
-// limbs of the one before, so the last, at the full precision, costs most.
+// ln(1 + z) for a small z, at the precision in force relative to a value
+// of size 10^lg_scale that it is added to: z - z^2 / 2 + ... +- z^(n-1) /
+// (n - 1), the first n - 1 terms, by Horner's rule, s_j = 1 / j - z s_(j+1)
+// and ln(1 + z) = z s_1. s_j weighs z^j: it needs fewer limbs than the
+// value by j times the limbs that z lies below it.
+lfloat log1p_series(const lfloat& z, int n, double lg_scale) {
+    if (n <= 2 || z.is_zero()) return z;
+    const int limbs = lf_prec_limbs;
+    const double drop = std::max(0.0, (lg_scale - lf_log10_estimate(z)) / 9);
+    lfloat s;
+    for (int j = n - 1; j >= 1; --j) {
+        const double fewer = std::min(j * drop, double(limbs));
+        precision_in_limbs precision(limbs - static_cast<int>(fewer) + 1);
+        const lfloat inverse =
+            j == 1 ? lf_one : lf_div_small(lf_one, static_cast<std::uint32_t>(j));
+        s = j == n - 1 ? inverse : inverse - lf_rounded(z) * lf_rounded(s);
+    }
+    return z * s;
+}
+
+// A step of log_by_newton: its limbs and the terms of ln(1 + z) it takes.
+struct newton_step {
+    int limbs = 0, order = 0;
+};
+
+// ln m for m = 1 + d > 0, m != 1, by a Newton iteration of high order on the
+// exponential (Brent & Zimmermann, "Modern Computer Arithmetic", 4.2):
+// z = m e^-y - 1, y <- y + ln(1 + z) with the series of ln(1 + z) to its
+// term z^(n-1), which multiplies the right digits of y by n. A step at p
+// limbs starts from p / 8, whose exponential costs little beside the last;
+// the first takes as many terms as it needs from the 14 digits of the
+// double's logarithm: one step in all up to 13 limbs, two up to 96. The
+// arithmetic-geometric mean (as MPFR's mpfr_log; Brent & Zimmermann, 4.8)
+// takes about twice as long at 1000 and 2000 digits: its 19 to 21 steps each
+// need a square root, which costs four products here.
 // Near 1 (|d| < 0.5) z is formed as d + w + d w with w = e^-y - 1 from
 // expm1, so that it keeps the relative precision of a small y.
 lfloat log_by_newton(const lfloat& m, const lfloat& d) {
     const double d_estimate = lf_double_estimate(d);
     const bool near_one = std::fabs(d_estimate) < 0.5;
     lfloat y;
-    int known_limbs = 1;   // limbs of y already right
+    // The double's logarithm errs by about 10^-15 of y (|y| > 0.28 away from
+    // 1): 14 digits right.
+    double known_digits = 14;
     if (!near_one)
         y = lf_from_double_estimate(std::log(lf_double_estimate(m)));
-    else if (std::fabs(d_estimate) > 1e-300)
+    else if (std::fabs(d_estimate) >= 1e-15)
         y = lf_from_double_estimate(std::log1p(d_estimate));
     else {
         y = d;   // ln(1 + d) = d (1 - d / 2 + ...)
-        known_limbs = static_cast<int>(std::min(-lf_log10_estimate(d) / 9, 1e9));
+        known_digits = std::min(-lf_log10_estimate(d) - 1, 1e10);
     }
-    // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: each step
-    // reaches p - 1 limbs, and the next may work at three times that.
-    // The limbs fall to a third each step: 32 steps are more than any
+    // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: a step at
+    // q limbs reaches q - 1, and one of order 8 from there 8 (q - 1) limbs;
+    // from the start it needs about 9 (q - 1) digits.
+    // The limbs fall to an eighth each step: 32 steps are more than any
     // precision needs.
-    int steps[32];
+    constexpr int order = 8;
+    newton_step steps[32];
     int count = 0;
-    for (int limbs = lf_prec_limbs; limbs > std::max(known_limbs, 3); limbs = limbs / 3 + 2)
-        steps[count++] = limbs;
+    for (int limbs = lf_prec_limbs; 9.0 * (limbs - 1) + 2 > known_digits;
+         limbs = (limbs + order - 1) / order + 1) {
+        const int from_start = static_cast<int>(std::ceil((9.0 * (limbs - 1) + 2) / known_digits));
+        steps[count++] = {limbs, std::max(2, std::min(order, from_start))};
+        if (from_start <= order) break;
+    }
     while (count > 0) {
-        precision_in_limbs precision(steps[--count]);
+        const newton_step step = steps[--count];
+        precision_in_limbs precision(step.limbs);
         const lfloat yp = lf_rounded(y);
         lfloat z;
         if (near_one) {
@@ -171,7 +214,7 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
         } else {
             z = lf_rounded(m) * exp_unrounded(negated(yp)) - lf_one;
         }
-        y = yp + (z - lf_div_small(z * z, 2));
+        y = yp + log1p_series(z, step.order, lf_log10_estimate(yp));
     }
     return y;
 }

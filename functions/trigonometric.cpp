@@ -182,7 +182,14 @@ reduced reduce_modulo_half_pi(const lfloat& x) {
     for (;;) {
         guard_precision guard(extra);
         const lfloat half = half_pi();
-        const lfloat n = lf_int(x / half + one_half);
+        // n has at most whole_limbs limbs, and a quotient with two more
+        // finds it: where it rounds across a half, n is off by one and |r|
+        // exceeds pi/4 by about 10^-18, which nothing after minds.
+        lfloat n;
+        {
+            precision_in_limbs quotient(whole_limbs + 2);
+            n = lf_int(lf_rounded(x) / lf_rounded(half) + one_half);
+        }
         reduced result{x - n * half, 0};
         // n mod 4 is its units limb mod 4, as 4 divides 10^9.
         const int units = n.exp() - 1;

@@ -178,6 +178,37 @@ INSTANTIATE_TEST_SUITE_P(Digits, Differential, testing::ValuesIn(precisions()),
                              return "P" + std::to_string(param.param);
                          });
 
+// LOG of arguments with every limb in use, p / q at the working precision,
+// on both sides of the precisions where its Newton iteration changes the
+// number of its steps (one step up to 89 digits, two up to 836), and near 1
+// on both sides of 10^-15, where the start changes from the double's
+// logarithm to ln(1 + d) = d.
+TEST(DifferentialFullLength, LogarithmAtTheStepBounds) {
+    const int log = find_row("LOG");
+    const char* const quotients[][2] = {
+        {"1", "3"},
+        {"7", "3"},
+        {"22", "7"},
+        {"2", "3e9"},
+        {"123456789", "1e4"},
+        {"3000000000000001", "3e15"},
+        {"300000000000001", "3e14"},
+        {"6999999999999999", "7e15"},
+        {"699999999999999", "7e14"},
+    };
+    for (const int precision : {15, 89, 90, 836, 837}) {
+        const at_precision digits(precision);
+        for (const auto& [p, q] : quotients) {
+            const lfloat x = num(p) / num(q);
+            const std::string result = tarvix_result(log, {x});
+            const oracle_verdict verdict = mpfr_verdict(log, {x});
+            EXPECT_TRUE(agrees(verdict, result))
+                << precision << " digits: LOG(" << p << "/" << q << ")\n  Tarvix " << result
+                << "\n  MPFR   " << describe(verdict);
+        }
+    }
+}
+
 struct known_verdict {
     int digits;
     const char* call;
