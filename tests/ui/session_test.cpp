@@ -340,7 +340,10 @@ private slots:
     void savingWhileAPasteComputes() {
         Console console(file, 2000);
         QStringList lines{QStringLiteral("n = 0")};
-        const QString slow = QStringList(60, QStringLiteral("EXP(1.1)")).join(u'+');
+        // Sixty different arguments, so that no value repeats within a line.
+        QStringList calls;
+        for (int i = 11; i <= 70; ++i) calls << QStringLiteral("ARCTAN(0.%1)").arg(i);
+        const QString slow = calls.join(u'+');
         for (int i = 0; i < 200; ++i)
             lines << QStringLiteral("n = n + 1 + 0*(%1)").arg(slow) << QStringLiteral("n");
         console.view.pasteText(lines.join(u'\n') + u'\n');
