@@ -613,10 +613,10 @@ bool results_at_cap(const line_node& root, mpfr_prec_t bits, int bound_limbs,
         mpfr_mul_d(scale, scale,
                    std::pow(10.0, -static_cast<double>(lf_prec_digits + margin_digits)), MPFR_RNDN);
         if (mpfr_cmp(width, scale) >= 0) verdict.accepted.push_back("ERR1001");
-        if (contains_zero(r)) {
-            verdict.accepted.push_back("0");
-            return true;
-        }
+        // Tarvix's own cap lies between the two the oracle tries, and its
+        // ball there lies inside this one: where this holds 0, a cap a little
+        // higher may exclude it and print a value between the ends.
+        if (contains_zero(r)) verdict.accepted.push_back("0");
         // Either rounding of a value on a tie, or any text between the ends.
         const decimal lo = rounded_binary(r.lo, lf_prec_digits),
                       hi = rounded_binary(r.hi, lf_prec_digits);

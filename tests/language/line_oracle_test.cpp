@@ -137,3 +137,15 @@ TEST(LineOracle, ParsesItsGrammarAndTypesEveryOperation) {
 }
 
 }   // namespace
+
+// Tarvix's cap lies between the lowest and the highest the oracle assumes.
+// Here the ball at the lowest holds 0 and the one at Tarvix's own does not,
+// so Tarvix prints a value inside the lowest one's ends (found by the line
+// differential fuzzer).
+TEST(LineOracle, AcceptsAValueFromACapBetweenItsTwo) {
+    evaluator calc;
+    calc.set_precision(2000);
+    const auto root = parse_line("SQR(3)^2-3+1e-13000");
+    const line_verdict verdict = judge_line(*root);
+    EXPECT_TRUE(agrees(verdict, tarvix_line_result(calc, *root))) << describe(verdict);
+}
