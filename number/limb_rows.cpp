@@ -41,3 +41,11 @@ void lf_add_rows(u64* columns, const u32* row, int n, const u32* m) {
         columns[k] = sum;
     }
 }
+
+LF_VECTOR_CLONES
+void lf_split_columns(u64* __restrict low, u64* __restrict high, int n) {
+    for (int k = 0; k < n; ++k) {
+        high[k] += low[k] >> 32;
+        low[k] &= 0xffffffffu;
+    }
+}

@@ -27,3 +27,6 @@ void lf_subtract_row(std::uint64_t* columns, const std::int32_t* row, int n, std
 // k < n: LF_ROWS_PER_PASS rows, each one column right of the one before, in
 // one pass over the columns. row[-LF_ROWS_PER_PASS + 1 .. n) must be readable.
 void lf_add_rows(std::uint64_t* columns, const std::uint32_t* row, int n, const std::uint32_t* m);
+// Columns in two parts, high[k] * 2^32 + low[k]: for k < n, low[k] brought
+// below 2^32 and the bits above moved into high[k].
+void lf_split_columns(std::uint64_t* low, std::uint64_t* high, int n);

@@ -37,10 +37,7 @@ public:
 
     // low[from .. to) brought below 2^32, the rest moved into high.
     void split(int from, int to) {
-        for (int k = from; k < to; ++k) {
-            high[k] += low[k] >> 32;
-            low[k] &= 0xffffffffu;
-        }
+        if (from < to) lf_split_columns(low.data() + from, high.data() + from, to - from);
     }
 
     // Both parts of every column doubled.
@@ -52,38 +49,33 @@ public:
     }
 
     // The columns carried into limbs below BASE. The sums must add up to
-    // less than BASE^count. The carries are found in three sweeps: the first
-    // two do each column's divisions independently of the others, so that
-    // only the last, whose carries are 0 or 1, waits on the column before.
+    // less than BASE^count. One sweep from the right: each column's
+    // divisions do not wait on the column before, only the last carry,
+    // which is 0 or 1, does.
     void carry_into(std::int32_t* out) {
         const int count = static_cast<int>(low.size());
-        split(0, count);
-        // With high = hq * BASE + hr, the column is
-        // hq * 2^32 * BASE + (hr * 2^32 + low), the second part below 2^62:
-        // a limb in low, and what goes left in high, below 2^40.
-        for (int k = 0; k < count; ++k) {
-            const u64 hq = high[k] / BASE;
-            const u64 w = ((high[k] - hq * BASE) << 32) + low[k];
-            const u64 q = w / BASE;
-            low[k] = w - q * BASE;
-            high[k] = (hq << 32) + q;
-        }
-        // Each limb plus the carry from the right, below BASE + 2^40: a limb
-        // in low again, and below 2^11 left in high.
-        for (int k = 0; k < count; ++k) {
-            const u64 t = low[k] + (k + 1 < count ? high[k + 1] : 0);
-            const u64 q = t / BASE;
-            low[k] = t - q * BASE;
-            high[k] = q;
-        }
-        assert(high[0] == 0);
+        u64 left_from_right = 0;    // column k + 1's part above a limb
+        u64 small_from_right = 0;   // what column k + 1 leaves after that
         bool carry = false;
         for (int k = count - 1; k >= 0; --k) {
-            const u64 t = low[k] + (k + 1 < count ? high[k + 1] : 0) + carry;
-            carry = t >= BASE;
-            out[k] = static_cast<std::int32_t>(carry ? t - BASE : t);
+            // With high = hq * BASE + hr, the column is
+            // hq * 2^32 * BASE + (hr * 2^32 + low), the second part below
+            // 2^62: a limb, and what goes left, below 2^40.
+            const u64 h = high[k] + (low[k] >> 32);
+            const u64 hq = h / BASE;
+            const u64 w = ((h - hq * BASE) << 32) + (low[k] & 0xffffffffu);
+            const u64 q = w / BASE;
+            // That limb plus the part from the right, below BASE + 2^40: a
+            // limb again, and below 2^11 for the column on the left.
+            const u64 t = w - q * BASE + left_from_right;
+            const u64 t_high = t / BASE;
+            const u64 limb = t - t_high * BASE + small_from_right + carry;
+            carry = limb >= BASE;
+            out[k] = static_cast<std::int32_t>(carry ? limb - BASE : limb);
+            left_from_right = (hq << 32) + q;
+            small_from_right = t_high;
         }
-        assert(!carry);
+        assert(left_from_right == 0 && small_from_right == 0 && !carry);
     }
 
 private:
