@@ -40,33 +40,40 @@ public:
         if (from < to) lf_split_columns(low.data() + from, high.data() + from, to - from);
     }
 
-    // Both parts of every column doubled.
-    void double_all() {
-        for (std::size_t k = 0; k < low.size(); ++k) {
-            low[k] *= 2;
-            high[k] *= 2;
-        }
-    }
-
     // The columns carried into limbs below BASE. The sums must add up to
-    // less than BASE^count. One sweep from the right: each column's
-    // divisions do not wait on the column before, only the last carry,
-    // which is 0 or 1, does.
-    void carry_into(std::int32_t* out) {
+    // less than BASE^count.
+    void carry_into(std::int32_t* out) { sweep<false>(out, nullptr); }
+
+    // The same for a square from its products a[i] * a[j] with i < j:
+    // twice the columns, and a[i]^2 on each odd column 2i + 1.
+    void carry_square_into(std::int32_t* out, const std::int32_t* a) { sweep<true>(out, a); }
+
+private:
+    // One sweep from the right: each column's divisions do not wait on the
+    // column before, only the last carry, which is 0 or 1, does.
+    template <bool square>
+    void sweep(std::int32_t* out, const std::int32_t* a) {
+        constexpr int doubling = square ? 1 : 0;
         const int count = static_cast<int>(low.size());
         u64 left_from_right = 0;    // column k + 1's part above a limb
         u64 small_from_right = 0;   // what column k + 1 leaves after that
         bool carry = false;
         for (int k = count - 1; k >= 0; --k) {
-            // With high = hq * BASE + hr, the column is
-            // hq * 2^32 * BASE + (hr * 2^32 + low), the second part below
-            // 2^62: a limb, and what goes left, below 2^40.
-            const u64 h = high[k] + (low[k] >> 32);
+            // The column as h * 2^32 + l with l below 2^61.
+            const u64 h = (high[k] << doubling) + (low[k] >> (32 - doubling));
+            u64 l = (low[k] << doubling) & 0xffffffffu;
+            if constexpr (square) {
+                const u64 limb = static_cast<u32>(a[k / 2]);
+                l += k % 2 == 1 ? limb * limb : 0;
+            }
+            // With h = hq * BASE + hr, the column is
+            // hq * 2^32 * BASE + (hr * 2^32 + l), the second part below
+            // 2^63: a limb, and what goes left, below 2^41.
             const u64 hq = h / BASE;
-            const u64 w = ((h - hq * BASE) << 32) + (low[k] & 0xffffffffu);
+            const u64 w = ((h - hq * BASE) << 32) + l;
             const u64 q = w / BASE;
-            // That limb plus the part from the right, below BASE + 2^40: a
-            // limb again, and below 2^11 for the column on the left.
+            // That limb plus the part from the right, below BASE + 2^41: a
+            // limb again, and below 2^12 for the column on the left.
             const u64 t = w - q * BASE + left_from_right;
             const u64 t_high = t / BASE;
             const u64 limb = t - t_high * BASE + small_from_right + carry;
@@ -78,7 +85,6 @@ public:
         assert(left_from_right == 0 && small_from_right == 0 && !carry);
     }
 
-private:
     scratch<u64> low;
     scratch<u64> high;
 };
@@ -184,9 +190,5 @@ void lf_square_schoolbook(const std::int32_t* a, int n, int count, std::int32_t*
             split_from = 2 * (i + R) + 2;
         }
     }
-    sums.split(0, count);
-    sums.double_all();
-    for (int i = 0; 2 * i + 1 < count && i < n; ++i)
-        columns[2 * i + 1] += u64{static_cast<u32>(a[i])} * static_cast<u32>(a[i]);
-    sums.carry_into(out);
+    sums.carry_square_into(out, a);
 }
