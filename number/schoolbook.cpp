@@ -122,6 +122,15 @@ void square_few_rows(const std::int32_t* a, int n, int count, std::int32_t* out)
     carry_columns(columns.data(), count, out);
 }
 
+// columns[u + v + 1] += a[u] * a[v] for u < v < rows, the columns before
+// limit only.
+inline void add_pass_triangle(u64* columns, const std::int32_t* a, int rows, int limit) {
+    for (int u = 0; u < rows; ++u) {
+        for (int v = u + 1; v < rows && u + v + 1 < limit; ++v)
+            columns[u + v + 1] += u64{static_cast<u32>(a[u])} * static_cast<u32>(a[v]);
+    }
+}
+
 }   // namespace
 
 void lf_multiply_schoolbook(const std::int32_t* a, int na, const std::int32_t* b, int nb, int count,
@@ -167,12 +176,12 @@ void lf_square_schoolbook(const std::int32_t* a, int n, int count, std::int32_t*
     // i + u < j: each row puts one product at most on a column.
     for (int i = 0, pass = 1; i + 1 < n && 2 * i + 2 < count; i += R, ++pass) {
         const int rows = std::min(R, n - i);
-        // Inside the pass: a[i + u] * a[i + v] on column 2i + u + v + 1.
-        for (int u = 0; u < rows; ++u) {
-            for (int v = u + 1; v < rows && 2 * i + u + v + 1 < count; ++v)
-                columns[2 * i + u + v + 1] +=
-                    u64{static_cast<u32>(a[i + u])} * static_cast<u32>(a[i + v]);
-        }
+        // Inside the pass: a[i + u] * a[i + v] on column 2i + u + v + 1,
+        // unrolled whole for a full pass that ends before column count.
+        if (rows == R && 2 * i + 2 * R - 1 <= count)
+            add_pass_triangle(columns + 2 * i, a + i, R, 2 * R - 1);
+        else
+            add_pass_triangle(columns + 2 * i, a + i, rows, count - 2 * i);
         split_to = std::max(split_to, std::min(2 * i + 2 * rows, count));
         // Right of it: a[i + u] * a[i + R + k] on column 2i + R + 1 + (u + k).
         const int tail = n - (i + R);
