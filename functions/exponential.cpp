@@ -193,14 +193,20 @@ lfloat log_by_newton(const lfloat& m, const lfloat& d) {
     // from the start it needs about 9 (q - 1) digits.
     // The limbs fall to an eighth each step: 32 steps are more than any
     // precision needs.
-    constexpr int order = 8;
+    // The step from the start may take up to 12 terms: four more products
+    // at falling precisions cost less than a step at a few limbs before it,
+    // whose exponential needs a series of its own.
+    constexpr int order = 8, first_order = 12;
     newton_step steps[32];
     int count = 0;
     for (int limbs = lf_prec_limbs; 9.0 * (limbs - 1) + 2 > known_digits;
          limbs = (limbs + order - 1) / order + 1) {
         const int from_start = static_cast<int>(std::ceil((9.0 * (limbs - 1) + 2) / known_digits));
-        steps[count++] = {limbs, std::max(2, std::min(order, from_start))};
-        if (from_start <= order) break;
+        if (from_start <= first_order) {
+            steps[count++] = {limbs, std::max(2, from_start)};
+            break;
+        }
+        steps[count++] = {limbs, order};
     }
     while (count > 0) {
         const newton_step step = steps[--count];

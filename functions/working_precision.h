@@ -238,6 +238,41 @@ inline bool prints_alike_within_unit(const lfloat& v, int place) {
     return !zeros && !nines && !at_half;
 }
 
+// Lent by a caller that carries guard limbs of its own and bounds a result's
+// error itself (a line's ball evaluation) for the one call it makes: the
+// next correctly_rounded then computes once, without the two guard limbs and
+// the rounding of its own, and its result errs by less than two units of its
+// limb lf_prec_limbs - 2. A caller that sees it taken widens the result's
+// error to that; calls inside compute() see nothing lent.
+class lent_guard {
+public:
+    lent_guard() : outer_lent_(lent_), outer_taken_(taken_) {
+        lent_ = true;
+        taken_ = false;
+    }
+    ~lent_guard() {
+        lent_ = outer_lent_;
+        taken_ = outer_taken_;
+    }
+    lent_guard(const lent_guard&) = delete;
+    lent_guard& operator=(const lent_guard&) = delete;
+
+    bool taken() const { return taken_; }
+
+    // Whether a guard is lent; it is then taken, and lent no more.
+    static bool take() {
+        if (!lent_) return false;
+        lent_ = false;
+        taken_ = true;
+        return true;
+    }
+
+private:
+    inline static bool lent_ = false;
+    inline static bool taken_ = false;
+    bool outer_lent_, outer_taken_;
+};
+
 // Evaluates compute() with `guard` more limbs and rounds its value once to the
 // working precision, so that the printed result is the true value rounded to
 // lf_prec_digits digits (Ziv's strategy: J.-M. Muller et al., "Handbook of
@@ -255,6 +290,17 @@ inline bool prints_alike_within_unit(const lfloat& v, int place) {
 template <class Compute>
 lfloat correctly_rounded(Compute compute, int guard = 2) {
     guard = std::max(guard, 2);
+    if (lent_guard::take()) {
+        // compute() at lf_prec_limbs + guard - 2 errs by less than a unit of
+        // its limb lf_prec_limbs + guard - 4, and rounding adds half a unit
+        // of the last limb.
+        lfloat value;
+        {
+            guard_precision raised(guard - 2);
+            value = compute();
+        }
+        return lf_rounded(value);
+    }
     for (;;) {
         lfloat value;
         int place = 0;   // the limb of value whose unit bounds the error

@@ -120,6 +120,29 @@ bool is_trigonometric(builtin f) {
            f == builtin::cosec || f == builtin::cot;
 }
 
+// The built-ins whose handler rounds its value by one correctly_rounded and
+// nothing before it: the line lends them its guard limbs (lent_guard).
+bool lends_guard(builtin f) {
+    switch (f) {
+    case builtin::sqr:
+    case builtin::log:
+    case builtin::log10:
+    case builtin::log2:
+    case builtin::exp:
+    case builtin::sinh:
+    case builtin::cosh:
+    case builtin::tanh:
+    case builtin::arctan:
+    case builtin::arcsin:
+    case builtin::arccos:
+    case builtin::deg:
+    case builtin::rad:
+        return true;
+    default:
+        return is_trigonometric(f);
+    }
+}
+
 bool is_zero_or_unit(const lfloat& x) {
     const lfloat size = lf_abs(x);
     return x.is_zero() || lf_compare(&size, &lf_one) == 0;
@@ -190,6 +213,7 @@ private:
     maybe_exact exact_call(builtin f, const builtin_function& row, const line_value* arguments);
     line_value ball_call(builtin f, const builtin_function& row, const line_value* arguments);
     line_value ball_call_one(builtin f, handler1 h, const line_value& x);
+    lfloat value_of(builtin f, handler1 h, const lfloat& x, magnitude& lent_error) const;
     line_value ball_call_two(builtin f, handler2 h, const line_value& x, const line_value& y);
     line_value monotone_step(handler1 h, const line_value& x);
 
@@ -640,10 +664,25 @@ line_value tree_evaluator::monotone_step(handler1 h, const line_value& x) {
     return line_value::of_exact({lf_int(x.mid + lfloat("0.5"))});
 }
 
+// h(x), with the line's guard limbs lent to the built-in's own rounding where
+// it takes them; lent_error is then what that adds to a unit of the value's
+// last limb (two units of the limb two above it), else 0.
+lfloat tree_evaluator::value_of(builtin f, handler1 h, const lfloat& x,
+                                magnitude& lent_error) const {
+    lent_error = {};
+    if (!lends_guard(f)) return h(x);
+    const lent_guard lent;
+    lfloat value = h(x);
+    if (lent.taken() && !value.is_zero())
+        lent_error = magnitude{2, 9 * (static_cast<std::int64_t>(value.exp()) + 1 - limbs)};
+    return value;
+}
+
 line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value& x) {
+    magnitude lent_error;
     if (x.radius.is_zero()) {
-        lfloat value = h(x.mid);
-        magnitude error = unit(value);
+        lfloat value = value_of(f, h, x.mid, lent_error);
+        magnitude error = unit(value) + lent_error;
         // Trigonometric built-ins give exactly 0 or +-1 for an argument
         // within a few units of the limb above its last of a multiple of
         // PI/2: allow for that distance.
@@ -711,7 +750,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     }
     lfloat value;
     try {
-        value = h(x.mid);
+        value = value_of(f, h, x.mid, lent_error);
     } catch (const lf_exception& error) {
         // An error at the midpoint of a ball may not hold for the value.
         if (error.code == lf_errors::interrupted.code) throw;
@@ -721,7 +760,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     magnitude spread = x.radius;
     if (is_trigonometric(f) && is_zero_or_unit(value) && !x.mid.is_zero())
         spread = spread + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp()) + 1 - limbs)};
-    const magnitude size = magnitude::upper(value) + unit(value);
+    const magnitude size = magnitude::upper(value) + unit(value) + lent_error;
     magnitude slope;   // a bound of |f'| over the ball
     switch (f) {
     case builtin::sqr:
@@ -786,7 +825,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
         slope = magnitude::infinite();
         break;   // a built-in without a bound
     }
-    return rounded_result(std::move(value), slope * spread);
+    return rounded_result(std::move(value), slope * spread + lent_error);
 }
 
 line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value& x,

@@ -125,4 +125,32 @@ TEST_F(WorkingPrecision, ExactValuesAtABoundaryEnd) {
     EXPECT_EQ(text(r), "1.00001");
 }
 
+// A lent guard goes to the outermost rounding alone, which computes once at
+// the working precision; a rounding inside it keeps its own guard limbs, and
+// one after the lender's scope is its own again.
+TEST_F(WorkingPrecision, LentGuardGoesToTheOutermostRoundingOnly) {
+    lf_set_precision(20);
+    const int working = lf_prec_limbs;
+    int outer_limbs = 0, inner_limbs = 0, calls = 0;
+    const auto third = [&] {
+        ++calls;
+        outer_limbs = lf_prec_limbs;
+        return correctly_rounded([&] {
+            inner_limbs = lf_prec_limbs;
+            return lf_one / lfloat("3");
+        });
+    };
+    {
+        const lent_guard lent;
+        EXPECT_FALSE(lent.taken());
+        correctly_rounded(third);
+        EXPECT_TRUE(lent.taken());
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(outer_limbs, working);
+        EXPECT_EQ(inner_limbs, working + 2);
+    }
+    correctly_rounded(third);
+    EXPECT_EQ(outer_limbs, working + 2);
+}
+
 }   // namespace
