@@ -19,8 +19,8 @@ public:
     exact_rational() = default;   // 0
     exact_rational(lfloat p, lfloat q = lf_one) : p_(std::move(p)), q_(std::move(q)) {}
     // The value of a machine-integer form; p and q are built when first
-    // asked for.
-    explicit exact_rational(const small_rational& value) : small_(value), built(false) {}
+    // asked for (q is not even set to 1 until then).
+    explicit exact_rational(const small_rational& value) : q_(), small_(value), built(false) {}
 
     const lfloat& p() const {
         if (!built) build();

@@ -13,6 +13,7 @@ syntax_node* new_node(syntax_node::kind what) {
 syntax_node& syntax_node_pool::take() {
     if (in_use == nodes.size()) nodes.push_back(std::make_unique<syntax_node>());
     syntax_node& node = *nodes[in_use++];
+    node.small.reset();
     node.text.clear();
     node.symbol = nullptr;
     node.left = node.right = nullptr;
@@ -27,7 +28,10 @@ void syntax_node_pool::release() {
 
 syntax_node* make_literal(const char* text) {
     syntax_node* node = new_node(syntax_node::kind::number);
-    node->text = text;
+    // Read here, once, so that the line's evaluations (and any with more
+    // guard limbs) take the value as it is.
+    node->small = small_rational::read(text);
+    if (!node->small) node->text = text;
     return node;
 }
 

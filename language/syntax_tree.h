@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 
 struct syntax_node : vbase {
     enum class kind {
-        number,     // literal: text, read exactly as written
+        number,     // literal: small, or else text, read exactly as written
         variable,   // symbol: a variable, or an undefined name (raises 3101)
         call,       // symbol: a built-in; arguments in left, right (either null)
         negate,     // left
@@ -23,7 +24,8 @@ struct syntax_node : vbase {
         power,   // left, right
     };
     kind what = kind::number;
-    std::string text;
+    std::optional<small_rational> small;   // a literal that machine integers hold
+    std::string text;                      // any other literal
     CSymbol* symbol = nullptr;
     syntax_node* left = nullptr;
     syntax_node* right = nullptr;

@@ -359,7 +359,9 @@ line_value tree_evaluator::power_chain(const syntax_node* node) {
 
 line_value tree_evaluator::literal(const syntax_node* node) {
     line_value value;
-    if (maybe_exact exact_value = exact.literal(node->text.c_str())) {
+    if (node->small) {
+        value.exact.emplace(*node->small);
+    } else if (maybe_exact exact_value = exact.literal(node->text.c_str())) {
         value.exact = std::move(exact_value);
     } else {
         lf_from_text(&value.mid, node->text.c_str());
