@@ -121,7 +121,8 @@ bool is_trigonometric(builtin f) {
 }
 
 // The built-ins whose handler rounds its value by one correctly_rounded and
-// nothing before it: the line lends them its guard limbs (lent_guard).
+// nothing before it: a line that is one such call lends it its guard limbs
+// (lent_guard).
 bool lends_guard(builtin f) {
     switch (f) {
     case builtin::sqr:
@@ -165,6 +166,7 @@ struct line_session {
     exact_arithmetic exact;
     std::map<const syntax_node*, lfloat> inputs;
     std::int64_t widest = 0;
+    const syntax_node* root = nullptr;   // the line
 
     // 2 * digits + 100 digits, plus the widest exponent within its bound.
     int cap() const { return (2 * lf_prec_digits + 100 + static_cast<int>(widest)) / 9 + 2; }
@@ -211,7 +213,8 @@ private:
     [[gnu::noinline]] line_value call(const syntax_node* node);
     [[gnu::noinline]] line_value power_chain(const syntax_node* node);
     maybe_exact exact_call(builtin f, const builtin_function& row, const line_value* arguments);
-    line_value ball_call(builtin f, const builtin_function& row, const line_value* arguments);
+    line_value ball_call(builtin f, const builtin_function& row, const line_value* arguments,
+                         bool whole_line);
     line_value ball_call_one(builtin f, handler1 h, const line_value& x);
     lfloat value_of(builtin f, handler1 h, const lfloat& x, magnitude& lent_error) const;
     line_value ball_call_two(builtin f, handler2 h, const line_value& x, const line_value& y);
@@ -240,6 +243,11 @@ private:
     int limbs;
     bool at_cap;
     bool surveying;
+    // Whether the built-in called here is the whole line: then its value's
+    // error goes straight into the line's rounding, and the guard lent to it
+    // (value_of) costs little. Inside a line, a cancellation after the call
+    // (SQR(1e20+1)-1e10) would turn the wider error into more evaluations.
+    bool lends_guard_here = false;
 };
 
 void tree_evaluator::note(const line_value& value) const {
@@ -557,7 +565,7 @@ line_value tree_evaluator::call(const syntax_node* node) {
     }
     if (maybe_exact value = exact_call(f, row, arguments))
         return line_value::of_exact(std::move(*value));
-    return ball_call(f, row, arguments);
+    return ball_call(f, row, arguments, node == session.root);
 }
 
 maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row,
@@ -631,7 +639,7 @@ maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row,
 }
 
 line_value tree_evaluator::ball_call(builtin f, const builtin_function& row,
-                                     const line_value* arguments) {
+                                     const line_value* arguments, bool whole_line) {
     if (row.argument_count == 0) {   // PI
         lfloat pi = row.handler.none();
         return rounded_result(std::move(pi), {});
@@ -644,6 +652,7 @@ line_value tree_evaluator::ball_call(builtin f, const builtin_function& row,
     const int wider = std::max(0, longest + 2 - limbs);
     lf_raised_precision raised(wider);
     tree_evaluator here(session, limbs + wider, at_cap, surveying);
+    here.lends_guard_here = whole_line;
     if (row.argument_count == 1)
         return here.ball_call_one(f, row.handler.one, here.ball(arguments[0]));
     return here.ball_call_two(f, row.handler.two, here.ball(arguments[0]), here.ball(arguments[1]));
@@ -672,7 +681,7 @@ line_value tree_evaluator::monotone_step(handler1 h, const line_value& x) {
 lfloat tree_evaluator::value_of(builtin f, handler1 h, const lfloat& x,
                                 magnitude& lent_error) const {
     lent_error = {};
-    if (!lends_guard(f)) return h(x);
+    if (!lends_guard_here || !lends_guard(f)) return h(x);
     const lent_guard lent;
     lfloat value = h(x);
     if (lent.taken() && !value.is_zero())
@@ -1010,6 +1019,7 @@ void survey(const syntax_node* root, line_session& session, int limbs) {
 // evaluations before it met (line_session::cap).
 line_value evaluate_expression(const syntax_node* root) {
     line_session session;
+    session.root = root;
     if (std::optional<lfloat> value = single_call(root, session))
         return line_value::of_ball(std::move(*value));
     const int working_limbs = lf_prec_limbs;

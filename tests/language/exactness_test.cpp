@@ -131,6 +131,16 @@ TEST_F(LanguageTest, InputsAreDrawnOncePerLine) {
     EXPECT_EQ(draws, 1);
 }
 
+// A built-in inside a line rounds with its own guard limbs, so that a
+// cancellation after it is decided by the first evaluation; only a line that
+// is one call lends the built-in the line's guard.
+TEST_F(LanguageTest, ACancellationAfterABuiltInNeedsNoSecondEvaluation) {
+    const long long before = line_reevaluations();
+    EXPECT_EQ(run("SQR(1e20+1)-1e10"), "5.0e-11");
+    EXPECT_EQ(run("LOG(1/3)"), "-1.09861228866811");
+    EXPECT_EQ(line_reevaluations(), before);
+}
+
 // Digits that per-operation rounding gets wrong, at every precision.
 TEST_F(LanguageTest, PiMultiplesAtFewSpareDigits) {
     for (int digits : {7, 8, 9, 16, 17, 18, 25, 26, 27, 2000}) {
