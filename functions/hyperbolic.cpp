@@ -32,6 +32,7 @@ lfloat cosh_of_magnitude(const lfloat& magnitude) {
 
 lfloat lf_sinh(const lfloat& x) {
     if (x.is_zero()) return x;
+    if (rounds_to_itself(x)) return odd_function_near_zero(x, 1);
     const lfloat r = correctly_rounded([&] { return sinh_of_magnitude(lf_abs(x)); });
     return x.sign() < 0 ? negated(r) : r;
 }
@@ -43,6 +44,7 @@ lfloat lf_cosh(const lfloat& x) {
 // tanh |x| = u / (u + 2) with u = e^(2|x|) - 1.
 lfloat lf_tanh(const lfloat& x) {
     if (x.is_zero()) return x;
+    if (rounds_to_itself(x)) return odd_function_near_zero(x, -1);
     const lfloat magnitude = lf_abs(x);
     if (beyond_the_other_exponential(magnitude)) return x.sign() > 0 ? lf_one : negated(lf_one);
     const lfloat r = correctly_rounded([&] {

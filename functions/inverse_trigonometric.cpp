@@ -109,7 +109,7 @@ lfloat first_quadrant_angle(const lfloat& x, const lfloat& y) {
 
 lfloat lf_arctan(const lfloat& x) {
     if (x.is_zero()) return x;
-    if (rounds_to_itself(x)) return lf_rounded(x);
+    if (rounds_to_itself(x)) return odd_function_near_zero(x, -1);
     const lfloat r = correctly_rounded([&] { return arctan_of_positive(lf_abs(x)); });
     return x.sign() < 0 ? negated(r) : r;
 }
@@ -119,6 +119,7 @@ lfloat lf_arcsin(const lfloat& x) {
     if (lf_compare(&x, &minus_one) < 0 || lf_compare(&x, &lf_one) > 0)
         lf_raise(lf_errors::arcsin_domain);
     if (x.is_zero()) return x;
+    if (rounds_to_itself(x)) return odd_function_near_zero(x, 1);
     const lfloat r = correctly_rounded([&] {
         const lfloat c = cosine_of_arcsine(x);
         return c.is_zero() ? half_pi() : arctan_of_positive(lf_abs(x) / c);

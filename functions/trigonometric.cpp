@@ -360,6 +360,7 @@ lfloat half_pi() {
 }
 
 lfloat lf_sin(const lfloat& x) {
+    if (!x.is_zero() && rounds_to_itself(x)) return odd_function_near_zero(x, -1);
     const lfloat s = sin_or_cos_of(lf_abs(x), false);
     return x.sign() < 0 ? negated(s) : s;
 }
@@ -369,6 +370,7 @@ lfloat lf_cos(const lfloat& x) {
 }
 
 lfloat lf_tan(const lfloat& x) {
+    if (!x.is_zero() && rounds_to_itself(x)) return odd_function_near_zero(x, 1);
     return tangent_or_cotangent(x, false);
 }
 

@@ -139,7 +139,9 @@ inline int guard_limbs_for(long long zeros) {
 }
 
 // For 2 * x.exp() <= -lf_prec_limbs, x^2 lies below one unit of the last limb
-// relative to x, so arctan x and tanh x round to x itself.
+// relative to x: an odd function x + c x^3 + ... with |c| < 1 rounds as x
+// does, or as x moved a little toward the sign of c where x lies on a tie
+// (odd_function_near_zero).
 inline bool rounds_to_itself(const lfloat& x) {
     return 2LL * x.exp() <= -static_cast<long long>(lf_prec_limbs);
 }
@@ -236,6 +238,23 @@ inline bool prints_alike_within_unit(const lfloat& v, int place) {
     const bool zeros = first == 0 && rest_zeros, nines = first == 9 && rest_nines;
     const bool at_half = (first == 4 && rest_nines) || (first == 5 && rest_zeros);
     return !zeros && !nines && !at_half;
+}
+
+// f(x) for an odd function f(x) = x + c x^3 + ... where rounds_to_itself(x):
+// x moved toward the sign of c (`toward`, -1 or 1, times x's sign) by a unit
+// of its limb two below the last, rounded as shown. Both the move and c x^3
+// lie below the last limb, on the same side of x, so the two round alike;
+// rounding x itself would round an x exactly on a tie the wrong way for the
+// functions that lie nearer 0 than x (SIN, ARCTAN, TANH at 1570795e-327 and
+// six digits give 1.57079e-321).
+inline lfloat odd_function_near_zero(const lfloat& x, int toward) {
+    lfloat moved;
+    {
+        guard_precision raised(2);
+        const lfloat unit = lf_unit_of_limb(x, lf_prec_limbs - 1);
+        moved = (toward > 0) == (x.sign() > 0) ? x + unit : x - unit;
+    }
+    return lf_rounded_as_shown(moved);
 }
 
 // Lent by a caller that carries guard limbs of its own and bounds a result's

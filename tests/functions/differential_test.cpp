@@ -16,8 +16,8 @@ namespace {
 // One-argument functions take each of these: typical values, values near 0
 // and 1, the folding bounds of ARCTAN (sqrt 2 -+ 1) and of SIN and COS
 // (multiples of pi/4 to more digits than the kept PI at low precisions),
-// huge and tiny magnitudes, integers and negative values, and short fractions
-// on both sides of the bounds of the binary splitting (EXP up to 2, SIN and
+// huge and tiny magnitudes (two on a rounding tie), integers and negative
+// values, and short fractions on both sides of the bounds of the binary splitting (EXP up to 2, SIN and
 // COS up to 1.5, LOG's w between 0.75 and 1.5, a power of 5, and a fraction
 // too long for the splitting at high precision).
 const char* const single_arguments[] = {
@@ -37,6 +37,8 @@ const char* const single_arguments[] = {
     "-1e-20",
     "7.5e-17",
     "1e-300",
+    "1570795e-327",   // on a tie at six digits, where SIN x < x < TAN x
+    "-1570785e-327",
     "1e300",
     "1e-1000",
     "1e22",
