@@ -22,12 +22,7 @@ inline range_sum joined(const range_sum& left, const range_sum& right, bool with
 
 // n exactly, as a machine integer.
 inline lfloat integer(std::int64_t n) {
-    if (n == 0) return lfloat();
-    std::uint64_t size = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    std::int32_t limbs[3];   // 2^64 < 10^27
-    int count = 0;
-    for (std::uint64_t rest = size; rest != 0; rest /= LF_BASE) ++count;
-    for (int k = count - 1; k >= 0; --k, size /= LF_BASE)
-        limbs[k] = static_cast<std::int32_t>(size % LF_BASE);
-    return lf_from_limbs(n < 0 ? -1 : 1, count, limbs, count);
+    const std::uint64_t size =
+        n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    return lf_from_integer(n < 0 ? -1 : 1, size);
 }

@@ -54,17 +54,6 @@ bool small_mantissa(const lfloat& x, std::uint64_t& m) {
     return true;
 }
 
-// m * 10^(9 * scale) with its sign.
-lfloat from_mantissa(int sign, std::uint64_t m, std::int64_t scale) {
-    std::int32_t buffer[3] = {static_cast<std::int32_t>(m / LF_BASE / LF_BASE),
-                              static_cast<std::int32_t>(m / LF_BASE % LF_BASE),
-                              static_cast<std::int32_t>(m % LF_BASE)};
-    lfloat r;
-    lf_raised_precision raised(3);
-    r.lf_normalize(sign, scale + 3, buffer, 3);
-    return r;
-}
-
 // An operation on values that machine integers hold, when its result fits
 // in them too (see small_rational.h); else nullopt.
 template <class Operation>
@@ -148,7 +137,7 @@ maybe_exact exact_arithmetic::reduced(lfloat p, lfloat q) const {
             for (int k = fives; k < twos; ++k) multiplier *= 5;
             if (mp <= UINT64_MAX / multiplier) {
                 const int digits = std::max(twos, fives);   // q * multiplier = 10^digits
-                const lfloat scaled = from_mantissa(p.sign(), mp * multiplier, scale);
+                const lfloat scaled = lf_from_integer(p.sign(), mp * multiplier, 9 * scale);
                 // Divide by 10^digits exactly: a multiplication by 10^(9 - digits)
                 // and a shift by one limb (digits <= 18 takes at most two).
                 lfloat r = scaled;
@@ -164,8 +153,8 @@ maybe_exact exact_arithmetic::reduced(lfloat p, lfloat q) const {
             }
         }
         if (g != 1 || bottom(q) != 0) {   // else p and q are that already
-            p = from_mantissa(p.sign(), mp, scale);
-            q = from_mantissa(1, mq, 0);
+            p = lf_from_integer(p.sign(), mp, 9 * scale);
+            q = lf_from_integer(1, mq);
         }
     }
     if (!fits(p) || !fits(q)) return std::nullopt;

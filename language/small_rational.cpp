@@ -67,23 +67,6 @@ bool mantissa(const lfloat& x, u64& m, std::int64_t& e) {
     return true;
 }
 
-// sign * m * 10^e exactly, unrounded: e = 9 s + r with 0 <= r < 9, and
-// m * 10^r in four limbs shifted by s limbs.
-lfloat decimal(int sign, u64 m, std::int64_t e) {
-    const std::int64_t r = ((e % 9) + 9) % 9, s = (e - r) / 9;
-    const u64 up = powers_of_ten[r];
-    std::int32_t limbs[4];
-    u64 carry = 0;
-    for (int k = 3; k > 0; --k) {
-        const u64 x = m % limb_base * up + carry;
-        limbs[k] = static_cast<std::int32_t>(x % limb_base);
-        carry = x / limb_base;
-        m /= limb_base;
-    }
-    limbs[0] = static_cast<std::int32_t>(carry);   // m is 0 by now: 2^64 < 10^27
-    return lf_from_limbs(sign, s + 4, limbs, 4);
-}
-
 // Decimal digits of m > 0: floor(log10(2) * bits), log10(2) ~ 1233 / 4096,
 // is the count or one less.
 std::int64_t digits_of(u64 m) {
@@ -151,11 +134,11 @@ std::optional<small_rational> small_rational::of(const exact_rational& x) {
 }
 
 lfloat small_rational::numerator() const {
-    return sign == 0 ? lfloat() : decimal(sign, p, e);
+    return lf_from_integer(sign, p, e);
 }
 
 lfloat small_rational::denominator() const {
-    return decimal(1, q, 0);
+    return lf_from_integer(1, q);
 }
 
 std::int64_t small_rational::exponent_of_numerator() const {

@@ -130,6 +130,33 @@ lfloat lf_from_limbs(int sign, std::int64_t exponent, const std::int32_t* limbs,
     return r;
 }
 
+lfloat lf_from_integer(int sign, std::uint64_t m, std::int64_t decimal_exponent) {
+    if (m == 0 || sign == 0) return lfloat();
+    // With e = 9 s + r, 0 <= r < 9: m * 10^r (below 2^64 * 10^8 < 10^36,
+    // four limbs) shifted by s limbs.
+    const std::int64_t r = ((decimal_exponent % 9) + 9) % 9, s = (decimal_exponent - r) / 9;
+    if (r == 0) {                // the limbs of m as they are, the most common case
+        std::int32_t limbs[3];   // 2^64 < 10^27
+        int count = 0;
+        for (std::uint64_t rest = m; rest != 0; rest /= LF_BASE) ++count;
+        for (int k = count - 1; k >= 0; --k, m /= LF_BASE)
+            limbs[k] = static_cast<std::int32_t>(m % LF_BASE);
+        return lf_from_limbs(sign, s + count, limbs, count);
+    }
+    std::uint64_t up = 1;
+    for (std::int64_t k = 0; k < r; ++k) up *= 10;
+    std::int32_t limbs[4];
+    std::uint64_t carry = 0;
+    for (int k = 3; k > 0; --k) {
+        const std::uint64_t x = m % LF_BASE * up + carry;
+        limbs[k] = static_cast<std::int32_t>(x % LF_BASE);
+        carry = x / LF_BASE;
+        m /= LF_BASE;
+    }
+    limbs[0] = static_cast<std::int32_t>(carry);   // m is 0 by now: 2^64 < 10^27
+    return lf_from_limbs(sign, s + 4, limbs, 4);
+}
+
 void lfloat::lf_normalize(int sign, std::int64_t exponent, std::int32_t* buffer, int count) {
     assert(count >= 0 && (count == 0 || buffer != nullptr));
     assert(

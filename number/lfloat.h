@@ -169,6 +169,9 @@ private:
 // and trailing zero limbs dropped, 1001 when the exponent leaves its range.
 // The one way to build a value from its limbs outside number/.
 lfloat lf_from_limbs(int sign, std::int64_t exponent, const std::int32_t* limbs, int count);
+// sign * m * 10^decimal_exponent exactly, not rounded: a machine integer, or
+// a decimal whose digits it holds, as a value (zero for m = 0).
+lfloat lf_from_integer(int sign, std::uint64_t m, std::int64_t decimal_exponent = 0);
 
 // Free operations: the result object comes first, may be an operand, and is
 // returned.
