@@ -79,6 +79,21 @@ lfloat lf_angle(const lfloat& x, const lfloat& y);
 lfloat lf_sinh(const lfloat& x);
 lfloat lf_cosh(const lfloat& x);
 lfloat lf_tanh(const lfloat& x);
+lfloat lf_arsinh(const lfloat& x);
+lfloat lf_arcosh(const lfloat& x);
+lfloat lf_artanh(const lfloat& x);
+
+// Roots.
+lfloat lf_root(const lfloat& x, const lfloat& n);   // the real n-th root
+lfloat lf_hypot(const lfloat& x, const lfloat& y);
+
+// The gamma function, factorials and counting.
+lfloat lf_gamma(const lfloat& x);
+lfloat lf_fact(const lfloat& x);   // Gamma(x + 1), and "!"
+lfloat lf_comb(const lfloat& n, const lfloat& k);
+lfloat lf_perm(const lfloat& n, const lfloat& k);
+lfloat lf_gcd(const lfloat& a, const lfloat& b);
+lfloat lf_lcm(const lfloat& a, const lfloat& b);
 
 // The built-in functions in their fixed order, then a row with a null name.
 // The order is not alphabetical (ARCCOS stands before ANGLE) and nothing
@@ -123,6 +138,17 @@ inline constexpr builtin_function builtin_table[] = {
     {"TANH", lf_tanh, 1},
     {"TIME", lf_time, 0},
     {"TRUNCATE", lf_truncate, 2},
+    {"ARSINH", lf_arsinh, 1},
+    {"ARCOSH", lf_arcosh, 1},
+    {"ARTANH", lf_artanh, 1},
+    {"ROOT", lf_root, 2},
+    {"HYPOT", lf_hypot, 2},
+    {"GAMMA", lf_gamma, 1},
+    {"FACT", lf_fact, 1},
+    {"COMB", lf_comb, 2},
+    {"PERM", lf_perm, 2},
+    {"GCD", lf_gcd, 2},
+    {"LCM", lf_lcm, 2},
     {nullptr, {}, 0},
 };
 
