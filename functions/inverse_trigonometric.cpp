@@ -153,3 +153,13 @@ lfloat lf_angle(const lfloat& x, const lfloat& y) {
     });
     return y.sign() < 0 ? negated(r) : r;
 }
+
+// |arcsin'| = |arccos'| = 1 / sqrt(1 - x^2) <= (1 - |x|)^-1/2, with 1 - |x|
+// taken from below over the ball (the gap's and 1's rounding included).
+magnitude lf_arcsin_arccos_slope(const ball_argument& x) {
+    const lfloat gap = lf_one - lf_abs(x.mid);
+    const magnitude room =
+        lower_difference(magnitude::lower(gap), x.radius + magnitude::unit(gap, x.limbs) +
+                                                    magnitude::unit(lf_one, x.limbs));
+    return raised_to(room, -0.5);
+}
