@@ -81,7 +81,7 @@ line_result evaluator::evaluate(std::string_view line) {
         if (!parsed.expression) return {};
         // The whole expression first, then the assignment: a line that fails
         // changes nothing.
-        line_value value = evaluate_expression(parsed.expression);
+        line_value value = evaluate_expression(parsed.expression, state->spine);
         if (parsed.target) {
             assign(*parsed.target, std::move(value));
             return {};

@@ -2,7 +2,8 @@
 # The front ends reach the computation only through language/language.h:
 # ui/ and cli/ include no header of number/ or functions/, name none of their
 # lf_ / LF_ identifiers or lfloat, and link neither library by name; the
-# language layer reaches the functions through functions/functions.h. Run by
+# language layer reaches the functions through functions/functions.h and the
+# evaluation floor through evaluation/evaluation.h. Run by
 # ctest (front_doors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,11 @@ fi
 if grep -rn '#include *"functions/' language --include='*.cpp' --include='*.h' --include='*.y' --include='*.l' |
     grep -v '"functions/functions.h"'; then
   echo "language/ reaches the functions through functions/functions.h only" >&2
+  status=1
+fi
+if grep -rn '#include *"evaluation/' language --include='*.cpp' --include='*.h' --include='*.y' --include='*.l' |
+    grep -v '"evaluation/evaluation.h"'; then
+  echo "language/ reaches the evaluation floor through evaluation/evaluation.h only" >&2
   status=1
 fi
 exit $status

@@ -3,7 +3,7 @@
 // exact. The true values of many more lines are in line_vectors_test.
 #include "tests/language/language_fixture.h"
 
-#include "language/tree_evaluation.h"
+#include "evaluation/evaluation.h"
 
 namespace {
 
