@@ -1,9 +1,9 @@
 #include <unistd.h>
 
+#include <langinfo.h>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
-#include <langinfo.h>
 
 #include "cli/cli.h"
 
