@@ -1,6 +1,7 @@
 // The help window: it opens the HTML help without any browser, follows its
 // links with back and forward, sends outside links to the desktop, finds
 // text, and names the places it looked at when the help is missing.
+#include "ui/help.h"
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -13,13 +14,9 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
-
-#include <cmath>
-
 #include "tests/ui/ui_test_support.h"
 #include "ui/calc_app.h"
 #include "ui/color_scheme.h"
-#include "ui/help.h"
 #include "ui/help_window.h"
 #include "ui/main_frame.h"
 
@@ -48,19 +45,6 @@ void click_link(QTextBrowser* browser, const QString& label) {
     middle.setPosition((at.selectionStart() + at.selectionEnd()) / 2);
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
                       browser->cursorRect(middle).center());
-}
-
-// WCAG's contrast ratio of two colours, 1 to 21.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a) + 0.05, lb = luminance(b) + 0.05;
-    return la > lb ? la / lb : lb / la;
 }
 
 // Every piece of the page's text, keycaps and code included, against its
