@@ -75,8 +75,9 @@ line_result evaluator::evaluate(std::string_view line) {
         if (const int parsed_as = parse_line(parsed); parsed_as != 0) {
             const int column = columns_of(std::string_view(text).substr(0, state->token_byte));
             const std::string where =
-                parsed_as == 2 ? nested_too_deeply_detail(words)
-                               : syntax_error_detail(column + 1, column >= columns_of(text) - 1, words);
+                parsed_as == 2
+                    ? nested_too_deeply_detail(words)
+                    : syntax_error_detail(column + 1, column >= columns_of(text) - 1, words);
             return {kind::error, error_line(lf_errors::syntax, words, where),
                     lf_errors::syntax.code};
         }

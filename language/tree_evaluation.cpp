@@ -377,9 +377,11 @@ line_value tree_evaluator::long_power_chain(const syntax_node* node) {
 
 line_value tree_evaluator::variable(const syntax_node* node) {
     const CSymbol& symbol = *node->symbol;
-    if (symbol.kind != SYM_VARIABLE) lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
-    line_value value = line_value::of_exact(symbol.value.exact ? exact_rational(*symbol.value.exact)
-                                                               : exact_rational{symbol.value.number});
+    if (symbol.kind != SYM_VARIABLE)
+        lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
+    line_value value =
+        line_value::of_exact(symbol.value.exact ? exact_rational(*symbol.value.exact)
+                                                : exact_rational{symbol.value.number});
     note(value);
     return value;
 }
