@@ -67,8 +67,10 @@ lfloat chudnovsky_pi() {
 }
 
 // The kept pi: computed once with two guard limbs at the largest precision
-// asked for so far, and handed out rounded to the precision in force, so a
-// change of precision gets what a first call there would compute.
+// asked for so far (a huge argument's reduction asks for as many digits as
+// it has before its point), and handed out rounded to the precision in
+// force, so a change of precision gets what a first call there would
+// compute. Each thread keeps its own, so that no lock is taken on a call.
 struct kept_pi {
     lfloat accurate;
     int accurate_limbs = 0;
@@ -77,7 +79,7 @@ struct kept_pi {
 };
 
 kept_pi& pi_store() {
-    static kept_pi store;
+    thread_local kept_pi store;
     return store;
 }
 
@@ -161,8 +163,9 @@ int multiple_of_half_pi(const lfloat& x) {
 
 // ---- Reduction modulo pi/2 with guard limbs -------------------------------
 
-// Beyond this the reduction would need pi to more limbs than is sensible.
-constexpr int largest_reducible_exp = 223;   // |x| < 10^2007
+// The reduction takes pi to as many digits as x has before its point: past
+// 10^100000 the first call would take more than a second.
+constexpr long long reducible_digits = 100000;   // |x| < 10^100000
 
 // x = n * pi/2 + r with |r| <= pi/4 for x >= 0, with r carried as computed
 // at a raised precision: pi goes far enough that r keeps lf_prec_limbs + 1
@@ -175,7 +178,7 @@ struct reduced {
 reduced reduce_modulo_half_pi(const lfloat& x) {
     static const lfloat below_quarter_pi("0.785");
     if (lf_compare(&x, &below_quarter_pi) < 0) return {x, 0};
-    if (x.exp() > largest_reducible_exp) lf_raise(lf_errors::overflow);
+    if (lf_leading_exponent(x) >= reducible_digits) lf_raise(lf_errors::trigonometric_argument);
     const int working_limbs = lf_prec_limbs;
     const int whole_limbs = std::max(x.exp(), 1);
     int extra = whole_limbs + 2;
@@ -201,7 +204,7 @@ reduced reduce_modulo_half_pi(const lfloat& x) {
                                                   : static_cast<long long>(result.r.exp()) +
                                                         lf_prec_limbs - whole_limbs - 1;
         if (have >= wanted || extra > 2 * (working_limbs + whole_limbs) + 16)
-            return result;   // the second test a safety net: no argument below 10^2007 comes near it
+            return result;   // the second test a safety net: no reducible argument comes near it
         extra += result.r.is_zero() ? extra : static_cast<int>(wanted - have) + 1;
     }
 }
