@@ -139,7 +139,11 @@ line_value ball_evaluator::ball_operation(line_operation what, const line_value&
 
 line_value ball_evaluator::power(const line_value& x_value, const line_value& y_value) {
     const line_value x = ball(x_value), y = ball(y_value);
-    if (x.radius.is_zero() && y.radius.is_zero()) return rounded_result(lf_power(x.mid, y.mid), {});
+    magnitude short_error;
+    if (x.radius.is_zero() && y.radius.is_zero()) {
+        lfloat mid = power_of(x.mid, y.mid, short_error);
+        return rounded_result(std::move(mid), short_error);
+    }
     // x^n for an exact integer n: the derivative n x^(n-1) bounds the error.
     if (y_value.exact && y_value.exact->is_integer()) {
         const double n = lf_double_estimate(y.mid);
@@ -163,7 +167,7 @@ line_value ball_evaluator::power(const line_value& x_value, const line_value& y_
         }
         lfloat mid;
         try {
-            mid = lf_power(x.mid, y.mid);
+            mid = power_of(x.mid, y.mid, short_error);
         } catch (const lf_exception& error) {
             if (error.code == lf_errors::interrupted.code) throw;
             need_more_limbs(x);
@@ -179,7 +183,7 @@ line_value ball_evaluator::power(const line_value& x_value, const line_value& y_
                 (magnitude::upper(mid) + unit(mid)) * nt * exponential(to_double(nt));
             if (relative < radius) radius = relative;
         }
-        return rounded_result(std::move(mid), radius);
+        return rounded_result(std::move(mid), radius + short_error);
     }
     // x^y = exp(y ln x) for x > 0 over its ball.
     const magnitude least_x = smallest(x);
@@ -206,7 +210,7 @@ line_value ball_evaluator::power(const line_value& x_value, const line_value& y_
     }
     lfloat mid;
     try {
-        mid = lf_power(x.mid, y.mid);
+        mid = power_of(x.mid, y.mid, short_error);
     } catch (const lf_exception& error) {
         if (error.code == lf_errors::interrupted.code) throw;
         need_more_limbs(x);
@@ -219,6 +223,17 @@ line_value ball_evaluator::power(const line_value& x_value, const line_value& y_
     const magnitude exponent_radius = largest(y) * log_radius + size_log * y.radius;
     // |e^d - 1| <= |d| e^|d|.
     const magnitude factor = exponent_radius * exponential(to_double(exponent_radius));
-    const magnitude size = magnitude::upper(mid) + unit(mid);
-    return rounded_result(std::move(mid), size * factor);
+    const magnitude size = magnitude::upper(mid) + unit(mid) + short_error;
+    return rounded_result(std::move(mid), size * factor + short_error);
+}
+
+// x^y, its short value taken where this pass takes them; short_error is
+// then its bound, else 0.
+lfloat ball_evaluator::power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const {
+    short_error = {};
+    if (!short_values) return lf_power(x, y);
+    const short_values_accepted accepted(session.working_digits);
+    lfloat value = lf_power(x, y);
+    if (accepted.taken()) short_error = error_of(accepted);
+    return value;
 }

@@ -1,6 +1,7 @@
 // The built-ins on exact values and on balls, by the rules of their rows
 // (functions/builtin_traits.h).
 #include <algorithm>
+#include <optional>
 
 #include "evaluation/evaluation.h"
 #include "evaluation/line_session.h"
@@ -109,6 +110,7 @@ line_value ball_evaluator::ball_call(const builtin_function& row, const line_val
     lf_raised_precision raised(wider);
     ball_evaluator here(session, limbs + wider, at_cap, surveying);
     here.lends_guard_here = whole_line;
+    here.short_values = short_values;
     if (row.argument_count == 1) return here.ball_call_one(row, here.ball(arguments[0]));
     return here.ball_call_two(row, here.ball(arguments[0]), here.ball(arguments[1]));
 }
@@ -137,10 +139,18 @@ lfloat ball_evaluator::value_of(const builtin_function& row, const lfloat& x,
                                 magnitude& lent_error) const {
     lent_error = {};
     const handler1 h = row.handler.one;
-    if (!lends_guard_here || !row.traits.lends_guard) return h(x);
+    std::optional<short_values_accepted> accepted;
+    if (short_values && row.traits.short_path) accepted.emplace(session.working_digits);
+    if (!lends_guard_here || !row.traits.lends_guard) {
+        lfloat value = h(x);
+        if (accepted && accepted->taken()) lent_error = error_of(*accepted);
+        return value;
+    }
     const lent_guard lent;
     lfloat value = h(x);
-    if (lent.taken() && !value.is_zero())
+    if (accepted && accepted->taken())
+        lent_error = error_of(*accepted);
+    else if (lent.taken() && !value.is_zero())
         lent_error = magnitude{2, 9 * (static_cast<std::int64_t>(value.exp()) + 1 - limbs)};
     return value;
 }

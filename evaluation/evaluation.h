@@ -84,6 +84,12 @@ public:
     // Records the size of a value for the cap.
     void note(const line_value& value) const;
 
+    // Whether the built-ins' short values are taken with their own error
+    // bounds: on the first evaluation of a line at a short precision. An
+    // evaluation with more guard limbs computes in full, as the bounds
+    // would not shrink.
+    bool short_values = false;
+
 private:
     maybe_exact exact_operation(line_operation what, const exact_rational& a,
                                 const exact_rational& b);
@@ -93,6 +99,7 @@ private:
     line_value ball_call(const builtin_function& row, const line_value* arguments, bool whole_line);
     line_value ball_call_one(const builtin_function& row, const line_value& x);
     lfloat value_of(const builtin_function& row, const lfloat& x, magnitude& lent_error) const;
+    lfloat power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const;
     line_value ball_call_two(const builtin_function& row, const line_value& x, const line_value& y);
     line_value monotone_step(handler1 h, const line_value& x);
 

@@ -139,6 +139,7 @@ line_value evaluate_line(const line_walk& line) {
         try {
             lf_raised_precision raised(limbs - working_limbs);
             ball_evaluator steps(session, limbs, at_cap);
+            steps.short_values = guard == 2 && !at_cap && working_limbs <= SHORT_LIMBS;
             value = line.value(steps);
         } catch (const undecided&) {
             to_cap = true;

@@ -47,6 +47,11 @@ inline bool wider_than_a_digit(const line_value& v, int digits) {
     return !(v.radius < scale * magnitude{1, -static_cast<std::int64_t>(digits)});
 }
 
+inline magnitude error_of(const short_values_accepted& accepted) {
+    const decimal_error error = accepted.error();
+    return magnitude::of(error.units) * magnitude{1, error.exponent};
+}
+
 inline bool is_zero_or_unit(const lfloat& x) {
     const lfloat size = lf_abs(x);
     return x.is_zero() || lf_compare(&size, &lf_one) == 0;

@@ -81,6 +81,9 @@ struct builtin_traits {
     // The handler rounds its value by one correctly_rounded and nothing
     // before it: a line that is one call of it lends it its guard limbs.
     bool lends_guard = false;
+    // The handler has a short-precision path (short_precision.h) whose error
+    // bound the line's ball takes where that path gave the value.
+    bool short_path = false;
 };
 
 // A slope bound that is a constant.

@@ -97,10 +97,11 @@ namespace builtin_kinds {
 // An input: a value drawn once for a line.
 inline constexpr builtin_traits input{.exact = exact_rule::input};
 // Rounds once by correctly_rounded, slope at most 1 (ARCTAN, TANH).
-inline constexpr builtin_traits gentle{.slope = constant_slope<1>, .lends_guard = true};
+inline constexpr builtin_traits gentle{
+    .slope = constant_slope<1>, .lends_guard = true, .short_path = true};
 // SIN and COS: slope at most 1, exact 0 and +-1 near multiples of PI/2.
 inline constexpr builtin_traits wave{
-    .slope = constant_slope<1>, .near_pi_halves = true, .lends_guard = true};
+    .slope = constant_slope<1>, .near_pi_halves = true, .lends_guard = true, .short_path = true};
 inline constexpr builtin_traits logarithm(slope_bound slope) {
     return {.domain = domain_rule::positive, .slope = slope, .lends_guard = true};
 }
@@ -109,6 +110,11 @@ inline constexpr builtin_traits periodic_pole(slope_bound slope, const lf_error&
 }
 inline constexpr builtin_traits arc_of_unit{
     .domain = domain_rule::unit_interval, .slope = lf_arcsin_arccos_slope, .lends_guard = true};
+// The same traits, for a handler with a short-precision path.
+inline constexpr builtin_traits with_short_path(builtin_traits traits) {
+    traits.short_path = true;
+    return traits;
+}
 inline constexpr builtin_traits exact_step(exact_rule exact, ball_rule ball) {
     return {.exact = exact, .ball = ball};
 }
@@ -122,22 +128,22 @@ inline constexpr builtin_function builtin_table[] = {
     {"ABS", lf_abs, 1, builtin_kinds::exact_step(exact_rule::absolute, ball_rule::absolute)},
     {"ARCCOS", lf_arccos, 1, builtin_kinds::arc_of_unit},
     {"ANGLE", lf_angle, 2, {.ball = ball_rule::angle}},
-    {"ARCSIN", lf_arcsin, 1, builtin_kinds::arc_of_unit},
+    {"ARCSIN", lf_arcsin, 1, builtin_kinds::with_short_path(builtin_kinds::arc_of_unit)},
     {"ARCTAN", lf_arctan, 1, builtin_kinds::gentle},
     {"CEIL", lf_ceil, 1, builtin_kinds::exact_step(exact_rule::ceiling, ball_rule::step)},
     {"COS", lf_cos, 1, builtin_kinds::wave},
-    {"COSH", lf_cosh, 1, {.slope = lf_sinh_cosh_slope, .lends_guard = true}},
+    {"COSH", lf_cosh, 1, {.slope = lf_sinh_cosh_slope, .lends_guard = true, .short_path = true}},
     {"COT", lf_cot, 1, builtin_kinds::periodic_pole(lf_tan_cot_slope, lf_errors::division_by_zero)},
     {"COSEC", lf_cosec, 1,
      builtin_kinds::periodic_pole(lf_sec_cosec_slope, lf_errors::division_by_zero)},
     {"DATE", lf_date, 0, builtin_kinds::input},
     {"DEG", lf_deg, 1, {.slope = constant_slope<573, 10>, .lends_guard = true}},
     {"EPS", lf_eps, 1, builtin_kinds::exact_step(exact_rule::last_unit, ball_rule::last_unit)},
-    {"EXP", lf_exp, 1, {.slope = lf_exp_slope, .lends_guard = true}},
+    {"EXP", lf_exp, 1, {.slope = lf_exp_slope, .lends_guard = true, .short_path = true}},
     {"FP", lf_fp, 1, builtin_kinds::exact_step(exact_rule::fraction, ball_rule::fraction)},
     {"INT", lf_int, 1, builtin_kinds::exact_step(exact_rule::floor, ball_rule::step)},
     {"IP", lf_ip, 1, builtin_kinds::exact_step(exact_rule::toward_zero, ball_rule::step)},
-    {"LOG", lf_log, 1, builtin_kinds::logarithm(lf_log_slope)},
+    {"LOG", lf_log, 1, builtin_kinds::with_short_path(builtin_kinds::logarithm(lf_log_slope))},
     {"LOG10", lf_log10, 1, builtin_kinds::logarithm(lf_log10_slope)},
     {"LOG2", lf_log2, 1, builtin_kinds::logarithm(lf_log2_slope)},
     {"MAX", lf_max, 2, builtin_kinds::exact_step(exact_rule::larger, ball_rule::choice)},
@@ -154,12 +160,17 @@ inline constexpr builtin_function builtin_table[] = {
      builtin_kinds::periodic_pole(lf_sec_cosec_slope, lf_errors::division_by_zero)},
     {"SGN", lf_sgn, 1, builtin_kinds::exact_step(exact_rule::sign, ball_rule::sign)},
     {"SIN", lf_sin, 1, builtin_kinds::wave},
-    {"SINH", lf_sinh, 1, {.slope = lf_sinh_cosh_slope, .lends_guard = true}},
+    {"SINH", lf_sinh, 1, {.slope = lf_sinh_cosh_slope, .lends_guard = true, .short_path = true}},
     {"SQR",
      lf_sqr,
      1,
-     {.domain = domain_rule::positive, .slope = lf_sqr_slope, .lends_guard = true}},
-    {"TAN", lf_tan, 1, builtin_kinds::periodic_pole(lf_tan_cot_slope, lf_errors::tan_undefined)},
+     {.domain = domain_rule::positive,
+      .slope = lf_sqr_slope,
+      .lends_guard = true,
+      .short_path = true}},
+    {"TAN", lf_tan, 1,
+     builtin_kinds::with_short_path(
+         builtin_kinds::periodic_pole(lf_tan_cot_slope, lf_errors::tan_undefined))},
     {"TANH", lf_tanh, 1, builtin_kinds::gentle},
     {"TIME", lf_time, 0, builtin_kinds::input},
     {"TRUNCATE", lf_truncate, 2,

@@ -37,8 +37,8 @@ private:
         ~spine_scope() { spine.resize(base); }
     };
 
-    // Out of line, so that the frames of evaluate's recursion stay small:
-    // a line of 7998 bytes nests up to about 4000 operations deep.
+    // Out of line, so that the frames of evaluate's recursion stay small
+    // (see evaluate).
     [[gnu::noinline]] line_value literal(const syntax_node* node) {
         return steps.literal(node->small ? &*node->small : nullptr, node->text.c_str());
     }
@@ -46,8 +46,12 @@ private:
                                            line_value&& right) {
         return steps.operation(operation_of(what), std::move(left), std::move(right));
     }
+    [[gnu::noinline]] line_value variable(const syntax_node* node);
     [[gnu::noinline]] line_value call(const syntax_node* node);
     [[gnu::noinline]] line_value power_chain(const syntax_node* node);
+    [[gnu::noinline]] line_value long_power_chain(const syntax_node* node);
+    [[gnu::noinline]] line_value negation(const syntax_node* node);
+    [[gnu::noinline]] line_value operation_chain(const syntax_node* node);
 
     ball_evaluator& steps;
     const syntax_node* root;
@@ -55,32 +59,37 @@ private:
 };
 
 // Chains of operations are walked with loops, not recursion: a line of 7998
-// bytes can hold about 4000 of them (1+1+...+1, 1^1^...^1).
+// bytes can hold about 4000 of them (1+1+...+1, 1^1^...^1). Nesting
+// (calls, signs, parentheses) recurses: each case has a function of its own,
+// so that a level of it costs the frames of evaluate and that one alone (a
+// line nests up to about 2700 calls deep, IP(IP(...)), also under the
+// sanitizers' wider frames).
 line_value tree_walk::evaluate(const syntax_node* node) {
     using enum syntax_node::kind;
     switch (node->what) {
     case number:
         return literal(node);
-    case variable: {
-        const CSymbol& symbol = *node->symbol;
-        if (symbol.kind != SYM_VARIABLE)
-            lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
-        return steps.variable(symbol.value.exact, symbol.value.number);
-    }
-    case call: {
-        line_value value = this->call(node);
-        steps.note(value);
-        return value;
-    }
+    case variable:
+        return this->variable(node);
+    case call:
+        return this->call(node);
     case negate:
-        return ball_evaluator::negated(evaluate(node->left));
+        return negation(node);
     case power:
         return power_chain(node);
     default:
-        break;
+        return operation_chain(node);
     }
-    // A left-deep chain of + - * /: the leftmost operand, then each right
-    // operand and its operation, from the inside out.
+}
+
+line_value tree_walk::negation(const syntax_node* node) {
+    return ball_evaluator::negated(evaluate(node->left));
+}
+
+// A left-deep chain of + - * /: the leftmost operand, then each right
+// operand and its operation, from the inside out.
+line_value tree_walk::operation_chain(const syntax_node* node) {
+    using enum syntax_node::kind;
     const spine_scope scope{spine};
     const syntax_node* leaf = node;
     for (; leaf->what >= add && leaf->what <= divide; leaf = leaf->left) spine.push_back(leaf);
@@ -106,6 +115,10 @@ line_value tree_walk::power_chain(const syntax_node* node) {
         steps.note(value);
         return value;
     }
+    return long_power_chain(node);
+}
+
+line_value tree_walk::long_power_chain(const syntax_node* node) {
     struct link {
         line_value base;
         bool negated_exponent = false;
@@ -135,11 +148,22 @@ line_value tree_walk::power_chain(const syntax_node* node) {
     return value;
 }
 
+line_value tree_walk::variable(const syntax_node* node) {
+    const CSymbol& symbol = *node->symbol;
+    if (symbol.kind != SYM_VARIABLE)
+        lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
+    return steps.variable(symbol.value.exact, symbol.value.number);
+}
+
+// The call's frame holds its arguments alone: the built-in's rules are the
+// evaluation floor's.
 line_value tree_walk::call(const syntax_node* node) {
-    line_value arguments[2];
-    if (node->left) arguments[0] = evaluate(node->left);
-    if (node->right) arguments[1] = evaluate(node->right);
-    return steps.call(node->symbol->entry, node->argument_count, arguments, node, node == root);
+    line_value arguments[2] = {node->left ? evaluate(node->left) : line_value{},
+                               node->right ? evaluate(node->right) : line_value{}};
+    line_value value =
+        steps.call(node->symbol->entry, node->argument_count, arguments, node, node == root);
+    steps.note(value);
+    return value;
 }
 
 // The line as the evaluation floor walks it.
