@@ -1,6 +1,6 @@
-// Starting at login: the options dialog's check box writes and removes the
-// autostart entry, and shows what the entry on disk says, also when it was
-// made or switched off by hand.
+// Starting at login: the options' check box writes and removes the
+// autostart entry when the options are applied, and shows what the entry on
+// disk says, also when it was made or switched off by hand.
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -10,12 +10,12 @@
 
 #include "tests/ui/ui_test_support.h"
 #include "ui/autostart.h"
-#include "ui/option_dlg.h"
+#include "ui/main_frame.h"
 
 namespace {
 
-QCheckBox* autostart_box(OptionDlg& dialog) {
-    return dialog.findChild<QCheckBox*>(QStringLiteral("autostart"));
+QCheckBox* autostart_box(QWidget* dialog) {
+    return dialog->findChild<QCheckBox*>(QStringLiteral("autostart"));
 }
 
 QByteArray entry_text() {
@@ -30,12 +30,20 @@ void write_entry(const QByteArray& text) {
     file.write(text);
 }
 
-// Opens the dialog, sets the box and confirms; answers what the box showed.
-bool confirm_with(bool checked) {
-    OptionDlg dialog(3, 'A', 15);
-    const bool shown = autostart_box(dialog)->isChecked();
-    autostart_box(dialog)->setChecked(checked);
-    dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+// Opens the options, sets the box and confirms (or cancels); answers what
+// the box showed.
+bool confirm_with(bool checked, bool confirm = true) {
+    MainFrame frame;
+    bool shown = false;
+    ModalScript script({[&](QWidget* dialog) {
+        shown = autostart_box(dialog)->isChecked();
+        autostart_box(dialog)->setChecked(checked);
+        if (confirm)
+            dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        else
+            dialog->close();
+    }});
+    frame.runOptions();
     return shown;
 }
 
@@ -73,9 +81,7 @@ private slots:
     }
 
     void cancellingChangesNothing() {
-        OptionDlg dialog(3, 'A', 15);
-        autostart_box(dialog)->setChecked(true);
-        dialog.reject();
+        confirm_with(true, false);
         QVERIFY(!QFile::exists(autostart_file()));
     }
 
@@ -83,9 +89,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(bool, enabled);
         write_entry(text);
-        OptionDlg dialog(3, 'A', 15);
-        QCOMPARE(autostart_box(dialog)->isChecked(), enabled);
-        dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        QCOMPARE(confirm_with(enabled), enabled);
         QCOMPARE(entry_text(), text);
     }
 
