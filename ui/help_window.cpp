@@ -68,7 +68,7 @@ HelpWindow::HelpWindow(QWidget* parent)
 
 void HelpWindow::showPage(const QString& file) {
     m_browser->setSource(QUrl::fromLocalFile(file));
-    showAndActivate(this);
+    platform().showAndActivate(this);
 }
 
 void HelpWindow::startFind() {

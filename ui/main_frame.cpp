@@ -16,7 +16,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "ui/autostart.h"
 #include "ui/calc_view.h"
 #include "ui/color_scheme.h"
 #include "ui/evaluation_thread.h"
@@ -281,7 +280,7 @@ void MainFrame::shutDown() {
 }
 
 void MainFrame::showAndActivate() {
-    ::showAndActivate(this);
+    platform().showAndActivate(this);
 }
 
 void MainFrame::hideOrMinimise() {
@@ -335,7 +334,7 @@ Options MainFrame::currentOptions() const {
     return {m_nPrecision,
             {m_nHotKeyMod, m_nHotKeyChar},
             m_colors->choice(),
-            autostart_enabled(),
+            platform().startsAtLogin(),
             m_keepSession,
             settings::read_language()};
 }
@@ -359,8 +358,8 @@ HotKeyResult MainFrame::applyOptions(const Options& options) {
     // The entry is the setting: it changes only when the box was changed,
     // so an entry edited by hand is left alone.
     QString reason;
-    if (options.startAtLogin != autostart_enabled() &&
-        !set_autostart(options.startAtLogin, &reason))
+    if (options.startAtLogin != platform().startsAtLogin() &&
+        !platform().setStartsAtLogin(options.startAtLogin, &reason))
         show_message(this, tr("ログイン時の起動の設定を書き込めません：") + reason);
     return HotKeyResult::Registered;
 }

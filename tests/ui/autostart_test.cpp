@@ -1,6 +1,7 @@
 // Starting at login: the options' check box writes and removes the
 // autostart entry when the options are applied, and shows what the entry on
-// disk says, also when it was made or switched off by hand.
+// disk says, also when it was made or switched off by hand (the entry's
+// command and place: tests/platform/autostart_test).
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,7 @@
 #include <QTest>
 
 #include "tests/ui/ui_test_support.h"
-#include "ui/autostart.h"
+#include "platform/autostart.h"
 #include "ui/main_frame.h"
 
 namespace {
@@ -55,15 +56,6 @@ class AutostartTest : public QObject {
 private slots:
     void init() { QFile::remove(autostart_file()); }
 
-    void entryLivesInTheConfigFolder() {
-        QCOMPARE(autostart_file(),
-                 qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/tarvix.desktop");
-        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-        qunsetenv("XDG_CONFIG_HOME");
-        QCOMPARE(autostart_file(), QDir::homePath() + "/.config/autostart/tarvix.desktop");
-        qputenv("XDG_CONFIG_HOME", config);
-    }
-
     void checkingWritesAndUncheckingRemovesTheEntry() {
         QVERIFY(!confirm_with(true));
         const QString entry = QString::fromUtf8(entry_text());
@@ -106,29 +98,6 @@ private slots:
         QTest::newRow("GNOME switch")
             << QByteArray("[Desktop Entry]\nExec=tarvix /s\nX-GNOME-Autostart-enabled=false\n")
             << false;
-    }
-
-    // The Exec value: a path is quoted when it needs to be, with % doubled;
-    // one with a line break, which would add keys of its own, is refused.
-    void theCommandNamesTheProgramSafely() {
-        QFETCH(QString, program);
-        QFETCH(QString, command);
-        QCOMPARE(autostart_command(program), command);
-    }
-
-    void theCommandNamesTheProgramSafely_data() {
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("plain") << "/opt/tarvix/tarvix"
-                               << "/opt/tarvix/tarvix /s";
-        QTest::newRow("percent") << "/opt/100%/tarvix"
-                                 << "\"/opt/100%%/tarvix\" /s";
-        QTest::newRow("field code") << "/opt/%f x/tarvix"
-                                    << "\"/opt/%%f x/tarvix\" /s";
-        QTest::newRow("quote and dollar") << "/opt/a \"$b\"/tarvix"
-                                          << "\"/opt/a \\\\\"\\\\$b\\\\\"/tarvix\" /s";
-        QTest::newRow("line feed") << "/tmp/x\nHidden=true/tarvix" << QString();
-        QTest::newRow("carriage return") << "/tmp/x\rHidden=true/tarvix" << QString();
     }
 
     void aSwitchedOffEntryIsRewrittenWhenChecked() {

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "number/lfloat.h"
-#include "platform/hot_key.h"
+#include "platform/platform.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/calc_view.h"
 #include "ui/color_scheme.h"
