@@ -11,6 +11,8 @@
 #include "functions/long_logs.h"
 #include "functions/operation_costs.h"
 #include "functions/ratio_series.h"
+#include "functions/short_kernels.h"
+#include "functions/short_precision.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -340,6 +342,7 @@ lfloat log_unrounded(const lfloat& x) {
 lfloat lf_log(const lfloat& x) {
     if (x.sign() <= 0) lf_raise(lf_errors::log_domain);
     if (lf_compare(&x, &lf_one) == 0) return lf_zero;
+    if (std::optional<lfloat> r = short_value(x, short_log)) return *r;
     return correctly_rounded([&] { return log_unrounded(x); });
 }
 
@@ -356,5 +359,6 @@ lfloat lf_log2(const lfloat& x) {
 }
 
 lfloat lf_exp(const lfloat& x) {
+    if (std::optional<lfloat> r = short_value(x, short_exp)) return *r;
     return correctly_rounded([&] { return exp_unrounded(x); });
 }

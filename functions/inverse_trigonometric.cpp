@@ -16,6 +16,8 @@
 #include "functions/functions.h"
 #include "functions/square_root.h"
 #include "functions/trigonometric.h"
+#include "functions/short_kernels.h"
+#include "functions/short_precision.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -110,6 +112,7 @@ lfloat first_quadrant_angle(const lfloat& x, const lfloat& y) {
 lfloat lf_arctan(const lfloat& x) {
     if (x.is_zero()) return x;
     if (rounds_to_itself(x)) return odd_function_near_zero(x, -1);
+    if (std::optional<lfloat> r = short_value(x, short_arctan)) return *r;
     const lfloat r = correctly_rounded([&] { return arctan_of_positive(lf_abs(x)); });
     return x.sign() < 0 ? negated(r) : r;
 }
@@ -120,6 +123,7 @@ lfloat lf_arcsin(const lfloat& x) {
         lf_raise(lf_errors::arcsin_domain);
     if (x.is_zero()) return x;
     if (rounds_to_itself(x)) return odd_function_near_zero(x, 1);
+    if (std::optional<lfloat> r = short_value(x, short_arcsin)) return *r;
     const lfloat r = correctly_rounded([&] {
         const lfloat c = cosine_of_arcsine(x);
         return c.is_zero() ? half_pi() : arctan_of_positive(lf_abs(x) / c);

@@ -144,6 +144,26 @@ bool lends_guard(builtin f) {
     }
 }
 
+// The built-ins with a short-precision path (short_precision.h).
+bool has_short_path(builtin f) {
+    switch (f) {
+    case builtin::sqr:
+    case builtin::log:
+    case builtin::exp:
+    case builtin::sin:
+    case builtin::cos:
+    case builtin::tan:
+    case builtin::arctan:
+    case builtin::arcsin:
+    case builtin::sinh:
+    case builtin::cosh:
+    case builtin::tanh:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool is_zero_or_unit(const lfloat& x) {
     const lfloat size = lf_abs(x);
     return x.is_zero() || lf_compare(&size, &lf_one) == 0;
@@ -198,11 +218,17 @@ public:
 
     line_value evaluate(const syntax_node* node);
 
+    // Whether the built-ins' short values are taken with their own error
+    // bounds: on the first evaluation of a line at a short precision. An
+    // evaluation with more guard limbs computes in full, as the bounds
+    // would not shrink.
+    bool short_values = false;
+
 private:
     // Records the size of a value for the cap.
     void note(const line_value& value) const;
-    // Out of line, so that the frames of evaluate's recursion stay small:
-    // a line of 7998 bytes nests up to about 4000 operations deep.
+    // Out of line, so that the frames of evaluate's recursion stay small
+    // (see evaluate).
     [[gnu::noinline]] line_value literal(const syntax_node* node);
     [[gnu::noinline]] line_value operation(syntax_node::kind what, line_value&& left,
                                            line_value&& right);
@@ -210,13 +236,19 @@ private:
                                 const exact_rational& b);
     line_value ball_operation(syntax_node::kind what, const line_value& a, const line_value& b);
     line_value power(const line_value& x, const line_value& y);
+    [[gnu::noinline]] line_value variable(const syntax_node* node);
     [[gnu::noinline]] line_value call(const syntax_node* node);
+    [[gnu::noinline]] line_value called(const syntax_node* node, line_value* arguments);
     [[gnu::noinline]] line_value power_chain(const syntax_node* node);
+    [[gnu::noinline]] line_value long_power_chain(const syntax_node* node);
+    [[gnu::noinline]] line_value negation(const syntax_node* node);
+    [[gnu::noinline]] line_value operation_chain(const syntax_node* node);
     maybe_exact exact_call(builtin f, const builtin_function& row, const line_value* arguments);
     line_value ball_call(builtin f, const builtin_function& row, const line_value* arguments,
                          bool whole_line);
     line_value ball_call_one(builtin f, handler1 h, const line_value& x);
     lfloat value_of(builtin f, handler1 h, const lfloat& x, magnitude& lent_error) const;
+    lfloat power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const;
     line_value ball_call_two(builtin f, handler2 h, const line_value& x, const line_value& y);
     line_value monotone_step(handler1 h, const line_value& x);
 
@@ -250,6 +282,11 @@ private:
     bool lends_guard_here = false;
 };
 
+magnitude error_of(const short_values_accepted& accepted) {
+    const decimal_error error = accepted.error();
+    return magnitude::of(error.units) * magnitude{1, error.exponent};
+}
+
 void tree_evaluator::note(const line_value& value) const {
     if ((at_cap && !surveying) || (value.exact ? value.exact->sign() == 0 : value.mid.is_zero()))
         return;
@@ -282,36 +319,37 @@ line_value negative_of(line_value value) {
 }
 
 // Chains of operations are walked with loops, not recursion: a line of 7998
-// bytes can hold about 4000 of them (1+1+...+1, 1^1^...^1).
+// bytes can hold about 4000 of them (1+1+...+1, 1^1^...^1). Nesting
+// (calls, signs, parentheses) recurses: each case has a function of its own,
+// so that a level of it costs the frames of evaluate and that one alone (a
+// line nests up to about 2700 calls deep, IP(IP(...)), also under the
+// sanitizers' wider frames).
 line_value tree_evaluator::evaluate(const syntax_node* node) {
     using enum syntax_node::kind;
     switch (node->what) {
     case number:
         return literal(node);
-    case variable: {
-        const CSymbol& symbol = *node->symbol;
-        if (symbol.kind != SYM_VARIABLE)
-            lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
-        line_value value =
-            line_value::of_exact(symbol.value.exact ? exact_rational(*symbol.value.exact)
-                                                    : exact_rational{symbol.value.number});
-        note(value);
-        return value;
-    }
-    case call: {
-        line_value value = this->call(node);
-        note(value);
-        return value;
-    }
+    case variable:
+        return this->variable(node);
+    case call:
+        return this->call(node);
     case negate:
-        return negative_of(evaluate(node->left));
+        return negation(node);
     case power:
         return power_chain(node);
     default:
-        break;
+        return operation_chain(node);
     }
-    // A left-deep chain of + - * /: the leftmost operand, then each right
-    // operand and its operation, from the inside out.
+}
+
+line_value tree_evaluator::negation(const syntax_node* node) {
+    return negative_of(evaluate(node->left));
+}
+
+// A left-deep chain of + - * /: the leftmost operand, then each right
+// operand and its operation, from the inside out.
+line_value tree_evaluator::operation_chain(const syntax_node* node) {
+    using enum syntax_node::kind;
     const spine_scope scope;
     const syntax_node* leaf = node;
     for (; leaf->what >= add && leaf->what <= divide; leaf = leaf->left) spine.push_back(leaf);
@@ -337,6 +375,10 @@ line_value tree_evaluator::power_chain(const syntax_node* node) {
         note(value);
         return value;
     }
+    return long_power_chain(node);
+}
+
+line_value tree_evaluator::long_power_chain(const syntax_node* node) {
     struct link {
         line_value base;
         bool negated_exponent = false;
@@ -362,6 +404,17 @@ line_value tree_evaluator::power_chain(const syntax_node* node) {
         note(value);
         if (i > 0 && links[i - 1].negated_exponent) value = negative_of(std::move(value));
     }
+    return value;
+}
+
+line_value tree_evaluator::variable(const syntax_node* node) {
+    const CSymbol& symbol = *node->symbol;
+    if (symbol.kind != SYM_VARIABLE)
+        lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
+    line_value value =
+        line_value::of_exact(symbol.value.exact ? exact_rational(*symbol.value.exact)
+                                                : exact_rational{symbol.value.number});
+    note(value);
     return value;
 }
 
@@ -463,7 +516,11 @@ line_value tree_evaluator::ball_operation(syntax_node::kind what, const line_val
 
 line_value tree_evaluator::power(const line_value& x_value, const line_value& y_value) {
     const line_value x = ball(x_value), y = ball(y_value);
-    if (x.radius.is_zero() && y.radius.is_zero()) return rounded_result(lf_power(x.mid, y.mid), {});
+    magnitude short_error;
+    if (x.radius.is_zero() && y.radius.is_zero()) {
+        lfloat mid = power_of(x.mid, y.mid, short_error);
+        return rounded_result(std::move(mid), short_error);
+    }
     // x^n for an exact integer n: the derivative n x^(n-1) bounds the error.
     if (y_value.exact && is_integer(*y_value.exact)) {
         const double n = lf_double_estimate(y.mid);
@@ -487,7 +544,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
         }
         lfloat mid;
         try {
-            mid = lf_power(x.mid, y.mid);
+            mid = power_of(x.mid, y.mid, short_error);
         } catch (const lf_exception& error) {
             if (error.code == lf_errors::interrupted.code) throw;
             need_more_limbs(x);
@@ -503,7 +560,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
                 (magnitude::upper(mid) + unit(mid)) * nt * exponential(to_double(nt));
             if (relative < radius) radius = relative;
         }
-        return rounded_result(std::move(mid), radius);
+        return rounded_result(std::move(mid), radius + short_error);
     }
     // x^y = exp(y ln x) for x > 0 over its ball.
     const magnitude least_x = smallest(x);
@@ -530,7 +587,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
     }
     lfloat mid;
     try {
-        mid = lf_power(x.mid, y.mid);
+        mid = power_of(x.mid, y.mid, short_error);
     } catch (const lf_exception& error) {
         if (error.code == lf_errors::interrupted.code) throw;
         need_more_limbs(x);
@@ -543,14 +600,21 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
     const magnitude exponent_radius = largest(y) * log_radius + size_log * y.radius;
     // |e^d - 1| <= |d| e^|d|.
     const magnitude factor = exponent_radius * exponential(to_double(exponent_radius));
-    const magnitude size = magnitude::upper(mid) + unit(mid);
-    return rounded_result(std::move(mid), size * factor);
+    const magnitude size = magnitude::upper(mid) + unit(mid) + short_error;
+    return rounded_result(std::move(mid), size * factor + short_error);
 }
 
 line_value tree_evaluator::call(const syntax_node* node) {
-    line_value arguments[2];
-    if (node->left) arguments[0] = evaluate(node->left);
-    if (node->right) arguments[1] = evaluate(node->right);
+    line_value arguments[2] = {node->left ? evaluate(node->left) : line_value{},
+                               node->right ? evaluate(node->right) : line_value{}};
+    line_value value = called(node, arguments);
+    note(value);
+    return value;
+}
+
+// The call of a built-in on its evaluated arguments, out of call() so that
+// the frames of a deep nesting of calls hold the arguments alone.
+line_value tree_evaluator::called(const syntax_node* node, line_value* arguments) {
     const builtin_function& row = node->symbol->entry;
     if (row.argument_count != node->argument_count) lf_raise(lf_errors::argument_count);
     const builtin f = which(row);
@@ -653,6 +717,7 @@ line_value tree_evaluator::ball_call(builtin f, const builtin_function& row,
     lf_raised_precision raised(wider);
     tree_evaluator here(session, limbs + wider, at_cap, surveying);
     here.lends_guard_here = whole_line;
+    here.short_values = short_values;
     if (row.argument_count == 1)
         return here.ball_call_one(f, row.handler.one, here.ball(arguments[0]));
     return here.ball_call_two(f, row.handler.two, here.ball(arguments[0]), here.ball(arguments[1]));
@@ -681,11 +746,30 @@ line_value tree_evaluator::monotone_step(handler1 h, const line_value& x) {
 lfloat tree_evaluator::value_of(builtin f, handler1 h, const lfloat& x,
                                 magnitude& lent_error) const {
     lent_error = {};
-    if (!lends_guard_here || !lends_guard(f)) return h(x);
+    std::optional<short_values_accepted> accepted;
+    if (short_values && has_short_path(f)) accepted.emplace(session.working_digits);
+    if (!lends_guard_here || !lends_guard(f)) {
+        lfloat value = h(x);
+        if (accepted && accepted->taken()) lent_error = error_of(*accepted);
+        return value;
+    }
     const lent_guard lent;
     lfloat value = h(x);
-    if (lent.taken() && !value.is_zero())
+    if (accepted && accepted->taken())
+        lent_error = error_of(*accepted);
+    else if (lent.taken() && !value.is_zero())
         lent_error = magnitude{2, 9 * (static_cast<std::int64_t>(value.exp()) + 1 - limbs)};
+    return value;
+}
+
+// x^y, its short value taken where this pass takes them; short_error is
+// then its bound, else 0.
+lfloat tree_evaluator::power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const {
+    short_error = {};
+    if (!short_values) return lf_power(x, y);
+    const short_values_accepted accepted(session.working_digits);
+    lfloat value = lf_power(x, y);
+    if (accepted.taken()) short_error = error_of(accepted);
     return value;
 }
 
@@ -1030,7 +1114,9 @@ line_value evaluate_expression(const syntax_node* root) {
         bool to_cap = false;
         try {
             lf_raised_precision raised(limbs - working_limbs);
-            value = tree_evaluator(session, limbs, at_cap).evaluate(root);
+            tree_evaluator evaluation(session, limbs, at_cap);
+            evaluation.short_values = guard == 2 && !at_cap && working_limbs <= SHORT_LIMBS;
+            value = evaluation.evaluate(root);
         } catch (const undecided&) {
             to_cap = true;
             survey(root, session, limbs);

@@ -19,6 +19,7 @@
 #include "ui/calc_view.h"
 #include "ui/color_scheme.h"
 #include "ui/evaluation_thread.h"
+#include "ui/font_zoom.h"
 #include "ui/message.h"
 #include "ui/option_dlg.h"
 #include "ui/output_lines.h"
@@ -177,6 +178,17 @@ void MainFrame::buildMenus() {
         copyValue->setEnabled(!m_view->textCursor().hasSelection() &&
                               !m_view->valueAtCaret().isEmpty());
     });
+
+    // The console's font size; the keys work wherever the focus is in the window.
+    auto* zoom = new FontZoom(m_view);
+    QMenu* view = bar->addMenu(tr("表示(&V)"));
+    view->addAction(tr("拡大(&I)\tCtrl++"), zoom, &FontZoom::zoomIn)
+        ->setShortcuts(
+            {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    view->addAction(tr("縮小(&O)\tCtrl+-"), zoom, &FontZoom::zoomOut)
+        ->setShortcuts(QKeySequence::ZoomOut);
+    view->addAction(tr("標準の大きさ(&R)\tCtrl+0"), zoom, &FontZoom::reset)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 
     QMenu* options = bar->addMenu(tr("設定(&S)"));
     options->addAction(tr("フォント(&F)..."), m_view, &CalcView::chooseFont);

@@ -219,9 +219,9 @@ int quarter_turns(const decimal& x) {
 
 // The six trigonometric functions at x >= 0.
 oracle_verdict trigonometric_verdict(const std::string& name, const decimal& x) {
-    // lf_sin and the others refuse arguments from 10^2007 on: their
-    // reduction would need pi to more limbs than is sensible.
-    if (!x.is_zero() && limb_exponent(x) > 223) return error_verdict(lf_errors::overflow);
+    // lf_sin and the others refuse arguments from 10^100000 on: their
+    // reduction would need pi to more digits than a second computes.
+    if (!x.is_zero() && x.lead() >= 100000) return error_verdict(lf_errors::trigonometric_argument);
     const bool pole_at_zero = name == "COSEC" || name == "COT";
     if (x.is_zero())
         return pole_at_zero ? error_verdict(lf_errors::division_by_zero)

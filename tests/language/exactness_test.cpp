@@ -131,14 +131,17 @@ TEST_F(LanguageTest, InputsAreDrawnOncePerLine) {
     EXPECT_EQ(draws, 1);
 }
 
-// A built-in inside a line rounds with its own guard limbs, so that a
-// cancellation after it is decided by the first evaluation; only a line that
-// is one call lends the built-in the line's guard.
-TEST_F(LanguageTest, ACancellationAfterABuiltInNeedsNoSecondEvaluation) {
-    const long long before = line_reevaluations();
-    EXPECT_EQ(run("SQR(1e20+1)-1e10"), "5.0e-11");
+// A line that is one call lends the built-in the line's guard and needs no
+// second evaluation. A built-in inside a line gives its short value (about
+// 30 digits) at 15 digits: a cancellation of 20 digits after it needs one
+// second evaluation, which computes the built-in in full.
+TEST_F(LanguageTest, ACancellationAfterABuiltInNeedsOneMoreEvaluationAtMost) {
+    long long before = line_reevaluations();
     EXPECT_EQ(run("LOG(1/3)"), "-1.09861228866811");
     EXPECT_EQ(line_reevaluations(), before);
+    before = line_reevaluations();
+    EXPECT_EQ(run("SQR(1e20+1)-1e10"), "5.0e-11");
+    EXPECT_EQ(line_reevaluations(), before + 1);
 }
 
 // Digits that per-operation rounding gets wrong, at every precision.

@@ -110,15 +110,17 @@ private slots:
             MainFrame japanese;
             QCOMPARE(menu_titles(&japanese),
                      (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("編集(&E)"),
-                                  QStringLiteral("設定(&S)"), QStringLiteral("ヘルプ(&H)")}));
+                                  QStringLiteral("表示(&V)"), QStringLiteral("設定(&S)"),
+                                  QStringLiteral("ヘルプ(&H)")}));
         }
         QTranslator english;
         QVERIFY(english.load(QStringLiteral("tarvix_en"), QStringLiteral(":/i18n")));
         QCoreApplication::installTranslator(&english);
         MainFrame frame;
-        QCOMPARE(menu_titles(&frame),
-                 (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
-                              QStringLiteral("&Settings"), QStringLiteral("&Help")}));
+        QCOMPARE(
+            menu_titles(&frame),
+            (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
+                         QStringLiteral("&Settings"), QStringLiteral("&Help")}));
         OptionDlg dialog(Options{});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
         dialog.findChild<QLineEdit*>(QStringLiteral("precision"))->setText(QStringLiteral("5"));

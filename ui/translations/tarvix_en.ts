@@ -262,6 +262,22 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
         <source>ログイン時の起動の設定を書き込めません：</source>
         <translation>Cannot write the start-at-login entry: </translation>
     </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>拡大(&amp;I)	Ctrl++</source>
+        <translation>Zoom &amp;In	Ctrl++</translation>
+    </message>
+    <message>
+        <source>縮小(&amp;O)	Ctrl+-</source>
+        <translation>Zoom &amp;Out	Ctrl+-</translation>
+    </message>
+    <message>
+        <source>標準の大きさ(&amp;R)	Ctrl+0</source>
+        <translation>&amp;Reset Zoom	Ctrl+0</translation>
+    </message>
 </context>
 <context>
     <name>OptionDlg</name>
