@@ -362,3 +362,21 @@ lfloat lf_exp(const lfloat& x) {
     if (std::optional<lfloat> r = short_value(x, short_exp)) return *r;
     return correctly_rounded([&] { return exp_unrounded(x); });
 }
+
+// The logarithms' slopes are 1 / (x ln b), largest at the ball's least x.
+magnitude lf_log_slope(const ball_argument& x) {
+    return magnitude::of(1) / x.least;
+}
+
+magnitude lf_log10_slope(const ball_argument& x) {
+    return magnitude::of(0.4343) / x.least;
+}
+
+magnitude lf_log2_slope(const ball_argument& x) {
+    return magnitude::of(1.4427) / x.least;
+}
+
+// e^x over the ball is at most e^mid e^r, and e^mid at most the value's size.
+magnitude lf_exp_slope(const ball_argument& x) {
+    return x.value_size * exponential(to_double(x.radius));
+}

@@ -58,3 +58,8 @@ lfloat lf_tanh(const lfloat& x) {
     });
     return x.sign() < 0 ? negated(r) : r;
 }
+
+// e^|x| bounds both derivatives, cosh and sinh.
+magnitude lf_sinh_cosh_slope(const ball_argument& x) {
+    return exponential(to_double(x.largest));
+}

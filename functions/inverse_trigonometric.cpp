@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "functions/functions.h"
-#include "functions/square_root.h"
-#include "functions/trigonometric.h"
 #include "functions/short_kernels.h"
 #include "functions/short_precision.h"
+#include "functions/square_root.h"
+#include "functions/trigonometric.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -156,4 +156,14 @@ lfloat lf_angle(const lfloat& x, const lfloat& y) {
         return lf_pi() - first_quadrant_angle(ax, ay);
     });
     return y.sign() < 0 ? negated(r) : r;
+}
+
+// |arcsin'| = |arccos'| = 1 / sqrt(1 - x^2) <= (1 - |x|)^-1/2, with 1 - |x|
+// taken from below over the ball (the gap's and 1's rounding included).
+magnitude lf_arcsin_arccos_slope(const ball_argument& x) {
+    const lfloat gap = lf_one - lf_abs(x.mid);
+    const magnitude room =
+        lower_difference(magnitude::lower(gap), x.radius + magnitude::unit(gap, x.limbs) +
+                                                    magnitude::unit(lf_one, x.limbs));
+    return raised_to(room, -0.5);
 }

@@ -88,3 +88,8 @@ lfloat lf_sqr(const lfloat& x) {
     const lfloat m = lf_scaled(x, -2 * j);
     return lf_scaled(correctly_rounded([&] { return sqrt_by_newton(m); }), j);
 }
+
+// (SQR x)' = 1 / (2 SQR x), largest at the ball's least |x|.
+magnitude lf_sqr_slope(const ball_argument& x) {
+    return magnitude::of(0.5) * raised_to(x.least, -0.5);
+}

@@ -405,3 +405,26 @@ lfloat lf_rad(const lfloat& x) {
     static const lfloat degrees("180");
     return correctly_rounded([&] { return (x * lf_pi()) / degrees; });
 }
+
+namespace {
+
+// The -2nd power of a lower bound of the denominator (|cos| for TAN and SEC,
+// |sin| for COT and COSEC) over the ball, from its value at the midpoint
+// less the radius; infinite when the ball may reach a zero of it.
+magnitude over_squared_denominator(magnitude at_mid, magnitude radius) {
+    const magnitude least = lower_difference(at_mid, radius);
+    return least.is_zero() ? magnitude::infinite() : raised_to(least, -2);
+}
+
+}   // namespace
+
+// The denominator at the midpoint is 1 / sqrt(1 + t^2), t the value.
+magnitude lf_tan_cot_slope(const ball_argument& x) {
+    return over_squared_denominator(
+        lower_reciprocal(square_root(magnitude::of(1) + x.value_size * x.value_size)), x.radius);
+}
+
+// The denominator at the midpoint is 1 / |s|, s the value.
+magnitude lf_sec_cosec_slope(const ball_argument& x) {
+    return over_squared_denominator(lower_reciprocal(x.value_size), x.radius);
+}

@@ -21,149 +21,6 @@ bool is_integer(const exact_rational& x) {
     return x.is_integer();
 }
 
-enum class builtin {
-    other,
-    pi,
-    input,
-    abs,
-    sgn,
-    int_part,
-    ip,
-    fp,
-    ceil,
-    eps,
-    max,
-    min,
-    mod,
-    remainder,
-    round,
-    truncate,
-    sqr,
-    log,
-    log10,
-    log2,
-    exp,
-    sin,
-    cos,
-    tan,
-    sec,
-    cosec,
-    cot,
-    deg,
-    rad,
-    arctan,
-    arcsin,
-    arccos,
-    angle,
-    sinh,
-    cosh,
-    tanh,
-};
-
-builtin which(const builtin_function& row) {
-    if (row.argument_count == 0) return row.handler.none == lf_pi ? builtin::pi : builtin::input;
-    if (row.argument_count == 1) {
-        static const std::map<handler1, builtin> one = {
-            {lf_abs, builtin::abs},       {lf_sgn, builtin::sgn},
-            {lf_int, builtin::int_part},  {lf_ip, builtin::ip},
-            {lf_fp, builtin::fp},         {lf_ceil, builtin::ceil},
-            {lf_eps, builtin::eps},       {lf_sqr, builtin::sqr},
-            {lf_log, builtin::log},       {lf_log10, builtin::log10},
-            {lf_log2, builtin::log2},     {lf_exp, builtin::exp},
-            {lf_sin, builtin::sin},       {lf_cos, builtin::cos},
-            {lf_tan, builtin::tan},       {lf_sec, builtin::sec},
-            {lf_cosec, builtin::cosec},   {lf_cot, builtin::cot},
-            {lf_deg, builtin::deg},       {lf_rad, builtin::rad},
-            {lf_arctan, builtin::arctan}, {lf_arcsin, builtin::arcsin},
-            {lf_arccos, builtin::arccos}, {lf_sinh, builtin::sinh},
-            {lf_cosh, builtin::cosh},     {lf_tanh, builtin::tanh},
-        };
-        const auto found = one.find(row.handler.one);
-        return found == one.end() ? builtin::other : found->second;
-    }
-    static const std::map<handler2, builtin> two = {
-        {lf_max, builtin::max},     {lf_min, builtin::min},
-        {lf_mod, builtin::mod},     {lf_remainder, builtin::remainder},
-        {lf_round, builtin::round}, {lf_truncate, builtin::truncate},
-        {lf_angle, builtin::angle},
-    };
-    const auto found = two.find(row.handler.two);
-    return found == two.end() ? builtin::other : found->second;
-}
-
-// The built-ins that exact_call computes (other calls of them are balls).
-bool keeps_rationals(builtin f) {
-    switch (f) {
-    case builtin::abs:
-    case builtin::sgn:
-    case builtin::int_part:
-    case builtin::ip:
-    case builtin::fp:
-    case builtin::ceil:
-    case builtin::eps:
-    case builtin::max:
-    case builtin::min:
-    case builtin::mod:
-    case builtin::remainder:
-    case builtin::round:
-    case builtin::truncate:
-    case builtin::input:
-    case builtin::other:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool is_trigonometric(builtin f) {
-    return f == builtin::sin || f == builtin::cos || f == builtin::tan || f == builtin::sec ||
-           f == builtin::cosec || f == builtin::cot;
-}
-
-// The built-ins whose handler rounds its value by one correctly_rounded and
-// nothing before it: a line that is one such call lends it its guard limbs
-// (lent_guard).
-bool lends_guard(builtin f) {
-    switch (f) {
-    case builtin::sqr:
-    case builtin::log:
-    case builtin::log10:
-    case builtin::log2:
-    case builtin::exp:
-    case builtin::sinh:
-    case builtin::cosh:
-    case builtin::tanh:
-    case builtin::arctan:
-    case builtin::arcsin:
-    case builtin::arccos:
-    case builtin::deg:
-    case builtin::rad:
-        return true;
-    default:
-        return is_trigonometric(f);
-    }
-}
-
-// The built-ins with a short-precision path (short_precision.h).
-bool has_short_path(builtin f) {
-    switch (f) {
-    case builtin::sqr:
-    case builtin::log:
-    case builtin::exp:
-    case builtin::sin:
-    case builtin::cos:
-    case builtin::tan:
-    case builtin::arctan:
-    case builtin::arcsin:
-    case builtin::sinh:
-    case builtin::cosh:
-    case builtin::tanh:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool is_zero_or_unit(const lfloat& x) {
     const lfloat size = lf_abs(x);
     return x.is_zero() || lf_compare(&size, &lf_one) == 0;
@@ -243,13 +100,12 @@ private:
     [[gnu::noinline]] line_value long_power_chain(const syntax_node* node);
     [[gnu::noinline]] line_value negation(const syntax_node* node);
     [[gnu::noinline]] line_value operation_chain(const syntax_node* node);
-    maybe_exact exact_call(builtin f, const builtin_function& row, const line_value* arguments);
-    line_value ball_call(builtin f, const builtin_function& row, const line_value* arguments,
-                         bool whole_line);
-    line_value ball_call_one(builtin f, handler1 h, const line_value& x);
-    lfloat value_of(builtin f, handler1 h, const lfloat& x, magnitude& lent_error) const;
+    maybe_exact exact_call(const builtin_function& row, const line_value* arguments);
+    line_value ball_call(const builtin_function& row, const line_value* arguments, bool whole_line);
+    line_value ball_call_one(const builtin_function& row, const line_value& x);
+    lfloat value_of(const builtin_function& row, const lfloat& x, magnitude& lent_error) const;
     lfloat power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const;
-    line_value ball_call_two(builtin f, handler2 h, const line_value& x, const line_value& y);
+    line_value ball_call_two(const builtin_function& row, const line_value& x, const line_value& y);
     line_value monotone_step(handler1 h, const line_value& x);
 
     line_value ball(line_value v) const;
@@ -617,8 +473,7 @@ line_value tree_evaluator::call(const syntax_node* node) {
 line_value tree_evaluator::called(const syntax_node* node, line_value* arguments) {
     const builtin_function& row = node->symbol->entry;
     if (row.argument_count != node->argument_count) lf_raise(lf_errors::argument_count);
-    const builtin f = which(row);
-    if (f == builtin::input) {
+    if (row.traits.exact == exact_rule::input) {
         // Drawn once for the line, whatever the evaluations after.
         auto drawn = session.inputs.find(node);
         if (drawn == session.inputs.end())
@@ -627,35 +482,35 @@ line_value tree_evaluator::called(const syntax_node* node, line_value* arguments
             return line_value::of_exact(std::move(*value));
         return line_value::of_ball(drawn->second, unit(drawn->second));
     }
-    if (maybe_exact value = exact_call(f, row, arguments))
+    if (maybe_exact value = exact_call(row, arguments))
         return line_value::of_exact(std::move(*value));
-    return ball_call(f, row, arguments, node == session.root);
+    return ball_call(row, arguments, node == session.root);
 }
 
-maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row,
-                                       const line_value* arguments) {
+maybe_exact tree_evaluator::exact_call(const builtin_function& row, const line_value* arguments) {
     if (row.argument_count == 0) return std::nullopt;
     const maybe_exact& x = arguments[0].exact;
     if (!x) return std::nullopt;
-    switch (f) {
-    case builtin::abs:
+    const exact_rule rule = row.traits.exact;
+    switch (rule) {
+    case exact_rule::absolute:
         return x->sign() < 0 ? exact_arithmetic::negated(*x) : *x;
-    case builtin::sgn:
+    case exact_rule::sign:
         return exact_rational{lf_sgn(x->p())};
-    case builtin::int_part:
+    case exact_rule::floor:
         return exact.floor(*x);
-    case builtin::ip:
+    case exact_rule::toward_zero:
         return exact.truncate(*x);
-    case builtin::ceil: {
+    case exact_rule::ceiling: {
         maybe_exact n = exact.floor(exact_arithmetic::negated(*x));
         if (n) n->negate();
         return n;
     }
-    case builtin::fp: {
+    case exact_rule::fraction: {
         maybe_exact n = exact.truncate(*x);
         return n ? exact.subtract(*x, *n) : std::nullopt;
     }
-    case builtin::eps: {
+    case exact_rule::last_unit: {
         // The unit of the working precision's last limb, at x rounded there.
         lf_raised_precision working(session.working_limbs - lf_prec_limbs);
         return exact.decimal(lf_eps(exact_arithmetic::rounded(*x)));
@@ -666,26 +521,28 @@ maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row,
     if (row.argument_count == 1) return std::nullopt;
     const maybe_exact& y = arguments[1].exact;
     if (!y) return std::nullopt;
-    switch (f) {
-    case builtin::max:
+    switch (rule) {
+    case exact_rule::larger:
         return exact_arithmetic::compare(*x, *y) >= 0 ? x : y;
-    case builtin::min:
+    case exact_rule::smaller:
         return exact_arithmetic::compare(*x, *y) <= 0 ? x : y;
-    case builtin::mod:
-    case builtin::remainder: {
+    case exact_rule::modulo:
+    case exact_rule::remainder: {
         // x - y * n, n = INT(x / y) for MOD, IP(x / y) for REMAINDER.
+        const bool modulo = rule == exact_rule::modulo;
         if (y->sign() == 0)
-            lf_raise(f == builtin::mod ? lf_errors::mod_by_zero : lf_errors::remainder_by_zero);
+            lf_raise(modulo ? lf_errors::mod_by_zero : lf_errors::remainder_by_zero);
         maybe_exact quotient = exact.divide(*x, *y);
         if (!quotient) return std::nullopt;
-        maybe_exact n = f == builtin::mod ? exact.floor(*quotient) : exact.truncate(*quotient);
+        maybe_exact n = modulo ? exact.floor(*quotient) : exact.truncate(*quotient);
         if (!n) return std::nullopt;
         maybe_exact product = exact.multiply(*y, *n);
         return product ? exact.subtract(*x, *product) : std::nullopt;
     }
-    case builtin::round:
-    case builtin::truncate: {
+    case exact_rule::places:
+    case exact_rule::cut_places: {
         // k = INT(y + 0.5), then INT(x * 10^k + 0.5) or IP(x * 10^k), over 10^k.
+        const bool round = rule == exact_rule::places;
         const exact_rational half{lfloat("0.5")}, ten{lfloat("10")};
         maybe_exact k = exact.add(*y, half);
         if (k) k = exact.floor(*k);
@@ -693,8 +550,8 @@ maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row,
         maybe_exact scale = exact.power(ten, k->p());
         if (!scale) return std::nullopt;
         maybe_exact scaled = exact.multiply(*x, *scale);
-        if (scaled && f == builtin::round) scaled = exact.add(*scaled, half);
-        if (scaled) scaled = f == builtin::round ? exact.floor(*scaled) : exact.truncate(*scaled);
+        if (scaled && round) scaled = exact.add(*scaled, half);
+        if (scaled) scaled = round ? exact.floor(*scaled) : exact.truncate(*scaled);
         return scaled ? exact.divide(*scaled, *scale) : std::nullopt;
     }
     default:
@@ -702,8 +559,8 @@ maybe_exact tree_evaluator::exact_call(builtin f, const builtin_function& row,
     }
 }
 
-line_value tree_evaluator::ball_call(builtin f, const builtin_function& row,
-                                     const line_value* arguments, bool whole_line) {
+line_value tree_evaluator::ball_call(const builtin_function& row, const line_value* arguments,
+                                     bool whole_line) {
     if (row.argument_count == 0) {   // PI
         lfloat pi = row.handler.none();
         return rounded_result(std::move(pi), {});
@@ -718,9 +575,8 @@ line_value tree_evaluator::ball_call(builtin f, const builtin_function& row,
     tree_evaluator here(session, limbs + wider, at_cap, surveying);
     here.lends_guard_here = whole_line;
     here.short_values = short_values;
-    if (row.argument_count == 1)
-        return here.ball_call_one(f, row.handler.one, here.ball(arguments[0]));
-    return here.ball_call_two(f, row.handler.two, here.ball(arguments[0]), here.ball(arguments[1]));
+    if (row.argument_count == 1) return here.ball_call_one(row, here.ball(arguments[0]));
+    return here.ball_call_two(row, here.ball(arguments[0]), here.ball(arguments[1]));
 }
 
 // A built-in that is constant between jump points (INT, IP, CEIL): decided
@@ -743,12 +599,13 @@ line_value tree_evaluator::monotone_step(handler1 h, const line_value& x) {
 // h(x), with the line's guard limbs lent to the built-in's own rounding where
 // it takes them; lent_error is then what that adds to a unit of the value's
 // last limb (two units of the limb two above it), else 0.
-lfloat tree_evaluator::value_of(builtin f, handler1 h, const lfloat& x,
+lfloat tree_evaluator::value_of(const builtin_function& row, const lfloat& x,
                                 magnitude& lent_error) const {
     lent_error = {};
+    const handler1 h = row.handler.one;
     std::optional<short_values_accepted> accepted;
-    if (short_values && has_short_path(f)) accepted.emplace(session.working_digits);
-    if (!lends_guard_here || !lends_guard(f)) {
+    if (short_values && row.traits.short_path) accepted.emplace(session.working_digits);
+    if (!lends_guard_here || !row.traits.lends_guard) {
         lfloat value = h(x);
         if (accepted && accepted->taken()) lent_error = error_of(*accepted);
         return value;
@@ -773,61 +630,58 @@ lfloat tree_evaluator::power_of(const lfloat& x, const lfloat& y, magnitude& sho
     return value;
 }
 
-line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value& x) {
+line_value tree_evaluator::ball_call_one(const builtin_function& row, const line_value& x) {
+    const builtin_traits& traits = row.traits;
+    const handler1 h = row.handler.one;
     magnitude lent_error;
     if (x.radius.is_zero()) {
-        lfloat value = value_of(f, h, x.mid, lent_error);
+        lfloat value = value_of(row, x.mid, lent_error);
         magnitude error = unit(value) + lent_error;
         // Trigonometric built-ins give exactly 0 or +-1 for an argument
         // within a few units of the limb above its last of a multiple of
         // PI/2: allow for that distance.
-        if (is_trigonometric(f) && is_zero_or_unit(value) && !x.mid.is_zero())
+        if (traits.near_pi_halves && is_zero_or_unit(value) && !x.mid.is_zero())
             error = error + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp()) + 1 - limbs)};
         return line_value::of_ball(std::move(value), error);
     }
     const magnitude least = smallest(x);
     const bool positive = x.mid.sign() > 0 && !least.is_zero();
-    switch (f) {
-    case builtin::abs:
+    switch (traits.ball) {
+    case ball_rule::absolute:
         return line_value::of_ball(lf_abs(x.mid), x.radius);
-    case builtin::sgn:
+    case ball_rule::sign:
         if (!least.is_zero()) return line_value::of_exact({lf_sgn(x.mid)});
         need_more_limbs(x);
         return line_value::of_exact({});
-    case builtin::int_part:
-    case builtin::ip:
-    case builtin::ceil:
+    case ball_rule::step:
         return monotone_step(h, x);
-    case builtin::fp: {
+    case ball_rule::fraction: {
         const line_value n = monotone_step(lf_ip, x);
         return rounded_result(x.mid - n.exact->p(), x.radius);
     }
-    case builtin::eps: {
+    case ball_rule::last_unit: {
         if (least.is_zero()) {
             need_more_limbs(x);
             lf_raise(lf_errors::eps_of_zero);
         }
         const ends e = ends_of(x);
         lf_raised_precision working(session.working_limbs - lf_prec_limbs);
-        const lfloat low = lf_eps(lf_rounded(e.low)), high = lf_eps(lf_rounded(e.high));
+        const lfloat low = h(lf_rounded(e.low)), high = h(lf_rounded(e.high));
         if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
         need_more_limbs(x);
-        return line_value::of_exact({lf_eps(lf_rounded(x.mid))});
+        return line_value::of_exact({h(lf_rounded(x.mid))});
     }
     default:
         break;
     }
     // Domains: a ball wholly outside raises the error at once; one that
     // reaches the edge needs more limbs, and at the cap is the edge itself.
-    if (f == builtin::sqr || f == builtin::log || f == builtin::log10 || f == builtin::log2) {
-        if (!positive) {
-            if (x.mid.sign() < 0 && !least.is_zero())
-                return line_value::of_ball(h(x.mid));   // raises
-            need_more_limbs(x);
-            return line_value::of_ball(h(lfloat()));   // SQR(0) = 0; the logarithms raise
-        }
+    if (traits.domain == domain_rule::positive && !positive) {
+        if (x.mid.sign() < 0 && !least.is_zero()) return line_value::of_ball(h(x.mid));   // raises
+        need_more_limbs(x);
+        return line_value::of_ball(h(lfloat()));   // SQR(0) = 0; the logarithms raise
     }
-    if (f == builtin::arcsin || f == builtin::arccos) {
+    if (traits.domain == domain_rule::unit_interval) {
         // 1 - |x| from below, over the ball.
         const lfloat gap = lf_one - lf_abs(x.mid);
         const magnitude room =
@@ -845,7 +699,7 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
     }
     lfloat value;
     try {
-        value = value_of(f, h, x.mid, lent_error);
+        value = value_of(row, x.mid, lent_error);
     } catch (const lf_exception& error) {
         // An error at the midpoint of a ball may not hold for the value.
         if (error.code == lf_errors::interrupted.code) throw;
@@ -853,103 +707,45 @@ line_value tree_evaluator::ball_call_one(builtin f, handler1 h, const line_value
         throw;
     }
     magnitude spread = x.radius;
-    if (is_trigonometric(f) && is_zero_or_unit(value) && !x.mid.is_zero())
+    if (traits.near_pi_halves && is_zero_or_unit(value) && !x.mid.is_zero())
         spread = spread + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp()) + 1 - limbs)};
-    const magnitude size = magnitude::upper(value) + unit(value) + lent_error;
-    magnitude slope;   // a bound of |f'| over the ball
-    switch (f) {
-    case builtin::sqr:
-        slope = magnitude::of(0.5) * raised_to(least, -0.5);
-        break;
-    case builtin::log:
-        slope = magnitude::of(1) / least;
-        break;
-    case builtin::log10:
-        slope = magnitude::of(0.4343) / least;
-        break;
-    case builtin::log2:
-        slope = magnitude::of(1.4427) / least;
-        break;
-    case builtin::exp:
-    case builtin::sinh:
-    case builtin::cosh: {
-        // e^|x| bounds all three derivatives; for EXP e^x <= value * e^r.
-        const double reach = to_double(largest(x));
-        slope = f == builtin::exp ? size * exponential(to_double(x.radius)) : exponential(reach);
-        break;
-    }
-    case builtin::sin:
-    case builtin::cos:
-    case builtin::arctan:
-    case builtin::tanh:
-        slope = magnitude::of(1);
-        break;
-    case builtin::deg:
-        slope = magnitude::of(57.3);
-        break;
-    case builtin::rad:
-        slope = magnitude::of(0.0175);
-        break;
-    case builtin::arcsin:
-    case builtin::arccos: {
-        const lfloat gap = lf_one - lf_abs(x.mid);
-        const magnitude room =
-            lower_difference(magnitude::lower(gap), x.radius + unit(gap) + unit(lf_one));
-        slope = raised_to(room, -0.5);
-        break;
-    }
-    case builtin::tan:
-    case builtin::cot:
-    case builtin::sec:
-    case builtin::cosec: {
-        // |cos| (TAN, SEC) or |sin| (COT, COSEC) at the midpoint, from the
-        // value: 1 / sqrt(1 + t^2) or 1 / |s|; over the ball it stays above
-        // that less the radius, and the derivative is at most its -2nd power.
-        const magnitude at_mid = (f == builtin::tan || f == builtin::cot)
-                                     ? lower_reciprocal(square_root(magnitude::of(1) + size * size))
-                                     : lower_reciprocal(size);
-        const magnitude least_denominator = lower_difference(at_mid, spread);
-        if (least_denominator.is_zero()) {
-            need_more_limbs(x);
-            lf_raise(f == builtin::tan ? lf_errors::tan_undefined : lf_errors::division_by_zero);
-        }
-        slope = raised_to(least_denominator, -2);
-        break;
-    }
-    default:
-        slope = magnitude::infinite();
-        break;   // a built-in without a bound
+    const ball_argument argument{
+        x.mid, spread, least, largest(x), magnitude::upper(value) + unit(value) + lent_error,
+        limbs};
+    const magnitude slope = traits.slope(argument);
+    if (slope.is_infinite() && traits.pole_error) {
+        need_more_limbs(x);
+        lf_raise(*traits.pole_error);
     }
     return rounded_result(std::move(value), slope * spread + lent_error);
 }
 
-line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value& x,
+line_value tree_evaluator::ball_call_two(const builtin_function& row, const line_value& x,
                                          const line_value& y) {
+    const handler2 h = row.handler.two;
     if (x.radius.is_zero() && y.radius.is_zero()) return rounded_result(h(x.mid, y.mid), {});
-    switch (f) {
-    case builtin::max:
-    case builtin::min: {
+    switch (row.traits.ball) {
+    case ball_rule::choice: {
         // Disjoint balls: the chosen one as it is; else either may be it.
         const line_value difference = ball_operation(syntax_node::kind::subtract, x, y);
         if (!smallest(difference).is_zero())
-            return (f == builtin::max) == (difference.mid.sign() > 0) ? x : y;
+            return (row.traits.exact == exact_rule::larger) == (difference.mid.sign() > 0) ? x : y;
         return line_value::of_ball(h(x.mid, y.mid), max(x.radius, y.radius));
     }
-    case builtin::mod:
-    case builtin::remainder: {
+    case ball_rule::modulo: {
         // A divisor at 0 raises the built-in's own error, as an exact one does.
+        const bool modulo = row.traits.exact == exact_rule::modulo;
         if (smallest(y).is_zero()) {
             if (!y.mid.is_zero() || !y.radius.is_zero()) need_more_limbs(y);
-            lf_raise(f == builtin::mod ? lf_errors::mod_by_zero : lf_errors::remainder_by_zero);
+            lf_raise(modulo ? lf_errors::mod_by_zero : lf_errors::remainder_by_zero);
         }
         // x - y * n with n = INT(x / y) or IP(x / y) decided over the balls.
         const line_value quotient = ball_operation(syntax_node::kind::divide, x, y);
-        const line_value n = monotone_step(f == builtin::mod ? lf_int : lf_ip, quotient);
+        const line_value n = monotone_step(modulo ? lf_int : lf_ip, quotient);
         const line_value product = ball_operation(syntax_node::kind::multiply, y, ball(n));
         return ball_operation(syntax_node::kind::subtract, x, product);
     }
-    case builtin::round:
-    case builtin::truncate: {
+    case ball_rule::places: {
         // Monotone in x once the place k = INT(y + 0.5) is decided.
         const ends ex = ends_of(x), ey = ends_of(y);
         lfloat low, high;
@@ -965,7 +761,7 @@ line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value
         need_more_limbs(x);
         return line_value::of_exact({h(x.mid, y.mid)});
     }
-    case builtin::angle: {
+    case ball_rule::angle: {
         const magnitude least_x = smallest(x), least_y = smallest(y);
         if (least_x.is_zero() && least_y.is_zero()) {
             need_more_limbs(y);
@@ -979,8 +775,18 @@ line_value tree_evaluator::ball_call_two(builtin f, handler2 h, const line_value
         // Both partial derivatives are at most 1 / sqrt(x^2 + y^2).
         return rounded_result(h(x.mid, y.mid), (x.radius + y.radius) / max(least_x, least_y));
     }
-    default:
-        return rounded_result(h(x.mid, y.mid), magnitude::infinite());
+    default: {
+        lfloat value = h(x.mid, y.mid);
+        const ball_argument ax{x.mid, x.radius, smallest(x), largest(x), {}, limbs};
+        const ball_argument ay{
+            y.mid, y.radius, smallest(y), largest(y), magnitude::upper(value) + unit(value), limbs};
+        const magnitude spread = row.traits.spread(ax, ay);
+        if (spread.is_infinite() && row.traits.pole_error) {
+            need_more_limbs(x);
+            lf_raise(*row.traits.pole_error);
+        }
+        return rounded_result(std::move(value), spread);
+    }
     }
 }
 
@@ -1059,7 +865,7 @@ std::optional<lfloat> single_call(const syntax_node* root, line_session& session
         root->argument_count != root->symbol->entry.argument_count)
         return std::nullopt;
     const builtin_function& row = root->symbol->entry;
-    if (keeps_rationals(which(row))) return std::nullopt;
+    if (row.traits.exact != exact_rule::rounded) return std::nullopt;
     tree_evaluator plain(session, lf_prec_limbs, false);
     lfloat x[2];
     const syntax_node* nodes[2] = {root->left, root->right};
@@ -1078,8 +884,7 @@ std::optional<lfloat> single_call(const syntax_node* root, line_session& session
     lfloat value = row.argument_count == 1 ? row.handler.one(x[0]) : row.handler.two(x[0], x[1]);
     // 0 or +-1 from a trigonometric built-in may be its rounding of an
     // argument near a multiple of PI/2 (see ball_call_one).
-    if (is_trigonometric(which(row)) && is_zero_or_unit(value) && !x[0].is_zero())
-        return std::nullopt;
+    if (row.traits.near_pi_halves && is_zero_or_unit(value) && !x[0].is_zero()) return std::nullopt;
     return value;
 }
 

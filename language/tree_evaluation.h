@@ -27,8 +27,8 @@
 #pragma once
 
 #include "language/exact_rational.h"
-#include "language/magnitude.h"
 #include "language/syntax_tree.h"
+#include "number/magnitude.h"
 
 struct line_value {
     maybe_exact exact;   // the value, when it is known exactly

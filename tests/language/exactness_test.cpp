@@ -123,7 +123,7 @@ TEST_F(LanguageTest, InputsAreDrawnOncePerLine) {
     CSymbol counted;
     counted.name = "COUNTED";
     counted.kind = SYM_FUNCTION;
-    counted.entry = {"COUNTED", counted_input, 0};
+    counted.entry = {"COUNTED", counted_input, 0, builtin_kinds::input};
     add_symbol(counted);
     const long long before = line_reevaluations();
     EXPECT_EQ(run("COUNTED*0 + (SQR(2)^2-2)"), "0");
@@ -150,6 +150,46 @@ TEST_F(LanguageTest, PiMultiplesAtFewSpareDigits) {
         calc.set_precision(digits);
         EXPECT_EQ(run("SEC(-1000*PI/6)"), "-2") << digits;
         EXPECT_EQ(run("SIN(1000*PI)"), "0") << digits;
+    }
+}
+
+}   // namespace
+
+namespace {
+
+lfloat negative(const lfloat& x) {
+    return lf_rounded(negated(x));
+}
+
+// A built-in made of a handler and its row alone works on exact, rounded and
+// ball arguments: the evaluation reads everything else from its traits.
+TEST_F(LanguageTest, ABuiltInIsItsRow) {
+    CSymbol neg;
+    neg.name = "NEG";
+    neg.kind = SYM_FUNCTION;
+    neg.entry = {"NEG", negative, 1, {.slope = constant_slope<1>}};
+    add_symbol(neg);
+    for (const line_case& c : std::initializer_list<line_case>{
+             {"NEG(2)", "-2"},
+             {"NEG(1/3)", "-0.333333333333333"},
+             {"NEG(SQR(2))", "-1.4142135623731"},
+             {"NEG(SQR(2))^2-2", "0"},
+             {"NEG(1/3)*3", "-1"},
+         })
+        EXPECT_EQ(run(c.line), c.output) << c.line;
+}
+
+// Every one-argument row gives at a ball (1/7 at two guard limbs) what it
+// gives at that value's exact decimal to 45 digits: the ball rules of each
+// row agree with its exact path.
+TEST_F(LanguageTest, EveryRowTakesABall) {
+    for (int k = 0; k < BUILTIN_COUNT; ++k) {
+        const builtin_function& row = builtin_table[k];
+        if (row.argument_count != 1) continue;
+        const std::string name = row.name;
+        const std::string ball = run(name + "(1/7)");
+        EXPECT_EQ(ball.rfind("ERR", 0), std::string::npos) << name << ": " << ball;
+        EXPECT_EQ(ball, run(name + "(0.142857142857142857142857142857142857142857143)")) << name;
     }
 }
 
