@@ -15,9 +15,7 @@ public:
     void preferXWayland() override { ::preferXWayland(); }
     bool displayReachable() override { return ::displayReachable(); }
 
-    std::unique_ptr<GlobalHotKey> makeHotKey() override {
-        return std::make_unique<GlobalHotKey>();
-    }
+    std::unique_ptr<GlobalHotKey> makeHotKey() override { return std::make_unique<GlobalHotKey>(); }
     std::unique_ptr<SingleInstance> makeSingleInstance(const QString& name) override {
         return std::make_unique<SingleInstance>(name);
     }

@@ -343,12 +343,14 @@ void MainFrame::applyKeepSession(bool keep) {
 }
 
 Options MainFrame::currentOptions() const {
-    return {m_nPrecision,
-            {m_nHotKeyMod, m_nHotKeyChar},
-            m_colors->choice(),
-            platform().startsAtLogin(),
-            m_keepSession,
-            settings::read_language()};
+    Options current;
+    current.precision = m_nPrecision;
+    current.hotKey = {m_nHotKeyMod, m_nHotKeyChar};
+    current.colorScheme = m_colors->choice();
+    current.startAtLogin = platform().startsAtLogin();
+    current.keepSession = m_keepSession;
+    current.language = settings::read_language();
+    return current;
 }
 
 HotKeyResult MainFrame::applyOptions(const Options& options) {

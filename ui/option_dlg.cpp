@@ -40,9 +40,9 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     precision_row->addWidget(precision_label);
     precision_row->addWidget(new QLabel(tr("10進で")));
     precision_row->addWidget(m_precision);
-    precision_row->addWidget(new QLabel(tr("桁（%1～%2）")
-                                            .arg(digits_text(evaluator::min_digits),
-                                                 digits_text(evaluator::max_digits))));
+    precision_row->addWidget(new QLabel(
+        tr("桁（%1～%2）")
+            .arg(digits_text(evaluator::min_digits), digits_text(evaluator::max_digits))));
     precision_row->addStretch();
     // Why 適用 is greyed out, while the precision is out of range.
     m_precisionProblem = new QLabel;
@@ -204,11 +204,10 @@ void OptionDlg::validate() {
     const bool key_ok = key >= QLatin1String("A") && key <= QLatin1String("Z");
     const bool precision_ok =
         precision >= evaluator::min_digits && precision <= evaluator::max_digits;
-    m_precisionProblem->setText(precision_ok
-                                    ? QString()
-                                    : tr("精度は%1～%2桁の範囲で指定してください。")
-                                          .arg(digits_text(evaluator::min_digits),
-                                               digits_text(evaluator::max_digits)));
+    m_precisionProblem->setText(precision_ok ? QString()
+                                             : tr("精度は%1～%2桁の範囲で指定してください。")
+                                                   .arg(digits_text(evaluator::min_digits),
+                                                        digits_text(evaluator::max_digits)));
     m_precisionProblem->setVisible(!precision_ok);
     m_ok->setEnabled(modifiers != 0 && key_ok && precision_ok);
 }

@@ -14,8 +14,8 @@ namespace {
 
 // What an integer outside its range reads as.
 enum class outside {
-    nearest_end,   // a quantity
-    default_value  // a choice
+    nearest_end,    // a quantity
+    default_value   // a choice
 };
 
 struct setting {
@@ -126,8 +126,7 @@ void write_bool(key k, bool value) {
 }
 
 std::optional<HotKey> read_hot_key() {
-    const HotKey stored{read_int(key::hot_key_mod),
-                        hot_key_letter(read_int(key::hot_key_char))};
+    const HotKey stored{read_int(key::hot_key_mod), hot_key_letter(read_int(key::hot_key_char))};
     if (!stored.valid()) return std::nullopt;
     return stored;
 }

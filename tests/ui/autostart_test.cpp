@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/ui/ui_test_support.h"
 #include "platform/autostart.h"
+#include "tests/ui/ui_test_support.h"
 #include "ui/main_frame.h"
 
 namespace {

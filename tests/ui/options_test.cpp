@@ -79,12 +79,13 @@ private slots:
     }
 
     void opensWithTheCurrentValues() {
-        const Options current{40,
-                              {HOTKEY_CTRL | HOTKEY_SHIFT, 'Q'},
-                              ColorScheme::Dark,
-                              true,
-                              false,
-                              settings::language_choice::english};
+        Options current;
+        current.precision = 40;
+        current.hotKey = {HOTKEY_CTRL | HOTKEY_SHIFT, 'Q'};
+        current.colorScheme = ColorScheme::Dark;
+        current.startAtLogin = true;
+        current.keepSession = false;
+        current.language = settings::language_choice::english;
         OptionDlg dialog(current);
         QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("alt"))->isChecked());
         QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("ctrl"))->isChecked());
