@@ -10,8 +10,6 @@
 
 namespace {
 
-using portal::OBJECT;
-using portal::SERVICE;
 const QString SETTINGS = QStringLiteral("org.freedesktop.portal.Settings");
 const QString APPEARANCE = QStringLiteral("org.freedesktop.appearance");
 const QString COLOR_SCHEME = QStringLiteral("color-scheme");
@@ -31,13 +29,14 @@ PortalColorPreference::PortalColorPreference(std::function<void(bool)> changed, 
     : QObject(parent), changed_(std::move(changed)) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
-    bus.connect(SERVICE, OBJECT, SETTINGS, QStringLiteral("SettingChanged"), this,
+    bus.connect(portal::SERVICE, portal::OBJECT, SETTINGS, QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QDBusMessage)));
     ask(QStringLiteral("ReadOne"));
 }
 
 void PortalColorPreference::ask(const QString& method) {
-    QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, OBJECT, SETTINGS, method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(portal::SERVICE, portal::OBJECT, SETTINGS, method);
     call << APPEARANCE << COLOR_SCHEME;
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
