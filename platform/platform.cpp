@@ -25,9 +25,9 @@ public:
         ::onTerminationRequest(context, std::move(handler));
     }
 
-    bool startsAtLogin() override { return autostart_enabled(); }
-    bool setStartsAtLogin(bool start, QString* reason) override {
-        return set_autostart(start, reason);
+    bool autostartEnabled() override { return autostart_enabled(); }
+    bool setAutostart(bool enabled, QString* reason) override {
+        return set_autostart(enabled, reason);
     }
 
     void followColorPreference(QObject* context, std::function<void(bool)> changed) override {

@@ -53,11 +53,11 @@ public:
     // SIGINT). `context` owns the watch. Call once.
     virtual void onTerminationRequest(QObject* context, std::function<void()> handler) = 0;
 
-    // Starting the program hidden at login. The desktop's own record (an
-    // entry edited by hand counts as it stands); false, with the reason in
-    // `reason`, when it could not be changed.
-    virtual bool startsAtLogin() = 0;
-    virtual bool setStartsAtLogin(bool start, QString* reason) = 0;
+    // Starting the program hidden at login (autostart), as the desktop
+    // records it: an entry edited by hand counts as it stands. setAutostart
+    // answers false, with the reason in `reason`, when it could not change it.
+    virtual bool autostartEnabled() = 0;
+    virtual bool setAutostart(bool enabled, QString* reason) = 0;
 
     // `changed` hears whether the desktop prefers dark colours, when the
     // desktop first says so and at every change after, while `context`

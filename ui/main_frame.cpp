@@ -274,8 +274,8 @@ void MainFrame::registerStoredHotKey() {
                      "「設定」-「オプション」で変更できます。"));
         settings::write_hot_key({m_nHotKeyMod, m_nHotKeyChar});
     }
-    if (!m_hotKey.registerKey) return;
-    const HotKeyResult result = m_hotKey.registerKey(m_nHotKeyMod, m_nHotKeyChar);
+    if (!m_hotKeyHooks.registerKey) return;
+    const HotKeyResult result = m_hotKeyHooks.registerKey(m_nHotKeyMod, m_nHotKeyChar);
     if (result == HotKeyResult::NoKey)
         show_message(this, tr("呼び出しキーの文字を打つキーがこのキーボードにありません。"
                               "「設定」-「オプション」で変更してください。"));
@@ -288,7 +288,7 @@ void MainFrame::registerStoredHotKey() {
 void MainFrame::shutDown() {
     savePlacement();
     emit shuttingDown();
-    if (m_hotKey.release) m_hotKey.release();
+    if (m_hotKeyHooks.release) m_hotKeyHooks.release();
 }
 
 void MainFrame::showAndActivate() {
@@ -318,7 +318,7 @@ void MainFrame::runOptions() {
     const int old_mod = m_nHotKeyMod;
     const int old_char = m_nHotKeyChar;
     OptionDlg dialog(currentOptions(), this);
-    if (m_hotKey.describe) dialog.setHotKeyDescription(m_hotKey.describe());
+    if (m_hotKeyHooks.describe) dialog.setHotKeyDescription(m_hotKeyHooks.describe());
     bool rejected_key = false;
     while (dialog.exec() == QDialog::Accepted) {
         const HotKeyResult result = applyOptions(dialog.options());
@@ -332,7 +332,7 @@ void MainFrame::runOptions() {
     }
     // Cancelled after a key was refused: the old key was released for the
     // attempt, so take it back rather than leave the window without one.
-    if (rejected_key && m_hotKey.registerKey) m_hotKey.registerKey(old_mod, old_char);
+    if (rejected_key && m_hotKeyHooks.registerKey) m_hotKeyHooks.registerKey(old_mod, old_char);
 }
 
 void MainFrame::applyKeepSession(bool keep) {
@@ -347,7 +347,7 @@ Options MainFrame::currentOptions() const {
     current.precision = m_nPrecision;
     current.hotKey = {m_nHotKeyMod, m_nHotKeyChar};
     current.colorScheme = m_colors->choice();
-    current.startAtLogin = platform().startsAtLogin();
+    current.autostart = platform().autostartEnabled();
     current.keepSession = m_keepSession;
     current.language = settings::read_language();
     return current;
@@ -355,9 +355,9 @@ Options MainFrame::currentOptions() const {
 
 HotKeyResult MainFrame::applyOptions(const Options& options) {
     const HotKey key = options.hotKey;
-    if (m_hotKey.release) m_hotKey.release();
-    if (m_hotKey.registerKey)
-        if (const HotKeyResult result = m_hotKey.registerKey(key.modifiers, key.key);
+    if (m_hotKeyHooks.release) m_hotKeyHooks.release();
+    if (m_hotKeyHooks.registerKey)
+        if (const HotKeyResult result = m_hotKeyHooks.registerKey(key.modifiers, key.key);
             result != HotKeyResult::Registered)
             return result;
     m_nHotKeyMod = key.modifiers;
@@ -372,8 +372,8 @@ HotKeyResult MainFrame::applyOptions(const Options& options) {
     // The entry is the setting: it changes only when the box was changed,
     // so an entry edited by hand is left alone.
     QString reason;
-    if (options.startAtLogin != platform().startsAtLogin() &&
-        !platform().setStartsAtLogin(options.startAtLogin, &reason))
+    if (options.autostart != platform().autostartEnabled() &&
+        !platform().setAutostart(options.autostart, &reason))
         show_message(this, tr("ログイン時の起動の設定を書き込めません：") + reason);
     return HotKeyResult::Registered;
 }

@@ -48,7 +48,7 @@ public:
     void setTrayIconCheck(std::function<bool()> check) { m_trayIconCheck = std::move(check); }
     bool hasTrayIcon() const { return m_trayIconCheck && m_trayIconCheck(); }
 
-    void setHotKeyHooks(HotKeyHooks hooks) { m_hotKey = std::move(hooks); }
+    void setHotKeyHooks(HotKeyHooks hooks) { m_hotKeyHooks = std::move(hooks); }
     // Registers the stored hot key; when it cannot be had, says why in a
     // message box, and the program goes on without one. A stored key
     // that is no valid combination was replaced by the default at creation;
@@ -123,7 +123,7 @@ private:
     bool m_keepSession;
     bool m_storedHotKeyInvalid = false;
     std::function<bool()> m_trayIconCheck;
-    HotKeyHooks m_hotKey;
+    HotKeyHooks m_hotKeyHooks;
     // Where the content sits in the frame while the window is normal; a
     // maximised frame drops its borders, so it cannot be measured then.
     QPoint m_normalFrameOffset;

@@ -160,7 +160,7 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     m_key->setText(QString(QChar(char16_t(current.hotKey.key))));
     m_precision->setText(QString::number(current.precision));
     m_colorScheme->setCurrentIndex(int(current.colorScheme));
-    m_autostart->setChecked(current.startAtLogin);
+    m_autostart->setChecked(current.autostart);
     m_keepSession->setChecked(current.keepSession);
     m_language->setCurrentIndex(m_language->findData(static_cast<int>(current.language)));
 
@@ -224,7 +224,7 @@ void OptionDlg::accept() {
     m_options.precision = leadingInteger(m_precision->text());
     m_options.hotKey = {modifiersChecked(), upperKey().at(0).unicode()};
     m_options.colorScheme = ColorScheme(m_colorScheme->currentIndex());
-    m_options.startAtLogin = m_autostart->isChecked();
+    m_options.autostart = m_autostart->isChecked();
     m_options.keepSession = m_keepSession->isChecked();
     m_options.language = static_cast<settings::language_choice>(m_language->currentData().toInt());
     QDialog::accept();

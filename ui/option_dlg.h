@@ -27,7 +27,7 @@ struct Options {
     int precision = evaluator::default_digits;
     HotKey hotKey = {};
     ColorScheme colorScheme = ColorScheme::Auto;
-    bool startAtLogin = false;
+    bool autostart = false;
     bool keepSession = true;
     settings::language_choice language = settings::language_choice::automatic;
 };

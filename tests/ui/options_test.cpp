@@ -83,7 +83,7 @@ private slots:
         current.precision = 40;
         current.hotKey = {HOTKEY_CTRL | HOTKEY_SHIFT, 'Q'};
         current.colorScheme = ColorScheme::Dark;
-        current.startAtLogin = true;
+        current.autostart = true;
         current.keepSession = false;
         current.language = settings::language_choice::english;
         OptionDlg dialog(current);
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(confirmed.hotKey.modifiers, HOTKEY_CTRL | HOTKEY_SHIFT);
         QCOMPARE(confirmed.hotKey.key, int('Q'));
         QCOMPARE(confirmed.colorScheme, ColorScheme::Dark);
-        QVERIFY(confirmed.startAtLogin);
+        QVERIFY(confirmed.autostart);
         QVERIFY(!confirmed.keepSession);
         QCOMPARE(confirmed.language, settings::language_choice::english);
     }
