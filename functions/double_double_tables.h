@@ -76,6 +76,14 @@ inline constexpr double_double dd_powers_of_limb[] = {
 inline constexpr double_double dd_ln2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 inline constexpr double_double dd_half_pi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 
+// ln 2 = dd_ln2_head + dd_ln2_rest, the head of 42 bits.
+inline constexpr double dd_ln2_head = 0x1.62e42fefa3800p-1;
+inline constexpr double_double dd_ln2_rest = {0x1.ef35793c76730p-45, 0x1.f97b57a079a19p-103};
+// pi/2 = head + middle + rest, head and middle of 32 bits.
+inline constexpr double dd_half_pi_head = 0x1.921fb54400000p+0;
+inline constexpr double dd_half_pi_middle = 0x1.0b4611a600000p-34;
+inline constexpr double_double dd_half_pi_rest = {0x1.3198a2e037073p-69, 0x1.129024e088a68p-123};
+
 // sin(j / 64), j = 0 .. 51.
 inline constexpr double_double dd_sin_of_64ths[] = {
     {0x0.0p+0, 0x0.0p+0},

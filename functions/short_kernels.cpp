@@ -38,7 +38,7 @@ double power_up(double a, int n) {
     return dd_up(p);
 }
 
-// sin r and cos r of r = x - k pi/2 for |x| below 10^6, with the quadrant
+// sin r and cos r of r = x - k pi/2 for |x| below 10^6 (|k| below 2^20), with the quadrant
 // k mod 4. Beside the nearest j/64, r = j/64 + s with |s| <= 1/128, and
 // sin r = sin(j/64) cos s + cos(j/64) sin s, cos r the like; the series of
 // sin s and cos s stop at s^13 / 13! and s^12 / 12!, their next terms below
@@ -51,7 +51,10 @@ struct sine_and_cosine {
 std::optional<sine_and_cosine> reduced_sine_and_cosine(const dd_ball& x) {
     if (!(std::fabs(x.mid.hi) < 1e6)) return std::nullopt;
     const double k = std::nearbyint(x.mid.hi / dd_half_pi.hi);
-    const dd_ball r = ball_sub(x, ball_mul_double(ball_of(dd_half_pi), k));
+    // Cody and Waite: k times the head and the middle is exact below 2^20.
+    const dd_ball r = ball_sub(
+        ball_sub(ball_sub(x, ball_of(k * dd_half_pi_head)), ball_of(k * dd_half_pi_middle)),
+        ball_mul_double(ball_of(dd_half_pi_rest), k));
     const double j = std::nearbyint(r.mid.hi * 64);
     if (!(std::fabs(j) <= 51)) return std::nullopt;
     const dd_ball s = ball_sub(r, ball_of(j / 64));
@@ -88,10 +91,11 @@ std::optional<dd_ball> arctan_of_small(const dd_ball& b) {
     return ball_add(ball_of(dd_arctan_of_64ths[static_cast<int>(j)]), tail);
 }
 
-// sinh x for |x| < 2^-7 by its series to x^13 / 13!, the next term below 2^-140.
+// sinh x for |x| <= 1/2 by its series to x^23 / 23!; the rest is below
+// twice the next term, and that below 2^-108 |x|.
 dd_ball small_sinh(const dd_ball& x) {
-    return widened(ball_mul(x, series(dd_inverse_factorials, 1, 2, 6, 1, ball_mul(x, x))),
-                   power_up(ball_size(x), 15) / 1.3e12);
+    return widened(ball_mul(x, series(dd_inverse_factorials, 1, 2, 11, 1, ball_mul(x, x))),
+                   2 * power_up(ball_size(x), 25) / 1.5e25);
 }
 
 }   // namespace
@@ -102,7 +106,10 @@ dd_ball small_sinh(const dd_ball& x) {
 std::optional<dd_ball> short_exp(const dd_ball& x) {
     if (!(std::fabs(x.mid.hi) < 550)) return std::nullopt;
     const double k = std::nearbyint(x.mid.hi / dd_ln2.hi);
-    const dd_ball r = ball_scaled(ball_sub(x, ball_mul_double(ball_of(dd_ln2), k)), -5);
+    // Cody and Waite: k times the head is exact below 2^11.
+    const dd_ball r = ball_scaled(
+        ball_sub(ball_sub(x, ball_of(k * dd_ln2_head)), ball_mul_double(ball_of(dd_ln2_rest), k)),
+        -5);
     const double size = ball_size(r);
     if (!(size < 0.0111)) return std::nullopt;
     dd_ball p =
@@ -193,10 +200,11 @@ std::optional<dd_ball> short_arcsin(const dd_ball& x) {
     return short_arctan(*t);
 }
 
-// sinh x = (e - 1/e) / 2 with e = e^|x|; its series near 0.
+// sinh x = (e - 1/e) / 2 with e = e^|x|; its series up to 1/2, where the
+// difference would cancel.
 std::optional<dd_ball> short_sinh(const dd_ball& x) {
-    if (std::fabs(x.mid.hi) < 0x1p-8) {
-        if (!(ball_size(x) < 0x1p-7)) return std::nullopt;
+    if (std::fabs(x.mid.hi) < 0.5) {
+        if (!(ball_size(x) <= 0.5)) return std::nullopt;
         return small_sinh(x);
     }
     const dd_ball b = x.mid.hi < 0 ? ball_negated(x) : x;
@@ -220,8 +228,8 @@ std::optional<dd_ball> short_cosh(const dd_ball& x) {
 // x = sqrt(1 + sinh^2 x).
 std::optional<dd_ball> short_tanh(const dd_ball& x) {
     const dd_ball one = ball_of(1.0);
-    if (std::fabs(x.mid.hi) < 0x1p-8) {
-        if (!(ball_size(x) < 0x1p-7)) return std::nullopt;
+    if (std::fabs(x.mid.hi) < 0.5) {
+        if (!(ball_size(x) <= 0.5)) return std::nullopt;
         const dd_ball s = small_sinh(x);
         const std::optional<dd_ball> c = short_sqrt(ball_add(one, ball_mul(s, s)));
         if (!c) return std::nullopt;

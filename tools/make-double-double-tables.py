@@ -38,6 +38,27 @@ table("dd_powers_of_limb", [mpf(10) ** (9 * k) for k in range(-32, 33)],
 print("inline constexpr double_double dd_ln2 = %s;" % pair(mp.log(2)))
 print("inline constexpr double_double dd_half_pi = %s;" % pair(mp.pi / 2))
 print()
+
+
+def leading_bits(v, bits):
+    m, e = mpmath.frexp(v)
+    return float(mpmath.ldexp(mpmath.floor(mpmath.ldexp(m, bits)), e - bits))
+
+
+# Cody and Waite's reduction: c = c1 + rest, c1 of few bits so that k c1
+# is exact for the k a reduction meets.
+ln2_head = leading_bits(mp.log(2), 42)
+half_pi_head = leading_bits(mp.pi / 2, 32)
+half_pi_middle = leading_bits(mp.pi / 2 - half_pi_head, 32)
+print("// ln 2 = dd_ln2_head + dd_ln2_rest, the head of 42 bits.")
+print("inline constexpr double dd_ln2_head = %s;" % ln2_head.hex())
+print("inline constexpr double_double dd_ln2_rest = %s;" % pair(mp.log(2) - ln2_head))
+print("// pi/2 = head + middle + rest, head and middle of 32 bits.")
+print("inline constexpr double dd_half_pi_head = %s;" % half_pi_head.hex())
+print("inline constexpr double dd_half_pi_middle = %s;" % half_pi_middle.hex())
+print("inline constexpr double_double dd_half_pi_rest = %s;" %
+      pair(mp.pi / 2 - half_pi_head - half_pi_middle))
+print()
 table("dd_sin_of_64ths", [mp.sin(mpf(j) / 64) for j in range(52)], "sin(j / 64), j = 0 .. 51.")
 table("dd_cos_of_64ths", [mp.cos(mpf(j) / 64) for j in range(52)], "cos(j / 64), j = 0 .. 51.")
 table("dd_arctan_of_64ths", [mp.atan(mpf(j) / 64) for j in range(65)],
