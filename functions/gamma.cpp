@@ -266,3 +266,41 @@ lfloat lf_fact(const lfloat& x) {
     if (y.sign() > 0) return rounded_gamma_of_positive(y);
     return rounded_reflection(x, negated(x), -1);
 }
+
+namespace {
+
+// |Gamma'| = |Gamma psi| over the ball mid +- radius: |psi| <= B there, with
+// B = ln(|x| + 2) + 1 + 1 / x above 0 and ln(|x| + 2) + 2 + 1 / d below, d
+// the distance to the nearest integer (psi(x) = psi(1 - x) - pi cot(pi x),
+// |pi cot(pi u)| <= 1 / u for 0 < u <= 1/2), and |Gamma| <= |Gamma(mid)|
+// e^(B radius). Infinite where the ball may hold a pole.
+magnitude gamma_slope(const lfloat& mid, magnitude radius, magnitude value_size) {
+    const magnitude least = lower_difference(magnitude::lower(mid), radius);
+    const magnitude largest = magnitude::upper(mid) + radius;
+    magnitude distance = least;
+    if (mid.sign() < 0) {
+        lfloat off;
+        {
+            guard_precision exact(mid.length() + 1);
+            static const lfloat half("0.5");
+            off = mid - lf_int(mid + half);
+        }
+        distance = lower_difference(magnitude::lower(off), radius);
+    }
+    if (distance.is_zero() || least.is_zero()) return magnitude::infinite();
+    const magnitude bound = magnitude::of(std::log(to_double(largest) + 2) * (1 + 1e-12)) +
+                            magnitude::of(mid.sign() < 0 ? 2 : 1) + magnitude::of(1) / distance;
+    return value_size * exponential(to_double(bound * radius)) * bound;
+}
+
+}   // namespace
+
+magnitude lf_gamma_slope(const ball_argument& x) {
+    return gamma_slope(x.mid, x.radius, x.value_size);
+}
+
+// Gamma'(x + 1), with x + 1 rounded: its ball takes that rounding too.
+magnitude lf_fact_slope(const ball_argument& x) {
+    const lfloat shifted = x.mid + lf_one;
+    return gamma_slope(shifted, x.radius + magnitude::unit(shifted, x.limbs), x.value_size);
+}

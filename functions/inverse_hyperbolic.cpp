@@ -83,3 +83,16 @@ lfloat lf_artanh(const lfloat& x) {
     });
     return x.sign() < 0 ? negated(r) : r;
 }
+
+// 1 / sqrt(x^2 - 1), largest at the ball's least x.
+magnitude lf_arcosh_slope(const ball_argument& x) {
+    const magnitude one = magnitude::of(1);
+    const magnitude below = lower_difference(x.least, one) * (x.least + one);
+    return below.is_zero() ? magnitude::infinite() : raised_to(below, -0.5);
+}
+
+// 1 / (1 - x^2), largest at the ball's largest |x|.
+magnitude lf_artanh_slope(const ball_argument& x) {
+    const magnitude room = lower_difference(magnitude::of(1), x.largest * x.largest);
+    return room.is_zero() ? magnitude::infinite() : magnitude::of(1) / room;
+}

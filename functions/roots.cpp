@@ -113,3 +113,19 @@ lfloat lf_hypot(const lfloat& x, const lfloat& y) {
     }
     return lf_scaled(lf_sqr(sum), scale);
 }
+
+// |d/dx x^(1/n)| = |x|^(1/n - 1) / |n|, largest at the ball's least |x|
+// (1/n - 1 <= 0). ROOT is defined at integers n only: the integer n's ball
+// stands for is taken, as the midpoint is one.
+magnitude lf_root_spread(const ball_argument& x, const ball_argument& n) {
+    if (x.least.is_zero()) return magnitude::infinite();
+    const double order = lf_double_estimate(n.mid);
+    const magnitude slope =
+        raised_to(x.least, 1 / order - 1) * magnitude::of((1 + 1e-12) / std::fabs(order));
+    return slope * x.radius;
+}
+
+// Both partial derivatives of sqrt(x^2 + y^2) are at most 1.
+magnitude lf_hypot_spread(const ball_argument& x, const ball_argument& y) {
+    return x.radius + y.radius;
+}

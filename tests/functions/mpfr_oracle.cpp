@@ -105,7 +105,7 @@ bool angle_of_point(interval& z, const std::vector<decimal>& args, mpfr_prec_t b
 // their signs.
 bool power(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits) {
     interval x(bits), y(bits);
-    set_interval(x, magnitude(args[0]));
+    set_interval(x, oracle::magnitude(args[0]));
     set_interval(y, args[1]);
     if (mpfr_cmp_ui(x.lo, 1) <= 0 && mpfr_cmp_ui(x.hi, 1) >= 0) return false;
     enclose(z, x, y, mpfr_pow, bits);
@@ -133,8 +133,8 @@ bool gamma_between_poles(interval& y, const std::vector<decimal>& args, mpfr_pre
 // sqrt(x^2 + y^2), monotone in |x| and |y|.
 bool hypotenuse(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits) {
     interval x(bits), y(bits);
-    set_interval(x, magnitude(args[0]));
-    set_interval(y, magnitude(args[1]));
+    set_interval(x, oracle::magnitude(args[0]));
+    set_interval(y, oracle::magnitude(args[1]));
     enclose(z, x, y, mpfr_hypot, bits);
     return true;
 }
@@ -143,9 +143,9 @@ bool hypotenuse(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits)
 // comes from the integer n exactly.
 bool nth_root(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits) {
     interval x(bits), e(bits);
-    set_interval(x, magnitude(args[0]));
+    set_interval(x, oracle::magnitude(args[0]));
     interval n(bits);
-    set_interval(n, magnitude(args[1]));
+    set_interval(n, oracle::magnitude(args[1]));
     mpfr_ui_div(e.lo, 1, n.hi, MPFR_RNDD);
     mpfr_ui_div(e.hi, 1, n.lo, MPFR_RNDU);
     enclose(z, x, e, mpfr_pow, bits);
@@ -168,7 +168,7 @@ std::optional<mpq_class> rational_power(const decimal& x, const decimal& y) {
     constexpr long long largest_exponent = 100000;
     if (std::llabs(x.exponent) > largest_exponent || std::llabs(y.exponent) > 40 || y.lead() > 12)
         return std::nullopt;
-    const mpq_class base = rational(magnitude(x)), exponent = rational(y);
+    const mpq_class base = rational(oracle::magnitude(x)), exponent = rational(y);
     const mpz_class a = exponent.get_num(), b = exponent.get_den();
     const std::size_t bits = mpz_sizeinbase(base.get_num().get_mpz_t(), 2) +
                              mpz_sizeinbase(base.get_den().get_mpz_t(), 2);
@@ -204,7 +204,7 @@ oracle_verdict power_verdict(const decimal& x, const decimal& y) {
     if (x.negative && !integral) return error_verdict(lf_errors::negative_to_fraction);
     const bool negative = x.negative && is_odd_integer(y);
     oracle_verdict v;
-    if (compare(magnitude(x), make_decimal(false, "1", 0)) == 0)
+    if (compare(oracle::magnitude(x), make_decimal(false, "1", 0)) == 0)
         v = printed_integer(1);
     else if (const auto exact = rational_power(x, y))
         v = printed(*exact);
@@ -259,9 +259,9 @@ int quarter_turns(const decimal& x) {
 
 // The six trigonometric functions at x >= 0.
 oracle_verdict trigonometric_verdict(const std::string& name, const decimal& x) {
-    // lf_sin and the others refuse arguments from 10^2007 on: their
-    // reduction would need pi to more limbs than is sensible.
-    if (!x.is_zero() && limb_exponent(x) > 223) return error_verdict(lf_errors::overflow);
+    // lf_sin and the others refuse arguments from 10^100000 on: their
+    // reduction would need pi to more digits than a second computes.
+    if (!x.is_zero() && x.lead() >= 100000) return error_verdict(lf_errors::trigonometric_argument);
     const bool pole_at_zero = name == "COSEC" || name == "COT";
     if (x.is_zero())
         return pole_at_zero ? error_verdict(lf_errors::division_by_zero)
@@ -472,7 +472,7 @@ oracle_verdict root_verdict(const decimal& x, const decimal& n) {
     if (x.is_zero())
         return n.negative ? error_verdict(lf_errors::division_by_zero) : printed_integer(0);
     const decimal one = make_decimal(false, "1", 0);
-    const decimal m = magnitude(x);
+    const decimal m = oracle::magnitude(x);
     oracle_verdict v;
     if (compare(m, one) == 0) {
         v = printed_integer(1);
@@ -480,7 +480,7 @@ oracle_verdict root_verdict(const decimal& x, const decimal& n) {
         // An exact root: both the numerator and the denominator of |x| are
         // n-th powers.
         std::optional<mpq_class> exact;
-        const auto order = exact_integer(magnitude(n));
+        const auto order = exact_integer(oracle::magnitude(n));
         if (order && *order <= 100000 && std::llabs(m.exponent) <= widest_exact_exponent) {
             const mpq_class value = rational(m);
             mpz_class p, q;
@@ -494,7 +494,7 @@ oracle_verdict root_verdict(const decimal& x, const decimal& n) {
             v = printed(*exact);
         } else if (n.negative) {
             v = decided_by_intervals(
-                {m, magnitude(n)},
+                {m, oracle::magnitude(n)},
                 [](interval& z, const std::vector<decimal>& a, mpfr_prec_t bits) {
                     interval r(bits);
                     if (!nth_root(r, a, bits)) return false;
@@ -511,7 +511,7 @@ oracle_verdict root_verdict(const decimal& x, const decimal& n) {
 
 oracle_verdict hypot_verdict(const decimal& x, const decimal& y) {
     if (x.is_zero() && y.is_zero()) return printed_integer(0);
-    if (x.is_zero() || y.is_zero()) return printed(magnitude(x.is_zero() ? y : x));
+    if (x.is_zero() || y.is_zero()) return printed(oracle::magnitude(x.is_zero() ? y : x));
     // A rational root of x^2 + y^2 (3, 4: 5), exactly, so that a tie rounds
     // half up.
     if (std::llabs(x.exponent) <= widest_exact_exponent &&
@@ -538,7 +538,7 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
         v.outcome = oracle_verdict::kind::no_counterpart;
         return v;
     }
-    if (name == "ABS") return printed(magnitude(a[0]));
+    if (name == "ABS") return printed(oracle::magnitude(a[0]));
     if (name == "SGN") return printed_integer(a[0].is_zero() ? 0 : a[0].negative ? -1 : 1);
     if (name == "MAX") return printed(compare(a[0], a[1]) >= 0 ? a[0] : a[1]);
     if (name == "MIN") return printed(compare(a[0], a[1]) <= 0 ? a[0] : a[1]);
@@ -571,7 +571,7 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
     if (name == "EXP") {
         // lf_exp refuses |x| > 5e10, where e^x has left the limb range:
         // above the largest number or below the smallest.
-        if (compare(magnitude(a[0]), make_decimal(false, "5", 10)) > 0)
+        if (compare(oracle::magnitude(a[0]), make_decimal(false, "5", 10)) > 0)
             return error_verdict(a[0].negative ? lf_errors::underflow : lf_errors::overflow);
         if (a[0].is_zero()) return printed_integer(1);
         return decided_by_intervals(a, plain<mpfr_exp>);
@@ -589,24 +589,24 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
                                                          : plain<mpfr_log2>);
     }
     if (name == "SIN" || name == "TAN" || name == "COSEC" || name == "COT")
-        return odd(trigonometric_verdict(name, magnitude(a[0])));
-    if (name == "COS" || name == "SEC") return trigonometric_verdict(name, magnitude(a[0]));
+        return odd(trigonometric_verdict(name, oracle::magnitude(a[0])));
+    if (name == "COS" || name == "SEC") return trigonometric_verdict(name, oracle::magnitude(a[0]));
     if (name == "DEG" || name == "RAD") {
         if (a[0].is_zero()) return printed_integer(0);
-        return odd(decided_by_intervals({magnitude(a[0])},
+        return odd(decided_by_intervals({oracle::magnitude(a[0])},
                                         name == "DEG" ? plain<degrees> : plain<radians>));
     }
     if (name == "ARCTAN") {
         if (a[0].is_zero()) return printed_integer(0);
-        return odd(decided_by_intervals({magnitude(a[0])}, plain<mpfr_atan>));
+        return odd(decided_by_intervals({oracle::magnitude(a[0])}, plain<mpfr_atan>));
     }
     if (name == "ARCSIN" || name == "ARCCOS") {
-        if (compare(magnitude(a[0]), one) > 0)
+        if (compare(oracle::magnitude(a[0]), one) > 0)
             return error_verdict(name == "ARCSIN" ? lf_errors::arcsin_domain
                                                   : lf_errors::arccos_domain);
         if (name == "ARCCOS") return decided_by_intervals(a, plain<mpfr_acos>);
         if (a[0].is_zero()) return printed_integer(0);
-        return odd(decided_by_intervals({magnitude(a[0])}, plain<mpfr_asin>));
+        return odd(decided_by_intervals({oracle::magnitude(a[0])}, plain<mpfr_asin>));
     }
     if (name == "ANGLE") {
         if (a[0].is_zero() && a[1].is_zero()) return error_verdict(lf_errors::angle_of_origin);
@@ -614,24 +614,27 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
     }
     if (name == "SINH" || name == "TANH") {
         if (a[0].is_zero()) return printed_integer(0);
-        return odd(decided_by_intervals({magnitude(a[0])},
+        return odd(decided_by_intervals({oracle::magnitude(a[0])},
                                         name == "SINH" ? plain<mpfr_sinh> : plain<mpfr_tanh>));
     }
     if (name == "COSH")
         return a[0].is_zero() ? printed_integer(1)
-                              : decided_by_intervals({magnitude(a[0])}, plain<mpfr_cosh>);
+                              : decided_by_intervals({oracle::magnitude(a[0])}, plain<mpfr_cosh>);
     if (name == "ARSINH")
-        return a[0].is_zero() ? printed_integer(0)
-                              : odd(decided_by_intervals({magnitude(a[0])}, plain<mpfr_asinh>));
+        return a[0].is_zero()
+                   ? printed_integer(0)
+                   : odd(decided_by_intervals({oracle::magnitude(a[0])}, plain<mpfr_asinh>));
     if (name == "ARCOSH") {
         const int side = compare(a[0], one);
         if (side < 0) return error_verdict(lf_errors::arcosh_domain);
         return side == 0 ? printed_integer(0) : decided_by_intervals(a, plain<mpfr_acosh>);
     }
     if (name == "ARTANH") {
-        if (compare(magnitude(a[0]), one) >= 0) return error_verdict(lf_errors::artanh_domain);
-        return a[0].is_zero() ? printed_integer(0)
-                              : odd(decided_by_intervals({magnitude(a[0])}, plain<mpfr_atanh>));
+        if (compare(oracle::magnitude(a[0]), one) >= 0)
+            return error_verdict(lf_errors::artanh_domain);
+        return a[0].is_zero()
+                   ? printed_integer(0)
+                   : odd(decided_by_intervals({oracle::magnitude(a[0])}, plain<mpfr_atanh>));
     }
     if (name == "GAMMA" || name == "FACT") return factorial_verdict(a[0], name == "GAMMA");
     if (name == "GCD" || name == "LCM") return divisor_verdict(a[0], a[1], name == "LCM");
