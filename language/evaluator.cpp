@@ -1,5 +1,6 @@
 #include "language/error_details.h"
 #include "language/language.h"
+#include "language/number_bases.h"
 #include "language/scanner.h"
 #include "language/symbols.h"
 #include "language/tree_evaluation.h"
@@ -34,6 +35,17 @@ int columns_of(std::string_view text) {
     for (char c : text)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
     return columns;
+}
+
+// HEX(x), OCT(x) or BIN(x) as a line: x's value in the base, and ANS x.
+line_result in_base(line_value value, int base) {
+    const lfloat rounded = value.working();
+    if (!(value.exact ? value.exact->is_integer()
+                      : rounded.is_zero() || rounded.exp() >= rounded.length()))
+        lf_raise(lf_errors::base_of_non_integer);
+    std::string shown = text_in_base(rounded, base);
+    set_last_value(rounded, value.exact);
+    return {line_result::kind::value, std::move(shown), 0};
 }
 
 }   // namespace
@@ -85,6 +97,12 @@ line_result evaluator::evaluate(std::string_view line) {
                     lf_errors::syntax.code};
         }
         if (!parsed.expression) return {};
+        if (!parsed.target) {
+            const syntax_node& root = *parsed.expression;
+            if (root.what == syntax_node::kind::call && root.argument_count == 1)
+                if (const int base = base_of_output_form(root.symbol->entry))
+                    return in_base(evaluate_expression(root.left, state->spine), base);
+        }
         // The whole expression first, then the assignment: a line that fails
         // changes nothing.
         line_value value = evaluate_expression(parsed.expression, state->spine);

@@ -1,6 +1,7 @@
 // Folding the forms a Japanese input method types to the ASCII the
 // language reads: full-width ASCII (U+FF01 to U+FF5E) to its ASCII letter,
-// the ideographic space (U+3000) to a blank, × to * and ÷ to /.
+// the ideographic space (U+3000) to a blank, × to * and ÷ to /, and the
+// minus sign (U+2212, as pages on the web write it) to -.
 #include "language/language.h"
 
 namespace {
@@ -8,7 +9,7 @@ namespace {
 // The first bytes of the forms that fold; every other byte stays as it is.
 bool may_fold(char c) {
     const auto b = static_cast<unsigned char>(c);
-    return b == 0xC3 || b == 0xE3 || b == 0xEF;
+    return b == 0xC3 || b == 0xE2 || b == 0xE3 || b == 0xEF;
 }
 
 }   // namespace
@@ -42,6 +43,10 @@ std::string fold_full_width(std::string_view line) {
             }
         } else if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) {
             folded += ' ';
+            i += 2;
+            continue;
+        } else if (b0 == 0xE2 && b1 == 0x88 && b2 == 0x92) {
+            folded += '-';
             i += 2;
             continue;
         } else if (b0 == 0xC3 && (b1 == 0x97 || b1 == 0xB7)) {

@@ -69,7 +69,7 @@ void parser_free(void* block) {
 %token <node> NUMBER 262
 %token EOL 277
 
-%type <node> expr term factor primary call
+%type <node> expr term factor primary call factorial
 %type <sign> sign written_sign
 
 %%
@@ -118,8 +118,18 @@ term
 factor
     : NUMBER                   { $$ = $1; }
     | primary                  { $$ = $1; }
+    | factorial                { $$ = $1; }
     | NUMBER '^' sign factor   { $$ = make_operation(power, $1, make_signed($4, $3)); }
     | primary '^' sign factor  { $$ = make_operation(power, $1, make_signed($4, $3)); }
+    | factorial '^' sign factor { $$ = make_operation(power, $1, make_signed($4, $3)); }
+    ;
+
+/* n! binds tighter than "^" on either side: 2^3! is 2^6, 3!^2 is 36. It
+   is a call of FACT. */
+factorial
+    : NUMBER '!'               { $$ = make_factorial($1); }
+    | primary '!'              { $$ = make_factorial($1); }
+    | factorial '!'            { $$ = make_factorial($1); }
     ;
 
 primary

@@ -116,7 +116,7 @@ private:
 };
 
 // The line with full-width ASCII (U+FF01 to U+FF5E), the ideographic space,
-// × and ÷ folded to their ASCII meanings; everything else, invalid UTF-8
+// ×, ÷ and the minus sign U+2212 folded to their ASCII meanings; everything else, invalid UTF-8
 // included, unchanged. Never longer than the line.
 std::string fold_full_width(std::string_view line);
 

@@ -4,6 +4,7 @@
 
 #include "language/symbols.h"
 
+#include "language/number_bases.h"
 #include "language/syntax_tree.h"
 
 vbase::~vbase() = default;
@@ -43,6 +44,11 @@ language_state::language_state() : nodes(std::make_unique<syntax_node_pool>()) {
     for (const builtin_function* row = builtin_table; row->name; ++row) {
         function.name = row->name;
         function.entry = *row;
+        append(*this, function);
+    }
+    for (const builtin_function& row : output_forms) {
+        function.name = row.name;
+        function.entry = row;
         append(*this, function);
     }
 }

@@ -51,6 +51,10 @@ syntax_node* make_call(CSymbol* function, syntax_node* first, syntax_node* secon
     return node;
 }
 
+syntax_node* make_factorial(syntax_node* operand) {
+    return make_call(find_symbol("FACT"), operand, nullptr, 1);
+}
+
 syntax_node* make_operation(syntax_node::kind what, syntax_node* left, syntax_node* right) {
     syntax_node* node = new_node(what);
     node->left = left;

@@ -55,6 +55,8 @@ syntax_node* make_literal(const char* text);
 syntax_node* make_name(CSymbol* symbol);
 syntax_node* make_call(CSymbol* function, syntax_node* first = nullptr,
                        syntax_node* second = nullptr, int argument_count = 0);
+// n!, a call of FACT.
+syntax_node* make_factorial(syntax_node* operand);
 syntax_node* make_operation(syntax_node::kind what, syntax_node* left,
                             syntax_node* right = nullptr);
 // The operand after a binary operator's optional sign.

@@ -17,13 +17,17 @@ struct spelling {
 // otherwise. Names that are built-ins here already (abs, log10, exp) are
 // found as such, whatever their case.
 constexpr spelling spellings[] = {
-    {"sqrt", "SQR"},    {"ln", "LOG"},       {"atan", "ARCTAN"},    {"asin", "ARCSIN"},
-    {"acos", "ARCCOS"}, {"atan2", "ANGLE"},  {"arctan2", "ANGLE"},  {"fabs", "ABS"},
-    {"floor", "INT"},   {"ceiling", "CEIL"}, {"trunc", "TRUNCATE"}, {"sign", "SGN"},
-    {"signum", "SGN"},  {"csc", "COSEC"},    {"cosecant", "COSEC"}, {"tg", "TAN"},
-    {"ctg", "COT"},     {"fmod", "MOD"},     {"rem", "REMAINDER"},  {"rand", "RND"},
-    {"random", "RND"},  {"degrees", "DEG"},  {"radians", "RAD"},    {"lg", "LOG10"},
-    {"pow", "x^y"},     {"e", "EXP(1)"},
+    {"sqrt", "SQR"},       {"ln", "LOG"},          {"atan", "ARCTAN"},    {"asin", "ARCSIN"},
+    {"acos", "ARCCOS"},    {"atan2", "ANGLE"},     {"arctan2", "ANGLE"},  {"fabs", "ABS"},
+    {"floor", "INT"},      {"ceiling", "CEIL"},    {"trunc", "TRUNCATE"}, {"sign", "SGN"},
+    {"signum", "SGN"},     {"csc", "COSEC"},       {"cosecant", "COSEC"}, {"tg", "TAN"},
+    {"ctg", "COT"},        {"fmod", "MOD"},        {"rem", "REMAINDER"},  {"rand", "RND"},
+    {"random", "RND"},     {"degrees", "DEG"},     {"radians", "RAD"},    {"lg", "LOG10"},
+    {"pow", "x^y"},        {"e", "EXP(1)"},        {"factorial", "FACT"}, {"fac", "FACT"},
+    {"tgamma", "GAMMA"},   {"cbrt", "ROOT(x, 3)"}, {"nthroot", "ROOT"},   {"asinh", "ARSINH"},
+    {"acosh", "ARCOSH"},   {"atanh", "ARTANH"},    {"arcsinh", "ARSINH"}, {"arccosh", "ARCOSH"},
+    {"arctanh", "ARTANH"}, {"binomial", "COMB"},   {"choose", "COMB"},    {"ncr", "COMB"},
+    {"npr", "PERM"},       {"gcf", "GCD"},         {"hcf", "GCD"},
 };
 
 bool same_letters(std::string_view name, const char* lower) {

@@ -79,8 +79,12 @@ inline constexpr lf_error comb_domain{3010, "comb()の実引数が負か整数�
                                       "comb() of a negative number or a non-integer"};
 inline constexpr lf_error perm_domain{3010, "perm()の実引数が負か整数でない",
                                       "perm() of a negative number or a non-integer"};
+inline constexpr lf_error base_of_non_integer{3010, "hex()、oct()、bin()の実引数が整数でない",
+                                              "hex(), oct() or bin() of a non-integer"};
 inline constexpr lf_error root_order{3010, "root(x, n)のnが0でない整数でない",
                                      "root(x, n) with n not a non-zero integer"};
+inline constexpr lf_error base_inside_line{3011, "hex()、oct()、bin()は行全体の式でだけ使える",
+                                           "hex(), oct() and bin() only as the whole line"};
 inline constexpr lf_error uninitialized_variable{3101, "初期化されていない変数",
                                                  "uninitialized variable"};
 inline constexpr lf_error interrupted{9001, "計算を中断した", "calculation interrupted"};
@@ -117,7 +121,9 @@ inline constexpr lf_error all[] = {
     lcm_domain,
     comb_domain,
     perm_domain,
+    base_of_non_integer,
     root_order,
+    base_inside_line,
     uninitialized_variable,
     interrupted,
 };

@@ -8,8 +8,9 @@ TEST(FullWidth, FoldsToAscii) {
         const char* folded;
     } cases[] = {
         {"１＋２", "1+2"},        {"ｘ＝ＳＱＲ（２）　＃ｎｏｔｅ", "x=SQR(2) #note"},
-        {"3×4÷2", "3*4/2"},       {"！～", "!~"},   // U+FF01 and U+FF5E, the ends of the range
-        {"｟｠￥", "｟｠￥"},                       // U+FF5F, U+FF60, U+FFE5: not ASCII forms
+        {"3×4÷2", "3*4/2"},       {"5 − 3", "5 - 3"},   // U+2212, as web pages write minus
+        {"！～", "!~"},                                 // U+FF01 and U+FF5E, the ends of the range
+        {"｟｠￥", "｟｠￥"},                           // U+FF5F, U+FF60, U+FFE5: not ASCII forms
         {"1+2　", "1+2 "},        {"あ1", "あ1"},
         {"\xEF\xBC", "\xEF\xBC"},   // a cut sequence passes unchanged
         {"\xC3", "\xC3"},

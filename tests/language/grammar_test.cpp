@@ -65,6 +65,38 @@ TEST_F(LanguageTest, AnAssignedValueIsACopy) {
     EXPECT_EQ(run("b"), "1");
 }
 
+// n! is FACT(n), binding tighter than "^" on both sides; literals in bases
+// 16, 8 and 2 stand anywhere a number may.
+INSTANTIATE_TEST_SUITE_P(
+    FactorialsAndBases, GrammarLines,
+    ::testing::Values(line_case{"2^3!", "64"}, line_case{"3!^2", "36"}, line_case{"-3!", "-6"},
+                      line_case{"2*3!", "12"}, line_case{"(1+2)!", "6"}, line_case{"3!!", "720"},
+                      line_case{"SQR(4)!", "2"}, line_case{"0.5!", "0.886226925452758"},
+                      line_case{"(-1)!", "ERR3009: fact()の実引数が負の整数"},
+                      line_case{"!3", "ERR1: 構文エラー: 1文字目"},
+                      line_case{"0x1F + 0o17 * 0b10", "61"}, line_case{"0XfF", "255"},
+                      line_case{"0xFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "1.4615016373309e48"},
+                      line_case{"0b", "ERR1: 構文エラー: 2文字目"}));
+
+// HEX, OCT and BIN print a whole line's integer value in their base and
+// leave ANS the number; anywhere else they are an error that says so.
+TEST_F(LanguageTest, HexOctAndBinShowTheWholeLineInTheirBase) {
+    const line_case cases[] = {
+        {"HEX(255)", "0xFF"},
+        {"ANS + 1", "256"},
+        {"bin(-5)", "-0b101"},
+        {"OCT(0o17 * 8)", "0o170"},
+        {"HEX(3 * (1/3))", "0x1"},
+        {"HEX(2^64)", "0x10000000000000000"},
+        {"HEX(0)", "0x0"},
+        {"HEX(2.5)", "ERR3010: hex()、oct()、bin()の実引数が整数でない"},
+        {"1 + HEX(3)", "ERR3011: hex()、oct()、bin()は行全体の式でだけ使える"},
+        {"x = HEX(3)", "ERR3011: hex()、oct()、bin()は行全体の式でだけ使える"},
+        {"HEX(1e20000)", "ERR1001: オーバーフロー"},
+    };
+    for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
+}
+
 std::string power_chain(int operators) {
     std::string line = "1";
     for (int i = 0; i < operators; ++i) line += "^1";

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         line_case{"1''2'3.4'5", "n 1''2'3.4 | ' | n 5 | EOL | end"},
         line_case{"1'.5", "n 1 | ' | n .5 | EOL | end"},
         line_case{"1..2 1.2.3", "n 1. | n .2 | n 1.2 | n .3 | EOL | end"},
-        line_case{"2x 0x1F", "n 2 | name x | n 0 | name x1F | EOL | end"},
+        line_case{"2x 0x1F", "n 2 | name x | n 0x1F | EOL | end"},
+        // a base's literal ends at the first digit it lacks
+        line_case{"0b102 0o78 0xFG 0x",
+                  "n 0b10 | n 2 | n 0o7 | n 8 | n 0xF | name G | n 0 | name x | EOL | end"},
         line_case{"1,000", "n 1 | , | n 000 | EOL | end"},
         line_case{"_x x_1", "_ | name x | name x_1 | EOL | end"},
         line_case{"ab#c \x80 (", "name ab | EOL | end"},

@@ -3,7 +3,8 @@
 namespace {
 
 TEST_F(LanguageTest, AnEvaluatorStartsWithTheBuiltinsOnly) {
-    ASSERT_EQ(symbol_count(), static_cast<std::size_t>(BUILTIN_COUNT));
+    // and HEX, OCT and BIN
+    ASSERT_EQ(symbol_count(), static_cast<std::size_t>(BUILTIN_COUNT) + 3);
     for (int i = 0; i < BUILTIN_COUNT; ++i) {
         const CSymbol* function = find_symbol(builtin_table[i].name);
         ASSERT_NE(function, nullptr) << builtin_table[i].name;
@@ -27,7 +28,7 @@ TEST_F(LanguageTest, FindSymbolFoldsOnlyLetterCase) {
 TEST_F(LanguageTest, ANameInAnotherCaseIsTheSameVariable) {
     run("x = 1");
     run("X = 2");
-    ASSERT_EQ(symbol_count(), static_cast<std::size_t>(BUILTIN_COUNT) + 1);
+    ASSERT_EQ(symbol_count(), static_cast<std::size_t>(BUILTIN_COUNT) + 4);
     ASSERT_NE(variable("X"), nullptr);
     EXPECT_EQ(variable("X")->name, "x");
     EXPECT_EQ(variable("X")->value.number.to_string(), "2");
@@ -37,7 +38,7 @@ TEST_F(LanguageTest, AFailedLineLeavesTheTableAlone) {
     run("x = 1");
     run("y = x + SQR");
     run("x = (x + 1");
-    EXPECT_EQ(symbol_count(), static_cast<std::size_t>(BUILTIN_COUNT) + 1);
+    EXPECT_EQ(symbol_count(), static_cast<std::size_t>(BUILTIN_COUNT) + 4);
     EXPECT_EQ(run("x"), "1");
 }
 
