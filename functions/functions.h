@@ -6,6 +6,7 @@
 // working precision, never modify their arguments, and throw lf_exception.
 #pragma once
 
+#include <cstdint>
 #include <iterator>
 
 #include "functions/working_precision.h"
@@ -42,6 +43,10 @@ lfloat lf_eps(const lfloat& x);
 lfloat lf_date();
 lfloat lf_time();
 lfloat lf_rnd();
+// RND's generator: its state, 1 at start, for a front end that replays a
+// worksheet's draws.
+std::uint32_t lf_rnd_state();
+void lf_set_rnd_state(std::uint32_t state);
 lfloat lf_int(const lfloat& x);
 lfloat lf_ip(const lfloat& x);
 lfloat lf_fp(const lfloat& x);

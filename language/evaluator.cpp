@@ -55,6 +55,10 @@ std::string evaluator::interrupted_line(lf_language language) {
 }
 
 line_result evaluator::evaluate(std::string_view line) {
+    return evaluate_line(line, nullptr);
+}
+
+line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assigned) {
     using kind = line_result::kind;
     if (line.size() > static_cast<std::size_t>(MAX_LINE_BYTES))
         return {kind::too_long, error_line(lf_errors::line_too_long, words),
@@ -84,6 +88,8 @@ line_result evaluator::evaluate(std::string_view line) {
         line_value value = evaluate_expression(parsed.expression);
         if (parsed.target) {
             assign(*parsed.target, std::move(value));
+            // A new name's target is the parser's copy; the table holds it now.
+            if (assigned != nullptr) *assigned = find_symbol(parsed.target->name);
             return {};
         }
         // ANS: the value of the last line that printed one, exact if known.
