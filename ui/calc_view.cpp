@@ -1,14 +1,9 @@
 #include "ui/calc_view.h"
 
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFontDialog>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -57,24 +52,6 @@ qsizetype number_start(const QString& text, const QRegularExpressionMatch& numbe
     const QChar c = text[before];
     const bool operand = c.isLetterOrNumber() || c == u'_' || c == u')' || c == u'.' || c == u'\'';
     return operand ? start + 1 : start;
-}
-
-// The font dialog offers neither effects (underline, strike-out) nor the
-// choice of a writing system: the console shows plain text in any script.
-void hide_font_extras(QFontDialog& dialog) {
-    // The sample shared its row with the effects; keep it readable alone.
-    for (QGroupBox* box : dialog.findChildren<QGroupBox*>()) {
-        if (!box->findChildren<QCheckBox*>().isEmpty())
-            box->hide();
-        else
-            box->setMinimumHeight(box->fontMetrics().height() * 5);
-    }
-    for (QComboBox* combo : dialog.findChildren<QComboBox*>()) {
-        combo->hide();
-        for (QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (label->buddy() == combo) label->hide();
-        }
-    }
 }
 
 // The position at the end of a line's text. Cursors that follow a run are
@@ -656,16 +633,4 @@ void CalcView::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || !source->hasText()) return;
     const QString text = source->text();
     if (!text.isEmpty()) pasteText(text);
-}
-
-void CalcView::chooseFont() {
-    QFontDialog dialog(font(), this);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    hide_font_extras(dialog);
-    if (dialog.exec() != QDialog::Accepted) return;
-    QFont chosen = dialog.selectedFont();
-    chosen.setUnderline(false);
-    chosen.setStrikeOut(false);
-    setFont(chosen);
-    settings::write_font(chosen);
 }

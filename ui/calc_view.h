@@ -76,7 +76,6 @@ public slots:
     void recalculateFromCaret();
     // Copies valueAtCaret() as plain text (Ctrl+C without a selection).
     void copyValue();
-    void chooseFont();
     // Stops the work: the line computing ends in the interruption's error
     // line, the lines of a paste not yet reached stay unevaluated.
     void cancel();

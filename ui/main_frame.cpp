@@ -21,6 +21,7 @@
 #include "ui/calc_view.h"
 #include "ui/color_scheme.h"
 #include "ui/evaluation_thread.h"
+#include "ui/font_choice.h"
 #include "ui/message.h"
 #include "ui/option_dlg.h"
 #include "ui/output_lines.h"
@@ -186,7 +187,7 @@ void MainFrame::buildMenus() {
     });
 
     QMenu* options = bar->addMenu(tr("設定(&S)"));
-    options->addAction(tr("フォント(&F)..."), m_view, &CalcView::chooseFont);
+    options->addAction(tr("フォント(&F)..."), this, [this] { choose_console_font(m_view); });
     options->addAction(tr("オプション(&O)..."), this, &MainFrame::runOptions);
 
     QMenu* help = bar->addMenu(tr("ヘルプ(&H)"));

@@ -19,6 +19,7 @@
 #include "number/lfloat.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/calc_view.h"
+#include "ui/font_choice.h"
 #include "ui/main_frame.h"
 #include "ui/output_lines.h"
 #include "ui/settings.h"
@@ -633,7 +634,7 @@ private slots:
             fonts->setCurrentFont(chosen);
             fonts->accept();
         }});
-        view->chooseFont();
+        choose_console_font(view);
 
         QCOMPARE(view->font().family(), chosen.family());
         QCOMPARE(view->font().pointSize(), 15);
@@ -644,7 +645,7 @@ private slots:
     void cancelledFontCommandChangesNothing() {
         const QFont before = view->font();
         ModalScript script({[](QWidget* dialog) { dialog->close(); }});
-        view->chooseFont();
+        choose_console_font(view);
         QCOMPARE(view->font(), before);
         QCOMPARE(settings::read_font(), settings::default_font());
     }
