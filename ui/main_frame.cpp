@@ -27,6 +27,7 @@
 #include "ui/output_lines.h"
 #include "ui/placement.h"
 #include "ui/settings.h"
+#include "ui/worksheet.h"
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CalcView(this)) {
     setWindowTitle(APP_TITLE);
@@ -78,6 +79,7 @@ void MainFrame::buildStatusLine() {
     status->addPermanentWidget(m_precision);
     status->setSizeGripEnabled(false);
     connect(m_stop, &QPushButton::clicked, m_view, &CalcView::cancel);
+    connect(m_view, &CalcView::notice, this, &MainFrame::showNotice);
     connect(m_view, &CalcView::statusChanged, this, [this](const QString& text) {
         m_busyText->setText(text);
         m_busyText->setVisible(!text.isEmpty());
@@ -108,6 +110,7 @@ void MainFrame::newConsole() {
     cursor.removeSelectedText();
     cursor.setBlockFormat(line_format(LineKind::Input));
     cursor.endEditBlock();
+    worksheet::set_base(*m_view->document(), {});
     m_view->evaluationThread()->clearVariables();
 }
 
@@ -150,9 +153,10 @@ void MainFrame::buildMenus() {
             &MainFrame::exitRequested);
 
     QMenu* edit = bar->addMenu(tr("編集(&E)"));
-    QAction* undo = edit->addAction(tr("元に戻す(&U)\tCtrl+Z"), m_view, &CalcView::undo);
+    QAction* undo = edit->addAction(tr("元に戻す(&U)\tCtrl+Z"), m_view, &CalcView::undoStep);
+    QAction* redo = edit->addAction(tr("やり直し(&Y)\tCtrl+Y"), m_view, &CalcView::redoStep);
     edit->addSeparator();
-    QAction* cut = edit->addAction(tr("切り取り(&T)\tCtrl+X"), m_view, &CalcView::cut);
+    QAction* cut = edit->addAction(tr("切り取り(&T)\tCtrl+X"), m_view, &CalcView::cutLines);
     QAction* copy = edit->addAction(tr("コピー(&C)\tCtrl+C"), m_view, &CalcView::copy);
     // Ctrl+C with nothing selected copies the value of the caret's line.
     QAction* copyValue =
@@ -168,13 +172,16 @@ void MainFrame::buildMenus() {
     undo->setEnabled(false);
     cut->setEnabled(false);
     copy->setEnabled(false);
+    redo->setEnabled(false);
     connect(m_view, &CalcView::undoAvailable, undo, &QAction::setEnabled);
+    connect(m_view, &CalcView::redoAvailable, redo, &QAction::setEnabled);
     connect(m_view, &CalcView::copyAvailable, cut,
             [this, cut](bool selected) { cut->setEnabled(selected && !m_view->isBusy()); });
     connect(m_view, &CalcView::copyAvailable, copy, &QAction::setEnabled);
     // While lines compute the text only grows at the program's hand.
-    connect(m_view, &CalcView::busyChanged, this, [this, undo, cut](bool busy) {
+    connect(m_view, &CalcView::busyChanged, this, [this, undo, redo, cut](bool busy) {
         undo->setEnabled(!busy && m_view->document()->isUndoAvailable());
+        redo->setEnabled(!busy && m_view->document()->isRedoAvailable());
         cut->setEnabled(!busy && m_view->textCursor().hasSelection());
     });
     // Paste is offered while the clipboard holds text, the value's copy
@@ -318,12 +325,18 @@ void MainFrame::runOptions() {
     if (m_hotKey.describe) dialog.setHotKeyDescription(m_hotKey.describe());
     dialog.setColorScheme(int(m_colors->choice()));
     dialog.setKeepSession(m_keepSession);
+    dialog.setSheetModes(!settings::read_bool(settings::key::replace_results),
+                         settings::read_bool(settings::key::auto_recalculate));
     bool rejected_key = false;
     while (dialog.exec() == QDialog::Accepted) {
         const HotKeyResult result = applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(),
                                                  dialog.precision(), dialog.colorScheme());
         if (result == HotKeyResult::Registered) {
             applyKeepSession(dialog.keepSession());
+            settings::write_bool(settings::key::replace_results, !dialog.consoleMode());
+            settings::write_bool(settings::key::auto_recalculate, dialog.autoRecalculate());
+            m_view->setAutoRecalculates(dialog.autoRecalculate());
+            m_view->setReplacesResults(!dialog.consoleMode());
             return;
         }
         rejected_key = true;

@@ -97,6 +97,13 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     m_keepSession = new QCheckBox(tr("コンソールの内容と変数を次の起動に引き継ぐ(&K)"));
     m_keepSession->setObjectName(QStringLiteral("keepSession"));
 
+    m_autoRecalculate = new QCheckBox(tr("変わった行に依存する行を自動で再計算する(&R)"));
+    m_autoRecalculate->setObjectName(QStringLiteral("autoRecalculate"));
+    m_consoleMode = new QCheckBox(tr("コンソールモード：結果を置き換えず積み重ねる(&M)"));
+    m_consoleMode->setObjectName(QStringLiteral("consoleMode"));
+    // Nothing is recalculated in the console mode.
+    connect(m_consoleMode, &QCheckBox::toggled, m_autoRecalculate, &QWidget::setDisabled);
+
     // The language takes effect at the next start: every window's words
     // are made once, when the window is.
     auto* language_label = new QLabel(tr("言語(&L)："));
@@ -134,6 +141,8 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     layout->addLayout(scheme_row);
     layout->addWidget(m_autostart);
     layout->addWidget(m_keepSession);
+    layout->addWidget(m_autoRecalculate);
+    layout->addWidget(m_consoleMode);
     layout->addLayout(language_row);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -146,7 +155,9 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     setTabOrder(m_key, m_colorScheme);
     setTabOrder(m_colorScheme, m_autostart);
     setTabOrder(m_autostart, m_keepSession);
-    setTabOrder(m_keepSession, m_language);
+    setTabOrder(m_keepSession, m_autoRecalculate);
+    setTabOrder(m_autoRecalculate, m_consoleMode);
+    setTabOrder(m_consoleMode, m_language);
     setTabOrder(m_language, m_ok);
     setTabOrder(m_ok, cancel);
 
@@ -224,6 +235,20 @@ void OptionDlg::setKeepSession(bool keep) {
 
 bool OptionDlg::keepSession() const {
     return m_keepSession->isChecked();
+}
+
+void OptionDlg::setSheetModes(bool consoleMode, bool autoRecalculate) {
+    m_consoleMode->setChecked(consoleMode);
+    m_autoRecalculate->setChecked(autoRecalculate);
+    m_autoRecalculate->setDisabled(consoleMode);
+}
+
+bool OptionDlg::consoleMode() const {
+    return m_consoleMode->isChecked();
+}
+
+bool OptionDlg::autoRecalculate() const {
+    return m_autoRecalculate->isChecked();
 }
 
 void OptionDlg::accept() {

@@ -38,6 +38,12 @@ public:
     // Whether the console and variables are kept between runs.
     void setKeepSession(bool keep);
     bool keepSession() const;
+    // The worksheet's settings: the console mode (results pile up, no
+    // recalculation) and automatic recalculation of the lines that depend
+    // on a change.
+    void setSheetModes(bool consoleMode, bool autoRecalculate);
+    bool consoleMode() const;
+    bool autoRecalculate() const;
     // Light or dark colours, as ColorScheme (color_scheme.h): 自動, ライト, ダーク.
     void setColorScheme(int scheme);
     int colorScheme() const;
@@ -65,6 +71,8 @@ private:
     QComboBox* m_colorScheme;
     QCheckBox* m_autostart;
     QCheckBox* m_keepSession;
+    QCheckBox* m_autoRecalculate;
+    QCheckBox* m_consoleMode;
     QComboBox* m_language;
     QPushButton* m_ok;
 };

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int RECORD = QTextFormat::UserProperty + 2;
+constexpr const char* BASE_PROPERTY = "tarvix-base-values";
 
 // 64-bit FNV-1a (Fowler, Noll, Vo): the same on every run, so that hashes
 // kept in a session still compare after a restart.
@@ -124,6 +125,14 @@ void set_record(QTextCursor& cursor, const LineRecord& record) {
     cursor.mergeBlockFormat(format);
 }
 
+QString record_text(const QTextBlock& line) {
+    return line.blockFormat().stringProperty(RECORD);
+}
+
+void put_record_text(QTextBlockFormat& format, const QString& text) {
+    if (!text.isEmpty()) format.setProperty(RECORD, text);
+}
+
 ResultState state(const QTextBlock& output) {
     return static_cast<ResultState>(std::max(0, output.userState()));
 }
@@ -133,8 +142,24 @@ void set_state(QTextBlock output, ResultState state) {
     if (output.userState() != value) output.setUserState(value);
 }
 
-Walk::Walk(int digits) : m_digits(digits) {
+void set_base(QTextDocument& document, const std::vector<variable_record>& values) {
+    LineRecord holder;   // only its changes count
+    holder.digits = evaluator::default_digits;
+    holder.wrote = values;
+    document.setProperty(BASE_PROPERTY, values.empty() ? QString() : holder.encode());
+}
+
+std::vector<variable_record> base(const QTextDocument& document) {
+    const QString text = document.property(BASE_PROPERTY).toString();
+    if (text.isEmpty()) return {};
+    std::optional<LineRecord> holder = LineRecord::decode(text);
+    return holder ? holder->wrote : std::vector<variable_record>{};
+}
+
+Walk::Walk(const QTextDocument& document, int digits) : m_digits(digits) {
     m_values.insert(RND_NAME, value_hash(RND_AT_START));
+    for (const variable_record& value : base(document))
+        m_values.insert(upper(value.name), value_hash(value));
 }
 
 quint64 Walk::seenNow(const QString& name) const {
@@ -155,18 +180,16 @@ bool Walk::upToDate(const QTextBlock& input) const {
     return true;
 }
 
-bool Walk::waitsOnPending(const QTextBlock& input) const {
+bool Walk::wantsEvaluation(const QTextBlock& input) const {
     const LineRecord* kept = record(input);
     if (kept == nullptr || kept->digits != m_digits || kept->text != input.text()) return false;
-    bool pending = false;
+    bool differs = false;
     for (const auto& [name, hash] : kept->seen) {
         const quint64 now = seenNow(name);
-        if (now == PENDING)
-            pending = true;
-        else if (now != hash)
-            return false;
+        if (now == UNKNOWN) return false;
+        differs = differs || now != hash;
     }
-    return pending;
+    return differs;
 }
 
 void Walk::passRecorded(const LineRecord& kept) {
@@ -182,10 +205,11 @@ void Walk::passMarked(const QTextBlock& input, quint64 mark) {
     set(ANS_NAME, mark);
 }
 
-std::vector<variable_record> values_before(const QTextBlock& input) {
+std::vector<variable_record> values_before(const QTextDocument& document, const QTextBlock& input) {
     QHash<QString, variable_record> values;
     values.insert(RND_NAME, RND_AT_START);
-    for (QTextBlock line = input.document()->firstBlock(); line.isValid() && line != input;
+    for (const variable_record& value : base(document)) values.insert(upper(value.name), value);
+    for (QTextBlock line = document.firstBlock(); line.isValid() && line != input;
          line = line.next())
         if (const LineRecord* kept = record(line))
             for (const variable_record& value : kept->wrote)
@@ -193,8 +217,23 @@ std::vector<variable_record> values_before(const QTextBlock& input) {
     return {values.cbegin(), values.cend()};
 }
 
+void Walk::pass(const QTextBlock& input) {
+    if (upToDate(input))
+        passRecorded(*record(input));
+    else
+        passMarked(input, UNKNOWN);
+}
+
+Walk walk_to(const QTextBlock& input, int digits) {
+    Walk walk(*input.document(), digits);
+    for (QTextBlock line = input.document()->firstBlock(); line.isValid() && line != input;
+         line = line.next())
+        if (!is_output(line)) walk.pass(line);
+    return walk;
+}
+
 int refresh(QTextDocument& document, int digits, const QTextBlock& running) {
-    Walk walk(digits);
+    Walk walk(document, digits);
     bool fresh = false;   // the input line above
     int stale = 0;
     for (QTextBlock line = document.firstBlock(); line.isValid(); line = line.next()) {
@@ -205,10 +244,7 @@ int refresh(QTextDocument& document, int digits, const QTextBlock& running) {
             continue;
         }
         fresh = walk.upToDate(line);
-        if (fresh)
-            walk.passRecorded(*record(line));
-        else
-            walk.passMarked(line, UNKNOWN);
+        walk.pass(line);
     }
     return stale;
 }

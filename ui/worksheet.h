@@ -75,6 +75,10 @@ const LineRecord* record(const QTextBlock& input);
 // Sets the input line's record at the cursor's block, as part of the
 // cursor's edit.
 void set_record(QTextCursor& cursor, const LineRecord& record);
+// The record as the block format holds it (LineRecord::encode), empty for
+// none, and a block format that holds it: for the kept session.
+QString record_text(const QTextBlock& line);
+void put_record_text(QTextBlockFormat& format, const QString& text);
 
 ResultState state(const QTextBlock& output);
 void set_state(QTextBlock output, ResultState state);
@@ -86,20 +90,23 @@ constexpr quint64 PENDING = 1;   // a line above is being evaluated again
 
 class Walk {
 public:
-    // At the top of the sheet: no variable, RND's generator at its start.
-    explicit Walk(int digits);
+    // At the top of the sheet: its base values (set_base), RND's generator
+    // at its start.
+    Walk(const QTextDocument& document, int digits);
 
     // Whether the input line's record holds for its text, the precision and
     // the values above it as the walk has them now.
     bool upToDate(const QTextBlock& input) const;
-    // Whether it would be, once the lines being evaluated are done: its
-    // text and precision are those of its record, and only values pending
-    // differ from what it saw.
-    bool waitsOnPending(const QTextBlock& input) const;
+    // Whether evaluating it again would bring it up to date: its text and
+    // precision are its record's, and every value it saw that differs now
+    // is known or pending, none left by a stale line.
+    bool wantsEvaluation(const QTextBlock& input) const;
     // Moves past the line: its recorded changes, or, when it is stale or
     // being evaluated, every name it has written or may write as the mark.
     void passRecorded(const LineRecord& record);
     void passMarked(const QTextBlock& input, quint64 mark);
+    // The one or the other, as the line is up to date or not.
+    void pass(const QTextBlock& input);
     // Marks stand for values to come; once none does, the walk is back on
     // the records.
     bool hasMarks() const { return m_marks > 0; }
@@ -113,10 +120,19 @@ private:
     int m_marks = 0;
 };
 
-// The values the lines above the input line leave, from their records, in
-// full: what the evaluator is given before it evaluates the line. RND's
-// generator is among them.
-std::vector<variable_record> values_before(const QTextBlock& input);
+// Values that the sheet starts from, seen by its first line: the variables
+// of a session kept before lines had records, so that they are not lost.
+// None at first; File → New removes them.
+void set_base(QTextDocument& document, const std::vector<variable_record>& values);
+std::vector<variable_record> base(const QTextDocument& document);
+
+// The walk as it stands at the input line, from the top.
+Walk walk_to(const QTextBlock& input, int digits);
+
+// The values the lines above the input line (all lines when it is not
+// valid) leave, from their records, in full: what the evaluator is given
+// before it evaluates the line. RND's generator is among them.
+std::vector<variable_record> values_before(const QTextDocument& document, const QTextBlock& input);
 
 // Marks every output line fresh or stale by the rule, leaving `running`
 // (when valid) as it is. Returns how many are stale.
