@@ -126,8 +126,11 @@ public:
     // Replaces every variable by these, in their order. All or nothing:
     // false, with the variables unchanged, when a name is not one that a
     // line could assign (not a name, a built-in's, or given twice in any
-    // letter case) or a value is not an exact text.
-    bool restore_variables(const std::vector<variable_record>& records);
+    // letter case) or a value is not an exact text or not one a line could
+    // give (more limbs than 2000 digits hold, an exponent beyond what can
+    // be shown); then `refused`, if given, names the record.
+    bool restore_variables(const std::vector<variable_record>& records,
+                           std::string* refused = nullptr);
     // Sets these variables, adding those not there, and leaves the others
     // as they are: the changes of a line that is not evaluated again. All
     // or nothing, as restore_variables. A record with an empty value

@@ -35,6 +35,20 @@ std::string folded(std::string_view name) {
     return text;
 }
 
+bool storable(const lfloat& value) {
+    try {
+        check_showable(value);
+    } catch (const lf_exception&) {
+        return false;
+    }
+    return value.length() <= MAX_VARIABLE_LIMBS;
+}
+
+// "-0." and the digits of the widest value, "e" and a 32-bit exponent; an
+// exact value's numerator and denominator may be four times as wide.
+constexpr std::size_t LONGEST_VALUE = 3 + 9 * MAX_VARIABLE_LIMBS + 12;
+constexpr std::size_t LONGEST_EXACT = 2 * (3 + 9 * (4 * MAX_VARIABLE_LIMBS + 4) + 12) + 1;
+
 bool is_random_state(std::string_view name) {
     return folded(name) == folded(RANDOM_STATE_NAME);
 }
@@ -67,7 +81,8 @@ bool read_random_state(std::uint32_t& state, std::string_view text) {
 bool read_variable(CSymbol& symbol, const variable_record& record) {
     const CSymbol* known = find_symbol(record.name);
     if (!is_name(record.name) || (known && known->kind == SYM_FUNCTION) ||
-        !lf_from_exact_text(symbol.value.number, record.value) ||
+        record.value.size() > LONGEST_VALUE || record.exact.size() > LONGEST_EXACT ||
+        !lf_from_exact_text(symbol.value.number, record.value) || !storable(symbol.value.number) ||
         !read_exact(symbol.value.exact, record.exact))
         return false;
     symbol.name = record.name;
@@ -76,19 +91,22 @@ bool read_variable(CSymbol& symbol, const variable_record& record) {
 }
 
 // Checks the records, each name once, and reads them: the variables, and
-// the random state when one is given.
+// the random state when one is given. On a refusal `refused`, if given,
+// names the record.
 bool read_records(const std::vector<variable_record>& records, std::vector<CSymbol>& variables,
-                  std::optional<std::uint32_t>& random_state) {
+                  std::optional<std::uint32_t>& random_state, std::string* refused = nullptr) {
     std::set<std::string> names;
     for (const variable_record& record : records) {
-        if (!names.insert(folded(record.name)).second) return false;
-        if (is_random_state(record.name)) {
-            std::uint32_t state = 0;
-            if (!read_random_state(state, record.value)) return false;
-            random_state = state;
-            continue;
+        std::uint32_t state = 0;
+        const bool random = is_random_state(record.name);
+        const bool read = names.insert(folded(record.name)).second &&
+                          (random ? read_random_state(state, record.value)
+                                  : read_variable(variables.emplace_back(), record));
+        if (!read) {
+            if (refused) *refused = record.name;
+            return false;
         }
-        if (!read_variable(variables.emplace_back(), record)) return false;
+        if (random) random_state = state;
     }
     return true;
 }
@@ -106,11 +124,12 @@ std::vector<variable_record> evaluator::variables() const {
     return records;
 }
 
-bool evaluator::restore_variables(const std::vector<variable_record>& records) {
+bool evaluator::restore_variables(const std::vector<variable_record>& records,
+                                  std::string* refused) {
     make_active(state.get());
     std::vector<CSymbol> restored;
     std::optional<std::uint32_t> random_state;
-    if (!read_records(records, restored, random_state)) return false;
+    if (!read_records(records, restored, random_state, refused)) return false;
     clear_variables();
     for (const CSymbol& symbol : restored) add_symbol(symbol);
     if (random_state) lf_set_rnd_state(*random_state);
