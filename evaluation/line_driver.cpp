@@ -29,6 +29,15 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
         shown = lf_rounded_as_shown(value.mid);
         return true;
     }
+    // A short value's bound is a unit of a limb some way above the last:
+    // the digits above it settle the rounding as well.
+    if (const std::int64_t above =
+            9 * (static_cast<std::int64_t>(value.mid.exp()) - 1) - value.radius.e - 1;
+        above >= 9 && above / 9 < value.mid.length() &&
+        prints_alike_within_unit(value.mid, static_cast<int>(above / 9))) {
+        shown = lf_rounded_as_shown(value.mid);
+        return true;
+    }
     lfloat low, high;
     {
         lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
