@@ -9,8 +9,6 @@
 
 namespace {
 
-long long reevaluations = 0;
-
 // Whether the ball decides the printed digits; shown is then the value to
 // keep. Called at the working precision.
 bool decides(const line_value& value, int limbs, lfloat& shown) {
@@ -135,7 +133,7 @@ void survey(const line_walk& line, line_session& session, int limbs) {
 // at a jump: no precision short of the cap settles it, so the next
 // evaluation is at the cap. The cap grows with the values that the
 // evaluations before it met (line_session::cap).
-line_value evaluate_line(const line_walk& line) {
+line_value evaluate_line(const line_walk& line, long long& reevaluations) {
     line_session session;
     if (std::optional<lfloat> value = single_call(line, session))
         return line_value::of_ball(std::move(*value));
@@ -164,8 +162,4 @@ line_value evaluate_line(const line_walk& line) {
         ++reevaluations;
         limbs = to_cap ? session.cap() : std::min(working_limbs + 2 * guard + 1, session.cap());
     }
-}
-
-long long line_reevaluations() {
-    return reevaluations;
 }
