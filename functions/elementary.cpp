@@ -293,14 +293,6 @@ lfloat lf_rnd() {
     return lfloat(static_cast<double>(draw)) / span;
 }
 
-std::uint32_t lf_rnd_state() {
-    return rnd_state;
-}
-
-void lf_set_rnd_state(std::uint32_t state) {
-    rnd_state = state;
-}
-
 lfloat lf_int(const lfloat& x) {
     if (x.is_zero()) return lfloat();
     if (x.exp() <= 0) return x.sign() < 0 ? lfloat("-1") : lfloat();

@@ -46,10 +46,6 @@ lfloat lf_date();
 lfloat lf_time();
 // Draws from the generator lent to the thread (rnd_in_use), which must be there.
 lfloat lf_rnd();
-// RND's generator: its state, 1 at start, for a front end that replays a
-// worksheet's draws.
-std::uint32_t lf_rnd_state();
-void lf_set_rnd_state(std::uint32_t state);
 lfloat lf_int(const lfloat& x);
 lfloat lf_ip(const lfloat& x);
 lfloat lf_fp(const lfloat& x);
