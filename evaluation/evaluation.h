@@ -146,9 +146,6 @@ protected:
 };
 
 // The value of the line at the working precision: exact, or decided to the
-// printed digits (a ball of radius 0).
-line_value evaluate_line(const line_walk& line);
-
-// How many times lines were evaluated again with more guard limbs, since the
-// program started: for the benchmarks.
-long long line_reevaluations();
+// printed digits (a ball of radius 0). Each evaluation again with more guard
+// limbs adds one to reevaluations.
+line_value evaluate_line(const line_walk& line, long long& reevaluations);

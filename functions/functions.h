@@ -6,6 +6,7 @@
 // working precision, never modify their arguments, and throw lf_exception.
 #pragma once
 
+#include <cstdint>
 #include <iterator>
 
 #include "functions/builtin_traits.h"
@@ -43,6 +44,7 @@ lfloat lf_maxnum();
 lfloat lf_eps(const lfloat& x);
 lfloat lf_date();
 lfloat lf_time();
+// Draws from the generator lent to the thread (rnd_in_use), which must be there.
 lfloat lf_rnd();
 lfloat lf_int(const lfloat& x);
 lfloat lf_ip(const lfloat& x);
@@ -53,6 +55,24 @@ lfloat lf_remainder(const lfloat& x, const lfloat& y);
 lfloat lf_round(const lfloat& x, const lfloat& y);
 lfloat lf_truncate(const lfloat& x, const lfloat& y);
 lfloat lf_ipow(const lfloat& base, const lfloat& n);   // n holds an integer
+
+// RND's generator: the fixed sequence of a linear congruence from seed 1.
+// Its owner (an evaluator) lends it to its thread while it computes, so that
+// each owner draws its own sequence on whatever thread it runs.
+struct rnd_generator {
+    std::uint32_t state = 1;
+};
+
+class rnd_in_use {
+public:
+    explicit rnd_in_use(rnd_generator& generator);
+    ~rnd_in_use();
+    rnd_in_use(const rnd_in_use&) = delete;
+    rnd_in_use& operator=(const rnd_in_use&) = delete;
+
+private:
+    rnd_generator* outer;
+};
 
 // Exponential, logarithms and powers.
 lfloat lf_sqr(const lfloat& x);
