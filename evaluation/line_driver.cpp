@@ -25,7 +25,13 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
         value.mid.length() == limbs &&
         value.radius < magnitude{2, 9 * (static_cast<std::int64_t>(value.mid.exp()) - limbs)} &&
         lf_digits_settle(value.mid, limbs - 2, 1, lf_prec_limbs);
-    if (!settled) {
+    // A short value's bound is a unit of a limb some way above the last:
+    // the digits above it settle the rounding as well.
+    const std::int64_t above =
+        9 * (static_cast<std::int64_t>(value.mid.exp()) - 1) - value.radius.e - 1;
+    const bool settled_above = !settled && above >= 9 && above / 9 < value.mid.length() &&
+                               lf_digits_settle(value.mid, static_cast<int>(above / 9), 1);
+    if (!settled && !settled_above) {
         lfloat r;
         {
             lf_raised_precision raised(limbs + 2 - lf_prec_limbs);

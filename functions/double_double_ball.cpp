@@ -1,9 +1,10 @@
-// Balls of double-doubles to and from lfloat. A value's first four limbs
-// make an integer N below 10^36 < 2^120, which a double-double holds within
-// u^2 of itself; N and the power of 10^9 that scales it are multiplied as
-// balls. Back, the ball is scaled so that N lies in [10^27, 10^36), N's
-// midpoint read exactly into a 128-bit integer, and the radius rounded up
-// to whole units of N.
+// Balls of double-doubles to and from lfloat, in 64-bit integers. In: a
+// value's first two limbs make an integer below 10^18, which a double-double
+// holds exactly, and the next two another; they and the power of 10^9 that
+// scales them are combined as balls. Out: the ball is scaled so that its
+// midpoint N lies in [10^18, 10^27), three limbs before the point, and split
+// exactly into A 10^9 + B + f (A below 10^18, B below 10^9, f in [0, 1)):
+// the digits it prints and its limbs come from those.
 #include "functions/double_double_ball.h"
 
 #include <cassert>
@@ -12,17 +13,13 @@
 
 namespace {
 
-// 128-bit integers, a GCC and Clang extension.
-__extension__ typedef unsigned __int128 u128;
-__extension__ typedef __int128 i128;
+constexpr std::uint64_t BASE = LF_BASE;
 
-constexpr u128 limb_power(int k) {
-    u128 p = 1;
-    for (int i = 0; i < k; ++i) p *= LF_BASE;
+constexpr std::uint64_t power_of_ten(int k) {
+    std::uint64_t p = 1;
+    for (int i = 0; i < k; ++i) p *= 10;
     return p;
 }
-
-constexpr u128 N_LEAST = limb_power(3), N_BOUND = limb_power(4);   // 10^27, 10^36
 
 // 10^(9 k) as a ball, k within the table.
 dd_ball limb_power_ball(std::int64_t k) {
@@ -30,11 +27,18 @@ dd_ball limb_power_ball(std::int64_t k) {
     return ball_of(dd_powers_of_limb[k - DD_POWER_MIN]);
 }
 
-// A ball y > 0 as integers: its value times 10^(9 (4 - exponent)) lies in
-// [low, high] within [10^27, 10^36), and mid is the midpoint's floor.
+// An integer below 2^63 as an exact double-double.
+double_double exact_of(std::uint64_t n) {
+    const double hi = static_cast<double>(n);
+    const auto rest = static_cast<std::int64_t>(n - static_cast<std::uint64_t>(hi));
+    return {hi, static_cast<double>(rest)};
+}
+
+// A ball y > 0 scaled: y 10^(9 (3 - exponent)) = A 10^9 + B + f within rad.
 struct scaled_ball {
     std::int64_t exponent;   // in limbs, as lfloat's
-    u128 mid, low, high;
+    std::uint64_t a, b;
+    double f, rad;
 };
 
 std::optional<scaled_ball> scaled(const dd_ball& y) {
@@ -44,49 +48,45 @@ std::optional<scaled_ball> scaled(const dd_ball& y) {
     // Limb exponent e: the value lies in [10^(9e - 9), 10^(9e)).
     std::int64_t e = static_cast<std::int64_t>(std::floor(std::log10(size) / 9)) + 1;
     for (int tries = 0; tries < 2; ++tries) {
-        const dd_ball n = ball_mul(positive, limb_power_ball(4 - e));
-        if (n.mid.hi < 1e27) {
+        const dd_ball n = ball_mul(positive, limb_power_ball(3 - e));
+        if (n.mid.hi < 1e18) {
             --e;
             continue;
         }
-        if (n.mid.hi >= 1e36) {
+        if (n.mid.hi >= 1e27) {
             ++e;
             continue;
         }
-        // hi is an integer (above 2^89); lo's floor is exact, its fraction
-        // below 1.
+        if (!(n.rad < 1e6)) return std::nullopt;
+        // a0 10^9 is exact by Dekker, and hi less its head exact by
+        // Sterbenz; the pieces left are integers below 2^40, but for lo's
+        // fraction. a0 is off by a few hundred at most: carried into a.
+        const double a0 = std::floor(n.mid.hi * 1e-9);
+        const double_double head = dd_two_product(a0, 1e9);
         const double floor_lo = std::floor(n.mid.lo);
-        const i128 mid = static_cast<i128>(n.mid.hi) + static_cast<i128>(floor_lo);
-        if (!(n.rad < 1e30)) return std::nullopt;
-        const i128 reach = static_cast<i128>(std::ceil(n.rad));
-        const i128 low = mid - reach, high = mid + 1 + reach;
-        if (low < static_cast<i128>(N_LEAST) || high >= static_cast<i128>(N_BOUND))
-            return std::nullopt;
-        return scaled_ball{e, static_cast<u128>(mid), static_cast<u128>(low),
-                           static_cast<u128>(high)};
+        std::int64_t b = static_cast<std::int64_t>(n.mid.hi - head.hi) -
+                         static_cast<std::int64_t>(head.lo) + static_cast<std::int64_t>(floor_lo);
+        std::int64_t carry = b / static_cast<std::int64_t>(BASE);
+        if (b - carry * static_cast<std::int64_t>(BASE) < 0) --carry;
+        b -= carry * static_cast<std::int64_t>(BASE);
+        const auto a = static_cast<std::uint64_t>(static_cast<std::int64_t>(a0) + carry);
+        if (a < BASE || a >= BASE * BASE) return std::nullopt;
+        return scaled_ball{e, a, static_cast<std::uint64_t>(b), n.mid.lo - floor_lo, n.rad};
     }
     return std::nullopt;
 }
 
-int decimal_digits(u128 n) {
+int decimal_digits(std::uint64_t n) {
     int digits = 1;
-    for (u128 p = 10; p <= n && digits < 39; p *= 10) ++digits;
+    for (std::uint64_t p = 10; p <= n && digits < 19; p *= 10) ++digits;
     return digits;
 }
 
-u128 power_of_ten(int k) {
-    u128 p = 1;
-    while (k-- > 0) p *= 10;
-    return p;
-}
-
-lfloat from_integer(int sign, std::int64_t exponent, u128 n) {
-    assert(n < N_BOUND);
-    std::int32_t limbs[4];
-    for (int k = 3; k >= 0; --k) {
-        limbs[k] = static_cast<std::int32_t>(n % LF_BASE);
-        n /= LF_BASE;
-    }
+lfloat from_limbs(int sign, std::int64_t exponent, std::uint64_t a, std::uint64_t b,
+                  std::int32_t last = 0) {
+    const std::int32_t limbs[4] = {static_cast<std::int32_t>(a / BASE),
+                                   static_cast<std::int32_t>(a % BASE),
+                                   static_cast<std::int32_t>(b), last};
     return lf_from_limbs(sign, exponent, limbs, 4);
 }
 
@@ -107,47 +107,68 @@ std::optional<dd_ball> ball_reciprocal(const dd_ball& b) {
 
 std::optional<dd_ball> ball_of(const lfloat& x) {
     if (x.is_zero()) return ball_of(0.0);
-    // |x| in [10^-243, 10^243): x = m 10^(9 k) with m < 10^36 and k in the table.
+    // |x| in [10^-243, 10^243): the powers of 10^9 below stay in the table.
     if (x.exp() < -26 || x.exp() > 27) return std::nullopt;
-    const std::int64_t k = static_cast<std::int64_t>(x.exp()) - 4;
     const std::int32_t* limbs = x.limbs();
     const int n = x.length();
-    u128 m = 0;
-    for (int i = 0; i < 4; ++i) m = m * LF_BASE + static_cast<u128>(i < n ? limbs[i] : 0);
-    // m = hi + lo within u^2 |hi|: hi is m rounded, lo what is left rounded.
-    const double hi = static_cast<double>(m);
-    const double lo = static_cast<double>(static_cast<i128>(m) - static_cast<i128>(hi));
-    dd_ball integer{dd_fast_two_sum(hi, lo), dd_up(hi * DD_U2)};
-    if (n > 4) integer.rad = dd_up(integer.rad + 1);   // the limbs past the fourth
-    dd_ball value = ball_mul(integer, limb_power_ball(k));
+    const auto pair = [&](int i) {
+        return (i < n ? static_cast<std::uint64_t>(limbs[i]) * BASE : 0) +
+               (i + 1 < n ? static_cast<std::uint64_t>(limbs[i + 1]) : 0);
+    };
+    const std::int64_t e = x.exp();
+    dd_ball value;
+    if (n <= 2) {
+        value = ball_mul({exact_of(pair(0)), 0}, limb_power_ball(e - 2));
+    } else {
+        dd_ball integer =
+            ball_add(ball_mul_double({exact_of(pair(0)), 0}, 1e18), {exact_of(pair(2)), 0});
+        if (n > 4) integer.rad = dd_up(integer.rad + 1);   // the limbs past the fourth
+        value = ball_mul(integer, limb_power_ball(e - 4));
+    }
     return x.sign() < 0 ? ball_negated(value) : value;
 }
 
 std::optional<lfloat> ball_rounded_as_shown(const dd_ball& y, int digits, int limbs) {
-    assert(limbs >= 1 && limbs <= 3 && digits <= 9 * limbs);
+    assert(limbs >= 2 && limbs <= 3 && digits <= 9 * limbs - 10);
     const std::optional<scaled_ball> s = scaled(y);
     if (!s) return std::nullopt;
-    // Printing rounds half up at the digits'th digit: a unit of 10^(d - digits).
-    const int d = decimal_digits(s->low);
-    if (decimal_digits(s->high) != d) return std::nullopt;
-    const u128 unit = power_of_ten(d - digits);
-    const auto shown = [&](u128 n) { return (n + unit / 2) / unit; };
-    if (shown(s->low) != shown(s->high)) return std::nullopt;
-    // The midpoint rounded half up to `limbs` limbs (its fraction below 1
-    // cannot carry it over a half), kept only when it prints so too.
-    const u128 place = limb_power(4 - limbs);
-    const u128 rounded = (s->mid + place / 2) / place * place;
-    if (rounded >= N_BOUND || decimal_digits(rounded) != d || shown(rounded) != shown(s->low))
-        return std::nullopt;
-    return from_integer(y.mid.hi < 0 ? -1 : 1, s->exponent, rounded);
+    // Printing rounds half up at the digits'th digit, a unit of 10^k: the
+    // ball prints as one where no point at which that rounding turns lies
+    // within its reach of N, nor within the distance of N rounded to
+    // `limbs` limbs (one, or 10^9 for two limbs), which is what is kept.
+    const int k = decimal_digits(s->a) + 9 - digits;
+    const std::uint64_t leading = power_of_ten(decimal_digits(s->a) - 1);
+    if (s->a == leading || s->a + 1 == 10 * leading) return std::nullopt;   // near a power of ten
+    __extension__ using u128 = unsigned __int128;
+    const u128 unit = static_cast<u128>(power_of_ten(k / 2)) * power_of_ten(k - k / 2);
+    // (N's integer part + unit / 2) mod unit; 10^9 A only counts below 10^k.
+    const u128 below = k > 9 ? static_cast<u128>(s->a % power_of_ten(k - 9)) * BASE + s->b
+                             : s->b % power_of_ten(k);
+    u128 m = below + unit / 2;
+    if (m >= unit) m -= unit;
+    const u128 reach = static_cast<u128>(std::ceil(s->rad)) + 1 + (limbs == 3 ? 1 : BASE);
+    if (m < reach || m + reach >= unit) return std::nullopt;
+    // N rounded half up to the limbs.
+    std::uint64_t a = s->a, b = s->b;
+    if (limbs == 3) {
+        if (s->f >= 0.5 && ++b == BASE) {
+            b = 0;
+            ++a;
+        }
+    } else {
+        if (b >= BASE / 2) ++a;
+        b = 0;
+    }
+    if (a >= BASE * BASE) return std::nullopt;
+    return from_limbs(y.mid.hi < 0 ? -1 : 1, s->exponent, a, b);
 }
 
 std::optional<lfloat> ball_midpoint(const dd_ball& y, int digits, decimal_error& error) {
     const std::optional<scaled_ball> s = scaled(y);
-    if (!s) return std::nullopt;
-    const double reach = static_cast<double>(s->high - s->mid);
-    if (!(reach * std::pow(10.0, digits + 6) < static_cast<double>(s->low))) return std::nullopt;
-    error.units = reach;
+    if (!s || !(s->rad * std::pow(10.0, digits + 6) < 1e18)) return std::nullopt;
+    // The fourth limb from f, within one unit below it.
+    const auto last = static_cast<std::int32_t>(std::floor(s->f * 1e9));
+    error.units = dd_up(s->rad * 1e9 + 2);
     error.exponent = 9 * (s->exponent - 4);
-    return from_integer(y.mid.hi < 0 ? -1 : 1, s->exponent, s->mid);
+    return from_limbs(y.mid.hi < 0 ? -1 : 1, s->exponent, s->a, s->b, std::min(last, LF_BASE - 1));
 }

@@ -111,6 +111,27 @@ lfloat lf_sinh(const lfloat& x);
 lfloat lf_cosh(const lfloat& x);
 magnitude lf_sinh_cosh_slope(const ball_argument& x);
 lfloat lf_tanh(const lfloat& x);
+lfloat lf_arsinh(const lfloat& x);
+lfloat lf_arcosh(const lfloat& x);
+magnitude lf_arcosh_slope(const ball_argument& x);
+lfloat lf_artanh(const lfloat& x);
+magnitude lf_artanh_slope(const ball_argument& x);
+
+// Roots.
+lfloat lf_root(const lfloat& x, const lfloat& n);   // the real n-th root
+magnitude lf_root_spread(const ball_argument& x, const ball_argument& n);
+lfloat lf_hypot(const lfloat& x, const lfloat& y);
+magnitude lf_hypot_spread(const ball_argument& x, const ball_argument& y);
+
+// The gamma function, factorials and counting.
+lfloat lf_gamma(const lfloat& x);
+magnitude lf_gamma_slope(const ball_argument& x);
+lfloat lf_fact(const lfloat& x);   // Gamma(x + 1), and "!"
+magnitude lf_fact_slope(const ball_argument& x);
+lfloat lf_comb(const lfloat& n, const lfloat& k);
+lfloat lf_perm(const lfloat& n, const lfloat& k);
+lfloat lf_gcd(const lfloat& a, const lfloat& b);
+lfloat lf_lcm(const lfloat& a, const lfloat& b);
 
 // The traits shared by several rows.
 namespace builtin_kinds {
@@ -195,6 +216,29 @@ inline constexpr builtin_function builtin_table[] = {
     {"TIME", lf_time, 0, builtin_kinds::input},
     {"TRUNCATE", lf_truncate, 2,
      builtin_kinds::exact_step(exact_rule::cut_places, ball_rule::places)},
+    {"ARSINH", lf_arsinh, 1, {.slope = constant_slope<1>, .lends_guard = true}},
+    {"ARCOSH",
+     lf_arcosh,
+     1,
+     {.domain = domain_rule::at_least_one, .slope = lf_arcosh_slope, .lends_guard = true}},
+    {"ARTANH",
+     lf_artanh,
+     1,
+     {.domain = domain_rule::unit_interval,
+      .slope = lf_artanh_slope,
+      .pole_error = &lf_errors::artanh_domain,
+      .lends_guard = true}},
+    {"ROOT", lf_root, 2, {.spread = lf_root_spread}},
+    {"HYPOT", lf_hypot, 2, {.spread = lf_hypot_spread}},
+    {"GAMMA", lf_gamma, 1, {.slope = lf_gamma_slope, .pole_error = &lf_errors::gamma_pole}},
+    {"FACT",
+     lf_fact,
+     1,
+     {.exact = exact_rule::factorial, .slope = lf_fact_slope, .pole_error = &lf_errors::fact_pole}},
+    {"COMB", lf_comb, 2, builtin_kinds::exact_step(exact_rule::combinations, ball_rule::integers)},
+    {"PERM", lf_perm, 2, builtin_kinds::exact_step(exact_rule::permutations, ball_rule::integers)},
+    {"GCD", lf_gcd, 2, builtin_kinds::exact_step(exact_rule::divisor, ball_rule::integers)},
+    {"LCM", lf_lcm, 2, builtin_kinds::exact_step(exact_rule::multiple, ball_rule::integers)},
     {nullptr, {}, 0, {}},
 };
 

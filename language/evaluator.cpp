@@ -20,7 +20,10 @@ struct release_at_exit {
 // The variable keeps the exact value beside the rounded one.
 void assign(CSymbol& target, line_value value) {
     if (target.kind == SYM_FUNCTION) lf_raise(lf_errors::assign_to_function);
-    target.value.number = value.working();
+    lfloat rounded = value.working();
+    // A value the line could not show is the line's error, as without "x =".
+    check_showable(rounded);
+    target.value.number = std::move(rounded);
     target.value.exact = std::move(value.exact);
     if (target.kind == SYM_VARIABLE) return;
     target.kind = SYM_VARIABLE;
@@ -57,6 +60,10 @@ std::string evaluator::interrupted_line(lf_language language) {
 }
 
 line_result evaluator::evaluate(std::string_view line) {
+    return evaluate_line(line, nullptr);
+}
+
+line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assigned) {
     using kind = line_result::kind;
     if (line.size() > static_cast<std::size_t>(MAX_LINE_BYTES))
         return {kind::too_long, error_line(lf_errors::line_too_long, words),
@@ -93,6 +100,8 @@ line_result evaluator::evaluate(std::string_view line) {
         line_value value = evaluate_expression(parsed.expression, *state);
         if (parsed.target) {
             assign(*parsed.target, std::move(value));
+            // A new name's target is the parser's copy; the table holds it now.
+            if (assigned != nullptr) *assigned = find_symbol(parsed.target->name);
             return {};
         }
         // ANS: the value of the last line that printed one, exact if known.

@@ -39,16 +39,39 @@ struct line_result {
     int error_code = 0;   // the error's number when what is error or too_long
 };
 
-// A variable as it is kept between runs: its name as first written and its
-// value exactly, every limb (lf_to_exact_text).
+// A variable as it is kept between runs: its name as first written, its
+// value as the evaluator holds it, every limb (lf_to_exact_text), and, when
+// the evaluator knows it, the exact rational that value rounds: "P/Q", both
+// as exact texts, Q > 0. Empty values stand for a variable not assigned.
+// The name RANDOM_STATE_NAME stands for RND's generator, its value the
+// state in decimal.
 struct variable_record {
     std::string name;
     std::string value;
+    std::string exact = {};
 
     bool operator==(const variable_record&) const = default;
 };
 
+constexpr const char* RANDOM_STATE_NAME = "RND";
+
+// What a line read and what it changed, for a front end that keeps lines
+// as a worksheet and must know which lines a change reaches.
+//   seen:  every variable that the line names, as it stood before the line
+//          (ANS and RND too), whether or not the evaluation got to it;
+//   wrote: every variable the line changed, with its new value: the target
+//          of an assignment, ANS after a printed value, RND after a line
+//          that names it.
+// Names are as the line wrote them; letter case does not matter.
+// A user function's definition will be one more entry of wrote, its name
+// with its definition's text.
+struct line_effects {
+    std::vector<variable_record> seen;
+    std::vector<variable_record> wrote;
+};
+
 struct language_state;
+class CSymbol;
 
 class evaluator {
 public:
@@ -75,6 +98,8 @@ public:
     // language's own errors (lf_exception) become error lines; anything
     // else, std::bad_alloc say, reaches the caller with the line undone.
     line_result evaluate(std::string_view line);
+    // The same, and what the line read and wrote.
+    line_result evaluate(std::string_view line, line_effects& effects);
 
     // The working precision in significant digits, clamped to min_digits
     // .. max_digits: this evaluator's, for every line it evaluates (it also
@@ -100,13 +125,26 @@ public:
     // Replaces every variable by these, in their order. All or nothing:
     // false, with the variables unchanged, when a name is not one that a
     // line could assign (not a name, a built-in's, or given twice in any
-    // letter case) or a value is not an exact text.
-    bool restore_variables(const std::vector<variable_record>& records);
+    // letter case) or a value is not an exact text or not one a line could
+    // give (more limbs than 2000 digits hold, an exponent beyond what can
+    // be shown); then `refused`, if given, names the record.
+    bool restore_variables(const std::vector<variable_record>& records,
+                           std::string* refused = nullptr);
+    // Sets these variables, adding those not there, and leaves the others
+    // as they are: the changes of a line that is not evaluated again. All
+    // or nothing, as restore_variables. A record with an empty value
+    // removes nothing: a line cannot unassign a variable.
+    bool assign_variables(const std::vector<variable_record>& records);
     // The language of error lines; Japanese until set.
     void set_language(lf_language language) { words = language; }
     lf_language language() const { return words; }
 
 private:
+    // evaluate, and the variable that the line assigned, if any.
+    line_result evaluate_line(std::string_view line, const CSymbol** assigned);
+    // A variable as it stands now, for line_effects.
+    variable_record seen_variable(std::string_view name) const;
+
     std::unique_ptr<language_state> state;
     int digits = default_digits;
     lf_language words = lf_language::japanese;
@@ -116,6 +154,12 @@ private:
 // × and ÷ folded to their ASCII meanings; everything else, invalid UTF-8
 // included, unchanged. Never longer than the line.
 std::string fold_full_width(std::string_view line);
+
+// The names a line mentions, in order, each once (letter case ignored):
+// what the scanner would read as names, built-ins included, with no regard
+// to the grammar. A name that follows a digit or a point belongs to a
+// number ("1e5").
+std::vector<std::string> names_in_line(std::string_view line);
 
 // The output text of an error: "ERR<code>: <message>", then ": <detail>"
 // when there is one. The number and the message come first in every

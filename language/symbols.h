@@ -103,6 +103,13 @@ std::size_t temporary_count();
 // The active state's syntax nodes.
 syntax_node_pool& node_pool();
 
+// A variable holds only what a line could show: at most the limbs of the
+// widest precision, and an exponent whose text reads back.
+constexpr int MAX_VARIABLE_LIMBS = LF_MAX_DIGITS / 9 + 2;
+// Raises overflow or underflow for a value beyond the exponent's range, as
+// showing it would.
+void check_showable(const lfloat& value);
+
 // The variable that holds the last value a line printed.
 constexpr const char* LAST_VALUE_NAME = "ANS";
 // Makes ANS hold the value (creating the variable on the first value), and

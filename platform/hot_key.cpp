@@ -9,8 +9,12 @@
 #include <mutex>
 
 bool HotKey::valid() const {
-    constexpr int all = HOTKEY_ALT | HOTKEY_CTRL | HOTKEY_SHIFT | HOTKEY_WIN;
+    constexpr int all = HOTKEY_ALT | HOTKEY_CTRL | HOTKEY_SHIFT | HOTKEY_SUPER;
     return modifiers != 0 && (modifiers & ~all) == 0 && key >= 'A' && key <= 'Z';
+}
+
+int hot_key_letter(int character) {
+    return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character;
 }
 
 namespace {

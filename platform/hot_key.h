@@ -10,7 +10,7 @@ enum HotKeyModifier : int {
     HOTKEY_ALT = 1,
     HOTKEY_CTRL = 2,
     HOTKEY_SHIFT = 4,
-    HOTKEY_WIN = 8,
+    HOTKEY_SUPER = 8,
 };
 
 struct HotKey {
@@ -20,6 +20,10 @@ struct HotKey {
     // At least one modifier, no unknown bits, and a letter A to Z.
     bool valid() const;
 };
+
+// A typed or stored character as a hot key's letter: a lower-case ASCII
+// letter is its capital, anything else stays as it is (for valid() to judge).
+int hot_key_letter(int character);
 
 enum class HotKeyResult {
     Registered,

@@ -1,8 +1,10 @@
 // The user's settings: QSettings(ORGANIZATION, APPLICATION), group
 // "Settings" (on Linux ~/.config/Fendrel/Tarvix.conf). Every setting has one
 // row in the table of settings.cpp: the name it is stored under, its type and
-// its default, so a first start needs nothing stored and a value that is
-// missing or of the wrong type reads as the default.
+// its default, and for an integer the range it is kept to, so a first start
+// needs nothing stored and a value that is missing or of the wrong type reads
+// as the default. Stored values are checked here, when they are read, and
+// nowhere else.
 #pragma once
 
 #include <QFont>
@@ -10,6 +12,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
+
+#include "platform/platform.h"
 
 namespace settings {
 
@@ -18,19 +23,21 @@ inline const QString ORGANIZATION = QStringLiteral("Fendrel");
 inline const QString APPLICATION = QStringLiteral("Tarvix");
 
 enum class key {
-    precision,         // int: the working precision in digits (stored as "MaxPrec")
-    hot_key_mod,       // int: the hot key's modifier bits (HotKeyModifier)
-    hot_key_char,      // int: the hot key's letter, 'A' to 'Z'
-    left,              // int: the window's frame, left edge
-    top,               // int: top edge
-    right,             // int: right edge (left + width)
-    bottom,            // int: bottom edge (top + height)
-    font,              // string: QFont::toString of the console font
-    replace_results,   // bool: re-entering a line replaces its result (else
-                       // the new result goes in above the old one)
-    color_scheme,      // int: ColorScheme, light or dark colours or the desktop's
-    keep_session,      // bool: the console and variables are kept between runs
-    language,          // string: "auto", "ja" or "en" (language_choice)
+    precision,          // int: the working precision in digits (stored as "MaxPrec")
+    hot_key_mod,        // int: the hot key's modifier bits (HotKeyModifier)
+    hot_key_char,       // int: the hot key's letter, 'A' to 'Z'
+    left,               // int: the window's frame, left edge
+    top,                // int: top edge
+    right,              // int: right edge (left + width)
+    bottom,             // int: bottom edge (top + height)
+    font,               // string: QFont::toString of the console font
+    replace_results,    // bool: the worksheet: re-entering a line replaces its
+                        // result (else the console mode: results pile up)
+    auto_recalculate,   // bool: the worksheet evaluates again the lines that
+                        // depend on a change (else marks them stale)
+    color_scheme,       // int: ColorScheme, light or dark colours or the desktop's
+    keep_session,       // bool: the console and variables are kept between runs
+    language,           // string: "auto", "ja" or "en" (language_choice)
 };
 
 // The setting 言語 / Language: the desktop's language, or one chosen.
@@ -47,7 +54,10 @@ QVariant default_value(key k);
 // The stored value when there is one of the setting's type, else nothing.
 QVariant stored(key k);
 
-// An integer setting: the stored value, or the default.
+// An integer setting: the stored value, or the default. A value outside the
+// setting's range is brought to its nearest end where the setting is a
+// quantity (the precision, to the digits the evaluator accepts) and reads as
+// the default where it is a choice (the colour scheme).
 int read_int(key k);
 void write_int(key k, int value);
 // A yes/no setting: the stored value, or the default.
@@ -60,9 +70,10 @@ void write_bool(key k, bool value);
 using save_failure_hook = std::function<void(const QString& file)>;
 void set_save_failure_hook(save_failure_hook hook);
 
-// The working precision in digits, clamped to the range the evaluator
-// accepts (a hand-edited file may hold anything).
-int read_precision();
+// The stored hot key, a lower-case letter read as its capital; nothing when
+// the stored pair is no valid key (the caller says so and stores the default).
+std::optional<HotKey> read_hot_key();
+void write_hot_key(HotKey key);
 
 // The console font: a fixed-pitch font at 13 pixels that can show Japanese.
 QFont default_font();
