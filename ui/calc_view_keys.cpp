@@ -137,6 +137,9 @@ QTextCursor CalcView::wholeLines(QTextCursor cursor) const {
     const QTextBlock first = document()->findBlock(start);
     const QTextBlock last = document()->findBlock(end);
     if (is_output(last)) end = end_of(end_of_output(last));
+    // A whole input line goes with its output.
+    if (!is_output(last) && start <= last.position() && end == end_of(last))
+        end = end_of(end_of_output(last));
     // A result goes only with its line: a selection that starts inside one
     // starts at the line after the output.
     if (is_output(first)) {
@@ -159,13 +162,11 @@ bool CalcView::guardOutput(QKeyEvent* event) {
     QTextCursor caret = textCursor();
     const int key = event->key();
     const bool paste = event->matches(QKeySequence::Paste);
-    if (caret.hasSelection() && !paste) {
+    const QTextBlock from = document()->findBlock(caret.selectionStart());
+    const QTextBlock to = document()->findBlock(caret.selectionEnd());
+    // A selection within an input line is edited as any text.
+    if (caret.hasSelection() && !paste && (from != to || is_output(from))) {
         const QTextCursor widened = wholeLines(caret);
-        const bool touches = is_output(document()->findBlock(caret.selectionStart())) ||
-                             is_output(document()->findBlock(caret.selectionEnd())) ||
-                             widened.selectionStart() != caret.selectionStart() ||
-                             widened.selectionEnd() != caret.selectionEnd();
-        if (!touches) return true;
         if (event->matches(QKeySequence::Cut)) {
             setTextCursor(widened);
             return true;   // cut() takes the widened selection
