@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "language/error_details.h"
 #include "language/language.h"
 #include "language/scanner.h"
@@ -40,7 +42,7 @@ int columns_of(std::string_view text) {
 
 evaluator::evaluator() : state(std::make_unique<language_state>()) {
     make_active(state.get());
-    lf_set_precision(LF_DEFAULT_DIGITS);
+    lf_set_precision(digits);
 }
 
 evaluator::~evaluator() = default;
@@ -67,13 +69,17 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
         return {kind::too_long, error_line(lf_errors::line_too_long, words),
                 lf_errors::line_too_long.code};
 
+    // The evaluator's own context for the line, on whatever thread: its
+    // symbols, its working precision and its generator.
     make_active(state.get());
+    const lf_precision_scope working(digits);
+    const rnd_in_use rnd(state->rnd);
     std::string text = fold_full_width(line);
     text += '\n';
     release_at_exit release;
     state->scanned_bytes = state->token_byte = 0;
     try {
-        lexer.start(text);
+        state->scanner->start(text);
         statement parsed;
         // 1 after a syntax error, at the token scanned last (the text ends in
         // the LF added above: a token at or after it is at the end of the
@@ -91,7 +97,7 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
         if (!parsed.expression) return {};
         // The whole expression first, then the assignment: a line that fails
         // changes nothing.
-        line_value value = evaluate_expression(parsed.expression, state->spine);
+        line_value value = evaluate_expression(parsed.expression, *state);
         if (parsed.target) {
             assign(*parsed.target, std::move(value));
             // A new name's target is the parser's copy; the table holds it now.
@@ -113,12 +119,13 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
     }
 }
 
-void evaluator::set_precision(int digits) {
-    lf_set_precision(digits);
+void evaluator::set_precision(int wanted) {
+    digits = std::clamp(wanted, min_digits, max_digits);
+    lf_set_precision(digits);   // the thread's too, for what it computes next
 }
 
 int evaluator::precision() const {
-    return lf_prec_digits;
+    return digits;
 }
 
 void evaluator::clear_variables() {

@@ -5,11 +5,10 @@
 //     line_result r = calc.evaluate("x = 2^0.5");
 //     r = calc.evaluate("x*x");             // r.what == value, r.text == "2"
 //
-// Threads: the language, the functions and the number layer keep mutable
-// state of their own (the working precision, RND's generator, cached
-// constants, the scanner). Only one thread may use them: the thread that
-// creates and calls the evaluator, which may be a worker of its own. Nothing
-// else reads or writes that state while the evaluator is in use.
+// Threads: an evaluator's state is its own (its symbols, its working
+// precision, RND's generator, its scanner and parser), and the constants
+// the functions keep are kept for each thread. Evaluators on different
+// threads work side by side; one evaluator is used by one thread at a time.
 #pragma once
 
 #include <memory>
@@ -103,8 +102,8 @@ public:
     line_result evaluate(std::string_view line, line_effects& effects);
 
     // The working precision in significant digits, clamped to min_digits
-    // .. max_digits. It is the number layer's, so it holds for every
-    // evaluator on the thread.
+    // .. max_digits: this evaluator's, for every line it evaluates (it also
+    // becomes the calling thread's, for the number layer's own use there).
     void set_precision(int digits);
     int precision() const;
 
@@ -147,6 +146,7 @@ private:
     variable_record seen_variable(std::string_view name) const;
 
     std::unique_ptr<language_state> state;
+    int digits = default_digits;
     lf_language words = lf_language::japanese;
 };
 

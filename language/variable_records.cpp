@@ -132,7 +132,7 @@ bool evaluator::restore_variables(const std::vector<variable_record>& records,
     if (!read_records(records, restored, random_state, refused)) return false;
     clear_variables();
     for (const CSymbol& symbol : restored) add_symbol(symbol);
-    if (random_state) lf_set_rnd_state(*random_state);
+    if (random_state) state->rnd.state = *random_state;
     return true;
 }
 
@@ -150,13 +150,13 @@ bool evaluator::assign_variables(const std::vector<variable_record>& records) {
         else
             add_symbol(symbol);
     }
-    if (random_state) lf_set_rnd_state(*random_state);
+    if (random_state) state->rnd.state = *random_state;
     return true;
 }
 
 variable_record evaluator::seen_variable(std::string_view name) const {
     make_active(state.get());
-    if (is_random_state(name)) return {std::string(name), std::to_string(lf_rnd_state()), {}};
+    if (is_random_state(name)) return {std::string(name), std::to_string(state->rnd.state), {}};
     const CSymbol* symbol = find_symbol(name);
     if (symbol == nullptr || symbol->kind != SYM_VARIABLE) return {std::string(name), {}, {}};
     return record_of(*symbol);

@@ -58,13 +58,13 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     m_alt = new QCheckBox(QStringLiteral("Alt"));
     m_ctrl = new QCheckBox(QStringLiteral("Ctrl"));
     m_shift = new QCheckBox(QStringLiteral("Shift"));
-    m_win = new QCheckBox(QStringLiteral("Super"));
+    m_super = new QCheckBox(QStringLiteral("Super"));
     m_alt->setObjectName(QStringLiteral("alt"));
     m_ctrl->setObjectName(QStringLiteral("ctrl"));
     m_shift->setObjectName(QStringLiteral("shift"));
-    m_win->setObjectName(QStringLiteral("win"));
+    m_super->setObjectName(QStringLiteral("super"));
     auto* modifier_row = new QHBoxLayout;
-    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_win}) modifier_row->addWidget(box);
+    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_super}) modifier_row->addWidget(box);
     auto* key_label = new QLabel(tr("図形キー(&G)："));
     m_key = new QLineEdit;
     m_key->setObjectName(QStringLiteral("key"));
@@ -152,8 +152,8 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     setTabOrder(m_precision, m_alt);
     setTabOrder(m_alt, m_ctrl);
     setTabOrder(m_ctrl, m_shift);
-    setTabOrder(m_shift, m_win);
-    setTabOrder(m_win, m_key);
+    setTabOrder(m_shift, m_super);
+    setTabOrder(m_super, m_key);
     setTabOrder(m_key, m_colorScheme);
     setTabOrder(m_colorScheme, m_autostart);
     setTabOrder(m_autostart, m_keepSession);
@@ -167,7 +167,7 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     m_alt->setChecked(modifiers & HOTKEY_ALT);
     m_ctrl->setChecked(modifiers & HOTKEY_CTRL);
     m_shift->setChecked(modifiers & HOTKEY_SHIFT);
-    m_win->setChecked(modifiers & HOTKEY_WIN);
+    m_super->setChecked(modifiers & HOTKEY_SUPER);
     m_key->setText(QString(QChar(char16_t(current.hotKey.key))));
     m_precision->setText(QString::number(current.precision));
     m_colorScheme->setCurrentIndex(int(current.colorScheme));
@@ -178,7 +178,7 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     m_autoRecalculate->setDisabled(current.consoleMode);
     m_language->setCurrentIndex(m_language->findData(static_cast<int>(current.language)));
 
-    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_win})
+    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_super})
         connect(box, &QCheckBox::toggled, this, &OptionDlg::validate);
     connect(m_key, &QLineEdit::textChanged, this, &OptionDlg::validate);
     connect(m_precision, &QLineEdit::textChanged, this, &OptionDlg::validate);
@@ -208,7 +208,7 @@ QString OptionDlg::upperKey() const {
 
 int OptionDlg::modifiersChecked() const {
     return (m_alt->isChecked() ? HOTKEY_ALT : 0) + (m_ctrl->isChecked() ? HOTKEY_CTRL : 0) +
-           (m_shift->isChecked() ? HOTKEY_SHIFT : 0) + (m_win->isChecked() ? HOTKEY_WIN : 0);
+           (m_shift->isChecked() ? HOTKEY_SHIFT : 0) + (m_super->isChecked() ? HOTKEY_SUPER : 0);
 }
 
 void OptionDlg::validate() {

@@ -65,7 +65,7 @@ private:
     QCheckBox* m_alt;
     QCheckBox* m_ctrl;
     QCheckBox* m_shift;
-    QCheckBox* m_win;
+    QCheckBox* m_super;
     QLineEdit* m_key;
     QLabel* m_precisionProblem;
     QLabel* m_keyDescription;
