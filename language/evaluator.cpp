@@ -6,6 +6,7 @@
 #include "language/scanner.h"
 #include "language/symbols.h"
 #include "language/tree_evaluation.h"
+#include "language/user_functions.h"
 
 static_assert(evaluator::min_digits == LF_MIN_DIGITS && evaluator::max_digits == LF_MAX_DIGITS &&
               evaluator::default_digits == LF_DEFAULT_DIGITS);
@@ -21,6 +22,8 @@ struct release_at_exit {
 // The variable keeps the exact value beside the rounded one.
 void assign(CSymbol& target, line_value value) {
     if (target.kind == SYM_FUNCTION) lf_raise(lf_errors::assign_to_function);
+    if (target.kind == SYM_USER_FUNCTION)
+        lf_raise(lf_errors::assign_to_function, target.name.c_str());
     lfloat rounded = value.working();
     // A value the line could not show is the line's error, as without "x =".
     check_showable(rounded);
@@ -48,6 +51,19 @@ line_result in_base(line_value value, int base) {
     std::string shown = text_in_base(rounded, base);
     set_last_value(rounded, value.exact);
     return {line_result::kind::value, std::move(shown), 0};
+}
+
+// The words of a detail that the language raises as data: a user's
+// function's count of arguments ("f 2": f takes 2).
+std::string detail_in_words(const lf_exception& error, lf_language words) {
+    if (error.code == lf_errors::uninitialized_variable.code)
+        return unknown_name_detail(error.detail, words);
+    if (error.code != lf_errors::argument_count.code || error.detail.empty()) return error.detail;
+    const std::size_t space = error.detail.rfind(' ');
+    const std::string name = error.detail.substr(0, space), count = error.detail.substr(space + 1);
+    if (words == lf_language::english)
+        return name + " takes " + count + (count == "1" ? " argument" : " arguments");
+    return name + "の引数は" + count + "個";
 }
 
 }   // namespace
@@ -107,6 +123,21 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
                     lf_errors::syntax.code};
         }
         if (!parsed.expression) return {};
+        if (parsed.defined) {
+            // The body is what follows the first "=": names and parameters have none.
+            const std::string_view folded(text);
+            const std::size_t equals = folded.find('=');
+            define_function(parsed, line, folded.substr(equals + 1, folded.size() - equals - 2));
+            if (assigned != nullptr) *assigned = find_symbol(parsed.defined->name);
+            return {};
+        }
+        try {
+            parsed.expression = expand_calls(parsed.expression);
+        } catch (const expansion_too_large&) {
+            return {kind::error,
+                    error_line(lf_errors::syntax, words, nested_too_deeply_detail(words)),
+                    lf_errors::syntax.code};
+        }
         if (!parsed.target) {
             const syntax_node& root = *parsed.expression;
             if (root.what == syntax_node::kind::call && root.argument_count == 1)
@@ -128,10 +159,8 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
         set_last_value(rounded, value.exact);
         return {kind::value, std::move(shown), 0};
     } catch (const lf_exception& error) {
-        const std::string detail = error.code == lf_errors::uninitialized_variable.code
-                                       ? unknown_name_detail(error.detail, words)
-                                       : error.detail;
-        return {kind::error, error_line(error.error, words, detail), error.code};
+        return {kind::error, error_line(error.error, words, detail_in_words(error, words)),
+                error.code};
     } catch (const scanner_failure&) {
         return {};   // the hook has already told the user
     }

@@ -75,10 +75,11 @@ void parser_free(void* block) {
 %token <symbol> UNDEF 258
 %token <symbol> VAR 259
 %token <symbol> FUNC 260
+%token <symbol> USERFN 263
 %token <node> NUMBER 262
 %token EOL 277
 
-%type <node> expr term factor primary call factorial
+%type <node> expr term factor primary call factorial arguments
 %type <sign> sign written_sign
 
 %%
@@ -90,7 +91,28 @@ line
 statement
     : expr          { result.expression = $1; }
     | assignment
+    | definition
     | %empty
+    ;
+
+/* NAME(P1, ..., Pn) = EXPRESSION. The parameters are read as arguments
+   and the evaluator checks that they are distinct names; a variable's or a
+   built-in's name is its error there too. */
+definition
+    : UNDEF '(' arguments ')' '=' expr  { result.defined = $1; result.parameters = $3; result.expression = $6; }
+    | USERFN '(' arguments ')' '=' expr { result.defined = $1; result.parameters = $3; result.expression = $6; }
+    | VAR '(' arguments ')' '=' expr    { result.defined = $1; result.parameters = $3; result.expression = $6; }
+    | FUNC '(' expr ')' '=' expr        { result.defined = $1; result.parameters = make_arguments($3); result.expression = $6; }
+    | FUNC '(' expr ',' expr ')' '=' expr {
+        result.defined = $1;
+        result.parameters = add_argument(make_arguments($3), $5);
+        result.expression = $8;
+    }
+    ;
+
+arguments
+    : expr                     { $$ = make_arguments($1); }
+    | arguments ',' expr       { $$ = add_argument($1, $3); }
     ;
 
 /* A built-in's name is a target too: the evaluator raises error 4 after it
@@ -99,6 +121,7 @@ assignment
     : UNDEF '=' expr { result.target = $1; result.expression = $3; }
     | VAR '=' expr   { result.target = $1; result.expression = $3; }
     | FUNC '=' expr  { result.target = $1; result.expression = $3; }
+    | USERFN '=' expr { result.target = $1; result.expression = $3; }
     ;
 
 /* An operand after + - * / has a written sign or none, with no empty sign
@@ -145,8 +168,9 @@ primary
     : UNDEF                    { $$ = make_name($1); }
     /* An unknown name used as a function is the same error as an unknown
        variable, naming it: sqrt(2) is ERR3101, not a syntax error. */
-    | UNDEF '(' expr ')'            { $$ = make_name($1); }
-    | UNDEF '(' expr ',' expr ')'   { $$ = make_name($1); }
+    | UNDEF '(' arguments ')'  { $$ = make_user_call($1, $3); }
+    | USERFN '(' arguments ')' { $$ = make_user_call($1, $3); }
+    | USERFN                   { $$ = make_user_call($1); }
     | VAR                      { $$ = make_name($1); }
     | call                     { $$ = $1; }
     | '(' expr ')'             { $$ = $2; }

@@ -11,6 +11,7 @@
 // threads work side by side; one evaluator is used by one thread at a time.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -144,6 +145,9 @@ private:
     line_result evaluate_line(std::string_view line, const CSymbol** assigned);
     // A variable as it stands now, for line_effects.
     variable_record seen_variable(std::string_view name) const;
+    // The definition records' lines, all or nothing (variable_records.cpp).
+    bool define_all(const std::vector<variable_record>& definitions,
+                    const std::deque<CSymbol>& before, std::string* refused);
 
     std::unique_ptr<language_state> state;
     int digits = default_digits;

@@ -90,10 +90,18 @@ std::size_t symbol_count() {
     return state().symbol_table.size();
 }
 
+void replace_symbols(const std::deque<CSymbol>& table) {
+    language_state& s = state();
+    s.symbol_table = table;
+    s.symbol_index.clear();
+    for (CSymbol& symbol : s.symbol_table) s.symbol_index.emplace(key_of(symbol.name), &symbol);
+}
+
 void remove_variables() {
     language_state& s = state();
-    std::erase_if(s.symbol_table,
-                  [](const CSymbol& symbol) { return symbol.kind != SYM_FUNCTION; });
+    std::erase_if(s.symbol_table, [](const CSymbol& symbol) {
+        return symbol.kind != SYM_FUNCTION;
+    });   // and users' functions
     // Erasing moved the entries: index them afresh.
     s.symbol_index.clear();
     for (CSymbol& symbol : s.symbol_table) s.symbol_index.emplace(key_of(symbol.name), &symbol);

@@ -36,14 +36,26 @@ enum symbol_kind : std::int32_t {
     SYM_UNDEFINED = 0,
     SYM_VARIABLE = 1,
     SYM_FUNCTION = 2,
+    SYM_USER_FUNCTION = 3,   // defined by a line NAME(P1, ..., Pn) = EXPRESSION
+};
+
+// A user's function: its parameters as written, the text of its body (read
+// again at each call, so that its other names mean what they mean there),
+// the names it calls (upper case), and its definition line as typed.
+struct user_function {
+    std::vector<std::string> parameters;
+    std::string body;
+    std::vector<std::string> callees;
+    std::string line;
 };
 
 class CSymbol : public vbase {
 public:
     std::string name;   // as first written, case kept
     std::int32_t kind = SYM_UNDEFINED;
-    value_t value;              // a variable's value
-    builtin_function entry{};   // the row of a built-in function
+    value_t value;                                   // a variable's value
+    builtin_function entry{};                        // the row of a built-in function
+    std::shared_ptr<const user_function> function;   // a user's function
 };
 
 struct syntax_node_pool;   // syntax_tree.h
@@ -92,8 +104,10 @@ void make_active(language_state* state);
 CSymbol* find_symbol(std::string_view name);
 void add_symbol(const CSymbol& symbol);
 std::size_t symbol_count();
-// Removes every variable; the built-ins stay.
+// Removes every variable and user function; the built-ins stay.
 void remove_variables();
+// The symbols as they were in a copy of the table.
+void replace_symbols(const std::deque<CSymbol>& table);
 
 // The list owns the object from now on (also when growing the list fails).
 void keep_temporary(vbase* object);

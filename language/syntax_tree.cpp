@@ -18,11 +18,13 @@ syntax_node& syntax_node_pool::take() {
     node.symbol = nullptr;
     node.left = node.right = nullptr;
     node.argument_count = 0;
+    node.tree_size = 0;
     return node;
 }
 
 void syntax_node_pool::release() {
     in_use = 0;
+    has_user_calls = false;
     if (nodes.size() > kept_nodes) nodes.resize(kept_nodes);
 }
 
@@ -48,6 +50,30 @@ syntax_node* make_call(CSymbol* function, syntax_node* first, syntax_node* secon
     node->left = first;
     node->right = second;
     node->argument_count = argument_count;
+    return node;
+}
+
+syntax_node* make_arguments(syntax_node* first) {
+    syntax_node* list = make_operation(syntax_node::kind::argument, first);
+    list->argument_count = 1;
+    return list;
+}
+
+// The list keeps its first node, which counts them; the new one goes last.
+syntax_node* add_argument(syntax_node* list, syntax_node* next) {
+    syntax_node* last = list;
+    while (last->right) last = last->right;
+    last->right = make_operation(syntax_node::kind::argument, next);
+    ++list->argument_count;
+    return list;
+}
+
+syntax_node* make_user_call(CSymbol* function, syntax_node* arguments) {
+    syntax_node* node = new_node(syntax_node::kind::user_call);
+    node->symbol = function;
+    node->left = arguments;
+    node->argument_count = arguments ? arguments->argument_count : 0;
+    node_pool().has_user_calls = true;
     return node;
 }
 

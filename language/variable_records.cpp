@@ -7,6 +7,7 @@
 #include "functions/functions.h"
 #include "language/language.h"
 #include "language/symbols.h"
+#include "language/user_functions.h"
 
 namespace {
 
@@ -111,16 +112,51 @@ bool read_records(const std::vector<variable_record>& records, std::vector<CSymb
     return true;
 }
 
+// A user's function's record holds its definition line as typed, which no
+// number's exact text is like: it has an "=".
 variable_record record_of(const CSymbol& symbol) {
+    if (symbol.kind == SYM_USER_FUNCTION) return {symbol.name, symbol.function->line, {}};
     return {symbol.name, lf_to_exact_text(symbol.value.number), exact_text(symbol.value.exact)};
+}
+
+bool is_definition(const variable_record& record) {
+    return record.value.find('=') != std::string::npos;
+}
+
+// The records of numbers, and apart from them the definitions.
+std::vector<variable_record> split_definitions(const std::vector<variable_record>& records,
+                                               std::vector<variable_record>& definitions) {
+    std::vector<variable_record> numbers;
+    for (const variable_record& record : records)
+        (is_definition(record) ? definitions : numbers).push_back(record);
+    return numbers;
 }
 
 }   // namespace
 
+// Each definition's line, in order; all or nothing: the symbols as before
+// when one fails or defines another name than its record's.
+bool evaluator::define_all(const std::vector<variable_record>& definitions,
+                           const std::deque<CSymbol>& before, std::string* refused) {
+    for (const variable_record& record : definitions) {
+        const CSymbol* defined = nullptr;
+        const line_result result = evaluate_line(record.value, &defined);
+        if (result.what != line_result::kind::nothing || defined == nullptr ||
+            defined->kind != SYM_USER_FUNCTION || folded(defined->name) != folded(record.name)) {
+            make_active(state.get());
+            replace_symbols(before);
+            if (refused) *refused = record.name;
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<variable_record> evaluator::variables() const {
     std::vector<variable_record> records;
     for (const CSymbol& symbol : state->symbol_table)
-        if (symbol.kind == SYM_VARIABLE) records.push_back(record_of(symbol));
+        if (symbol.kind == SYM_VARIABLE || symbol.kind == SYM_USER_FUNCTION)
+            records.push_back(record_of(symbol));
     return records;
 }
 
@@ -129,9 +165,13 @@ bool evaluator::restore_variables(const std::vector<variable_record>& records,
     make_active(state.get());
     std::vector<CSymbol> restored;
     std::optional<std::uint32_t> random_state;
-    if (!read_records(records, restored, random_state, refused)) return false;
+    std::vector<variable_record> definitions;
+    if (!read_records(split_definitions(records, definitions), restored, random_state, refused))
+        return false;
+    const std::deque<CSymbol> before = state->symbol_table;
     clear_variables();
     for (const CSymbol& symbol : restored) add_symbol(symbol);
+    if (!define_all(definitions, before, refused)) return false;
     if (random_state) state->rnd.state = *random_state;
     return true;
 }
@@ -140,10 +180,11 @@ bool evaluator::assign_variables(const std::vector<variable_record>& records) {
     make_active(state.get());
     std::vector<CSymbol> assigned;
     std::optional<std::uint32_t> random_state;
-    std::vector<variable_record> given;
-    for (const variable_record& record : records)
+    std::vector<variable_record> given, definitions;
+    for (const variable_record& record : split_definitions(records, definitions))
         if (!record.value.empty()) given.push_back(record);
     if (!read_records(given, assigned, random_state)) return false;
+    if (!define_all(definitions, state->symbol_table, nullptr)) return false;
     for (CSymbol& symbol : assigned) {
         if (CSymbol* known = find_symbol(symbol.name); known && known->kind == SYM_VARIABLE)
             known->value = std::move(symbol.value);
@@ -158,7 +199,8 @@ variable_record evaluator::seen_variable(std::string_view name) const {
     make_active(state.get());
     if (is_random_state(name)) return {std::string(name), std::to_string(state->rnd.state), {}};
     const CSymbol* symbol = find_symbol(name);
-    if (symbol == nullptr || symbol->kind != SYM_VARIABLE) return {std::string(name), {}, {}};
+    if (symbol == nullptr || (symbol->kind != SYM_VARIABLE && symbol->kind != SYM_USER_FUNCTION))
+        return {std::string(name), {}, {}};
     return record_of(*symbol);
 }
 
@@ -185,7 +227,11 @@ line_result evaluator::evaluate(std::string_view line, line_effects& effects) {
     make_active(state.get());
     effects = {};
     bool random = false;
-    for (const std::string& name : names_in_line(line)) {
+    // A call reads the definition, and what its body reads where it is called.
+    std::vector<std::string> names = names_in_line(line);
+    const std::vector<std::string> through = names_read_through(names);
+    names.insert(names.end(), through.begin(), through.end());
+    for (const std::string& name : names) {
         const CSymbol* symbol = find_symbol(name);
         random = random || is_random_state(name);
         if (symbol == nullptr || symbol->kind != SYM_FUNCTION || is_random_state(name))

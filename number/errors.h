@@ -35,6 +35,13 @@ inline constexpr lf_error line_too_long{
 inline constexpr lf_error argument_count{3, "引数の数が違う", "wrong number of arguments"};
 inline constexpr lf_error assign_to_function{4, "関数には代入できない",
                                              "cannot assign to a function"};
+inline constexpr lf_error variable_as_function{5, "変数の名前で関数は定義できない",
+                                               "a variable's name cannot name a function"};
+inline constexpr lf_error bad_parameters{
+    6, "関数の引数は1～8個の異なる名前",
+    "a function takes 1 to 8 parameters, each a distinct name"};
+inline constexpr lf_error recursive_function{7, "関数が自分自身を呼んでいる",
+                                             "a function calls itself"};
 inline constexpr lf_error eps_of_zero{10, "eps(0)は評価できない", "eps(0) cannot be evaluated"};
 inline constexpr lf_error tan_undefined{11, "tan()の評価", "tan() is undefined there"};
 inline constexpr lf_error overflow{1001, "オーバーフロー", "overflow"};
@@ -95,6 +102,9 @@ inline constexpr lf_error all[] = {
     line_too_long,
     argument_count,
     assign_to_function,
+    variable_as_function,
+    bad_parameters,
+    recursive_function,
     eps_of_zero,
     tan_undefined,
     overflow,
