@@ -57,10 +57,11 @@ const std::vector<lfloat>& stirling_coefficients(int count) {
     static kept_coefficients kept;
     if (kept.limbs >= lf_prec_limbs && static_cast<int>(kept.c.size()) >= count) return kept.c;
     const int n = std::max(count, static_cast<int>(kept.c.size()));
-    // Eight limbs beyond the need, so that a correctly_rounded retry with
-    // more guard limbs mostly finds them kept; one more for the few units of
-    // relative error that each of the n steps of the recurrence adds.
-    const int limbs = std::max(lf_prec_limbs + 8, kept.limbs);
+    // 32 limbs beyond the need, so that the retries of correctly_rounded and
+    // of a line with more guard limbs (2, 5, 11, 23 more) find them kept; one
+    // more for the few units of relative error that each of the n steps of
+    // the recurrence adds.
+    const int limbs = std::max(lf_prec_limbs + 32, kept.limbs);
     precision_in_limbs precision(limbs + 1);
     std::vector<lfloat> t(static_cast<std::size_t>(n) + 1);
     t[1] = lf_one;
@@ -192,8 +193,10 @@ lfloat factorial(const lfloat& n) {
     if (digits > LARGEST_DIGITS) lf_raise(lf_errors::overflow);
     if (lf_compare(&n, &lf_one) <= 0) return lf_one;
     const double count = lf_double_estimate(n);
-    // Beyond this many limb operations the series is cheaper.
-    if (count * lf_prec_limbs > 5e7) {
+    // Beyond this many limb operations the series is cheaper, once its
+    // coefficients are kept (at a line's highest guard limbs, computing them
+    // costs more than a long product).
+    if (count * lf_prec_limbs > 4e8) {
         lfloat y;
         {
             guard_precision exact(2);

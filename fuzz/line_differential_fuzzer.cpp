@@ -9,6 +9,12 @@
 // CEIL ABS SGN MOD MAX MIN); anything outside it is skipped. Tarvix is given
 // the line with every operation in parentheses, so that both evaluate the
 // same tree.
+//
+// A user's function is judged the same way: the fuzzer expands the call
+// before judging. Tarvix is also given the line as the body of a function
+// f(x) whose parameter stands for the line's first literal, and the call of
+// f with that literal, which the oracle's verdict for the line itself must
+// accept.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +29,34 @@ evaluator& calc() {
     return one;
 }
 
-[[noreturn]] void report(const line_node& root, const std::string& result,
+[[noreturn]] void report(const std::string& line, const std::string& result,
                          const line_verdict& verdict) {
     std::fprintf(stderr, "line differential fuzzer: %s at %d digits\n  Tarvix %s\n  oracle %s\n",
-                 typed(root).c_str(), calc().precision(), result.c_str(),
-                 describe(verdict).c_str());
+                 line.c_str(), calc().precision(), result.c_str(), describe(verdict).c_str());
     std::abort();
+}
+
+// The first literal of the tree, left to right, or null.
+line_node* first_literal(line_node& node) {
+    if (node.what == line_node::kind::literal) return &node;
+    for (line_node& operand : node.operands)
+        if (line_node* found = first_literal(operand)) return found;
+    return nullptr;
+}
+
+// The result of f(literal) after f(x) = the line with x for its first
+// literal, as tarvix_line_result writes it; empty for a line without one.
+std::string result_through_a_function(const line_node& root, std::string& call) {
+    line_node body = root;
+    line_node* literal = first_literal(body);
+    if (!literal) return {};
+    call = "f(" + literal->text + ")";
+    literal->text = "x";
+    calc().evaluate("f(x) = " + typed(body));
+    const line_result result = calc().evaluate(call);
+    if (result.what == line_result::kind::value) return result.text;
+    if (result.what == line_result::kind::nothing) return "nothing";
+    return "ERR" + std::to_string(result.error_code);
 }
 
 }   // namespace
@@ -46,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const line_verdict verdict = judge_line(*root);
     const std::string result = tarvix_line_result(calc(), *root);
-    if (!agrees(verdict, result)) report(*root, result, verdict);
+    if (!agrees(verdict, result)) report(typed(*root), result, verdict);
+    std::string call;
+    const std::string called = result_through_a_function(*root, call);
+    if (!called.empty() && !agrees(verdict, called)) report(call, called, verdict);
     return 0;
 }

@@ -90,6 +90,10 @@ std::size_t symbol_count() {
     return state().symbol_table.size();
 }
 
+std::string name_key(std::string_view name) {
+    return key_of(name);
+}
+
 void replace_symbols(const std::deque<CSymbol>& table) {
     language_state& s = state();
     s.symbol_table = table;

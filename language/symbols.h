@@ -99,6 +99,8 @@ struct language_state {
 // or used last on this thread.
 void make_active(language_state* state);
 
+// The key a name is found by: its ASCII letters in upper case.
+std::string name_key(std::string_view name);
 // The first entry whose name equals the text, ASCII letters compared
 // without regard to case; null when there is none.
 CSymbol* find_symbol(std::string_view name);

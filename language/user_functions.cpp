@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string key_of(std::string_view name) {
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return key;
-}
-
 // A parameter as the body writes it: a name, or a user's function's name
 // without arguments (a parameter may shadow one).
 bool is_name(const syntax_node& node) {
@@ -26,7 +19,7 @@ bool is_name(const syntax_node& node) {
 
 void collect_callees(const syntax_node* node, std::vector<std::string>& callees) {
     if (!node) return;
-    if (node->what == syntax_node::kind::user_call) callees.push_back(key_of(node->symbol->name));
+    if (node->what == syntax_node::kind::user_call) callees.push_back(name_key(node->symbol->name));
     collect_callees(node->left, callees);
     collect_callees(node->right, callees);
 }
@@ -53,9 +46,9 @@ struct bindings {
     std::vector<syntax_node*> arguments;
 
     syntax_node* find(const CSymbol& name) const {
-        const std::string key = key_of(name.name);
+        const std::string key = name_key(name.name);
         for (std::size_t k = 0; k < arguments.size(); ++k)
-            if (key_of(function->parameters[k]) == key) return arguments[k];
+            if (name_key(function->parameters[k]) == key) return arguments[k];
         return nullptr;
     }
 };
@@ -116,9 +109,9 @@ void add_names_of(const CSymbol& function, std::set<std::string>& seen,
 void add_names(const std::string& text, const std::vector<std::string>& parameters,
                std::set<std::string>& seen, std::vector<std::string>& names) {
     std::set<std::string> own;
-    for (const std::string& p : parameters) own.insert(key_of(p));
+    for (const std::string& p : parameters) own.insert(name_key(p));
     for (const std::string& name : names_in_line(text)) {
-        const std::string key = key_of(name);
+        const std::string key = name_key(name);
         if (own.count(key) || !seen.insert(key).second) continue;
         const CSymbol* symbol = find_symbol(name);
         if (symbol && symbol->kind == SYM_FUNCTION) continue;
@@ -152,14 +145,14 @@ void define_function(const statement& parsed, std::string_view typed, std::strin
     for (const syntax_node* item = parsed.parameters; item; item = item->right) {
         const syntax_node& parameter = *item->left;
         if (!is_name(parameter) || parsed.parameters->argument_count > MAX_PARAMETERS ||
-            !keys.insert(key_of(parameter.symbol->name)).second)
+            !keys.insert(name_key(parameter.symbol->name)).second)
             lf_raise(lf_errors::bad_parameters, name.name.c_str());
         function->parameters.push_back(parameter.symbol->name);
     }
     collect_callees(parsed.expression, function->callees);
     std::vector<std::string> chain{name.name};
     std::set<std::string> visited;
-    if (reaches(key_of(name.name), function->callees, chain, visited)) {
+    if (reaches(name_key(name.name), function->callees, chain, visited)) {
         std::string names = chain.front();
         for (std::size_t k = 1; k < chain.size(); ++k) names += " -> " + chain[k];
         lf_raise(lf_errors::recursive_function, names.c_str());
@@ -186,7 +179,7 @@ syntax_node* expand_calls(syntax_node* expression) {
 
 std::vector<std::string> names_read_through(const std::vector<std::string>& names) {
     std::set<std::string> seen;
-    for (const std::string& name : names) seen.insert(key_of(name));
+    for (const std::string& name : names) seen.insert(name_key(name));
     std::vector<std::string> read;
     for (const std::string& name : names)
         if (const CSymbol* symbol = find_symbol(name); symbol && symbol->kind == SYM_USER_FUNCTION)

@@ -367,6 +367,26 @@ private slots:
             QStringLiteral("q\nERR3101: 初期化されていない変数: q\nr=5\n")));
     }
 
+    // A call reads its function's definition: after the definition changes,
+    // the call's result is not left as if fresh, and F9 gives the new one.
+    void aChangedDefinitionReachesItsCalls() {
+        QVERIFY(enter_lines(view, {"f(x)=x*2", "f(3)"}));
+        QCOMPARE(view->toPlainText(), QStringLiteral("f(x)=x*2\nf(3)\n6\n"));
+        QTextCursor cursor(view->document()->firstBlock());
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.deletePreviousChar();
+        cursor.insertText("3");
+        view->setTextCursor(cursor);
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
+        const QTextBlock result = view->document()->findBlockByNumber(2);
+        QVERIFY(result.text() == QStringLiteral("9") ||
+                worksheet::state(result) == ResultState::Stale);
+        QTest::keyClick(view, Qt::Key_F9);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("f(x)=x*3\nf(3)\n9\n"));
+    }
+
     // Ctrl+C with nothing selected copies the value on the caret's line, or
     // the one below an input line, without group marks or line break.
     void copyingAValue_data() {
