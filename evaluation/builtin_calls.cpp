@@ -6,9 +6,8 @@
 #include "evaluation/evaluation.h"
 #include "evaluation/line_session.h"
 
-line_value ball_evaluator::call(const builtin_function& row, int given, line_value* arguments,
+line_value ball_evaluator::call(const builtin_function& row, line_value* arguments,
                                 const void* site, bool whole_line) {
-    if (row.argument_count != given) lf_raise(lf_errors::argument_count);
     if (row.traits.exact == exact_rule::input) {
         // Drawn once for the line, whatever the evaluations after.
         auto drawn = session.inputs.find(site);

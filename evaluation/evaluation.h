@@ -75,11 +75,11 @@ public:
     line_value variable(const maybe_exact& exact, const lfloat& number);
     line_value operation(line_operation what, line_value&& left, line_value&& right);
     static line_value negated(line_value value);
-    // A call of a built-in with `given` arguments (ERR3 unless the row takes
-    // as many). `site` names the call in the line: an input is drawn once for
-    // it however often the line is evaluated; `whole_line` says that the call
-    // is the line.
-    line_value call(const builtin_function& row, int given, line_value* arguments, const void* site,
+    // A call of a built-in with as many arguments as its row takes. `site`
+    // names the call in the line: an input is drawn once for it however
+    // often the line is evaluated; `whole_line` says that the call is the
+    // line.
+    line_value call(const builtin_function& row, line_value* arguments, const void* site,
                     bool whole_line);
     // Records the size of a value for the cap.
     void note(const line_value& value) const;
