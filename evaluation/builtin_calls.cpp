@@ -239,15 +239,7 @@ line_value ball_evaluator::ball_call_one(const builtin_function& row, const line
             return line_value::of_ball(h(x.mid.sign() < 0 ? ::negated(lf_one) : lf_one));
         }
     }
-    lfloat value;
-    try {
-        value = value_of(row, x.mid, lent_error);
-    } catch (const lf_exception& error) {
-        // An error at the midpoint of a ball may not hold for the value.
-        if (error.code == lf_errors::interrupted.code) throw;
-        need_more_limbs(x);
-        throw;
-    }
+    lfloat value = at_midpoint(x, [&] { return value_of(row, x.mid, lent_error); });
     magnitude spread = x.radius;
     if (traits.near_pi_halves && is_zero_or_unit(value) && !x.mid.is_zero())
         spread = spread + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp()) + 1 - limbs)};

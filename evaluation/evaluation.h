@@ -119,6 +119,10 @@ private:
     // again. A ball too wide at the cap to stand for the point is an
     // overflow, as a line's value that wide is: no wrong value is taken.
     void need_more_limbs(const line_value& ball) const;
+    // compute() at the ball's midpoint, whose error may not hold for the
+    // ball's value: below the cap the line is evaluated again.
+    template <class Compute>
+    lfloat at_midpoint(const line_value& ball, Compute compute) const;
 
     line_session& session;
     const exact_arithmetic& exact;
