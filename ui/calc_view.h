@@ -73,6 +73,9 @@ public:
     EvaluationThread* evaluationThread() const { return m_evaluator; }
     // What the work under way has done, for a status line; empty when idle.
     QString statusText() const;
+    // Marks each result fresh or stale now; the view does so by itself
+    // soon after each change.
+    void refreshNow();
 
 public slots:
     void pasteClipboard();
@@ -148,8 +151,6 @@ private:
     bool evaluatesAgain(const QTextBlock& line, bool first);
     void sendUnsent();
     void markRunning();
-    // Marks the results fresh or stale, now or soon.
-    void refreshNow();
     void scheduleRefresh();
     // The keys that would change a result: false when the key is dealt with.
     bool guardOutput(QKeyEvent* event);
