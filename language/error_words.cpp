@@ -4,6 +4,7 @@
 // language's own in language.h); several conditions share a number and
 // differ only in their words.
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 #include "functions/functions.h"
@@ -69,6 +70,7 @@ std::span<const error_words> error_table() {
 const char* error_message(const lf_error& error, message_language language) {
     const auto row = std::find_if(std::begin(table), std::end(table),
                                   [&](const error_words& words) { return words.error == error; });
+    assert(row != std::end(table) && "an error without words");
     if (row == std::end(table)) return "";
     return language == message_language::english ? row->english : row->japanese;
 }
