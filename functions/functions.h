@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "functions/builtin_traits.h"
+#include "functions/function_errors.h"
 #include "functions/working_precision.h"
 #include "number/lfloat.h"
 
