@@ -5,10 +5,10 @@ namespace {
 // Digit i of x's limbs, counted from the first (leading zeros of limb 0
 // included); 0 past the last limb.
 int digit(const lfloat& x, int i) {
+    constexpr std::int32_t power[9] = {100000000, 10000000, 1000000, 100000, 10000,
+                                       1000,      100,      10,      1};
     if (i / 9 >= x.length()) return 0;
-    int limb = x.limbs()[i / 9];
-    for (int k = i % 9; k < 8; ++k) limb /= 10;
-    return limb % 10;
+    return x.limbs()[i / 9] / power[i % 9] % 10;
 }
 
 // Whether digits [from, to) read 4999...9 or 5000...0 (or are too few to tell).
