@@ -33,6 +33,7 @@ const setting table[] = {
     {key::replace_results, "ReplaceResults", QMetaType::Bool, true},
     {key::color_scheme, "ColorScheme", QMetaType::Int, 0},
     {key::keep_session, "KeepSession", QMetaType::Bool, true},
+    {key::session_unsaved, "SessionUnsaved", QMetaType::Bool, false},
     {key::language, "Language", QMetaType::QString, QStringLiteral("auto")},
 };
 

@@ -30,6 +30,8 @@ enum class key {
                        // the new result goes in above the old one)
     color_scheme,      // int: ColorScheme, light or dark colours or the desktop's
     keep_session,      // bool: the console and variables are kept between runs
+    session_unsaved,   // bool: the last session shown was not saved, so the
+                       // next start restores an older one (and says so)
     language,          // string: "auto", "ja" or "en" (language_choice)
 };
 
