@@ -18,3 +18,7 @@ std::string unknown_name_detail(std::string_view name, lf_language language);
 // Where a syntax error is: "3文字目" / "column 3" for a column counted from
 // 1, "行末" / "end of line" past the last character.
 std::string syntax_error_detail(int column, bool at_end, lf_language language);
+
+// "入れ子が深すぎる" / "nested too deeply": a syntax error that is no fault
+// at any column.
+std::string nested_too_deeply_detail(lf_language language);

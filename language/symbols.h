@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "evaluation/evaluation.h"
 #include "functions/functions.h"
-#include "language/exact_rational.h"
 
 class vbase {
 public:
@@ -47,6 +47,7 @@ public:
 };
 
 struct syntax_node_pool;   // syntax_tree.h
+struct syntax_node;
 
 // What an evaluator owns. The scanner and the grammar reach it through the
 // active state: the one of the evaluator that was created or used last.
@@ -69,6 +70,9 @@ struct language_state {
     // token a syntax error is reported at.
     std::size_t scanned_bytes = 0;
     std::size_t token_byte = 0;
+    // The chains of operations being walked (tree_evaluation.cpp), kept
+    // from line to line so that walking them allocates nothing.
+    std::vector<const syntax_node*> spine;
 };
 
 void make_active(language_state* state);

@@ -66,6 +66,10 @@ std::string syntax_error_detail(int column, bool at_end, lf_language language) {
     return at_end ? "行末" : std::to_string(column) + "文字目";
 }
 
+std::string nested_too_deeply_detail(lf_language language) {
+    return language == lf_language::english ? "nested too deeply" : "入れ子が深すぎる";
+}
+
 std::string error_line(const lf_error& error, lf_language language, std::string_view detail) {
     std::string line = "ERR" + std::to_string(error.code) + ": " + error.text(language);
     if (!detail.empty()) line.append(": ").append(detail);

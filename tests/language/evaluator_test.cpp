@@ -134,7 +134,7 @@ TEST_F(LanguageTest, OtherExceptionsPassThroughAndLeaveNothingBehind) {
     CSymbol failing;
     failing.name = "FAILING";
     failing.kind = SYM_FUNCTION;
-    failing.entry = {"FAILING", out_of_memory, 1};
+    failing.entry = {"FAILING", out_of_memory, 1, {.slope = constant_slope<1>}};
     add_symbol(failing);
     EXPECT_THROW(calc.evaluate("1 + FAILING(2*3)"), std::bad_alloc);
     EXPECT_EQ(temporary_count(), 0u);
