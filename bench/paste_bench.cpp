@@ -8,6 +8,9 @@
 //
 // BM_PasteKeptSession does the same with the session kept.
 //
+// BM_PasteOneLongLine pastes one line of N MB, without a line break and then
+// with one, the session kept, and pumps events until a save has written it.
+//
 // BM_DocumentFloor puts the same lines and results in a bare text document,
 // with no view: what the text document itself needs per line, the floor
 // under the console's figure.
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPlainTextDocumentLayout>
 #include <QTemporaryDir>
@@ -28,6 +32,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "language/language.h"
 #include "ui/calc_view.h"
 #include "ui/session_keeper.h"
 
@@ -118,6 +123,47 @@ void BM_PasteKeptSession(benchmark::State& state) {
     measure_paste(state, true);
 }
 
+// The console keeps of a line only what it can take, so a paste costs a
+// scan of the clipboard's text, not a layout of the whole line.
+void BM_PasteOneLongLine(benchmark::State& state) {
+    const QString line(qsizetype(state.range(0)) << 20, u'7');
+    const QString withBreak = u'\n' + line + u'\n';
+    qint64 longest = 0;
+    qint64 pasting = 0;
+    for (auto _ : state) {
+        CalcView view;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("session.json"));
+        SessionKeeper keeper(&view, file, true);
+        view.resize(400, 300);
+        view.show();
+        QElapsedTimer clock;
+        qint64 last = 0;
+        QTimer probe;
+        probe.setInterval(10);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        clock.start();
+        probe.start();
+        view.pasteText(line);
+        QCoreApplication::processEvents();   // the gaps of the two apart
+        view.pasteText(withBreak);
+        finish(view);
+        pasting = clock.elapsed();
+        // The save within a second of the change, on the writer's thread.
+        QEventLoop saving;
+        QTimer::singleShot(1500, &saving, &QEventLoop::quit);
+        saving.exec();
+        if (!QFile::exists(file)) state.SkipWithError("no save within 1.5 s");
+        if (view.document()->characterCount() > 3 * (MAX_LINE_BYTES + 2) + 100)
+            state.SkipWithError("a long line was kept whole");
+    }
+    state.counters["paste ms"] = double(pasting);
+    state.counters["longest gap ms"] = double(longest);
+}
+
 void BM_DocumentFloor(benchmark::State& state) {
     const qsizetype lines = state.range(0);
     double grown = 0;
@@ -152,6 +198,11 @@ BENCHMARK(BM_Paste)
 BENCHMARK(BM_PasteKeptSession)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_PasteOneLongLine)
+    ->Arg(10)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -15,14 +15,26 @@ QString fit_console(QString line) {
     return line;
 }
 
+namespace {
+
+// Where the next line break at or after `from` is, or the end. Nearly every
+// character lies between CR and U+2028, and one test passes it: a 10 MB
+// line is scanned in a few milliseconds.
+qsizetype next_break(const QString& text, qsizetype from) {
+    const QChar* chars = text.constData();
+    const qsizetype size = text.size();
+    for (; from < size; ++from) {
+        const char16_t c = chars[from].unicode();
+        if ((c <= u'\r' || c >= 0x2028) && PastedText::breakAt(text, from) > 0) break;
+    }
+    return from;
+}
+
+}   // namespace
+
 PastedText::PastedText(QString text) : m_text(std::move(text)) {
-    for (qsizetype i = 0; i < m_text.size();) {
-        const qsizetype length = breakAt(m_text, i);
-        if (length == 0) {
-            ++i;
-            continue;
-        }
-        i += length;
+    for (qsizetype i = next_break(m_text, 0); i < m_text.size(); i = next_break(m_text, i)) {
+        i += breakAt(m_text, i);
         m_tailStart = i;
         ++m_lines;
     }
@@ -44,8 +56,7 @@ qsizetype PastedText::breakAt(const QString& text, qsizetype i) {
 }
 
 QString PastedText::takeLine() {
-    qsizetype end = m_next;
-    while (breakAt(m_text, end) == 0) ++end;
+    const qsizetype end = next_break(m_text, m_next);
     // Only what the console keeps of the line is copied.
     const qsizetype kept = std::min<qsizetype>(end - m_next, qsizetype(MAX_LINE_BYTES) + 2);
     QString line = fit_console(m_text.mid(m_next, kept));
