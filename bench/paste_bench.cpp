@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -63,12 +64,39 @@ void finish(CalcView& view) {
     while (view.isBusy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// The longest the window's thread goes without serving a 10 ms timer, from
+// start() on; the clock's time since then in elapsed().
+class StallProbe {
+public:
+    StallProbe() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.elapsed() - m_last);
+            m_last = m_clock.elapsed();
+        });
+    }
+    void start() {
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    qint64 elapsed() const { return m_clock.elapsed(); }
+    qint64 longest() const { return m_longest; }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
 void measure_paste(benchmark::State& state, bool keepSession) {
     const qsizetype lines = state.range(0);
     const QString paste = lines_of(lines);
     double grown = 0;
     double heapGrown = 0;
-    qint64 longest = 0;
+    StallProbe probe;
     for (auto _ : state) {
         state.PauseTiming();
         CalcView view;
@@ -83,17 +111,8 @@ void measure_paste(benchmark::State& state, bool keepSession) {
         view.moveCursor(QTextCursor::End);
         const double before = resident_bytes();
         const double heapBefore = heap_bytes();
-        QElapsedTimer clock;
-        qint64 last = 0;
-        QTimer probe;
-        probe.setInterval(10);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
         state.ResumeTiming();
 
-        clock.start();
         probe.start();
         view.pasteText(paste);
         finish(view);
@@ -110,7 +129,7 @@ void measure_paste(benchmark::State& state, bool keepSession) {
         benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes/line"] = grown / double(lines);
     state.counters["heap bytes/line"] = heapGrown / double(lines);
-    state.counters["longest gap ms"] = double(longest);
+    state.counters["longest gap ms"] = double(probe.longest());
 }
 
 void BM_Paste(benchmark::State& state) {
@@ -128,8 +147,9 @@ void BM_PasteKeptSession(benchmark::State& state) {
 void BM_PasteOneLongLine(benchmark::State& state) {
     const QString line(qsizetype(state.range(0)) << 20, u'7');
     const QString withBreak = u'\n' + line + u'\n';
-    qint64 longest = 0;
+    StallProbe probe;
     qint64 pasting = 0;
+    double cpu = 0;
     for (auto _ : state) {
         CalcView view;
         QTemporaryDir dir;
@@ -137,21 +157,14 @@ void BM_PasteOneLongLine(benchmark::State& state) {
         SessionKeeper keeper(&view, file, true);
         view.resize(400, 300);
         view.show();
-        QElapsedTimer clock;
-        qint64 last = 0;
-        QTimer probe;
-        probe.setInterval(10);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        clock.start();
         probe.start();
+        const std::clock_t cpuBefore = std::clock();
         view.pasteText(line);
         QCoreApplication::processEvents();   // the gaps of the two apart
         view.pasteText(withBreak);
         finish(view);
-        pasting = clock.elapsed();
+        pasting = probe.elapsed();
+        cpu = double(std::clock() - cpuBefore) * 1000.0 / CLOCKS_PER_SEC;
         // The save within a second of the change, on the writer's thread.
         QEventLoop saving;
         QTimer::singleShot(1500, &saving, &QEventLoop::quit);
@@ -161,7 +174,8 @@ void BM_PasteOneLongLine(benchmark::State& state) {
             state.SkipWithError("a long line was kept whole");
     }
     state.counters["paste ms"] = double(pasting);
-    state.counters["longest gap ms"] = double(longest);
+    state.counters["paste CPU ms"] = cpu;
+    state.counters["longest gap ms"] = double(probe.longest());
 }
 
 void BM_DocumentFloor(benchmark::State& state) {
