@@ -61,7 +61,7 @@ void CalcApp::initInstance(const QStringList& arguments) {
             &SessionKeeper::setKeeping);
     m_session->restore();
     // A session manager that ends the desktop session asks for the work
-    // first; SIGTERM and SIGHUP come through exit() (main.cpp).
+    // first; SIGTERM and SIGHUP come through terminate() (main.cpp).
     connect(qApp, &QGuiApplication::commitDataRequest, m_session.get(), &SessionKeeper::saveNow);
     // Once the event loop runs: a message box it may show then answers
     // SIGTERM as the window does.

@@ -48,8 +48,9 @@ QString path() {
 
 QStringList fallback_paths(const QString& file) {
     const QFileInfo info(file);
+    // Folders of their own: only folders this program makes are made 0700.
     QStringList paths{
-        info.dir().absoluteFilePath(QStringLiteral("../tarvix-unsaved-") + info.fileName())};
+        info.dir().absoluteFilePath(QStringLiteral("../tarvix-unsaved/") + info.fileName())};
     if (const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         QDir::isAbsolutePath(runtime))
         paths << runtime + QStringLiteral("/tarvix/unsaved-") + info.fileName();
@@ -168,8 +169,8 @@ QString system_reason(int error) {
 }
 
 // Makes the folder and any missing parent for the user alone, whatever the
-// umask: each one made is 0700, and the session's own folder is made so
-// if it exists. Empty on success, else why not.
+// umask: each one made is 0700, and the folder itself (always one of this
+// program's) is made so if it exists. Empty on success, else why not.
 QString make_private_folder(const QString& folder) {
     const QByteArray path = QFile::encodeName(folder);
     for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {

@@ -69,9 +69,9 @@ struct ReadResult {
 // none: there is no file. damaged: it cannot be opened, read or decoded.
 ReadResult read(const QString& file);
 
-// Where a session goes when the file cannot be written at an exit that
-// cannot wait (SIGTERM, SIGHUP): beside the state folder, else in
-// $XDG_RUNTIME_DIR/tarvix. The next start takes the first one there.
+// Where a session goes when the file cannot be written at an exit:
+// tarvix-unsaved/ beside the state folder, else $XDG_RUNTIME_DIR/tarvix/
+// unsaved-<name>. The next start takes the first one there.
 QStringList fallback_paths(const QString& file);
 
 // Drops the oldest lines with their records, never a result without the

@@ -548,7 +548,7 @@ def full_disk_is_shown_and_the_session_kept_elsewhere(d):
         t.proc.send_signal(signal.SIGTERM)
         check(t.wait_exit() == 1, "an exit whose save failed did not end with status 1")
         fallback = (os.path.join(d.env["XDG_RUNTIME_DIR"], "tarvix", "unsaved-session.json")
-                    if mounted else os.path.join(state, "tarvix-unsaved-session.json"))
+                    if mounted else os.path.join(state, "tarvix-unsaved", "session.json"))
         check(os.path.exists(fallback), f"no session kept in {fallback}: {d.log('tarvix')}")
 
         if mounted:

@@ -494,7 +494,7 @@ private slots:
         const QString state =
             QFileInfo(QFileInfo(session_file::path()).absolutePath()).absolutePath();
         const QString fallback = session_file::fallback_paths(session_file::path()).first();
-        QCOMPARE(QFileInfo(fallback).absolutePath(), state);
+        QCOMPARE(QFileInfo(QFileInfo(fallback).absolutePath()).absolutePath(), state);
         // A folder where the file should go: every save fails.
         const auto block = [] {
             QFile::remove(session_file::path());
