@@ -385,15 +385,9 @@ line_value tree_evaluator::variable(const syntax_node* node) {
 }
 
 line_value tree_evaluator::literal(const syntax_node* node) {
-    line_value value;
-    if (node->small) {
-        value.exact.emplace(*node->small);
-    } else if (maybe_exact exact_value = exact.literal(node->text.c_str())) {
-        value.exact = std::move(exact_value);
-    } else {
-        lf_from_text(&value.mid, node->text.c_str());
-        value.radius = unit(value.mid);
-    }
+    line_value value =
+        line_value::of_exact(node->small ? exact_rational(*node->small)
+                                         : exact_arithmetic::literal(node->text.c_str()));
     note(value);
     return value;
 }

@@ -92,6 +92,21 @@ TEST_F(LanguageTest, QuotientsRoundOnce) {
     EXPECT_EQ(run("3/20000002"), "1.49999985000001e-7");
 }
 
+// A literal is used with all its digits, however far past the exact bound
+// (about four times the working digits) it goes.
+TEST_F(LanguageTest, LiteralsKeepAllTheirDigits) {
+    const std::string nines(160, '9');
+    calc.set_precision(6);
+    EXPECT_EQ(run("1.000004" + nines), "1");
+    EXPECT_EQ(run("INT(0." + nines + ")"), "0");
+    EXPECT_EQ(run("1/(0." + nines + "-1)"), "-1.0e160");
+    calc.set_precision(15);
+    EXPECT_EQ(run("(0." + nines + "-1)*1e160"), "-1");
+    EXPECT_EQ(run("SIN(3.14159265358979323846264338327950288419716939937510582097494459230781" +
+                  std::string(100, '0') + "1)"),
+              "6.40628620899863e-69");
+}
+
 TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
     EXPECT_EQ(run("1/((1+1e-20)-1)"), "1.0e20");
     EXPECT_EQ(run("1/((1/3)*3-1)"), "ERR3001: 0除算");
