@@ -185,6 +185,22 @@ bool wider_than_a_digit(const line_value& v, int digits) {
     return !(v.radius < scale * magnitude{1, -static_cast<std::int64_t>(digits)});
 }
 
+// The least positive value the number type holds, one unit of the last limb
+// at the least exponent: an upper bound of a value that fell below it.
+const magnitude least_held{1, 9 * static_cast<std::int64_t>(INT32_MIN) - 9};
+
+bool is_underflow(const lf_exception& error) {
+    return error.code == lf_errors::underflow.code;
+}
+
+// A value below the number type's range: a ball at 0 whose radius bounds
+// it, so that a line whose own value is in range still decides (1e-9e18
+// added to 1). The line raises 1002 where its value is such a ball.
+line_value below_range(magnitude bound) {
+    static const magnitude tiniest{1, INT64_MIN / 2};
+    return line_value::of_ball(lfloat(), bound.is_zero() ? tiniest : bound);
+}
+
 class tree_evaluator {
 public:
     // A surveying evaluator takes undecided steps as the cap does, only to
@@ -210,6 +226,8 @@ private:
                                 const exact_rational& b);
     line_value ball_operation(syntax_node::kind what, const line_value& a, const line_value& b);
     line_value power(const line_value& x, const line_value& y);
+    line_value ball_power(const line_value& x_value, const line_value& x,
+                          const line_value& y_value, const line_value& y);
     [[gnu::noinline]] line_value variable(const syntax_node* node);
     [[gnu::noinline]] line_value call(const syntax_node* node);
     [[gnu::noinline]] line_value called(const syntax_node* node, line_value* arguments);
@@ -439,9 +457,14 @@ maybe_exact tree_evaluator::exact_operation(syntax_node::kind what, const exact_
 
 line_value tree_evaluator::operation(syntax_node::kind what, line_value&& left,
                                      line_value&& right) {
-    if (left.exact && right.exact)
-        if (maybe_exact value = exact_operation(what, *left.exact, *right.exact))
-            return line_value::of_exact(std::move(*value));
+    if (left.exact && right.exact) {
+        try {
+            if (maybe_exact value = exact_operation(what, *left.exact, *right.exact))
+                return line_value::of_exact(std::move(*value));
+        } catch (const lf_exception& error) {
+            if (!is_underflow(error)) throw;   // the balls bound it
+        }
+    }
     if (what == syntax_node::kind::power) return power(left, right);
     return ball_operation(what, ball(std::move(left)), ball(std::move(right)));
 }
@@ -457,9 +480,17 @@ line_value tree_evaluator::ball_operation(syntax_node::kind what, const line_val
         return rounded_result(a.mid + b.mid, a.radius + b.radius);
     case subtract:
         return rounded_result(a.mid - b.mid, a.radius + b.radius);
-    case multiply:
-        return rounded_result(a.mid * b.mid,
-                              size_a * b.radius + size_b * a.radius + a.radius * b.radius);
+    case multiply: {
+        const magnitude radius = size_a * b.radius + size_b * a.radius + a.radius * b.radius;
+        lfloat product;
+        try {
+            product = a.mid * b.mid;
+        } catch (const lf_exception& error) {
+            if (!is_underflow(error)) throw;
+            return below_range(size_a * size_b + radius);
+        }
+        return rounded_result(std::move(product), radius);
+    }
     default: {   // divide: |a/b - ma/mb| <= (ra + |ma/mb| rb) / (|mb| - rb)
         const magnitude least_b = smallest(b);
         if (least_b.is_zero()) {
@@ -467,15 +498,40 @@ line_value tree_evaluator::ball_operation(syntax_node::kind what, const line_val
             need_more_limbs(b);
             lf_raise(lf_errors::division_by_zero);
         }
-        lfloat quotient = a.mid / b.mid;
+        lfloat quotient;
+        try {
+            quotient = a.mid / b.mid;
+        } catch (const lf_exception& error) {
+            if (!is_underflow(error)) throw;
+            return below_range((size_a + a.radius) / least_b);
+        }
         const magnitude size_q = magnitude::upper(quotient) + unit(quotient);
         return rounded_result(std::move(quotient), (a.radius + size_q * b.radius) / least_b);
     }
     }
 }
 
+// x^y over the balls, a value below the range taken as its bound.
 line_value tree_evaluator::power(const line_value& x_value, const line_value& y_value) {
     const line_value x = ball(x_value), y = ball(y_value);
+    try {
+        return ball_power(x_value, x, y_value, y);
+    } catch (const lf_exception& error) {
+        if (!is_underflow(error)) throw;
+        // |x|^y is monotone in |x| and in y: largest at a corner of the balls.
+        const magnitude high = largest(x), low = smallest(x);
+        const double k = lf_double_estimate(y.mid), spread = to_double(y.radius);
+        magnitude bound;
+        for (const double end : {k - spread, k + spread}) {
+            bound = max(bound, raised_to(high, end));
+            if (!low.is_zero()) bound = max(bound, raised_to(low, end));
+        }
+        return below_range(bound);
+    }
+}
+
+line_value tree_evaluator::ball_power(const line_value& x_value, const line_value& x,
+                                      const line_value& y_value, const line_value& y) {
     if (x.radius.is_zero() && y.radius.is_zero()) return rounded_result(lf_power(x.mid, y.mid), {});
     // x^n for an exact integer n: the derivative n x^(n-1) bounds the error.
     if (y_value.exact && is_integer(*y_value.exact)) {
@@ -502,7 +558,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
         try {
             mid = lf_power(x.mid, y.mid);
         } catch (const lf_exception& error) {
-            if (error.code == lf_errors::interrupted.code) throw;
+            if (error.code == lf_errors::interrupted.code || is_underflow(error)) throw;
             need_more_limbs(x);
             throw;
         }
@@ -545,7 +601,7 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
     try {
         mid = lf_power(x.mid, y.mid);
     } catch (const lf_exception& error) {
-        if (error.code == lf_errors::interrupted.code) throw;
+        if (error.code == lf_errors::interrupted.code || is_underflow(error)) throw;
         need_more_limbs(x);
         throw;
     }
@@ -673,8 +729,15 @@ line_value tree_evaluator::ball_call(builtin f, const builtin_function& row,
     lf_raised_precision raised(wider);
     tree_evaluator here(session, limbs + wider, at_cap, surveying);
     here.lends_guard_here = whole_line;
-    if (row.argument_count == 1)
-        return here.ball_call_one(f, row.handler.one, here.ball(arguments[0]));
+    if (row.argument_count == 1) {
+        const line_value x = here.ball(arguments[0]);
+        try {
+            return here.ball_call_one(f, row.handler.one, x);
+        } catch (const lf_exception& error) {
+            if (!is_underflow(error) || f != builtin::exp) throw;
+            return below_range(exponential(lf_double_estimate(x.mid) + to_double(x.radius)));
+        }
+    }
     return here.ball_call_two(f, row.handler.two, here.ball(arguments[0]), here.ball(arguments[1]));
 }
 
@@ -1057,6 +1120,9 @@ line_value evaluate_expression(const syntax_node* root) {
         }
         if (!to_cap) {
             if (value.exact) return value;
+            // A value the balls bound below the range is below it.
+            if (holds_zero(value) && !value.radius.is_zero() && value.radius < least_held)
+                lf_raise(lf_errors::underflow);
             lfloat shown;
             if (decides(value, limbs, shown)) return line_value::of_ball(std::move(shown));
             if (at_cap) return at_the_cap(value);

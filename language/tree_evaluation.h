@@ -23,7 +23,9 @@
 // around a jump point, wider than a unit of the last digit of
 // max(1, |midpoint|) raises 1001 instead. An evaluation stopped by an
 // undecided step is followed by a survey of the whole line, so that the cap
-// grows with every value.
+// grows with every value. A value below the number type's range is a ball
+// at 0 whose radius bounds it, and the line raises 1002 only where its own
+// value is such a ball.
 #pragma once
 
 #include "language/exact_rational.h"

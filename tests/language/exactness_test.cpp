@@ -107,6 +107,23 @@ TEST_F(LanguageTest, LiteralsKeepAllTheirDigits) {
               "6.40628620899863e-69");
 }
 
+// A term below the number type's range (10^(-9 * 2^31) or so) is carried
+// as a bound: a line whose value is in range prints it, and a line whose
+// value is that term is an underflow still.
+TEST_F(LanguageTest, IntermediatesBelowTheRangeAreBounds) {
+    const line_case cases[] = {
+        {"1234568^PI/23-4^-8^21*949.51", "5.96116286087328e17"},
+        {"1+1e-2000000000*1e-2000000000", "1"},
+        {"2-SQR(2)^-(8^21)", "2"},
+        {"1+EXP(-1e11)", "1"},
+        {"SIN(4^-8^21)+1", "1"},
+        {"4^-8^21*949.51", "ERR1002: アンダーフロー"},
+        {"SIN(4^-8^21)", "ERR1002: アンダーフロー"},
+        {"1e-2000000000/1e2000000000", "ERR1002: アンダーフロー"},
+    };
+    for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
+}
+
 TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
     EXPECT_EQ(run("1/((1+1e-20)-1)"), "1.0e20");
     EXPECT_EQ(run("1/((1/3)*3-1)"), "ERR3001: 0除算");
