@@ -66,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineOracle,
                              // Found by the fuzzer: a quotient rounded twice, a negative base.
                              oracle_case{15, "3/20000002", "1.49999985000001e-7", true},
                              oracle_case{15, "(-2)^SQR(4)", "4e0", false},
+                             // A term below Tarvix's range, in a line and alone
+                             // (the fuzzer's seed 323026830 made GMP abort on it).
+                             oracle_case{15, "1234568^PI/23-4^-8^21*949.51",
+                                         "5.96116286087328e17", false},
+                             oracle_case{15, "4^-8^21*949.51", "ERR1002", false},
+                             // A huge argument, reduced with all its digits.
+                             oracle_case{15, "SIN(1e2500)", "-8.75331091510286e-1", false},
                              // At the cap: 0 for a ball around 0, the jump point, the error.
                              oracle_case{15, "SIN(PI)", "undecided", false},
                              oracle_case{15, "INT(SQR(2)^2)", "undecided", false},
