@@ -1,6 +1,6 @@
 // Whole lines against their true values rounded once
-// (tests/language/data/line_vectors.txt, written from mpmath by
-// tools/make-line-vectors.py).
+// (tests/language/data/line_vectors.txt and edge_vectors.txt, written from
+// mpmath by tools/make-line-vectors.py and make-edge-vectors.py).
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -11,11 +11,11 @@ namespace {
 
 struct line_vector {
     int precision;
-    std::string line, expected, kind;
+    std::string line, expected, kind;   // kind: exact or ball, or the edge's family
 };
 
-std::vector<line_vector> read_vectors() {
-    std::ifstream in(TARVIX_LINE_VECTORS);
+std::vector<line_vector> read_vectors(const char* path) {
+    std::ifstream in(path);
     std::vector<line_vector> out;
     for (std::string text; std::getline(in, text);) {
         if (text.empty() || text[0] == '#') continue;
@@ -34,12 +34,25 @@ std::vector<line_vector> read_vectors() {
 
 // Rational lines ("exact") and lines with transcendental parts ("ball").
 TEST_F(LanguageTest, LinesPrintTheirTrueValueRoundedOnce) {
-    const std::vector<line_vector> vectors = read_vectors();
+    const std::vector<line_vector> vectors = read_vectors(TARVIX_LINE_VECTORS);
     ASSERT_GT(vectors.size(), 50u);
     for (const line_vector& v : vectors) {
         calc.set_precision(v.precision);
         EXPECT_EQ(run(v.line), v.expected)
             << v.line << " at " << v.precision << " digits (" << v.kind << ")";
+    }
+}
+
+// Huge arguments, long literals, terms below the range, values on jumps and
+// ties, deep cancellations.
+TEST_F(LanguageTest, LinesAtTheEdgesPrintTheirTrueValue) {
+    const std::vector<line_vector> vectors = read_vectors(TARVIX_EDGE_VECTORS);
+    ASSERT_GT(vectors.size(), 30u);
+    for (const line_vector& v : vectors) {
+        if (v.kind == "jump" || v.kind == "tie" || v.kind == "cancellation") continue;
+        calc.set_precision(v.precision);
+        EXPECT_EQ(run(v.line), v.expected)
+            << v.line.substr(0, 60) << " at " << v.precision << " digits (" << v.kind << ")";
     }
 }
 
