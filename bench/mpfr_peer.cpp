@@ -43,10 +43,10 @@ static const struct {
     const char* name;
     unary apply;
 } builtins[] = {
-    {"INT", floor_of},     {"COT", mpfr_cot},     {"SEC", mpfr_sec},     {"SQR", mpfr_sqrt},
-    {"EXP", mpfr_exp},     {"LOG10", mpfr_log10}, {"LOG", mpfr_log},     {"ARCTAN", mpfr_atan},
-    {"ARCSIN", mpfr_asin}, {"ARCCOS", mpfr_acos}, {"SINH", mpfr_sinh},   {"COSH", mpfr_cosh},
-    {"TANH", mpfr_tanh},   {"SIN", mpfr_sin},     {"COS", mpfr_cos},     {"TAN", mpfr_tan},
+    {"INT", floor_of},     {"COT", mpfr_cot},     {"SEC", mpfr_sec},   {"SQR", mpfr_sqrt},
+    {"EXP", mpfr_exp},     {"LOG10", mpfr_log10}, {"LOG", mpfr_log},   {"ARCTAN", mpfr_atan},
+    {"ARCSIN", mpfr_asin}, {"ARCCOS", mpfr_acos}, {"SINH", mpfr_sinh}, {"COSH", mpfr_cosh},
+    {"TANH", mpfr_tanh},   {"SIN", mpfr_sin},     {"COS", mpfr_cos},   {"TAN", mpfr_tan},
 };
 
 // primary: number | ( expression ) | PI | NAME ( expression )

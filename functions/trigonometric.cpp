@@ -13,6 +13,8 @@
 #include "functions/functions.h"
 #include "functions/operation_costs.h"
 #include "functions/ratio_series.h"
+#include "functions/short_kernels.h"
+#include "functions/short_precision.h"
 #include "functions/splitting_sums.h"
 #include "functions/square_root.h"
 #include "functions/trigonometric.h"
@@ -297,6 +299,8 @@ lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false) {
         if (value == 0 && reciprocal) lf_raise(lf_errors::division_by_zero);
         return value == 0 ? lfloat() : value > 0 ? lf_one : negated(lf_one);
     }
+    if (!reciprocal)
+        if (std::optional<lfloat> r = short_value(x, cosine ? short_cos : short_sin)) return *r;
     return correctly_rounded([&] {
         lfloat value;
         if (!short_sine_or_cosine(x, cosine, value)) value = sin_or_cos(reduced_x.here(), cosine);
@@ -315,7 +319,9 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent) {
             lf_raise(cotangent ? lf_errors::division_by_zero : lf_errors::tan_undefined);
         return lfloat();
     }
-    const lfloat t = correctly_rounded([&] {
+    std::optional<lfloat> short_t;
+    if (!cotangent) short_t = short_value(ax, short_tan);
+    const lfloat t = short_t ? *short_t : correctly_rounded([&] {
         // Up to 1.5, 1 - sin^2 x cancels at most three digits.
         if (lfloat sine; short_sine_or_cosine(ax, false, sine)) {
             const lfloat cosine = cosine_from_sine(sine);
@@ -398,4 +404,27 @@ lfloat lf_deg(const lfloat& x) {
 lfloat lf_rad(const lfloat& x) {
     static const lfloat degrees("180");
     return correctly_rounded([&] { return (x * lf_pi()) / degrees; });
+}
+
+namespace {
+
+// The -2nd power of a lower bound of the denominator (|cos| for TAN and SEC,
+// |sin| for COT and COSEC) over the ball, from its value at the midpoint
+// less the radius; infinite when the ball may reach a zero of it.
+magnitude over_squared_denominator(magnitude at_mid, magnitude radius) {
+    const magnitude least = lower_difference(at_mid, radius);
+    return least.is_zero() ? magnitude::infinite() : raised_to(least, -2);
+}
+
+}   // namespace
+
+// The denominator at the midpoint is 1 / sqrt(1 + t^2), t the value.
+magnitude lf_tan_cot_slope(const ball_argument& x) {
+    return over_squared_denominator(
+        lower_reciprocal(square_root(magnitude::of(1) + x.value_size * x.value_size)), x.radius);
+}
+
+// The denominator at the midpoint is 1 / |s|, s the value.
+magnitude lf_sec_cosec_slope(const ball_argument& x) {
+    return over_squared_denominator(lower_reciprocal(x.value_size), x.radius);
 }

@@ -1,15 +1,48 @@
 #include "ui/help_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 
 #include "platform/platform.h"
+
+namespace {
+
+// The colour `part` of the way from `from` to `to`.
+QColor mixed(const QColor& from, const QColor& to, qreal part) {
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * part,
+                            from.greenF() + (to.greenF() - from.greenF()) * part,
+                            from.blueF() + (to.blueF() - from.blueF()) * part);
+}
+
+}   // namespace
+
+QString help_style_sheet(const QPalette& palette) {
+    const QColor text = palette.color(QPalette::Text), base = palette.color(QPalette::Base);
+    // Rules and shaded boxes a little way from the background toward the
+    // text, so they show on either kind of palette.
+    const QString rule = mixed(base, text, 0.45).name(), shade = mixed(base, text, 0.07).name(),
+                  keycap = mixed(base, text, 0.12).name();
+    return QStringLiteral(
+               "body, h1, h2, h3, code, pre, kbd, th, td { color: %1; }\n"
+               "body { background-color: %2; }\n"
+               "h1 { border-color: %3; }\n"
+               "h2, th, td { border-color: %4; }\n"
+               "pre { background-color: %5; border-color: %3; }\n"
+               "kbd { background-color: %6; border-color: %4; }\n"
+               "th { background-color: %6; }\n"
+               "a { color: %7; }\n")
+        .arg(text.name(), base.name(), palette.color(QPalette::Highlight).name(), rule, shade,
+             keycap, palette.color(QPalette::Link).name());
+}
 
 HelpWindow::HelpWindow(QWidget* parent)
     // On top like the calculator's window, or the help would open behind it.
@@ -21,6 +54,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     m_browser = new QTextBrowser;
     // http, https and mailto go to the desktop's handlers; files are shown here.
     m_browser->setOpenExternalLinks(true);
+    m_browser->document()->setDefaultStyleSheet(help_style_sheet(palette()));
     setCentralWidget(m_browser);
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = m_browser->documentTitle();
@@ -58,17 +92,53 @@ HelpWindow::HelpWindow(QWidget* parent)
     m_findBar->addAction(tr("次へ"), this, [this] { findNext(); });
     m_findBar->addAction(tr("前へ"), this, [this] { findNext(true); });
     m_findBar->addWidget(m_findStatus);
-    QAction* close_find = m_findBar->addAction(tr("閉じる"), m_findBar, &QToolBar::hide);
-    close_find->setShortcut(Qt::Key_Escape);
-    close_find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_findBar->addAction(tr("閉じる"), m_findBar, &QToolBar::hide);
     connect(m_findField, &QLineEdit::returnPressed, this, [this] { findNext(); });
     connect(m_findField, &QLineEdit::textEdited, m_findStatus, &QLabel::clear);
     m_findBar->hide();
+
+    auto* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    connect(escape, &QAction::triggered, this, &HelpWindow::escape);
+    addAction(escape);
+    auto* close = new QAction(this);
+    QList<QKeySequence> close_keys{QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close))
+        if (!close_keys.contains(key)) close_keys.append(key);
+    close->setShortcuts(close_keys);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
+}
+
+void HelpWindow::escape() {
+    if (m_findBar->isVisible() && m_findBar->isAncestorOf(QApplication::focusWidget())) {
+        m_findBar->hide();
+        m_browser->setFocus();
+    } else {
+        close();
+    }
+}
+
+void HelpWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) applyPalette();
+}
+
+void HelpWindow::applyPalette() {
+    const QString sheet = help_style_sheet(palette());
+    QTextDocument* page = m_browser->document();
+    if (sheet == page->defaultStyleSheet()) return;
+    page->setDefaultStyleSheet(sheet);
+    // The style sheet is read as the page is; read it again where it was.
+    if (m_browser->source().isEmpty()) return;
+    const int scrolled = m_browser->verticalScrollBar()->value();
+    m_browser->reload();
+    m_browser->verticalScrollBar()->setValue(scrolled);
 }
 
 void HelpWindow::showPage(const QString& file) {
     m_browser->setSource(QUrl::fromLocalFile(file));
-    showAndActivate(this);
+    platform().showAndActivate(this);
 }
 
 void HelpWindow::startFind() {

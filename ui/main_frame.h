@@ -11,13 +11,14 @@
 
 #include <functional>
 
-#include "platform/hot_key.h"
+#include "platform/platform.h"
 
 class CalcView;
 class ColorSchemeFollower;
 class QAction;
 class QLabel;
 class QPushButton;
+struct Options;
 
 // Registering the global hot key. registerKey takes the modifier bits
 // (HotKeyModifier) and an upper-case letter and answers whether the key could
@@ -47,7 +48,7 @@ public:
     void setTrayIconCheck(std::function<bool()> check) { m_trayIconCheck = std::move(check); }
     bool hasTrayIcon() const { return m_trayIconCheck && m_trayIconCheck(); }
 
-    void setHotKeyHooks(HotKeyHooks hooks) { m_hotKey = std::move(hooks); }
+    void setHotKeyHooks(HotKeyHooks hooks) { m_hotKeyHooks = std::move(hooks); }
     // Registers the stored hot key; when it cannot be had, says why in a
     // message box, and the program goes on without one. A stored key
     // that is no valid combination was replaced by the default at creation;
@@ -64,6 +65,13 @@ public:
     // Keeping the session between runs, as the options last set it.
     bool keepsSession() const { return m_keepSession; }
 
+    // The options in use, as the dialog shows them.
+    Options currentOptions() const;
+    // The one place options are applied: each takes effect and is stored,
+    // or, when the hot key cannot be had, none does (the old key is then
+    // released) and the answer says why.
+    HotKeyResult applyOptions(const Options& options);
+
 public slots:
     // File → 新規: an empty console without variables. Undo brings the
     // text back; work under way is stopped first.
@@ -76,7 +84,7 @@ public slots:
     // What closing does: hide when a tray icon can bring the window back,
     // minimise otherwise, so the window can always be found again.
     void hideOrMinimise();
-    // The options dialog and, when confirmed, its application.
+    // The options dialog and, when confirmed, applyOptions.
     void runOptions();
 
 signals:
@@ -102,7 +110,6 @@ private:
     QSize firstStartSize() const;
     void setPrecision(int digits);
     void reportSaveFailure(const QString& file);
-    HotKeyResult applyOptions(int modifiers, int key_char, int precision, int color_scheme);
 
     CalcView* m_view;
     ColorSchemeFollower* m_colors;
@@ -116,7 +123,7 @@ private:
     bool m_keepSession;
     bool m_storedHotKeyInvalid = false;
     std::function<bool()> m_trayIconCheck;
-    HotKeyHooks m_hotKey;
+    HotKeyHooks m_hotKeyHooks;
     // Where the content sits in the frame while the window is normal; a
     // maximised frame drops its borders, so it cannot be measured then.
     QPoint m_normalFrameOffset;

@@ -1,6 +1,8 @@
 // The help window: it opens the HTML help without any browser, follows its
 // links with back and forward, sends outside links to the desktop, finds
 // text, and names the places it looked at when the help is missing.
+#include "ui/help.h"
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -8,12 +10,13 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QUrl>
-
 #include "tests/ui/ui_test_support.h"
 #include "ui/calc_app.h"
-#include "ui/help.h"
+#include "ui/color_scheme.h"
 #include "ui/help_window.h"
 #include "ui/main_frame.h"
 
@@ -42,6 +45,33 @@ void click_link(QTextBrowser* browser, const QString& label) {
     middle.setPosition((at.selectionStart() + at.selectionEnd()) / 2);
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
                       browser->cursorRect(middle).center());
+}
+
+// Every piece of the page's text, keycaps and code included, against its
+// own background or the page's, and every link in the palette's colour.
+void check_colours(const QTextDocument* page, const QPalette& palette) {
+    int links = 0;
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+        const QBrush block_background = block.blockFormat().background();
+        for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
+            const QTextCharFormat format = piece.fragment().charFormat();
+            const QColor text = format.foreground().style() == Qt::NoBrush
+                                    ? palette.color(QPalette::Text)
+                                    : format.foreground().color();
+            const QColor background =
+                format.background().style() != Qt::NoBrush ? format.background().color()
+                : block_background.style() != Qt::NoBrush  ? block_background.color()
+                                                           : palette.color(QPalette::Base);
+            const QString words = piece.fragment().text();
+            QVERIFY2(contrast(text, background) >= 4.5,
+                     qPrintable(words + ": " + text.name() + " on " + background.name()));
+            if (format.isAnchor() && !format.anchorHref().isEmpty()) {
+                ++links;
+                QCOMPARE(text, palette.color(QPalette::Link));
+            }
+        }
+    }
+    QVERIFY(links > 10);
 }
 
 }   // namespace
@@ -146,6 +176,52 @@ private slots:
         for (const QLabel* label : help.findChildren<QLabel*>())
             said = said || label->text() == QStringLiteral("見つかりません");
         QVERIFY(said);
+    }
+
+    void thePageTakesItsColoursFromThePaletteAndFollowsASwitch() {
+        const QPalette light = QApplication::palette();
+        HelpWindow help;
+        help.showPage(QStringLiteral(TARVIX_HELP_SOURCE "/index.en.html"));
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        for (const QPalette& palette : {dark_palette(), light}) {
+            QApplication::setPalette(palette);
+            QCoreApplication::processEvents();   // the palette reaches the widgets in an event
+            check_colours(help.browser()->document(), palette);
+        }
+        QApplication::setPalette(light);
+    }
+
+    // Both pages take their layout from the style sheet beside them: code
+    // in the console's font.
+    void bothPagesReadTheirSheet() {
+        for (const char* page : {"/index.html", "/index.en.html"}) {
+            HelpWindow help;
+            help.showPage(QStringLiteral(TARVIX_HELP_SOURCE) + QLatin1String(page));
+            const QTextCursor code = help.browser()->document()->find(QStringLiteral("MaxPrec"));
+            QVERIFY2(!code.isNull(), page);
+            QVERIFY2(code.charFormat().fontFamilies().toStringList().contains(
+                         QStringLiteral("Noto Sans Mono CJK JP")),
+                     page);
+        }
+    }
+
+    void escAndCtrlWCloseTheWindowEscTheFindBarFirst() {
+        HelpWindow help;
+        help.showPage(folder + QStringLiteral("/index.html"));
+        QVERIFY(QTest::qWaitForWindowActive(&help));
+        QTest::keyClick(&help, Qt::Key_F, Qt::ControlModifier);
+        auto* field = help.findChild<QLineEdit*>(QStringLiteral("find"));
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!field->isVisible());
+        QVERIFY(help.isVisible());
+        QTest::keyClick(help.browser(), Qt::Key_Escape);
+        QVERIFY(!help.isVisible());
+
+        help.showPage(folder + QStringLiteral("/index.html"));
+        QVERIFY(QTest::qWaitForWindowActive(&help));
+        QTest::keyClick(help.browser(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!help.isVisible());
     }
 
     void aMissingHelpNamesWhereItWasLookedFor() {

@@ -22,6 +22,9 @@ bool settle(CalcView* view);
 // view colours a line as it draws it).
 QColor shown_color(const QTextBlock& line);
 
+// WCAG 2's contrast ratio of two colours, 1 to 21.
+double contrast(const QColor& a, const QColor& b);
+
 // Empties the settings group and removes the saved session, so each test
 // starts as on a first run.
 void clear_settings();

@@ -10,8 +10,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include <cmath>
-
 #include "tests/ui/ui_test_support.h"
 #include "ui/calc_app.h"
 #include "ui/calc_view.h"
@@ -19,23 +17,6 @@
 #include "ui/desktop_presence.h"
 #include "ui/main_frame.h"
 #include "ui/output_lines.h"
-
-namespace {
-
-// WCAG 2 contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b) {
-    auto luminance = [](const QColor& c) {
-        auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-}   // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
