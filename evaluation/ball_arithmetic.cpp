@@ -18,6 +18,14 @@ bool is_underflow(const lf_exception& error) {
 
 }   // namespace
 
+lfloat nearest_jump(const lfloat& x, const lfloat& spacing, bool at_halves) {
+    // Enough limbs that x / spacing and back are exact for a power of ten.
+    lf_raised_precision raised(std::max(2, x.length() + 4 - lf_prec_limbs));
+    static const lfloat half("0.5");
+    const lfloat t = x / spacing;
+    return (at_halves ? lf_int(t) + half : lf_int(t + half)) * spacing;
+}
+
 line_value below_range(magnitude bound) {
     static const magnitude tiniest{1, INT64_MIN / 2};
     return line_value::of_ball(lfloat(), bound.is_zero() ? tiniest : bound);

@@ -106,6 +106,7 @@ private:
     lfloat power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const;
     line_value ball_call_two(const builtin_function& row, const line_value& x, const line_value& y);
     line_value monotone_step(handler1 h, const line_value& x);
+    lfloat at_jump(const line_value& x, const lfloat& spacing, bool at_halves) const;
 
     line_value ball(line_value v) const;
     line_value rounded_result(lfloat mid, magnitude radius) const;

@@ -49,14 +49,25 @@ bool holds_zero(const line_value& value) {
            lower_difference(magnitude::lower(value.mid), value.radius).is_zero();
 }
 
-// An undecided ball at the cap: 0 when it holds 0, else its midpoint, as
-// long as its radius is below a unit of the last working digit of
-// max(1, |midpoint|). A wider ball says nothing sure about the value (its
-// values passed the cap's bound on their size): an overflow.
-line_value at_the_cap(const line_value& value) {
+// An undecided ball at the cap: 0 when it holds 0, else the tie between two
+// printed values that it holds (nearest_jump: it prints rounded half up),
+// else its midpoint, as long as its radius is below a unit of the last
+// working digit of max(1, |midpoint|). A wider ball says nothing sure about
+// the value (its values passed the cap's bound on their size): an overflow.
+line_value at_the_cap(const line_value& value, int limbs) {
     if (wider_than_a_digit(value, lf_prec_digits)) lf_raise(lf_errors::overflow);
     if (holds_zero(value)) return line_value::of_ball(lfloat());
-    return line_value::of_ball(lf_rounded_as_shown(value.mid));
+    const long long last_digit = lf_leading_exponent(value.mid) + 1 - lf_prec_digits;
+    const lfloat tie = nearest_jump(value.mid, lf_from_integer(1, 1, last_digit), true);
+    lfloat low, high;
+    {
+        lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
+        const lfloat r = (value.radius + magnitude::unit(value.mid, limbs + 1)).to_lfloat();
+        low = value.mid - r;
+        high = value.mid + r;
+    }
+    const bool on_tie = lf_compare(&low, &tie) <= 0 && lf_compare(&tie, &high) <= 0;
+    return line_value::of_ball(lf_rounded_as_shown(on_tie ? tie : value.mid));
 }
 
 }   // namespace
@@ -150,7 +161,7 @@ line_value evaluate_line(const line_walk& line) {
             if (is_below_range(value)) lf_raise(lf_errors::underflow);
             lfloat shown;
             if (decides(value, limbs, shown)) return line_value::of_ball(std::move(shown));
-            if (at_cap) return at_the_cap(value);
+            if (at_cap) return at_the_cap(value, limbs);
             to_cap = holds_zero(value);
         }
         ++reevaluations;

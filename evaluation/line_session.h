@@ -47,6 +47,16 @@ inline bool wider_than_a_digit(const line_value& v, int digits) {
     return !(v.radius < scale * magnitude{1, -static_cast<std::int64_t>(digits)});
 }
 
+// The one rule at the jumps of a line's steps (INT, IP, CEIL, FP, MOD,
+// REMAINDER, ROUND, TRUNCATE, and the rounding of the printed value at a
+// tie): where a ball at the cap still holds a point at which the step jumps,
+// the ball is taken as that point itself, the one nearest its midpoint, and
+// the step's value there is the value. The points lie at (m + offset) *
+// spacing for the integers m, with an offset of 0 (INT at the integers,
+// TRUNCATE at multiples of 10^-k) or 1/2 (ROUND at halves, the printed digits
+// at a tie); the point is exact.
+lfloat nearest_jump(const lfloat& x, const lfloat& spacing, bool at_halves);
+
 // A value below the number type's range: a ball at 0 whose radius bounds
 // it, so that a line whose own value is in range still decides (1e-9e18
 // added to 1).
