@@ -39,9 +39,27 @@ bool is_below_range(const line_value& value) {
 ball_evaluator::ball_evaluator(line_session& session, int limbs, bool at_cap, bool surveying)
     : session(session), exact(session.exact), limbs(limbs), at_cap(at_cap), surveying(surveying) {}
 
-void ball_evaluator::need_more_limbs(const line_value& ball) const {
+void ball_evaluator::need_more_limbs(const line_value& ball, const lfloat* point) const {
     if (!at_cap) throw undecided{};
     if (wider_than_a_digit(ball, session.working_digits)) lf_raise(lf_errors::overflow);
+    if (surveying || !(session.taken_radius < ball.radius)) return;
+    session.taken_radius = ball.radius;
+    session.taken_point = point ? *point : lfloat();
+}
+
+std::string undecided_bound(const lfloat& point, magnitude radius) {
+    // 10^(e + 1) bounds m 10^e from above.
+    const std::string bound = "1e" + std::to_string(radius.e + 1);
+    if (point.is_zero()) return "|x| < " + bound;
+    lfloat size = point;
+    if (size.sign() < 0) size.lf_negate();
+    std::string shown;
+    {
+        // A tie has a digit past the shown ones.
+        const lf_raised_precision raised(1);
+        shown = size.to_string();
+    }
+    return std::string("|x ") + (point.sign() < 0 ? "+ " : "- ") + shown + "| < " + bound;
 }
 
 void ball_evaluator::note(const line_value& value) const {

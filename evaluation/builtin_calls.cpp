@@ -136,8 +136,9 @@ line_value ball_evaluator::monotone_step(handler1 h, const line_value& x) {
         high = h(e.high);
     }
     if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
-    need_more_limbs(x);
-    return line_value::of_exact({nearest_jump(x.mid, lf_one, false)});
+    const lfloat point = nearest_jump(x.mid, lf_one, false);
+    need_more_limbs(x, &point);
+    return line_value::of_exact({point});
 }
 
 // The point where a ball at the cap stands for a jump (nearest_jump), or its
@@ -299,8 +300,7 @@ line_value ball_evaluator::ball_call_two(const builtin_function& row, const line
             if (lf_compare(&k_low, &k_high) != 0) low = high + lf_one;   // undecided
         }
         if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
-        need_more_limbs(x);
-        need_more_limbs(y);
+        if (!at_cap) throw undecided{};
         // The place jumps where y + 1/2 is an integer; x, at its multiples of
         // 10^-k (TRUNCATE) or their halves (ROUND).
         const lfloat y_at = at_jump(y, lf_one, true);
@@ -314,6 +314,8 @@ line_value ball_evaluator::ball_call_two(const builtin_function& row, const line
             const lfloat spacing = lf_from_integer(1, 1, -static_cast<std::int64_t>(places));
             x_at = at_jump(x, spacing, row.traits.exact == exact_rule::places);
         }
+        need_more_limbs(x, &x_at);
+        need_more_limbs(y, &y_at);
         return line_value::of_exact({h(x_at, y_at)});
     }
     case ball_rule::angle: {

@@ -32,6 +32,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "evaluation/exact_rational.h"
 #include "functions/functions.h"
@@ -118,10 +119,11 @@ private:
     }
     static magnitude largest(const line_value& v) { return magnitude::upper(v.mid) + v.radius; }
     // Called where a ball holds a point that the step cannot pass: at the cap
-    // the caller takes the point itself; before it, the line is evaluated
-    // again. A ball too wide at the cap to stand for the point is an
-    // overflow, as a line's value that wide is: no wrong value is taken.
-    void need_more_limbs(const line_value& ball) const;
+    // the caller takes the point itself (named, for the line's undecided
+    // bound, where it is known); before it, the line is evaluated again. A
+    // ball too wide at the cap to stand for the point is an overflow, as a
+    // line's value that wide is: no wrong value is taken.
+    void need_more_limbs(const line_value& ball, const lfloat* point = nullptr) const;
 
     line_session& session;
     const exact_arithmetic& exact;
@@ -148,9 +150,30 @@ protected:
     ~line_walk() = default;
 };
 
+// How far evaluate_line raises the guard limbs past the cap while the
+// printed digits stay undecided: until the evaluations from the cap on have
+// spent this much processor time, or ten times what the evaluation at the
+// cap cost (up to ten times this), whichever is more, and never past
+// most_digits digits, where one evaluation of a line of a few built-ins
+// would take seconds. A budget of 0 stops at the cap.
+struct work_budget {
+    double seconds = 0.2;
+    int most_digits = 40000;
+};
+
+// A line's value, and what it leaves undecided: empty when its printed
+// digits are decided, else a bound that the cap's rules left in doubt:
+// "|x| < 1e-4315" for a value shown as 0, "|x - 2| < 1e-140" for a step's
+// argument taken as its jump at 2 or a value taken as the tie it sits on.
+struct line_outcome {
+    line_value value;
+    std::string undecided;
+};
+
 // The value of the line at the working precision: exact, or decided to the
-// printed digits (a ball of radius 0).
-line_value evaluate_line(const line_walk& line);
+// printed digits (a ball of radius 0), or what the cap's rules give when the
+// budget is spent (see evaluation.h's head and line_outcome).
+line_outcome evaluate_line(const line_walk& line, const work_budget& budget = {});
 
 // How many times lines were evaluated again with more guard limbs, since the
 // program started: for the benchmarks.

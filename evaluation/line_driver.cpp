@@ -1,6 +1,7 @@
 // The driver of a line's evaluation: it raises the guard limbs until the
 // line's ball decides the printed digits, or the cap is reached.
 #include <algorithm>
+#include <ctime>
 #include <optional>
 
 #include "evaluation/evaluation.h"
@@ -10,6 +11,10 @@
 namespace {
 
 long long reevaluations = 0;
+
+double seconds_since(std::clock_t start) {
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
 
 // Whether the ball decides the printed digits; shown is then the value to
 // keep. Called at the working precision.
@@ -54,9 +59,10 @@ bool holds_zero(const line_value& value) {
 // else its midpoint, as long as its radius is below a unit of the last
 // working digit of max(1, |midpoint|). A wider ball says nothing sure about
 // the value (its values passed the cap's bound on their size): an overflow.
-line_value at_the_cap(const line_value& value, int limbs) {
+line_outcome at_the_cap(const line_value& value, int limbs) {
     if (wider_than_a_digit(value, lf_prec_digits)) lf_raise(lf_errors::overflow);
-    if (holds_zero(value)) return line_value::of_ball(lfloat());
+    if (holds_zero(value))
+        return {line_value::of_ball(lfloat()), undecided_bound(lfloat(), value.radius)};
     const long long last_digit = lf_leading_exponent(value.mid) + 1 - lf_prec_digits;
     const lfloat tie = nearest_jump(value.mid, lf_from_integer(1, 1, last_digit), true);
     lfloat low, high;
@@ -67,7 +73,8 @@ line_value at_the_cap(const line_value& value, int limbs) {
         high = value.mid + r;
     }
     const bool on_tie = lf_compare(&low, &tie) <= 0 && lf_compare(&tie, &high) <= 0;
-    return line_value::of_ball(lf_rounded_as_shown(on_tie ? tie : value.mid));
+    return {line_value::of_ball(lf_rounded_as_shown(on_tie ? tie : value.mid)),
+            undecided_bound(on_tie ? tie : value.mid, value.radius)};
 }
 
 }   // namespace
@@ -136,15 +143,28 @@ void survey(const line_walk& line, line_session& session, int limbs) {
 // argument's ball left undecided, most often means a value exactly at 0 or
 // at a jump: no precision short of the cap settles it, so the next
 // evaluation is at the cap. The cap grows with the values that the
-// evaluations before it met (line_session::cap).
-line_value evaluate_line(const line_walk& line) {
+// evaluations before it met (line_session::cap). Past the cap the limbs
+// double while the budget lasts (each evaluation there costs about four
+// times the one before, products of twice the length), and the last one
+// takes the cap's rules.
+line_outcome evaluate_line(const line_walk& line, const work_budget& budget) {
     line_session session;
     if (std::optional<lfloat> value = single_call(line, session))
-        return line_value::of_ball(std::move(*value));
+        return {line_value::of_ball(std::move(*value)), {}};
     const int working_limbs = lf_prec_limbs;
+    const int most_limbs = std::max(budget.most_digits / 9 + 2, working_limbs + 2);
     int limbs = std::min(working_limbs + 2, session.cap());
+    std::clock_t past_cap = 0;   // when the evaluations from the cap on began
+    double allowed = budget.seconds;
+    bool at_cap = false;
     for (int guard = 2;; guard = 2 * guard + 1) {
-        const bool at_cap = limbs >= session.cap();
+        const bool beyond = limbs >= session.cap();
+        const bool first_beyond = beyond && past_cap == 0;
+        if (first_beyond) {
+            past_cap = std::clock();
+            at_cap = budget.seconds <= 0;
+        }
+        const double before = beyond ? seconds_since(past_cap) : 0;
         line_value value;
         bool to_cap = false;
         try {
@@ -154,18 +174,36 @@ line_value evaluate_line(const line_walk& line) {
             value = line.value(steps);
         } catch (const undecided&) {
             to_cap = true;
-            survey(line, session, limbs);
+            if (!beyond) survey(line, session, limbs);
         }
+        std::string taken;
+        if (at_cap && !session.taken_radius.is_zero())
+            taken = undecided_bound(*session.taken_point, session.taken_radius);
         if (!to_cap) {
-            if (value.exact) return value;
+            if (value.exact) return {std::move(value), taken};
             if (is_below_range(value)) lf_raise(lf_errors::underflow);
             lfloat shown;
-            if (decides(value, limbs, shown)) return line_value::of_ball(std::move(shown));
-            if (at_cap) return at_the_cap(value, limbs);
+            if (decides(value, limbs, shown)) return {line_value::of_ball(std::move(shown)), taken};
+            if (at_cap) {
+                line_outcome outcome = at_the_cap(value, limbs);
+                if (!taken.empty()) outcome.undecided = taken;
+                return outcome;
+            }
             to_cap = holds_zero(value);
         }
         ++reevaluations;
-        limbs = to_cap ? session.cap() : std::min(working_limbs + 2 * guard + 1, session.cap());
+        if (!beyond) {
+            limbs = to_cap ? session.cap() : std::min(working_limbs + 2 * guard + 1, session.cap());
+            continue;
+        }
+        // Twice the limbs cost about four times as much; where that would
+        // pass the budget, the last evaluation takes the cap's rules at these.
+        const double spent = seconds_since(past_cap), cost = spent - before;
+        if (first_beyond) allowed = std::clamp(10 * cost, allowed, 10 * allowed);
+        if (spent + 4 * cost > allowed || 2 * limbs > most_limbs)
+            at_cap = true;
+        else
+            limbs *= 2;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "evaluation/evaluation.h"
 
@@ -29,6 +30,10 @@ struct line_session {
     exact_arithmetic exact;
     std::map<const void*, lfloat> inputs;   // by call site
     std::int64_t widest = 0;
+    // What the cap's rules took in the evaluation at the cap: the widest
+    // ball that stood for a point, and that point.
+    magnitude taken_radius;
+    std::optional<lfloat> taken_point;
 
     // 2 * digits + 100 digits, plus the widest exponent within its bound.
     int cap() const { return (2 * lf_prec_digits + 100 + static_cast<int>(widest)) / 9 + 2; }
@@ -56,6 +61,10 @@ inline bool wider_than_a_digit(const line_value& v, int digits) {
 // TRUNCATE at multiples of 10^-k) or 1/2 (ROUND at halves, the printed digits
 // at a tie); the point is exact.
 lfloat nearest_jump(const lfloat& x, const lfloat& spacing, bool at_halves);
+
+// The bound of a ball that the cap's rules took for a point: "|x| < r" for
+// 0, "|x - p| < r" otherwise.
+std::string undecided_bound(const lfloat& point, magnitude radius);
 
 // A value below the number type's range: a ball at 0 whose radius bounds
 // it, so that a line whose own value is in range still decides (1e-9e18

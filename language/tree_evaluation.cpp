@@ -192,6 +192,7 @@ private:
 
 }   // namespace
 
-line_value evaluate_expression(const syntax_node* root, std::vector<const syntax_node*>& spine) {
-    return evaluate_line(line_tree(root, spine));
+line_outcome evaluate_expression(const syntax_node* root, std::vector<const syntax_node*>& spine,
+                                 const work_budget& budget) {
+    return evaluate_line(line_tree(root, spine), budget);
 }

@@ -41,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The cap grows with the size of the line's values (true values from mpmath
 // at 2000 digits): a value of 10^240 or 10^304 reduced by MOD or SIN, a tiny
 // one left by a cancellation, a tiny one added to a ball around 0 (exact or
-// known to its digits). Past 10^10000 the cap stops growing, and a
-// ball that says nothing sure is an overflow, not a 0.
+// known to its digits). Past 10^10000 the cap stops growing.
 TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
     const struct {
         int digits;
@@ -62,9 +61,6 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
         // MIN of disjoint balls is the lesser one, however wide the other.
         {15, "MIN(1, 1e20000+SQR(2))", "1"},
         {15, "(SQR(2)^2-2)*1e300", "0"},
-        {15, "MOD(EXP(30000), 7)", "ERR1001: オーバーフロー"},
-        // A step's argument that wide at the cap is no point to take: not 0.
-        {15, "SQR(1e20000+SQR(2)-1e20000)", "ERR1001: オーバーフロー"},
         // A high power near 1 is bounded by its relative error.
         {15, "SQR(SQR(1)^2000040000000000)", "1"},
         {15, "(1+SQR(2)*1e-20)^2000040000000000", "1.00002828523695"},
@@ -73,6 +69,18 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
         calc.set_precision(c.digits);
         EXPECT_EQ(run(c.line), c.output) << c.line;
     }
+}
+
+// Values past 10^10000 decide past the cap, within the work budget (true
+// values from mpmath at 40000 digits); without a budget a ball that says
+// nothing sure at the cap is an overflow, and a step's argument that wide
+// is no point to take: not 0.
+TEST_F(LanguageTest, TheBudgetDecidesWhereTheCapCannot) {
+    EXPECT_EQ(run("MOD(EXP(30000), 7)"), "4.28056732365893");
+    EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "1.18920711500272");
+    calc.set_work_budget(0);
+    EXPECT_EQ(run("MOD(EXP(30000), 7)"), "ERR1001: オーバーフロー");
+    EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "ERR1001: オーバーフロー");
 }
 
 // An exact remainder that would span from 10^0 down to 10^-2000000000 is

@@ -64,6 +64,9 @@ std::string random_line(std::mt19937& random, int digits, const exact_form& form
 }
 
 TEST_F(LanguageTest, LinesOnJumpsAndTiesPrintTheExactLinesResult) {
+    // The rule is the cap's: without a budget past it each line costs
+    // microseconds, not the budget.
+    calc.set_work_budget(0);
     std::mt19937 random(29);
     for (int i = 0; i < 300; ++i) {
         const int digits = 6 + static_cast<int>(random() % 60);

@@ -49,7 +49,6 @@ TEST_F(LanguageTest, LinesAtTheEdgesPrintTheirTrueValue) {
     const std::vector<line_vector> vectors = read_vectors(TARVIX_EDGE_VECTORS);
     ASSERT_GT(vectors.size(), 30u);
     for (const line_vector& v : vectors) {
-        if (v.kind == "cancellation") continue;
         calc.set_precision(v.precision);
         EXPECT_EQ(run(v.line), v.expected)
             << v.line.substr(0, 60) << " at " << v.precision << " digits (" << v.kind << ")";
