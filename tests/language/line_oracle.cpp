@@ -441,6 +441,10 @@ value line_judge::trigonometric(const std::string& name, const value& x) {
     if (low_beyond && high_beyond && sign_of(r.lo) == sign_of(r.hi))
         raise(lf_errors::trigonometric_argument);
     if (low_beyond || high_beyond) throw beyond_range{};
+    // Past 10^10000 Tarvix's cap grows no more, and MPFR's reduction at the
+    // bits such an interval needs takes seconds: no verdict.
+    mpfr_set_str(limit, "1e10000", 10, MPFR_RNDN);
+    if (mpfr_cmp(size, limit) >= 0 || mpfr_cmpabs(r.lo, limit) >= 0) throw beyond_range{};
     mp width(bits);
     mpfr_sub(width, r.hi, r.lo, MPFR_RNDU);
     if (mpfr_cmp_ui(width, 1) >= 0) {
