@@ -108,6 +108,8 @@ private:
     line_value ball_call_two(const builtin_function& row, const line_value& x, const line_value& y);
     line_value monotone_step(handler1 h, const line_value& x);
     lfloat at_jump(const line_value& x, const lfloat& spacing, bool at_halves) const;
+    // A two-argument built-in defined at integers only (counting_calls.cpp).
+    line_value at_integers(const builtin_function& row, const line_value& x, const line_value& y);
 
     line_value ball(line_value v) const;
     line_value rounded_result(lfloat mid, magnitude radius) const;
@@ -172,9 +174,7 @@ struct line_outcome {
 
 // The value of the line at the working precision: exact, or decided to the
 // printed digits (a ball of radius 0), or what the cap's rules give when the
-// budget is spent (see evaluation.h's head and line_outcome).
-line_outcome evaluate_line(const line_walk& line, const work_budget& budget = {});
-
-// How many times lines were evaluated again with more guard limbs, since the
-// program started: for the benchmarks.
-long long line_reevaluations();
+// budget is spent (see evaluation.h's head and line_outcome). Each
+// evaluation again with more guard limbs adds one to reevaluations.
+line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
+                           const work_budget& budget = {});

@@ -192,7 +192,7 @@ private:
 
 }   // namespace
 
-line_outcome evaluate_expression(const syntax_node* root, std::vector<const syntax_node*>& spine,
+line_outcome evaluate_expression(const syntax_node* root, language_state& state,
                                  const work_budget& budget) {
-    return evaluate_line(line_tree(root, spine), budget);
+    return evaluate_line(line_tree(root, state.spine), state.reevaluations, budget);
 }

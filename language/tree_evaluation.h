@@ -12,7 +12,7 @@
 // to the printed digits (a ball of radius 0), or what the cap's rules give
 // when the budget is spent, with the bound they left undecided. Errors of
 // the arithmetic and of the built-ins are thrown as lf_exception; a name
-// that was never assigned raises 3101. spine is the evaluator's array for
-// walking chains.
-line_outcome evaluate_expression(const syntax_node* root, std::vector<const syntax_node*>& spine,
+// that was never assigned raises 3101. The walk and its count of
+// evaluations are the evaluator's state.
+line_outcome evaluate_expression(const syntax_node* root, language_state& state,
                                  const work_budget& budget);

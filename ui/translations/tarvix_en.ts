@@ -53,6 +53,18 @@ The author holds the copyright.</translation>
         <source> — 入力は計算が終わってから反映します</source>
         <translation> — typing takes effect when the calculation ends</translation>
     </message>
+    <message>
+        <source>計算中です</source>
+        <translation>Computing</translation>
+    </message>
+    <message>
+        <source>この結果は古くなっています：この行か上の行か精度が変わったか、計算が途中で止まりました。F9で再計算します</source>
+        <translation>This result is out of date: its line, a line above it or the precision changed, or a computation stopped before it. F9 recalculates</translation>
+    </message>
+    <message>
+        <source>結果の行には貼り付けられません。入力行に貼り付けてください</source>
+        <translation>Nothing can be pasted into a result line; paste into an input line</translation>
+    </message>
 </context>
 <context>
     <name>DesktopPresence</name>
@@ -259,6 +271,10 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
         <translation>No key on this keyboard types the chosen hot key&apos;s letter.</translation>
     </message>
     <message>
+        <source>やり直し(&amp;Y)	Ctrl+Y</source>
+        <translation>Re&amp;do	Ctrl+Y</translation>
+    </message>
+    <message>
         <source>ログイン時の起動の設定を書き込めません：</source>
         <translation>Cannot write the start-at-login entry: </translation>
     </message>
@@ -352,6 +368,14 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
     <message>
         <source>コンソールの内容と変数を次の起動に引き継ぐ(&amp;K)</source>
         <translation>&amp;Keep the console and the variables for the next start</translation>
+    </message>
+    <message>
+        <source>変わった行に依存する行を自動で再計算する(&amp;R)</source>
+        <translation>&amp;Recalculate the lines that depend on a changed line</translation>
+    </message>
+    <message>
+        <source>コンソールモード：結果を置き換えず積み重ねる(&amp;M)</source>
+        <translation>Console &amp;mode: results pile up instead of being replaced</translation>
     </message>
     <message>
         <source>桁（%1～%2）</source>
