@@ -143,10 +143,12 @@ void survey(const line_walk& line, line_session& session, int limbs) {
 // argument's ball left undecided, most often means a value exactly at 0 or
 // at a jump: no precision short of the cap settles it, so the next
 // evaluation is at the cap. The cap grows with the values that the
-// evaluations before it met (line_session::cap). Past the cap the limbs
-// double while the budget lasts (each evaluation there costs about four
-// times the one before, products of twice the length), and the last one
-// takes the cap's rules.
+// evaluations before it met (line_session::cap). At a short precision the
+// first evaluation takes the built-ins' short values; where that does not
+// decide, the same limbs are tried in full before any more. Past the cap the
+// limbs double while the budget lasts (each evaluation there costs about
+// four times the one before, products of twice the length), and the last
+// one takes the cap's rules.
 line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
                            const work_budget& budget) {
     line_session session;
@@ -155,32 +157,33 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
     const int working_limbs = lf_prec_limbs;
     const int most_limbs = std::max(budget.most_digits / 9 + 2, working_limbs + 2);
     int limbs = std::min(working_limbs + 2, session.cap());
+    bool short_values = working_limbs <= SHORT_LIMBS;
     std::clock_t past_cap = 0;   // when the evaluations from the cap on began
     double allowed = budget.seconds;
     bool at_cap = false;
-    for (int guard = 2;; guard = 2 * guard + 1) {
+    for (int guard = 2;;) {
         const bool beyond = limbs >= session.cap();
         const bool first_beyond = beyond && past_cap == 0;
         if (first_beyond) {
             past_cap = std::clock();
             at_cap = budget.seconds <= 0;
         }
+        short_values = short_values && !beyond;
         const double before = beyond ? seconds_since(past_cap) : 0;
         line_value value;
-        bool to_cap = false;
+        bool undecided_step = false, to_cap = false;
         try {
             lf_raised_precision raised(limbs - working_limbs);
             ball_evaluator steps(session, limbs, at_cap);
-            steps.short_values = guard == 2 && !at_cap && working_limbs <= SHORT_LIMBS;
+            steps.short_values = short_values;
             value = line.value(steps);
         } catch (const undecided&) {
-            to_cap = true;
-            if (!beyond) survey(line, session, limbs);
+            undecided_step = true;
         }
         std::string taken;
         if (at_cap && !session.taken_radius.is_zero())
             taken = undecided_bound(*session.taken_point, session.taken_radius);
-        if (!to_cap) {
+        if (!undecided_step) {
             if (value.exact) return {std::move(value), taken};
             if (is_below_range(value)) lf_raise(lf_errors::underflow);
             lfloat shown;
@@ -194,7 +197,18 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
         }
         ++reevaluations;
         if (!beyond) {
+            // A short evaluation that an undecided step or a wide ball stopped
+            // is tried again at its limbs in full; one that holds 0 goes to the
+            // cap as any other.
+            const bool again_in_full = short_values && !to_cap;
+            short_values = false;
+            if (again_in_full) continue;
+            if (undecided_step) {
+                to_cap = true;
+                survey(line, session, limbs);
+            }
             limbs = to_cap ? session.cap() : std::min(working_limbs + 2 * guard + 1, session.cap());
+            guard = 2 * guard + 1;
             continue;
         }
         // Twice the limbs cost about four times as much; where that would

@@ -73,6 +73,19 @@ line_value below_range(magnitude bound);
 // Whether a line's value is such a ball, which the line raises as 1002.
 bool is_below_range(const line_value& value);
 
+template <class Compute>
+lfloat ball_evaluator::at_midpoint(const line_value& ball, Compute compute) const {
+    try {
+        return compute();
+    } catch (const lf_exception& error) {
+        // A value below the range is a bound (below_range), not in doubt.
+        if (error.code == lf_errors::interrupted.code || error.code == lf_errors::underflow.code)
+            throw;
+        need_more_limbs(ball);
+        throw;
+    }
+}
+
 inline magnitude error_of(const short_values_accepted& accepted) {
     const decimal_error error = accepted.error();
     return magnitude::of(error.units) * magnitude{1, error.exponent};

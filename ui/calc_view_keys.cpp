@@ -22,6 +22,14 @@ QTextBlock owner_of(QTextBlock line) {
     return line;
 }
 
+// Ctrl+Y and Ctrl+Shift+Z, whatever the platform's own redo key.
+bool isRedo(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+           (event->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+           event->matches(QKeySequence::Redo);
+}
+
 bool types_text(const QKeyEvent* event) {
     const QString text = event->text();
     return !text.isEmpty() && text.front().isPrint() &&
@@ -77,7 +85,7 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
         undoStep();
         return;
     }
-    if ((key == Qt::Key_Y && mods == Qt::ControlModifier) || event->matches(QKeySequence::Redo)) {
+    if (isRedo(event)) {
         redoStep();
         return;
     }
@@ -106,7 +114,7 @@ bool CalcView::holdsBack(const QKeyEvent* event) const {
     for (QKeySequence::StandardKey edit :
          {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo})
         if (event->matches(edit)) return true;
-    if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) return true;
+    if (isRedo(event)) return true;
     return types_text(event);
 }
 
@@ -158,14 +166,19 @@ QTextCursor CalcView::wholeLines(QTextCursor cursor) const {
 
 // Answers false when the key has been dealt with here.
 bool CalcView::guardOutput(QKeyEvent* event) {
-    if (!m_replaceResults) return true;
+    // Undo, redo and recalculation change no line at the caret.
+    if (!m_replaceResults || isRedo(event) || event->matches(QKeySequence::Undo) ||
+        event->key() == Qt::Key_F9)
+        return true;
     QTextCursor caret = textCursor();
     const int key = event->key();
     const bool paste = event->matches(QKeySequence::Paste);
     const QTextBlock from = document()->findBlock(caret.selectionStart());
     const QTextBlock to = document()->findBlock(caret.selectionEnd());
     // A selection within an input line is edited as any text.
-    if (caret.hasSelection() && !paste && (from != to || is_output(from))) {
+    const bool removes = key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Tab ||
+                         types_text(event) || event->matches(QKeySequence::Cut);
+    if (caret.hasSelection() && removes && (from != to || is_output(from))) {
         const QTextCursor widened = wholeLines(caret);
         if (event->matches(QKeySequence::Cut)) {
             setTextCursor(widened);
@@ -174,7 +187,7 @@ bool CalcView::guardOutput(QKeyEvent* event) {
         QTextCursor removal = widened;
         removal.removeSelectedText();
         setTextCursor(removal);
-        if (key == Qt::Key_Backspace || key == Qt::Key_Delete || !types_text(event)) return false;
+        if (!types_text(event)) return false;
         caret = textCursor();
     }
     const QTextBlock line = caret.block();

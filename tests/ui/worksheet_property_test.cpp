@@ -3,6 +3,7 @@
 // save and restore, F9 and changes of precision, every result the console
 // shows as fresh is what a fresh evaluation of its text from the top
 // prints for its line; the others are marked stale.
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,11 +25,21 @@ namespace {
 // Lines that read and write each other's variables, ANS and RND, lines
 // that fail, and one slow enough at 2000 digits for Esc to stop it.
 const QStringList VOCABULARY = {
-    "a = 1/3",      "a = 2",     "b = a*3",        "INT(a*3)",   "a",
-    "b + ANS",      "ANS*2",     "c = RND",        "c + RND",    "1/0",
-    "x",            "x = b - 1", "big = 2^200",    "MOD(big, 7)", "",
-    "SQR(a) + b",   "ANS",       "EXP(1.1)+a*0",   "y = x*x",    "y",
+    "a = 1/3",    "a = 2",     "b = a*3",      "INT(a*3)",    "a",
+    "b + ANS",    "ANS*2",     "c = RND",      "c + RND",     "1/0",
+    "x",          "x = b - 1", "big = 2^200",  "MOD(big, 7)", "",
+    "SQR(a) + b", "ANS",       "EXP(1.1)+a*0", "y = x*x",     "y",
 };
+
+// settle() without its polling: each wait ends with the event that ends
+// the work.
+bool quick_settle(CalcView* view) {
+    QDeadlineTimer deadline(60000);
+    while (view->isBusy() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QCoreApplication::processEvents();
+    return !view->isBusy();
+}
 
 struct Sheet {
     explicit Sheet(const QString& file) : keeper(frame.view(), file, true) {}
@@ -89,7 +100,7 @@ private slots:
             for (int step = 0; step < actions; ++step) {
                 const QString action = act(*sheet, random, file);
                 done << action;
-                QVERIFY2(settle(sheet->view()), qPrintable(done.join(" | ")));
+                QVERIFY2(quick_settle(sheet->view()), qPrintable(done.join(" | ")));
             }
             sheet->view()->refreshNow();
             const QTextDocument& document = *sheet->view()->document();
@@ -106,13 +117,14 @@ private slots:
                     continue;
                 }
                 ++checkedFresh;
-                QVERIFY2(line.text() == owner,
-                         qPrintable(QStringLiteral("sequence %1: %2\nline %3 shows %4, F9 gives %5\n%6")
-                                        .arg(sequence)
-                                        .arg(done.join(" | "))
-                                        .arg(number)
-                                        .arg(line.text(), owner, document.toPlainText()) +
-                                    expected.join(u'|')));
+                QVERIFY2(
+                    line.text() == owner,
+                    qPrintable(QStringLiteral("sequence %1: %2\nline %3 shows %4, F9 gives %5\n%6")
+                                   .arg(sequence)
+                                   .arg(done.join(" | "))
+                                   .arg(number)
+                                   .arg(line.text(), owner, document.toPlainText()) +
+                               expected.join(u'|')));
                 owner.clear();   // a second output line below it is never fresh
             }
         }
