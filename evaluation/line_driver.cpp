@@ -13,6 +13,13 @@ double seconds_since(std::clock_t start) {
     return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
+// The ball's radius and a unit past its last limb, from above: the reach
+// that its printed digits and a tie are judged over.
+lfloat reach_of(const line_value& value, int limbs) {
+    lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
+    return (value.radius + magnitude::unit(value.mid, limbs + 1)).to_lfloat();
+}
+
 // Whether the ball decides the printed digits; shown is then the value to
 // keep. Called at the working precision.
 bool decides(const line_value& value, int limbs, lfloat& shown) {
@@ -36,14 +43,8 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
         9 * (static_cast<std::int64_t>(value.mid.exp()) - 1) - value.radius.e - 1;
     const bool settled_above = !settled && above >= 9 && above / 9 < value.mid.length() &&
                                lf_digits_settle(value.mid, static_cast<int>(above / 9), 1);
-    if (!settled && !settled_above) {
-        lfloat r;
-        {
-            lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
-            r = (value.radius + magnitude::unit(value.mid, limbs + 1)).to_lfloat();
-        }
-        if (!lf_rounds_uniquely(value.mid, r)) return false;
-    }
+    if (!settled && !settled_above && !lf_rounds_uniquely(value.mid, reach_of(value, limbs)))
+        return false;
     shown = lf_rounded_as_shown(value.mid);
     return true;
 }
@@ -65,14 +66,13 @@ line_outcome at_the_cap(const line_value& value, int limbs) {
         return {line_value::of_ball(lfloat()), undecided_bound(lfloat(), value.radius)};
     const long long last_digit = lf_leading_exponent(value.mid) + 1 - lf_prec_digits;
     const lfloat tie = nearest_jump(value.mid, lf_from_integer(1, 1, last_digit), true);
-    lfloat low, high;
+    lfloat gap;
     {
         lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
-        const lfloat r = (value.radius + magnitude::unit(value.mid, limbs + 1)).to_lfloat();
-        low = value.mid - r;
-        high = value.mid + r;
+        gap = lf_abs(value.mid - tie);
     }
-    const bool on_tie = lf_compare(&low, &tie) <= 0 && lf_compare(&tie, &high) <= 0;
+    const lfloat reach = reach_of(value, limbs);
+    const bool on_tie = lf_compare(&gap, &reach) <= 0;
     return {line_value::of_ball(lf_rounded_as_shown(on_tie ? tie : value.mid)),
             undecided_bound(on_tie ? tie : value.mid, value.radius)};
 }

@@ -32,27 +32,28 @@ std::vector<line_vector> read_vectors(const char* path) {
     return out;
 }
 
-// Rational lines ("exact") and lines with transcendental parts ("ball").
-TEST_F(LanguageTest, LinesPrintTheirTrueValueRoundedOnce) {
-    const std::vector<line_vector> vectors = read_vectors(TARVIX_LINE_VECTORS);
-    ASSERT_GT(vectors.size(), 50u);
-    for (const line_vector& v : vectors) {
-        calc.set_precision(v.precision);
-        EXPECT_EQ(run(v.line), v.expected)
-            << v.line << " at " << v.precision << " digits (" << v.kind << ")";
+class LineVectors : public LanguageTest {
+protected:
+    void expect_true_values(const char* path, std::size_t at_least) {
+        const std::vector<line_vector> vectors = read_vectors(path);
+        ASSERT_GT(vectors.size(), at_least);
+        for (const line_vector& v : vectors) {
+            calc.set_precision(v.precision);
+            EXPECT_EQ(run(v.line), v.expected)
+                << v.line.substr(0, 60) << " at " << v.precision << " digits (" << v.kind << ")";
+        }
     }
+};
+
+// Rational lines ("exact") and lines with transcendental parts ("ball").
+TEST_F(LineVectors, LinesPrintTheirTrueValueRoundedOnce) {
+    expect_true_values(TARVIX_LINE_VECTORS, 50);
 }
 
 // Huge arguments, long literals, terms below the range, values on jumps and
 // ties, deep cancellations.
-TEST_F(LanguageTest, LinesAtTheEdgesPrintTheirTrueValue) {
-    const std::vector<line_vector> vectors = read_vectors(TARVIX_EDGE_VECTORS);
-    ASSERT_GT(vectors.size(), 30u);
-    for (const line_vector& v : vectors) {
-        calc.set_precision(v.precision);
-        EXPECT_EQ(run(v.line), v.expected)
-            << v.line.substr(0, 60) << " at " << v.precision << " digits (" << v.kind << ")";
-    }
+TEST_F(LineVectors, LinesAtTheEdgesPrintTheirTrueValue) {
+    expect_true_values(TARVIX_EDGE_VECTORS, 30);
 }
 
 }   // namespace
