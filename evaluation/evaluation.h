@@ -19,10 +19,14 @@
 // where a built-in jumps or is undefined, it is evaluated again with about
 // twice the guard limbs, up to a cap of 2 * digits + 100 digits plus the
 // largest |decimal exponent| of the values met below the cap (at most 10000
-// more digits). At the cap a ball that holds 0 is 0, an argument ball around
-// a jump point is taken as the point itself (so the errors there are raised
-// as for the point; a negative base takes the integer its exponent's ball
-// holds), and otherwise the midpoint is printed; a ball, or an argument ball
+// more digits), and past it with twice the limbs each time while a work
+// budget lasts (work_budget). Where that is spent, the last evaluation takes
+// the cap's rules, and the line says what it left undecided (line_outcome):
+// a ball that holds 0 is 0, an argument ball around a jump point is taken as
+// the point itself (nearest_jump; so the errors there are raised as for the
+// point; a negative base takes the integer its exponent's ball holds), a
+// ball around a tie of the printed digits is the tie, and otherwise the
+// midpoint is printed; a ball, or an argument ball
 // around a jump point, wider than a unit of the last digit of
 // max(1, |midpoint|) raises 1001 instead. An evaluation stopped by an
 // undecided step is followed by a survey of the whole line, so that the cap

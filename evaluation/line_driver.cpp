@@ -1,5 +1,6 @@
 // The driver of a line's evaluation: it raises the guard limbs until the
-// line's ball decides the printed digits, or the cap is reached.
+// line's ball decides the printed digits, or the work budget past the cap is
+// spent.
 #include <algorithm>
 #include <ctime>
 #include <optional>
