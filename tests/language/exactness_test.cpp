@@ -76,6 +76,9 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
 // nothing sure at the cap is an overflow, and a step's argument that wide
 // is no point to take: not 0.
 TEST_F(LanguageTest, TheBudgetDecidesWhereTheCapCannot) {
+    // A budget that a sanitizer build on a loaded machine does not spend
+    // either: these end as soon as they decide, in 0.1 s or so here.
+    calc.set_work_budget(30);
     EXPECT_EQ(run("MOD(EXP(30000), 7)"), "4.28056732365893");
     EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "1.18920711500272");
     calc.set_work_budget(0);

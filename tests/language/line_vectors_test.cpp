@@ -53,6 +53,9 @@ TEST_F(LineVectors, LinesPrintTheirTrueValueRoundedOnce) {
 // Huge arguments, long literals, terms below the range, values on jumps and
 // ties, deep cancellations.
 TEST_F(LineVectors, LinesAtTheEdgesPrintTheirTrueValue) {
+    // Within a budget that a sanitizer build on a loaded machine does not
+    // spend either: the deepest, INT(LOG10(10^20000-1)), takes 0.6 s here.
+    calc.set_work_budget(30);
     expect_true_values(TARVIX_EDGE_VECTORS, 30);
 }
 
