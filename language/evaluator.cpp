@@ -55,13 +55,13 @@ line_result in_base(line_value value, int base) {
 
 // The words of a detail that the language raises as data: a user's
 // function's count of arguments ("f 2": f takes 2).
-std::string detail_in_words(const lf_exception& error, lf_language words) {
+std::string detail_in_words(const lf_exception& error, message_language words) {
     if (error.code == lf_errors::uninitialized_variable.code)
         return unknown_name_detail(error.detail, words);
     if (error.code != lf_errors::argument_count.code || error.detail.empty()) return error.detail;
     const std::size_t space = error.detail.rfind(' ');
     const std::string name = error.detail.substr(0, space), count = error.detail.substr(space + 1);
-    if (words == lf_language::english)
+    if (words == message_language::english)
         return name + " takes " + count + (count == "1" ? " argument" : " arguments");
     return name + "の引数は" + count + "個";
 }
@@ -83,7 +83,7 @@ void evaluator::clear_cancel() noexcept {
     lf_clear_cancel();
 }
 
-std::string evaluator::interrupted_line(lf_language language) {
+std::string evaluator::interrupted_line(message_language language) {
     return error_line(lf_errors::interrupted, language);
 }
 
@@ -94,8 +94,10 @@ line_result evaluator::evaluate(std::string_view line) {
 line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assigned) {
     using kind = line_result::kind;
     if (line.size() > static_cast<std::size_t>(MAX_LINE_BYTES))
-        return {kind::too_long, error_line(lf_errors::line_too_long, words),
-                lf_errors::line_too_long.code};
+        return {kind::too_long,
+                error_line(lf_errors::line_too_long, words),
+                lf_errors::line_too_long.code,
+                {}};
 
     // The evaluator's own context for the line, on whatever thread: its
     // symbols, its working precision and its generator.
@@ -119,8 +121,10 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
                 parsed_as == 2
                     ? nested_too_deeply_detail(words)
                     : syntax_error_detail(column + 1, column >= columns_of(text) - 1, words);
-            return {kind::error, error_line(lf_errors::syntax, words, where),
-                    lf_errors::syntax.code};
+            return {kind::error,
+                    error_line(lf_errors::syntax, words, where),
+                    lf_errors::syntax.code,
+                    {}};
         }
         if (!parsed.expression) return {};
         if (parsed.defined) {
@@ -136,31 +140,37 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
         } catch (const expansion_too_large&) {
             return {kind::error,
                     error_line(lf_errors::syntax, words, nested_too_deeply_detail(words)),
-                    lf_errors::syntax.code};
+                    lf_errors::syntax.code,
+                    {}};
         }
         if (!parsed.target) {
             const syntax_node& root = *parsed.expression;
             if (root.what == syntax_node::kind::call && root.argument_count == 1)
                 if (const int base = base_of_output_form(root.symbol->entry))
-                    return in_base(evaluate_expression(root.left, *state), base);
+                    return in_base(
+                        evaluate_expression(root.left, *state, work_budget{budget_seconds}).value,
+                        base);
         }
         // The whole expression first, then the assignment: a line that fails
         // changes nothing.
-        line_value value = evaluate_expression(parsed.expression, *state);
+        line_outcome outcome =
+            evaluate_expression(parsed.expression, *state, work_budget{budget_seconds});
         if (parsed.target) {
-            assign(*parsed.target, std::move(value));
+            assign(*parsed.target, std::move(outcome.value));
             // A new name's target is the parser's copy; the table holds it now.
             if (assigned != nullptr) *assigned = find_symbol(parsed.target->name);
             return {};
         }
         // ANS: the value of the last line that printed one, exact if known.
-        lfloat rounded = value.working();
+        lfloat rounded = outcome.value.working();
         std::string shown = rounded.to_string();
-        set_last_value(rounded, value.exact);
-        return {kind::value, std::move(shown), 0};
+        set_last_value(rounded, outcome.value.exact);
+        return {kind::value, std::move(shown), 0, std::move(outcome.undecided)};
     } catch (const lf_exception& error) {
-        return {kind::error, error_line(error.error, words, detail_in_words(error, words)),
-                error.code};
+        return {kind::error,
+                error_line(error.error, words, detail_in_words(error, words)),
+                error.code,
+                {}};
     } catch (const scanner_failure&) {
         return {};   // the hook has already told the user
     }

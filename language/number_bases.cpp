@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "number/errors.h"
+#include "language/language.h"
 
 namespace {
 

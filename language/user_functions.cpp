@@ -55,7 +55,7 @@ struct bindings {
 
 // Syntax nodes beyond which a line's expansion stops: two for each byte of
 // the longest line, at most what such a line's own tree holds.
-constexpr std::size_t most_nodes = 2 * LF_MAX_LINE_BYTES;
+constexpr std::size_t most_nodes = 2 * MAX_LINE_BYTES;
 
 syntax_node* parsed_body(const user_function& function) {
     const std::string text = function.body + '\n';

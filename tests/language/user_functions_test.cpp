@@ -72,7 +72,7 @@ TEST_F(UserFunctions, DefinitionErrorsChangeNothing) {
                   {"f", "ERR3: 引数の数が違う: fの引数は1個"},
                   {"q(1)", "ERR3101: 初期化されていない変数: q"},
               });
-    calc.set_language(lf_language::english);
+    calc.set_language(message_language::english);
     EXPECT_EQ(calc.evaluate("f(1, 2)").text, "ERR3: wrong number of arguments: f takes 1 argument");
 }
 
