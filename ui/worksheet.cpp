@@ -59,9 +59,15 @@ LineRecord LineRecord::of(const QString& text, int digits, const line_effects& e
 QString LineRecord::encode() const {
     QStringList seenText;
     for (const auto& [name, hash] : seen) seenText.append(name + u':' + QString::number(hash, 16));
+    // A value is escaped as in a URL: a definition's line has spaces and
+    // may have colons (a number's text has neither, and reads the same).
+    const auto escaped = [](const std::string& text) {
+        return QString::fromLatin1(QByteArray::fromStdString(text).toPercentEncoding());
+    };
     QStringList wroteText;
     for (const variable_record& v : wrote)
-        wroteText.append(QString::fromStdString(v.name + ':' + v.value + ':' + v.exact));
+        wroteText.append(QString::fromStdString(v.name) + u':' + escaped(v.value) + u':' +
+                         escaped(v.exact));
     return QString::number(digits) + u'\n' + seenText.join(u' ') + u'\n' + wroteText.join(u' ') +
            u'\n' + text;
 }
@@ -84,8 +90,10 @@ std::optional<LineRecord> LineRecord::decode(const QString& encoded) {
     for (const QString& item : fields[2].split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = item.split(u':');
         if (parts.size() != 3 || parts[0].isEmpty() || parts[1].isEmpty()) return std::nullopt;
-        record.wrote.push_back(
-            {parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString()});
+        const auto unescaped = [](const QString& text) {
+            return QByteArray::fromPercentEncoding(text.toLatin1()).toStdString();
+        };
+        record.wrote.push_back({parts[0].toStdString(), unescaped(parts[1]), unescaped(parts[2])});
     }
     record.text = fields[3];
     return record;

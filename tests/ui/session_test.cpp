@@ -185,6 +185,27 @@ private slots:
         QCOMPARE(after.evaluate(QStringLiteral("q")), QStringLiteral("0.") + QString(50, u'3'));
     }
 
+    // A definition is kept as typed: after a restart its calls print the
+    // same, entered again or recalculated, and a new line can call it.
+    void definitionsComeBackAfterARestart() {
+        QString before;
+        {
+            Console console(file);
+            QVERIFY(console.enter({"V(r1, r2, h) = PI*h*(r1^2+r1*r2+r2^2)/3", "V(1, 2, 3)"}));
+            before = console.view.toPlainText();
+            QCOMPARE(before, QStringLiteral("V(r1, r2, h) = PI*h*(r1^2+r1*r2+r2^2)/3\n"
+                                            "V(1, 2, 3)\n21.9911485751286\n"));
+            console.keeper.saveNow();
+        }
+        Console after(file);
+        after.keeper.restore();
+        QCOMPARE(after.view.toPlainText(), before);
+        QTest::keyClick(&after.view, Qt::Key_F9);
+        QVERIFY(settle(&after.view));
+        QCOMPARE(after.view.toPlainText(), before);
+        QCOMPARE(after.evaluate(QStringLiteral("V(1, 2, 3)")), QStringLiteral("21.9911485751286"));
+    }
+
     // A session of version 1 (no records, rounded values) comes back with
     // its variables as where the sheet starts, its results stale.
     void aVersionOneSessionIsStillRead() {
