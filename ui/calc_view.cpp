@@ -197,8 +197,8 @@ QString CalcView::staleReason(const QTextBlock& line) const {
         break;
     }
     return tr(
-        "この結果は古くなっています：この行か上の行か精度が変わったか、計算が途中で止まりました。"
-        "F9で再計算します");
+        "この結果は古くなっています。\n"
+        "この行か上の行か精度が変わったか、計算が途中で止まりました。F9で再計算します");
 }
 
 void CalcView::contextMenuEvent(QContextMenuEvent* event) {

@@ -58,8 +58,10 @@ The author holds the copyright.</translation>
         <translation>Computing</translation>
     </message>
     <message>
-        <source>この結果は古くなっています：この行か上の行か精度が変わったか、計算が途中で止まりました。F9で再計算します</source>
-        <translation>This result is out of date: its line, a line above it or the precision changed, or a computation stopped before it. F9 recalculates</translation>
+        <source>この結果は古くなっています。
+この行か上の行か精度が変わったか、計算が途中で止まりました。F9で再計算します</source>
+        <translation>This result is out of date.
+Its line, a line above it or the precision changed, or a computation stopped before it. F9 recalculates</translation>
     </message>
     <message>
         <source>結果の行には貼り付けられません。入力行に貼り付けてください</source>
