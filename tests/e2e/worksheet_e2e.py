@@ -131,6 +131,25 @@ def a_change_reaches_the_lines_that_depend_on_it(d):
     check(t.text() == "10\n10\nANS+1\n11\nANS+1\n12\n", f"after F9 and Shift+F9: {t.text()!r}")
 
 
+@case
+def double_click_puts_the_whole_number_on_the_primary_selection(d):
+    write_settings(d, left=40, top=30, right=520, bottom=330)
+    t = Tarvix(d)
+    t.type_line("0-2^0.5*1e30")
+    wait_until("the result", lambda: t.text() == "0-2^0.5*1e30\n-1.4142135623731e30\n")
+    # The result's line, the second of the console, at its sign's end.
+    x, y, w, h = d.geometry(t.window())
+    for row in range(y + 50, y + 80, 4):   # the second line lies in here whatever the font
+        d.xdotool("mousemove", str(x + 30), str(row), "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.3)
+        primary = d.run(["xclip", "-o", "-selection", "primary"], check=False, timeout=5).stdout
+        if primary.startswith("-1.4"):
+            break
+    check(primary == "-1.4142135623731e30", f"the primary selection holds {primary!r}")
+    d.xdotool("key", "ctrl+c")
+    check(d.clipboard() == primary, f"Ctrl+C copied {d.clipboard()!r}")
+
+
 def stale_sheet(d, scheme, name):
     """A sheet whose lower results are stale: automatic recalculation off
     and the first line changed."""
