@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 
 #include <algorithm>
@@ -377,7 +378,10 @@ void CalcView::insertFromMimeData(const QMimeData* source) {
         QStringList inputs;
         for (const QString& line : lines)
             if (line.startsWith(KIND_LETTERS[0])) inputs.append(line.mid(1));
-        if (lines.size() > 1) inputs.append(QString());   // the last line ends too
+        // A copy that ended at the start of a line ends with an empty input
+        // piece, one that ended on a result with the result: either way the
+        // input line before is whole, and is evaluated.
+        if (!lines.isEmpty() && !lines.last().startsWith(KIND_LETTERS[0])) inputs.append(QString());
         pasteText(inputs.join(u'\n'));
         return;
     }
@@ -387,8 +391,11 @@ void CalcView::insertFromMimeData(const QMimeData* source) {
 }
 
 QMimeData* CalcView::createMimeDataFromSelection() const {
-    QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+    // Plain text and the lines with their kinds; the rich formats of Qt's
+    // own copy would hide a format of Tarvix's from the clipboard.
     const QTextCursor selection = textCursor();
+    auto* data = new QMimeData;
+    data->setText(selection.selection().toPlainText());
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
     QStringList lines;
