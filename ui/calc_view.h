@@ -159,6 +159,8 @@ private:
     // Why a line's result is not fresh, for its tooltip; empty when it is.
     QString staleReason(const QTextBlock& line) const;
     bool editsWithinALine(const QKeyEvent* event) const;
+    void noteEdit();
+    bool takeTypingIntoEnter(QTextBlock& line);
     // The selection widened so that no result is cut apart from its line.
     QTextCursor wholeLines(QTextCursor cursor) const;
     void recalculateFrom(const QTextBlock& first, bool clearVariables);
@@ -196,6 +198,10 @@ private:
     // The result of an Enter on the last line joins the line break before it
     // in one undo step.
     bool m_joinBreak = false;
+    // The line the user is editing since its result was up to date, and the
+    // undo steps there were before (see takeTypingIntoEnter).
+    int m_editedLine = -1;
+    int m_undoStepsBeforeEdit = 0;
 
     // The run of work under way.
     Source m_source = Source::Document;

@@ -75,10 +75,9 @@ def undo_and_redo_keep_each_result_with_its_record(d):
     change_line(d, 1, "1/7")
     wait_until("1/7", lambda: t.text() == "1/7\n0.142857142857143\n")
     d.xdotool("key", "ctrl+z")
-    # The old result comes back with what it belonged to: under the changed
-    # line it is stale (drawn dimmed, marked in the margin).
-    wait_until("the undo", lambda: t.text() == "1/7\n0.333333333333333\n")
-    d.screenshot("undone-result-stale")
+    # One step: the line with its result, as they were.
+    wait_until("the undo", lambda: t.text() == "1/3\n0.333333333333333\n")
+    d.screenshot("undone")
     d.xdotool("key", "ctrl+y")
     wait_until("the redo", lambda: t.text() == "1/7\n0.142857142857143\n")
     d.xdotool("key", "ctrl+z", "ctrl+shift+z")
