@@ -339,7 +339,15 @@ QString CalcView::valueAtCaret() const {
 
 void CalcView::copyValue() {
     const QString value = valueAtCaret();
-    if (!value.isEmpty()) QGuiApplication::clipboard()->setText(value);
+    if (value.isEmpty()) return;
+    QGuiApplication::clipboard()->setText(value);
+    // A stale value is never copied as a fresh one unseen: the status line
+    // says so, wherever the line is scrolled.
+    refreshNow();
+    QTextBlock line = textCursor().block();
+    if (!is_output(line)) line = line.next();
+    if (m_replaceResults && worksheet::state(line) != ResultState::Fresh)
+        emit notice(tr("古い結果をコピーしました。F9で再計算できます"));
 }
 
 // A double-click on a number selects all of it, where a word would stop at

@@ -38,6 +38,10 @@ void change_line(CalcView* view, int number, const QString& text) {
     QTest::keyClick(view, Qt::Key_Return);
 }
 
+void caret_on(CalcView* view, int number) {
+    view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(number)));
+}
+
 // The states of the output lines, top to bottom: "f" fresh, "s" stale.
 QString states(CalcView* view) {
     view->refreshNow();
@@ -144,6 +148,11 @@ private slots:
         QVERIFY(settle(view));
         QCOMPARE(view->toPlainText(), QStringLiteral("x = 4\nx*2\n6\n1/3\n0.333333333333333\n"));
         QCOMPARE(states(view), QStringLiteral("sf"));
+        QSignalSpy notices(view, &CalcView::notice);
+        caret_on(view, 1);
+        view->copyValue();   // the stale 6: copied, and said to be stale
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("6"));
+        QCOMPARE(notices.count(), 1);
         view->setPrecision(20);
         QCOMPARE(states(view), QStringLiteral("ss"));
         QTest::keyClick(view, Qt::Key_F9);

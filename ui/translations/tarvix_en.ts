@@ -67,6 +67,10 @@ Its line, a line above it or the precision changed, or a computation stopped bef
         <source>結果の行には貼り付けられません。入力行に貼り付けてください</source>
         <translation>Nothing can be pasted into a result line; paste into an input line</translation>
     </message>
+    <message>
+        <source>古い結果をコピーしました。F9で再計算できます</source>
+        <translation>Copied a stale result; F9 recalculates</translation>
+    </message>
 </context>
 <context>
     <name>DesktopPresence</name>
