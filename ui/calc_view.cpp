@@ -94,9 +94,11 @@ CalcView::CalcView(QWidget* parent)
       m_precision(evaluator::default_digits),
       m_replaceResults(settings::read_bool(settings::key::replace_results)) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // Anywhere, so that a long number fills every row it takes and never
-    // breaks after "0.", where its digits would read as a second number.
-    setWordWrapMode(QTextOption::WrapAnywhere);
+    // Words wrap whole; a word longer than a row (a long number most often)
+    // fills every row it takes. Qt's line breaking (UAX #14) finds no break
+    // inside a number but one after a single digit and point at the start
+    // of a line: "0.333…" longer than a row starts its digits on the next.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Dropped text would bypass the line-by-line paste.
@@ -541,12 +543,24 @@ QString CalcView::statusText() const {
     if (m_cancelling)
         text = tr("中止しています…");
     else if (m_total > 1)
-        text = tr("計算中: %1 / %2 行 (Escで中止)").arg(m_done).arg(m_total);
+        text = linesDoneText(m_done, m_total);
     else
         text =
             tr("計算中: %1 秒 (Escで中止)").arg(double(m_lineClock.elapsed()) / 1000.0, 0, 'f', 1);
-    if (!m_held.isEmpty()) text += tr(" — 入力は計算が終わってから反映します");
+    if (!m_held.isEmpty()) text += heldEditsText();
     return text;
+}
+
+QString CalcView::linesDoneText(int done, int total) {
+    return tr("計算中: %1 / %2 行 (Escで中止)").arg(done).arg(total);
+}
+
+QString CalcView::heldEditsText() {
+    return tr(" — 入力は計算が終わってから反映します");
+}
+
+QString CalcView::widestStatusText() {
+    return linesDoneText(99999, 99999) + heldEditsText();
 }
 
 void CalcView::hold(std::function<void()> edit) {

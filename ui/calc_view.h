@@ -65,6 +65,9 @@ public:
     EvaluationThread* evaluationThread() const { return m_evaluator; }
     // What the work under way has done, for a status line; empty when idle.
     QString statusText() const;
+    // The longest text statusText() shows on a sheet of up to 99,999 lines,
+    // for sizing the status line.
+    static QString widestStatusText();
 
 public slots:
     void pasteClipboard();
@@ -111,6 +114,8 @@ private:
         QString text;   // a pasted line, until it is put in the document
     };
 
+    static QString linesDoneText(int done, int total);
+    static QString heldEditsText();
     // Colours the result and error lines in view, before they are drawn.
     void colourVisibleLines();
     void startRun(Source source, const QTextBlock& first, int lines, Undo undo);

@@ -11,8 +11,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -72,6 +74,8 @@ void MainFrame::buildStatusLine() {
     m_stop->hide();
     m_precision = new QLabel(status);
     m_precision->setObjectName(QStringLiteral("precision"));
+    // Clear of the window's edge.
+    m_precision->setContentsMargins(0, 0, m_precision->fontMetrics().averageCharWidth(), 0);
     status->addWidget(m_busyText, 1);
     status->addWidget(m_warning);
     status->addPermanentWidget(m_stop);
@@ -114,7 +118,11 @@ void MainFrame::newConsole() {
 void MainFrame::setPrecision(int digits) {
     m_nPrecision = digits;
     m_view->setPrecision(digits);
-    m_precision->setText(tr("%1桁").arg(digits));
+    m_precision->setText(precisionText(digits));
+}
+
+QString MainFrame::precisionText(int digits) {
+    return tr("%1桁").arg(digits);
 }
 
 void MainFrame::reportSaveFailure(const QString& file) {
@@ -217,8 +225,16 @@ void MainFrame::buildMenus() {
 QSize MainFrame::firstStartSize() const {
     const QFontMetrics metrics(m_view->font());
     const int margins = 2 * (m_view->frameWidth() + int(m_view->document()->documentMargin()));
-    const int width = 40 * metrics.horizontalAdvance(u'0') + margins +
-                      m_view->verticalScrollBar()->sizeHint().width();
+    const int console = 40 * metrics.horizontalAdvance(u'0') + margins +
+                        m_view->verticalScrollBar()->sizeHint().width();
+    // The status line's longest progress text beside the stop button and
+    // the widest precision, with room for the gaps between them.
+    const int gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const int status = m_busyText->fontMetrics().horizontalAdvance(CalcView::widestStatusText()) +
+                       m_stop->sizeHint().width() +
+                       m_precision->fontMetrics().horizontalAdvance(precisionText(9999)) +
+                       m_precision->contentsMargins().right() + 6 * std::max(gap, 6);
+    const int width = std::max(console, status);
     const int height = 12 * metrics.lineSpacing() + margins + menuBar()->sizeHint().height() +
                        statusBar()->sizeHint().height();
     return {width, height};

@@ -98,8 +98,10 @@ private:
     void readHotKey();
     void restorePlacement();
     void applyKeepSession(bool keep);
-    // 40 columns by 12 lines of the console's font, with menu and status line.
+    // 40 columns by 12 lines of the console's font, with menu and status
+    // line, and wide enough for the status line's longest text.
     QSize firstStartSize() const;
+    static QString precisionText(int digits);
     void setPrecision(int digits);
     void reportSaveFailure(const QString& file);
     HotKeyResult applyOptions(int modifiers, int key_char, int precision, int color_scheme);
