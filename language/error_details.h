@@ -16,5 +16,10 @@ const char* suggested_spelling(std::string_view name);
 std::string unknown_name_detail(std::string_view name, lf_language language);
 
 // Where a syntax error is: "3文字目" / "column 3" for a column counted from
-// 1, "行末" / "end of line" past the last character.
-std::string syntax_error_detail(int column, bool at_end, lf_language language);
+// 1, "行末" / "end of line" past the last character. At the second "*" of
+// "**", a hint follows that the power is written "^".
+std::string syntax_error_detail(int column, bool at_end, bool at_double_star, lf_language language);
+
+// How many arguments a built-in takes: "ROUNDの引数は2個" / "ROUND takes 2",
+// "PIは引数をとらない" / "PI takes none"; the bare name of one not built in.
+std::string argument_count_detail(std::string_view name, lf_language language);

@@ -73,8 +73,10 @@ line_result evaluator::evaluate(std::string_view line) {
         // added above: a token at or after it is at the end of the line.
         if (parse_line(parsed) != 0) {
             const int column = columns_of(std::string_view(text).substr(0, state->token_byte));
+            const std::size_t at = state->token_byte;
+            const bool double_star = at > 0 && text[at] == '*' && text[at - 1] == '*';
             const std::string where =
-                syntax_error_detail(column + 1, column >= columns_of(text) - 1, words);
+                syntax_error_detail(column + 1, column >= columns_of(text) - 1, double_star, words);
             return {kind::error, error_line(lf_errors::syntax, words, where),
                     lf_errors::syntax.code};
         }
@@ -94,6 +96,8 @@ line_result evaluator::evaluate(std::string_view line) {
     } catch (const lf_exception& error) {
         const std::string detail = error.code == lf_errors::uninitialized_variable.code
                                        ? unknown_name_detail(error.detail, words)
+                                   : error.code == lf_errors::argument_count.code
+                                       ? argument_count_detail(error.detail, words)
                                        : error.detail;
         return {kind::error, error_line(error.error, words, detail), error.code};
     } catch (const scanner_failure&) {

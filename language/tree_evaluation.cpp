@@ -552,7 +552,7 @@ line_value tree_evaluator::call(const syntax_node* node) {
     if (node->left) arguments[0] = evaluate(node->left);
     if (node->right) arguments[1] = evaluate(node->right);
     const builtin_function& row = node->symbol->entry;
-    if (row.argument_count != node->argument_count) lf_raise(lf_errors::argument_count);
+    if (row.argument_count != node->argument_count) lf_raise(lf_errors::argument_count, row.name);
     const builtin f = which(row);
     if (f == builtin::input) {
         // Drawn once for the line, whatever the evaluations after.
