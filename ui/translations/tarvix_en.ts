@@ -361,6 +361,14 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
         <source>コンソールの内容と変数を次の起動に引き継ぐ(&amp;K)</source>
         <translation>&amp;Keep the console and the variables for the next start</translation>
     </message>
+    <message>
+        <source>Alt、Ctrl、Shift、Super のどれかを選んでください。</source>
+        <translation>Check at least one of Alt, Ctrl, Shift and Super.</translation>
+    </message>
+    <message>
+        <source>図形キーには A～Z の英字を入れてください。</source>
+        <translation>The key must be a letter from A to Z.</translation>
+    </message>
 </context>
 <context>
     <name>PortalHotKey</name>
