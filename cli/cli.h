@@ -41,12 +41,21 @@ public:
     void line(std::string_view text, const std::string& where, bool echo);
 
     // Evaluates every line of a stream, read from its descriptor (nothing
-    // may have been read through the FILE). name is used in messages.
-    // Returns 0, or the errno of a failed read.
+    // may have been read through the FILE), until its end or a failure to
+    // write the output. name is used in messages. Returns 0, or the errno
+    // of a failed read.
     int stream(std::FILE* in, const std::string& name);
 
     // Whether any line so far ended in an error line or was refused.
     bool any_failed() const { return failed; }
+
+    // Sends the output on. False when it could not be written: the output
+    // is then lost from that point, and write_error() says why.
+    bool flush();
+    // The errno of the first failure to write the output, 0 while none.
+    int write_error() const { return write_failure; }
+    // Flushes the output at the end of the run: write_error() then.
+    int finish_output();
 
 private:
     // line without the flush.
@@ -55,6 +64,7 @@ private:
     void refuse(const std::string& where, std::size_t bytes);
 
     bool failed = false;
+    int write_failure = 0;
     const cli_options& options;
     std::FILE* out;
     evaluator calc;
@@ -78,6 +88,9 @@ private:
     // Whether the path may be read and written; a symbolic link or another
     // kind of file there is refused.
     bool usable();
+    // Reads the file into the editor's history: true when it was read, or
+    // could not be parsed and was renamed aside (an empty history then).
+    bool read();
     // Says once on standard error why the history is not kept.
     void tell(const std::string& why);
 

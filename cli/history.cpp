@@ -3,7 +3,8 @@
 // other sessions may have added theirs meanwhile. The file is replaced
 // whole by a renamed copy written beside it and read back first, so a full
 // disk leaves the old file as it was, and a link at the path is refused
-// rather than followed.
+// rather than followed. A file the editor cannot parse is renamed aside,
+// never replaced.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include <editline/readline.h>
 
@@ -83,8 +85,33 @@ void history_file::tell(const std::string& why) {
     std::fprintf(stderr, "tarvix-cli: history %s not kept: %s\n", path.c_str(), why.c_str());
 }
 
+bool history_file::read() {
+    const int error = read_history(path.c_str());
+    struct stat st {};
+    if (error == 0 || error == ENOENT || (::stat(path.c_str(), &st) == 0 && st.st_size == 0))
+        return true;   // the editor calls an empty file unreadable
+    if (error != EINVAL) {
+        tell(std::strerror(error));
+        return false;
+    }
+    // Not the editor's format: kept beside, under the time it was found.
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::string aside = path + ".damaged-" + stamp;
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        tell(std::string("it cannot be read, nor renamed aside: ") + std::strerror(errno));
+        return false;
+    }
+    std::fprintf(stderr,
+                 "tarvix-cli: history %s cannot be read; it is kept as %s and a new one starts\n",
+                 path.c_str(), aside.c_str());
+    clear_history();
+    return true;
+}
+
 void history_file::load() {
-    if (usable()) read_history(path.c_str());
+    if (usable()) read();
 }
 
 void history_file::add(const char* line) {
@@ -100,7 +127,7 @@ void history_file::save() {
 
     // What the file holds now, then this session's lines after it.
     clear_history();
-    read_history(path.c_str());
+    if (!read()) return;
     for (const std::string& line : added) add_history(line.c_str());
     const std::vector<std::string> merged = history_lines();
 

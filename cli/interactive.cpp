@@ -93,6 +93,7 @@ void run_interactive(cli_session& session) {
         if (*text) history.add(text);
         session.line(text, "line " + std::to_string(++number), false);
         std::free(text);
+        if (session.write_error() != 0) break;   // main says why
     }
     if (!ending_signal)
         std::fputc('\n', stdout);   // the shell's prompt starts on a line of its own

@@ -78,8 +78,9 @@ const char* usage_text() {
            "At a terminal Ctrl+C interrupts the line being computed or drops the\n"
            "half-typed one; Ctrl+D, or Ctrl+C twice in a row, ends the session.\n"
            "History is kept in $XDG_STATE_HOME/tarvix/history (~/.local/state).\n"
+           "Lines are read as UTF-8, whatever the locale.\n"
            "\n"
            "Exit status: 0 when every line was evaluated without an error line, 1\n"
            "when a line ended in an error or a file could not be read, 2 for a bad\n"
-           "option.\n";
+           "option or output that could not be written (a full disk, say).\n";
 }

@@ -12,7 +12,23 @@ cli_session::cli_session(const cli_options& options, std::FILE* out) : options(o
 
 void cli_session::line(std::string_view text, const std::string& where, bool echo) {
     show(text, where, echo);
-    std::fflush(out);
+    flush();
+}
+
+bool cli_session::flush() {
+    // A write that failed inside an earlier fwrite leaves its data pending,
+    // and this flush tries it again and sets errno.
+    errno = 0;
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        if (write_failure == 0) write_failure = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return true;
+}
+
+int cli_session::finish_output() {
+    flush();
+    return write_failure;
 }
 
 void cli_session::show(std::string_view text, const std::string& where, bool echo) {
@@ -36,11 +52,11 @@ void cli_session::show(std::string_view text, const std::string& where, bool ech
 
 void cli_session::refuse(const std::string& where, std::size_t bytes) {
     failed = true;
-    std::fflush(out);
+    flush();
     std::fprintf(stderr, "tarvix-cli: %s: line of %zu bytes not evaluated (the longest is %d)\n",
                  where.c_str(), bytes, MAX_LINE_BYTES);
     if (options.aligned) std::fputc('\n', out);
-    std::fflush(out);
+    flush();
 }
 
 namespace {
@@ -51,7 +67,7 @@ namespace {
 // next line, and a file's results go out in blocks, not a write per line.
 class block_reader {
 public:
-    block_reader(int descriptor, std::FILE* out) : descriptor(descriptor), out(out) {}
+    block_reader(int descriptor, cli_session& session) : descriptor(descriptor), session(session) {}
 
     // The bytes not yet taken, at least one; empty at the end of the input
     // or after an error (then error is its errno).
@@ -65,8 +81,8 @@ public:
 
 private:
     void fill() {
-        std::fflush(out);
         begin = end = 0;
+        if (!session.flush()) return;   // nothing read: the input ends here
         for (;;) {
             const ssize_t count = ::read(descriptor, block, sizeof block);
             if (count >= 0) {
@@ -81,7 +97,7 @@ private:
     }
 
     int descriptor;
-    std::FILE* out;
+    cli_session& session;
     std::size_t begin = 0, end = 0;
     char block[1 << 16];
 };
@@ -93,7 +109,7 @@ private:
 // whatever the input.
 int cli_session::stream(std::FILE* in, const std::string& name) {
     constexpr std::size_t KEPT_BYTES = MAX_LINE_BYTES + 1;
-    auto input = std::make_unique<block_reader>(fileno(in), out);
+    auto input = std::make_unique<block_reader>(fileno(in), *this);
     std::string text;
     text.reserve(KEPT_BYTES);
     // A UTF-8 byte-order mark at the start is skipped; the bytes of one cut
@@ -123,7 +139,7 @@ int cli_session::stream(std::FILE* in, const std::string& name) {
         text.clear();
         bytes = 0;
     };
-    for (std::string_view rest; !(rest = input->rest()).empty();) {
+    for (std::string_view rest; !std::ferror(out) && !(rest = input->rest()).empty();) {
         const std::size_t line_feed = rest.find('\n');
         const std::string_view part = rest.substr(0, line_feed);
         if (!part.empty()) {
@@ -137,7 +153,7 @@ int cli_session::stream(std::FILE* in, const std::string& name) {
             end_line();
         }
     }
-    if (bytes != 0) end_line();
-    std::fflush(out);
+    if (bytes != 0 && !std::ferror(out)) end_line();
+    flush();
     return input->error;
 }

@@ -23,3 +23,7 @@ std::string syntax_error_detail(int column, bool at_end, bool at_double_star, lf
 // How many arguments a built-in takes: "ROUNDの引数は2個" / "ROUND takes 2",
 // "PIは引数をとらない" / "PI takes none"; the bare name of one not built in.
 std::string argument_count_detail(std::string_view name, lf_language language);
+
+// "入れ子が深すぎる" / "nested too deeply": a syntax error that is no fault
+// at any column.
+std::string nested_too_deeply_detail(lf_language language);

@@ -68,15 +68,18 @@ line_result evaluator::evaluate(std::string_view line) {
     try {
         lexer.start(text);
         statement parsed;
-        // 1 after a syntax error, 2 when the parser's stack limit was reached;
-        // either way at the token scanned last. The text ends in the LF
-        // added above: a token at or after it is at the end of the line.
-        if (parse_line(parsed) != 0) {
+        // 1 after a syntax error, at the token scanned last (the text ends in
+        // the LF added above: a token at or after it is at the end of the
+        // line); 2 when the parser's stack ran out, which its limit keeps
+        // for lines longer than any taken here, or a memory that is full.
+        if (const int parsed_as = parse_line(parsed); parsed_as != 0) {
             const int column = columns_of(std::string_view(text).substr(0, state->token_byte));
             const std::size_t at = state->token_byte;
             const bool double_star = at > 0 && text[at] == '*' && text[at - 1] == '*';
             const std::string where =
-                syntax_error_detail(column + 1, column >= columns_of(text) - 1, double_star, words);
+                parsed_as == 2 ? nested_too_deeply_detail(words)
+                               : syntax_error_detail(column + 1, column >= columns_of(text) - 1,
+                                                     double_star, words);
             return {kind::error, error_line(lf_errors::syntax, words, where),
                     lf_errors::syntax.code};
         }

@@ -50,8 +50,11 @@ void parser_free(void* block) {
 
 #define YYMALLOC parser_alloc
 #define YYFREE parser_free
+// Every stack entry but the first stands on a token of the line, save the
+// empty sign after a '^': at most two for each byte, so that any line the
+// evaluator takes fits, however deep it nests.
 #define YYINITDEPTH 200
-#define YYMAXDEPTH 10000
+#define YYMAXDEPTH (2 * LF_MAX_LINE_BYTES + 16)
 }
 
 %union {
@@ -111,7 +114,7 @@ term
     ;
 
 /* The empty sign stays after '^': a chain a^b^c... holds three stack
-   entries for each '^', as the parser's stack limit counts them. */
+   entries for each '^'. */
 factor
     : NUMBER                   { $$ = $1; }
     | primary                  { $$ = $1; }

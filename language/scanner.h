@@ -37,6 +37,5 @@ struct scanner_failure {};
 struct statement;
 
 // Scans and parses the line the lexer reads into its syntax tree: 0 after a
-// complete line, 1 after a syntax error, 2 when the parser's stack limit was
-// reached.
+// complete line, 1 after a syntax error, 2 when the parser's stack ran out.
 int parse_line(statement& result);

@@ -201,8 +201,8 @@ public:
 private:
     // Records the size of a value for the cap.
     void note(const line_value& value) const;
-    // Out of line, so that the frames of evaluate's recursion stay small:
-    // a line of 7998 bytes nests up to about 4000 operations deep.
+    // Out of line, so that the frames of evaluate's recursion stay small
+    // (see evaluate).
     [[gnu::noinline]] line_value literal(const syntax_node* node);
     [[gnu::noinline]] line_value operation(syntax_node::kind what, line_value&& left,
                                            line_value&& right);
@@ -210,8 +210,13 @@ private:
                                 const exact_rational& b);
     line_value ball_operation(syntax_node::kind what, const line_value& a, const line_value& b);
     line_value power(const line_value& x, const line_value& y);
+    [[gnu::noinline]] line_value variable(const syntax_node* node);
     [[gnu::noinline]] line_value call(const syntax_node* node);
+    [[gnu::noinline]] line_value called(const syntax_node* node, line_value* arguments);
     [[gnu::noinline]] line_value power_chain(const syntax_node* node);
+    [[gnu::noinline]] line_value long_power_chain(const syntax_node* node);
+    [[gnu::noinline]] line_value negation(const syntax_node* node);
+    [[gnu::noinline]] line_value operation_chain(const syntax_node* node);
     maybe_exact exact_call(builtin f, const builtin_function& row, const line_value* arguments);
     line_value ball_call(builtin f, const builtin_function& row, const line_value* arguments,
                          bool whole_line);
@@ -282,36 +287,37 @@ line_value negative_of(line_value value) {
 }
 
 // Chains of operations are walked with loops, not recursion: a line of 7998
-// bytes can hold about 4000 of them (1+1+...+1, 1^1^...^1).
+// bytes can hold about 4000 of them (1+1+...+1, 1^1^...^1). Nesting
+// (calls, signs, parentheses) recurses: each case has a function of its own,
+// so that a level of it costs the frames of evaluate and that one alone (a
+// line nests up to about 2700 calls deep, IP(IP(...)), also under the
+// sanitizers' wider frames).
 line_value tree_evaluator::evaluate(const syntax_node* node) {
     using enum syntax_node::kind;
     switch (node->what) {
     case number:
         return literal(node);
-    case variable: {
-        const CSymbol& symbol = *node->symbol;
-        if (symbol.kind != SYM_VARIABLE)
-            lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
-        line_value value =
-            line_value::of_exact(symbol.value.exact ? exact_rational(*symbol.value.exact)
-                                                    : exact_rational{symbol.value.number});
-        note(value);
-        return value;
-    }
-    case call: {
-        line_value value = this->call(node);
-        note(value);
-        return value;
-    }
+    case variable:
+        return this->variable(node);
+    case call:
+        return this->call(node);
     case negate:
-        return negative_of(evaluate(node->left));
+        return negation(node);
     case power:
         return power_chain(node);
     default:
-        break;
+        return operation_chain(node);
     }
-    // A left-deep chain of + - * /: the leftmost operand, then each right
-    // operand and its operation, from the inside out.
+}
+
+line_value tree_evaluator::negation(const syntax_node* node) {
+    return negative_of(evaluate(node->left));
+}
+
+// A left-deep chain of + - * /: the leftmost operand, then each right
+// operand and its operation, from the inside out.
+line_value tree_evaluator::operation_chain(const syntax_node* node) {
+    using enum syntax_node::kind;
     const spine_scope scope;
     const syntax_node* leaf = node;
     for (; leaf->what >= add && leaf->what <= divide; leaf = leaf->left) spine.push_back(leaf);
@@ -337,6 +343,10 @@ line_value tree_evaluator::power_chain(const syntax_node* node) {
         note(value);
         return value;
     }
+    return long_power_chain(node);
+}
+
+line_value tree_evaluator::long_power_chain(const syntax_node* node) {
     struct link {
         line_value base;
         bool negated_exponent = false;
@@ -362,6 +372,17 @@ line_value tree_evaluator::power_chain(const syntax_node* node) {
         note(value);
         if (i > 0 && links[i - 1].negated_exponent) value = negative_of(std::move(value));
     }
+    return value;
+}
+
+line_value tree_evaluator::variable(const syntax_node* node) {
+    const CSymbol& symbol = *node->symbol;
+    if (symbol.kind != SYM_VARIABLE)
+        lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
+    line_value value =
+        line_value::of_exact(symbol.value.exact ? exact_rational(*symbol.value.exact)
+                                                : exact_rational{symbol.value.number});
+    note(value);
     return value;
 }
 
@@ -548,9 +569,16 @@ line_value tree_evaluator::power(const line_value& x_value, const line_value& y_
 }
 
 line_value tree_evaluator::call(const syntax_node* node) {
-    line_value arguments[2];
-    if (node->left) arguments[0] = evaluate(node->left);
-    if (node->right) arguments[1] = evaluate(node->right);
+    line_value arguments[2] = {node->left ? evaluate(node->left) : line_value{},
+                               node->right ? evaluate(node->right) : line_value{}};
+    line_value value = called(node, arguments);
+    note(value);
+    return value;
+}
+
+// The call of a built-in on its evaluated arguments, out of call() so that
+// the frames of a deep nesting of calls hold the arguments alone.
+line_value tree_evaluator::called(const syntax_node* node, line_value* arguments) {
     const builtin_function& row = node->symbol->entry;
     if (row.argument_count != node->argument_count) lf_raise(lf_errors::argument_count, row.name);
     const builtin f = which(row);

@@ -85,6 +85,10 @@ std::string argument_count_detail(std::string_view name, lf_language language) {
     return detail;
 }
 
+std::string nested_too_deeply_detail(lf_language language) {
+    return language == lf_language::english ? "nested too deeply" : "入れ子が深すぎる";
+}
+
 std::string error_line(const lf_error& error, lf_language language, std::string_view detail) {
     std::string line = "ERR" + std::to_string(error.code) + ": " + error.text(language);
     if (!detail.empty()) line.append(": ").append(detail);

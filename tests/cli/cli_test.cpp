@@ -228,6 +228,40 @@ TEST_F(CliTest, AnEndlessLineNeedsNoMoreMemoryThanTheLongest) {
         << slurp(dir / "err");
 }
 
+// Output that cannot be written is an error whatever the lines gave, said
+// once; evaluation stops there. An unreadable standard input is reported
+// as a file is.
+TEST_F(CliTest, FailuresToWriteOrReadAreReported) {
+    const std::string many_lines = [] {
+        std::string lines;
+        for (int i = 0; i < 20000; ++i) lines += "2^0.5\n";
+        return lines;
+    }();
+    const struct {
+        const char* name;
+        std::string command;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"-e to a full disk", quoted(TARVIX_CLI) + " -e 1+1 >/dev/full", 2,
+         "tarvix-cli: cannot write the output: No space left on device\n"},
+        {"a script to a full disk",
+         quoted(TARVIX_CLI) + " <" + quoted(file("many", many_lines)) + " >/dev/full", 2,
+         "tarvix-cli: cannot write the output: No space left on device\n"},
+        {"the help to a full disk", quoted(TARVIX_CLI) + " --help >/dev/full", 2,
+         "tarvix-cli: cannot write the output: No space left on device\n"},
+        {"a closed output", quoted(TARVIX_CLI) + " -e 1+1 >&-", 2,
+         "tarvix-cli: cannot write the output: Bad file descriptor\n"},
+        {"a folder as standard input", quoted(TARVIX_CLI) + " <" + quoted(dir.string()), 1,
+         "tarvix-cli: cannot read standard input: Is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        const int status = std::system((c.command + " 2>" + quoted(dir / "err")).c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << c.name;
+        EXPECT_EQ(slurp(dir / "err"), c.said) << c.name;
+    }
+}
+
 TEST_F(CliTest, HelpAndVersion) {
     result help = run({"--help"});
     EXPECT_EQ(help.status, 0);

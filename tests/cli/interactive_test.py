@@ -2,7 +2,9 @@
 """tarvix-cli at a terminal, driven through tmux as a person would: Ctrl+C
 interrupts a long line and drops a half-typed one while the variables live
 on, two Ctrl+C in a row end the session, and the history survives the run,
-overlapping sessions, SIGTERM and a link planted at its path.
+overlapping sessions, SIGTERM and a link planted at its path; UTF-8 typed
+at the prompt reads as a pipe reads it, and a history the line editor
+cannot parse is kept aside.
 
     interactive_test.py TARVIX_CLI"""
 
@@ -45,13 +47,13 @@ def send(*keys):
     tmux("send-keys", *keys)
 
 
-def session(state, status_file, errors="/dev/tty"):
+def session(state, status_file, errors="/dev/tty", locale=""):
     global SOCKET
     if SOCKET:
         subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
     SOCKET = f"tarvix-cli-test-{os.getpid()}-{time.monotonic_ns()}"
     tmux("new-session", "-d", "-x", "200", "-y", "50",
-         f"env XDG_STATE_HOME={state} {CLI} -p 2000 2>{errors}; echo $? > {status_file}")
+         f"env {locale} XDG_STATE_HOME={state} {CLI} -p 2000 2>{errors}; echo $? > {status_file}")
     wait_for("the first prompt", lambda: len(prompts()) == 1)
 
 
@@ -127,6 +129,43 @@ def history_checks(state):
             sys.exit("FAIL: the link's target was changed")
 
 
+def utf8_checks(state):
+    """Non-ASCII lines at a UTF-8 terminal (and at one whose locale is C),
+    their history, and a history file of another format set aside."""
+    status_file = os.path.join(state, "status")
+    errors = os.path.join(state, "errors")
+    for locale in ("LC_ALL=C.UTF-8", "LC_ALL=C"):
+        folder = os.path.join(state, "utf8-" + locale[-5:], "tarvix")
+        os.makedirs(folder, mode=0o700)
+        history = os.path.join(folder, "history")
+        with open(history, "w") as f:
+            f.write("written by another editor\n")
+        if os.path.exists(status_file):
+            os.remove(status_file)
+        session(os.path.dirname(folder), status_file, errors, locale)
+        for line in ("2×3", "１０÷４", "x = 1 # コメント", "x+1"):
+            send("-l", line)
+            send("Enter")
+        wait_for("the results of the UTF-8 lines", lambda: len(prompts()) == 5)
+        shown = [line for line in screen().splitlines() if line and not line.startswith(">")]
+        if shown[:3] != ["6", "2.5", "2"]:
+            sys.exit(f"FAIL ({locale}): the UTF-8 lines gave\n{screen()}")
+        send("C-d")
+        wait_for("the session to end", lambda: os.path.exists(status_file))
+        kept = history_of(os.path.dirname(folder))
+        for line in ("2×3", "１０÷４", "#\\040コメント"):
+            if line not in kept:
+                sys.exit(f"FAIL ({locale}): {line!r} not in the history:\n{kept}")
+        aside = [name for name in os.listdir(folder) if name.startswith("history.damaged-")]
+        with open(errors) as f:
+            said = f.read()
+        if len(aside) != 1 or "cannot be read" not in said:
+            sys.exit(f"FAIL ({locale}): the old history was not kept aside: {aside}\n{said}")
+        with open(os.path.join(folder, aside[0])) as f:
+            if f.read() != "written by another editor\n":
+                sys.exit(f"FAIL ({locale}): the old history was changed")
+
+
 def main():
     state = tempfile.mkdtemp(prefix="tarvix-state-")
     status_file = os.path.join(state, "status")
@@ -189,6 +228,7 @@ def main():
         send("C-d")
         wait_for("the session to end", lambda: os.path.exists(status_file))
         history_checks(state)
+        utf8_checks(state)
         print("PASS")
     finally:
         if SOCKET:

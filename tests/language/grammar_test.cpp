@@ -73,11 +73,37 @@ std::string power_chain(int operators) {
     return line;
 }
 
-// Each "^" of a chain holds three parser stack entries until the chain ends;
-// the stack stops at 10000 entries.
-TEST_F(LanguageTest, PowerChainsReachTheStackLimit) {
-    EXPECT_EQ(run(power_chain(3332)), "1");
-    EXPECT_EQ(run(power_chain(3333)), "ERR1: 構文エラー: 6667文字目");
+std::string nested(const std::string& opening, int levels, const std::string& inner,
+                   const std::string& closing) {
+    std::string line;
+    for (int i = 0; i < levels; ++i) line += opening;
+    line += inner;
+    for (int i = 0; i < levels; ++i) line += closing;
+    return line;
+}
+
+// A line nests as deep as its length lets it, in the parser's stack and in
+// the evaluation's recursion (which the sanitizer build's wider frames test
+// too): each line here is at or near the longest line taken.
+TEST_F(LanguageTest, LinesNestAsDeepAsTheirLengthAllows) {
+    const struct {
+        std::string line;
+        const char* expected;
+    } cases[] = {
+        {power_chain(3998), "1"},
+        {nested("(", 3998, "2", ")"), "2"},
+        {nested("-(", 2665, "2", ")"), "-2"},
+        {nested("IP(", 1998, "2.5", ")"), "2"},
+        {nested("SIN(", 1599, "0", ")"), "0"},
+        {nested("MAX(1,", 1141, "2", ")"), "2"},
+        {nested("1+(", 1999, "1", ")"), "2'000"},
+        {nested("3*(", 1999, "1", ")"), "5.82623750574217e953"},
+        {nested("(", 1599, "2", "^1)"), "2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LE(c.line.size(), MAX_LINE_BYTES);
+        EXPECT_EQ(run(c.line), c.expected) << c.line.substr(0, 12);
+    }
 }
 
 // An error deep in a long chain unwinds through a parser stack on the heap.
