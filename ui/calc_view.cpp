@@ -104,6 +104,10 @@ CalcView::CalcView(QWidget* parent)
     // Dropped text would bypass the line-by-line paste.
     setAcceptDrops(false);
     setFont(settings::read_font());
+    // What a screen reader says of the console. Qt reports each change of
+    // the text to it, the results and error lines the program inserts too.
+    setAccessibleName(tr("コンソール"));
+    setAccessibleDescription(tr("式を入力し Enter で計算します。結果は次の行に入ります。"));
 
     m_evaluator->setPrecision(m_precision);
     connect(m_evaluator, &EvaluationThread::evaluated, this, &CalcView::takeResult);

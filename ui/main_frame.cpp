@@ -74,6 +74,9 @@ void MainFrame::buildStatusLine() {
     m_stop->hide();
     m_precision = new QLabel(status);
     m_precision->setObjectName(QStringLiteral("precision"));
+    status->setAccessibleName(tr("状態行"));
+    m_precision->setAccessibleDescription(tr("計算の精度"));
+    m_stop->setAccessibleDescription(tr("計算を中止します (Esc)"));
     // Clear of the window's edge.
     m_precision->setContentsMargins(0, 0, m_precision->fontMetrics().averageCharWidth(), 0);
     status->addWidget(m_busyText, 1);

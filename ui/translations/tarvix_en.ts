@@ -53,6 +53,14 @@ The author holds the copyright.</translation>
         <source> — 入力は計算が終わってから反映します</source>
         <translation> — typing takes effect when the calculation ends</translation>
     </message>
+    <message>
+        <source>コンソール</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>式を入力し Enter で計算します。結果は次の行に入ります。</source>
+        <translation>Type an expression and press Enter to calculate it. The result goes on the next line.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopPresence</name>
@@ -273,6 +281,18 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
     <message>
         <source>標準の大きさ(&amp;R)	Ctrl+0</source>
         <translation>&amp;Reset Zoom	Ctrl+0</translation>
+    </message>
+    <message>
+        <source>状態行</source>
+        <translation>Status line</translation>
+    </message>
+    <message>
+        <source>計算の精度</source>
+        <translation>Working precision</translation>
+    </message>
+    <message>
+        <source>計算を中止します (Esc)</source>
+        <translation>Stops the calculation (Esc)</translation>
     </message>
 </context>
 <context>
