@@ -24,14 +24,24 @@ std::string folded(std::string_view name) {
     return text;
 }
 
+// Each variable's name, and its value as `text` writes it.
+template <class Text>
+std::vector<variable_record> records_of(const std::deque<CSymbol>& symbols, Text text) {
+    std::vector<variable_record> records;
+    for (const CSymbol& symbol : symbols)
+        if (symbol.kind == SYM_VARIABLE)
+            records.push_back({symbol.name, text(symbol.value.number)});
+    return records;
+}
+
 }   // namespace
 
 std::vector<variable_record> evaluator::variables() const {
-    std::vector<variable_record> records;
-    for (const CSymbol& symbol : state->symbol_table)
-        if (symbol.kind == SYM_VARIABLE)
-            records.push_back({symbol.name, lf_to_exact_text(symbol.value.number)});
-    return records;
+    return records_of(state->symbol_table, lf_to_exact_text);
+}
+
+std::vector<variable_record> evaluator::shown_variables() const {
+    return records_of(state->symbol_table, [](const lfloat& value) { return value.to_string(); });
 }
 
 bool evaluator::restore_variables(const std::vector<variable_record>& records) {

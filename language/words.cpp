@@ -89,6 +89,13 @@ std::string nested_too_deeply_detail(lf_language language) {
     return language == lf_language::english ? "nested too deeply" : "入れ子が深すぎる";
 }
 
+std::vector<builtin_name> builtin_names() {
+    std::vector<builtin_name> names;
+    for (const builtin_function* row = builtin_table; row->name != nullptr; ++row)
+        names.push_back({row->name, row->argument_count});
+    return names;
+}
+
 std::string error_line(const lf_error& error, lf_language language, std::string_view detail) {
     std::string line = "ERR" + std::to_string(error.code) + ": " + error.text(language);
     if (!detail.empty()) line.append(": ").append(detail);
