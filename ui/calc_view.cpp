@@ -164,7 +164,9 @@ void CalcView::colourVisibleLines() {
     for (QTextBlock line = firstVisibleBlock(); line.isValid() && top <= bottom;
          line = line.next()) {
         if (!line.isVisible()) continue;
-        colour_line(line, palette);
+        colour_line(line, palette,
+                    m_inputFormats && !is_output(line) ? m_inputFormats(line)
+                                                       : QList<QTextLayout::FormatRange>());
         top += blockBoundingRect(line).height();
     }
 }
@@ -172,6 +174,7 @@ void CalcView::colourVisibleLines() {
 void CalcView::keyPressEvent(QKeyEvent* event) {
     // Moving by rows needs the layout, which an open edit block holds back.
     closeBatch();
+    if (m_keyFilter && m_keyFilter(event)) return;
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -24,11 +25,15 @@
 #include "ui/color_scheme.h"
 #include "ui/evaluation_thread.h"
 #include "ui/font_zoom.h"
+#include "ui/input_highlight.h"
 #include "ui/message.h"
+#include "ui/name_completer.h"
+#include "ui/names_panel.h"
 #include "ui/option_dlg.h"
 #include "ui/output_lines.h"
 #include "ui/placement.h"
 #include "ui/settings.h"
+#include "ui/sheet_names.h"
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CalcView(this)) {
     setWindowTitle(APP_TITLE);
@@ -41,6 +46,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CalcView
     const int scheme = settings::read_int(settings::key::color_scheme);
     m_colors = new ColorSchemeFollower(
         scheme >= 0 && scheme <= 2 ? ColorScheme(scheme) : ColorScheme::Auto, this);
+    buildTypingHelp();
     buildMenus();
     buildStatusLine();
     restorePlacement();
@@ -55,6 +61,26 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CalcView
 
 MainFrame::~MainFrame() {
     settings::set_save_failure_hook(nullptr);
+}
+
+void MainFrame::buildTypingHelp() {
+    // The names as they stand after each run of work.
+    m_names = new SheetNames(this);
+    connect(m_view, &CalcView::busyChanged, m_names, [this](bool busy) {
+        if (!busy) m_names->refresh(m_view->evaluationThread());
+    });
+    // Once the kept session, if any, is back.
+    QTimer::singleShot(0, m_names, [this] { m_names->refresh(m_view->evaluationThread()); });
+    highlight_input_lines(m_view, m_names);
+    new NameCompleter(m_view, m_names);
+    // Hidden until asked for; shown or not as the user left it.
+    m_namesPanel = new NamesPanel(m_names, m_view, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_namesPanel);
+    m_namesPanel->setVisible(settings::read_bool(settings::key::names_panel));
+    connect(m_namesPanel->toggleViewAction(), &QAction::triggered, this,
+            [](bool shown) { settings::write_bool(settings::key::names_panel, shown); });
+    connect(m_namesPanel, &NamesPanel::closedByUser, this,
+            [] { settings::write_bool(settings::key::names_panel, false); });
 }
 
 void MainFrame::buildStatusLine() {
@@ -116,6 +142,7 @@ void MainFrame::newConsole() {
     cursor.setBlockFormat(line_format(LineKind::Input));
     cursor.endEditBlock();
     m_view->evaluationThread()->clearVariables();
+    m_names->refresh(m_view->evaluationThread());
 }
 
 void MainFrame::setPrecision(int digits) {
@@ -207,6 +234,10 @@ void MainFrame::buildMenus() {
         ->setShortcuts(QKeySequence::ZoomOut);
     view->addAction(tr("標準の大きさ(&R)\tCtrl+0"), zoom, &FontZoom::reset)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    view->addSeparator();
+    QAction* panel = m_namesPanel->toggleViewAction();
+    panel->setText(tr("変数の一覧(&L)"));
+    view->addAction(panel);
 
     QMenu* options = bar->addMenu(tr("設定(&S)"));
     options->addAction(tr("フォント(&F)..."), m_view, &CalcView::chooseFont);

@@ -15,9 +15,11 @@
 
 class CalcView;
 class ColorSchemeFollower;
+class NamesPanel;
 class QAction;
 class QLabel;
 class QPushButton;
+class SheetNames;
 
 // Registering the global hot key. registerKey takes the modifier bits
 // (HotKeyModifier) and an upper-case letter and answers whether the key could
@@ -42,6 +44,8 @@ public:
     int hotKeyMod() const { return m_nHotKeyMod; }
     int hotKeyChar() const { return m_nHotKeyChar; }
     ColorSchemeFollower* colorScheme() const { return m_colors; }
+    SheetNames* names() const { return m_names; }
+    NamesPanel* namesPanel() const { return m_namesPanel; }
 
     // Asked at each close: whether a tray shows the icon now (none without a check).
     void setTrayIconCheck(std::function<bool()> check) { m_trayIconCheck = std::move(check); }
@@ -93,6 +97,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Highlighting, completion and the panel of variables.
+    void buildTypingHelp();
     void buildMenus();
     void buildStatusLine();
     void readHotKey();
@@ -108,6 +114,8 @@ private:
 
     CalcView* m_view;
     ColorSchemeFollower* m_colors;
+    SheetNames* m_names = nullptr;
+    NamesPanel* m_namesPanel = nullptr;
     QLabel* m_busyText = nullptr;
     QPushButton* m_stop = nullptr;
     QLabel* m_warning = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QTextBlock>
 #include <QTextBlockFormat>
+#include <QTextLayout>
 
 class QPalette;
 
@@ -33,7 +34,9 @@ QTextBlock next_input_line(const QTextBlock& line);
 QTextBlock end_of_output(const QTextBlock& line);
 
 // Gives the line's layout the colour of its kind on the palette, over the
-// whole line (none for an input line), unless it has it already. Only for
-// lines about to be drawn: a layout costs a few hundred bytes, and a
-// document of millions of lines cannot keep one for each.
-void colour_line(const QTextBlock& line, const QPalette& palette);
+// whole line (an input line gets `input`, its highlighting), unless it has
+// it already. Only for lines about to be drawn: a layout costs a few
+// hundred bytes, and a document of millions of lines cannot keep one for
+// each.
+void colour_line(const QTextBlock& line, const QPalette& palette,
+                 const QList<QTextLayout::FormatRange>& input = {});

@@ -34,6 +34,7 @@ const setting table[] = {
     {key::color_scheme, "ColorScheme", QMetaType::Int, 0},
     {key::keep_session, "KeepSession", QMetaType::Bool, true},
     {key::language, "Language", QMetaType::QString, QStringLiteral("auto")},
+    {key::names_panel, "VariablesPanel", QMetaType::Bool, false},
 };
 
 // How the language choices are stored.

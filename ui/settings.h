@@ -31,6 +31,7 @@ enum class key {
     color_scheme,      // int: ColorScheme, light or dark colours or the desktop's
     keep_session,      // bool: the console and variables are kept between runs
     language,          // string: "auto", "ja" or "en" (language_choice)
+    names_panel,       // bool: the panel of variables is shown
 };
 
 // The setting 言語 / Language: the desktop's language, or one chosen.
