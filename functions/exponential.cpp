@@ -11,6 +11,8 @@
 #include "functions/long_logs.h"
 #include "functions/operation_costs.h"
 #include "functions/ratio_series.h"
+#include "functions/short_kernels.h"
+#include "functions/short_precision.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -340,6 +342,7 @@ lfloat log_unrounded(const lfloat& x) {
 lfloat lf_log(const lfloat& x) {
     if (x.sign() <= 0) lf_raise(lf_errors::log_domain);
     if (lf_compare(&x, &lf_one) == 0) return lf_zero;
+    if (std::optional<lfloat> r = short_value(x, short_log)) return *r;
     return correctly_rounded([&] { return log_unrounded(x); });
 }
 
@@ -356,5 +359,24 @@ lfloat lf_log2(const lfloat& x) {
 }
 
 lfloat lf_exp(const lfloat& x) {
+    if (std::optional<lfloat> r = short_value(x, short_exp)) return *r;
     return correctly_rounded([&] { return exp_unrounded(x); });
+}
+
+// The logarithms' slopes are 1 / (x ln b), largest at the ball's least x.
+magnitude lf_log_slope(const ball_argument& x) {
+    return magnitude::of(1) / x.least;
+}
+
+magnitude lf_log10_slope(const ball_argument& x) {
+    return magnitude::of(0.4343) / x.least;
+}
+
+magnitude lf_log2_slope(const ball_argument& x) {
+    return magnitude::of(1.4427) / x.least;
+}
+
+// e^x over the ball is at most e^mid e^r, and e^mid at most the value's size.
+magnitude lf_exp_slope(const ball_argument& x) {
+    return x.value_size * exponential(to_double(x.radius));
 }

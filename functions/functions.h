@@ -8,6 +8,7 @@
 
 #include <iterator>
 
+#include "functions/builtin_traits.h"
 #include "functions/working_precision.h"
 #include "number/lfloat.h"
 
@@ -30,6 +31,7 @@ struct builtin_function {
     const char* name;
     builtin_handler handler;
     int argument_count;
+    builtin_traits traits;   // how the line evaluation treats its values
 };
 
 // Elementary functions.
@@ -54,10 +56,15 @@ lfloat lf_ipow(const lfloat& base, const lfloat& n);   // n holds an integer
 
 // Exponential, logarithms and powers.
 lfloat lf_sqr(const lfloat& x);
+magnitude lf_sqr_slope(const ball_argument& x);
 lfloat lf_log(const lfloat& x);
+magnitude lf_log_slope(const ball_argument& x);
 lfloat lf_log10(const lfloat& x);
+magnitude lf_log10_slope(const ball_argument& x);
 lfloat lf_log2(const lfloat& x);
+magnitude lf_log2_slope(const ball_argument& x);
 lfloat lf_exp(const lfloat& x);
+magnitude lf_exp_slope(const ball_argument& x);
 lfloat lf_power(const lfloat& x, const lfloat& y);   // the operator "^"
 
 // Trigonometric functions.
@@ -68,6 +75,9 @@ lfloat lf_tan(const lfloat& x);
 lfloat lf_sec(const lfloat& x);
 lfloat lf_cosec(const lfloat& x);
 lfloat lf_cot(const lfloat& x);
+// |f'| of TAN and COT (value_size bounds |TAN| or |COT|), and of SEC and COSEC.
+magnitude lf_tan_cot_slope(const ball_argument& x);
+magnitude lf_sec_cosec_slope(const ball_argument& x);
 lfloat lf_deg(const lfloat& x);
 lfloat lf_rad(const lfloat& x);
 
@@ -75,56 +85,113 @@ lfloat lf_rad(const lfloat& x);
 lfloat lf_arctan(const lfloat& x);
 lfloat lf_arcsin(const lfloat& x);
 lfloat lf_arccos(const lfloat& x);
+magnitude lf_arcsin_arccos_slope(const ball_argument& x);
 lfloat lf_angle(const lfloat& x, const lfloat& y);
 lfloat lf_sinh(const lfloat& x);
 lfloat lf_cosh(const lfloat& x);
+magnitude lf_sinh_cosh_slope(const ball_argument& x);
 lfloat lf_tanh(const lfloat& x);
+
+// The traits shared by several rows.
+namespace builtin_kinds {
+// An input: a value drawn once for a line.
+inline constexpr builtin_traits input{.exact = exact_rule::input};
+// Rounds once by correctly_rounded, slope at most 1 (ARCTAN, TANH).
+inline constexpr builtin_traits gentle{
+    .slope = constant_slope<1>, .lends_guard = true, .short_path = true};
+// SIN and COS: slope at most 1, exact 0 and +-1 near multiples of PI/2.
+inline constexpr builtin_traits wave{
+    .slope = constant_slope<1>, .near_pi_halves = true, .lends_guard = true, .short_path = true};
+inline constexpr builtin_traits logarithm(slope_bound slope) {
+    return {.domain = domain_rule::positive, .slope = slope, .lends_guard = true};
+}
+inline constexpr builtin_traits periodic_pole(slope_bound slope, const lf_error& pole) {
+    return {.slope = slope, .pole_error = &pole, .near_pi_halves = true, .lends_guard = true};
+}
+inline constexpr builtin_traits arc_of_unit{
+    .domain = domain_rule::unit_interval, .slope = lf_arcsin_arccos_slope, .lends_guard = true};
+// The same traits, for a handler with a short-precision path.
+inline constexpr builtin_traits with_short_path(builtin_traits traits) {
+    traits.short_path = true;
+    return traits;
+}
+inline constexpr builtin_traits exact_step(exact_rule exact, ball_rule ball) {
+    return {.exact = exact, .ball = ball};
+}
+}   // namespace builtin_kinds
 
 // The built-in functions in their fixed order, then a row with a null name.
 // The order is not alphabetical (ARCCOS stands before ANGLE) and nothing
 // relies on it being sorted. A new built-in is declared above and has its
-// row here.
+// row here: its name, handler, argument count and traits.
 inline constexpr builtin_function builtin_table[] = {
-    {"ABS", lf_abs, 1},
-    {"ARCCOS", lf_arccos, 1},
-    {"ANGLE", lf_angle, 2},
-    {"ARCSIN", lf_arcsin, 1},
-    {"ARCTAN", lf_arctan, 1},
-    {"CEIL", lf_ceil, 1},
-    {"COS", lf_cos, 1},
-    {"COSH", lf_cosh, 1},
-    {"COT", lf_cot, 1},
-    {"COSEC", lf_cosec, 1},
-    {"DATE", lf_date, 0},
-    {"DEG", lf_deg, 1},
-    {"EPS", lf_eps, 1},
-    {"EXP", lf_exp, 1},
-    {"FP", lf_fp, 1},
-    {"INT", lf_int, 1},
-    {"IP", lf_ip, 1},
-    {"LOG", lf_log, 1},
-    {"LOG10", lf_log10, 1},
-    {"LOG2", lf_log2, 1},
-    {"MAX", lf_max, 2},
-    {"MAXNUM", lf_maxnum, 0},
-    {"MIN", lf_min, 2},
-    {"MOD", lf_mod, 2},
-    {"PI", lf_pi, 0},
-    {"RAD", lf_rad, 1},
-    {"REMAINDER", lf_remainder, 2},
-    {"RND", lf_rnd, 0},
-    {"ROUND", lf_round, 2},
-    {"SEC", lf_sec, 1},
-    {"SGN", lf_sgn, 1},
-    {"SIN", lf_sin, 1},
-    {"SINH", lf_sinh, 1},
-    {"SQR", lf_sqr, 1},
-    {"TAN", lf_tan, 1},
-    {"TANH", lf_tanh, 1},
-    {"TIME", lf_time, 0},
-    {"TRUNCATE", lf_truncate, 2},
-    {nullptr, {}, 0},
+    {"ABS", lf_abs, 1, builtin_kinds::exact_step(exact_rule::absolute, ball_rule::absolute)},
+    {"ARCCOS", lf_arccos, 1, builtin_kinds::arc_of_unit},
+    {"ANGLE", lf_angle, 2, {.ball = ball_rule::angle}},
+    {"ARCSIN", lf_arcsin, 1, builtin_kinds::with_short_path(builtin_kinds::arc_of_unit)},
+    {"ARCTAN", lf_arctan, 1, builtin_kinds::gentle},
+    {"CEIL", lf_ceil, 1, builtin_kinds::exact_step(exact_rule::ceiling, ball_rule::step)},
+    {"COS", lf_cos, 1, builtin_kinds::wave},
+    {"COSH", lf_cosh, 1, {.slope = lf_sinh_cosh_slope, .lends_guard = true, .short_path = true}},
+    {"COT", lf_cot, 1, builtin_kinds::periodic_pole(lf_tan_cot_slope, lf_errors::division_by_zero)},
+    {"COSEC", lf_cosec, 1,
+     builtin_kinds::periodic_pole(lf_sec_cosec_slope, lf_errors::division_by_zero)},
+    {"DATE", lf_date, 0, builtin_kinds::input},
+    {"DEG", lf_deg, 1, {.slope = constant_slope<573, 10>, .lends_guard = true}},
+    {"EPS", lf_eps, 1, builtin_kinds::exact_step(exact_rule::last_unit, ball_rule::last_unit)},
+    {"EXP", lf_exp, 1, {.slope = lf_exp_slope, .lends_guard = true, .short_path = true}},
+    {"FP", lf_fp, 1, builtin_kinds::exact_step(exact_rule::fraction, ball_rule::fraction)},
+    {"INT", lf_int, 1, builtin_kinds::exact_step(exact_rule::floor, ball_rule::step)},
+    {"IP", lf_ip, 1, builtin_kinds::exact_step(exact_rule::toward_zero, ball_rule::step)},
+    {"LOG", lf_log, 1, builtin_kinds::with_short_path(builtin_kinds::logarithm(lf_log_slope))},
+    {"LOG10", lf_log10, 1, builtin_kinds::logarithm(lf_log10_slope)},
+    {"LOG2", lf_log2, 1, builtin_kinds::logarithm(lf_log2_slope)},
+    {"MAX", lf_max, 2, builtin_kinds::exact_step(exact_rule::larger, ball_rule::choice)},
+    {"MAXNUM", lf_maxnum, 0, builtin_kinds::input},
+    {"MIN", lf_min, 2, builtin_kinds::exact_step(exact_rule::smaller, ball_rule::choice)},
+    {"MOD", lf_mod, 2, builtin_kinds::exact_step(exact_rule::modulo, ball_rule::modulo)},
+    {"PI", lf_pi, 0, {}},
+    {"RAD", lf_rad, 1, {.slope = constant_slope<175, 10000>, .lends_guard = true}},
+    {"REMAINDER", lf_remainder, 2,
+     builtin_kinds::exact_step(exact_rule::remainder, ball_rule::modulo)},
+    {"RND", lf_rnd, 0, builtin_kinds::input},
+    {"ROUND", lf_round, 2, builtin_kinds::exact_step(exact_rule::places, ball_rule::places)},
+    {"SEC", lf_sec, 1,
+     builtin_kinds::periodic_pole(lf_sec_cosec_slope, lf_errors::division_by_zero)},
+    {"SGN", lf_sgn, 1, builtin_kinds::exact_step(exact_rule::sign, ball_rule::sign)},
+    {"SIN", lf_sin, 1, builtin_kinds::wave},
+    {"SINH", lf_sinh, 1, {.slope = lf_sinh_cosh_slope, .lends_guard = true, .short_path = true}},
+    {"SQR",
+     lf_sqr,
+     1,
+     {.domain = domain_rule::positive,
+      .slope = lf_sqr_slope,
+      .lends_guard = true,
+      .short_path = true}},
+    {"TAN", lf_tan, 1,
+     builtin_kinds::with_short_path(
+         builtin_kinds::periodic_pole(lf_tan_cot_slope, lf_errors::tan_undefined))},
+    {"TANH", lf_tanh, 1, builtin_kinds::gentle},
+    {"TIME", lf_time, 0, builtin_kinds::input},
+    {"TRUNCATE", lf_truncate, 2,
+     builtin_kinds::exact_step(exact_rule::cut_places, ball_rule::places)},
+    {nullptr, {}, 0, {}},
 };
 
 // The number of built-ins: the rows before the terminating one.
 constexpr int BUILTIN_COUNT = static_cast<int>(std::size(builtin_table)) - 1;
+
+// Every row that takes arguments and follows a slope has a bound for it, so
+// that a call works on balls (a built-in without one would raise 1001 on
+// NEG(1/3)).
+constexpr bool every_slope_bounded() {
+    for (int k = 0; k < BUILTIN_COUNT; ++k) {
+        const builtin_function& row = builtin_table[k];
+        if (row.traits.ball != ball_rule::slope) continue;
+        if ((row.argument_count == 1 && !row.traits.slope) ||
+            (row.argument_count == 2 && !row.traits.spread))
+            return false;
+    }
+    return true;
+}
+static_assert(every_slope_bounded(), "a built-in row without a slope bound");

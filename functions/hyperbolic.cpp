@@ -3,6 +3,8 @@
 
 #include "functions/exponential.h"
 #include "functions/functions.h"
+#include "functions/short_kernels.h"
+#include "functions/short_precision.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -33,11 +35,13 @@ lfloat cosh_of_magnitude(const lfloat& magnitude) {
 lfloat lf_sinh(const lfloat& x) {
     if (x.is_zero()) return x;
     if (rounds_to_itself(x)) return odd_function_near_zero(x, 1);
+    if (std::optional<lfloat> r = short_value(x, short_sinh)) return *r;
     const lfloat r = correctly_rounded([&] { return sinh_of_magnitude(lf_abs(x)); });
     return x.sign() < 0 ? negated(r) : r;
 }
 
 lfloat lf_cosh(const lfloat& x) {
+    if (std::optional<lfloat> r = short_value(x, short_cosh)) return *r;
     return correctly_rounded([&] { return cosh_of_magnitude(lf_abs(x)); });
 }
 
@@ -47,9 +51,15 @@ lfloat lf_tanh(const lfloat& x) {
     if (rounds_to_itself(x)) return odd_function_near_zero(x, -1);
     const lfloat magnitude = lf_abs(x);
     if (beyond_the_other_exponential(magnitude)) return x.sign() > 0 ? lf_one : negated(lf_one);
+    if (std::optional<lfloat> r = short_value(x, short_tanh)) return *r;
     const lfloat r = correctly_rounded([&] {
         const lfloat u = expm1_unrounded(lf_mul_small(magnitude, 2));
         return u / (u + lf_two);
     });
     return x.sign() < 0 ? negated(r) : r;
+}
+
+// e^|x| bounds both derivatives, cosh and sinh.
+magnitude lf_sinh_cosh_slope(const ball_argument& x) {
+    return exponential(to_double(x.largest));
 }

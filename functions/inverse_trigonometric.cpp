@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "functions/functions.h"
+#include "functions/short_kernels.h"
+#include "functions/short_precision.h"
 #include "functions/square_root.h"
 #include "functions/trigonometric.h"
 #include "functions/working_precision.h"
@@ -110,6 +112,7 @@ lfloat first_quadrant_angle(const lfloat& x, const lfloat& y) {
 lfloat lf_arctan(const lfloat& x) {
     if (x.is_zero()) return x;
     if (rounds_to_itself(x)) return odd_function_near_zero(x, -1);
+    if (std::optional<lfloat> r = short_value(x, short_arctan)) return *r;
     const lfloat r = correctly_rounded([&] { return arctan_of_positive(lf_abs(x)); });
     return x.sign() < 0 ? negated(r) : r;
 }
@@ -120,6 +123,7 @@ lfloat lf_arcsin(const lfloat& x) {
         lf_raise(lf_errors::arcsin_domain);
     if (x.is_zero()) return x;
     if (rounds_to_itself(x)) return odd_function_near_zero(x, 1);
+    if (std::optional<lfloat> r = short_value(x, short_arcsin)) return *r;
     const lfloat r = correctly_rounded([&] {
         const lfloat c = cosine_of_arcsine(x);
         return c.is_zero() ? half_pi() : arctan_of_positive(lf_abs(x) / c);
@@ -152,4 +156,14 @@ lfloat lf_angle(const lfloat& x, const lfloat& y) {
         return lf_pi() - first_quadrant_angle(ax, ay);
     });
     return y.sign() < 0 ? negated(r) : r;
+}
+
+// |arcsin'| = |arccos'| = 1 / sqrt(1 - x^2) <= (1 - |x|)^-1/2, with 1 - |x|
+// taken from below over the ball (the gap's and 1's rounding included).
+magnitude lf_arcsin_arccos_slope(const ball_argument& x) {
+    const lfloat gap = lf_one - lf_abs(x.mid);
+    const magnitude room =
+        lower_difference(magnitude::lower(gap), x.radius + magnitude::unit(gap, x.limbs) +
+                                                    magnitude::unit(lf_one, x.limbs));
+    return raised_to(room, -0.5);
 }

@@ -5,6 +5,8 @@
 
 #include "functions/exponential.h"
 #include "functions/functions.h"
+#include "functions/short_kernels.h"
+#include "functions/short_precision.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -88,5 +90,6 @@ lfloat lf_power(const lfloat& x, const lfloat& y) {
     if (x.sign() < 0) lf_raise(lf_errors::negative_to_fraction);
     if (x.is_zero()) return lfloat();
     if (lf_compare(&x, &lf_one) == 0) return lf_one;
+    if (std::optional<lfloat> r = short_value(x, y, short_power)) return *r;
     return power_through_log(x, y);
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "functions/functions.h"
+#include "functions/short_kernels.h"
+#include "functions/short_precision.h"
 #include "functions/square_root.h"
 #include "functions/working_precision.h"
 
@@ -81,7 +83,13 @@ lfloat sqrt_unrounded(const lfloat& x) {
 lfloat lf_sqr(const lfloat& x) {
     if (x.sign() < 0) lf_raise(lf_errors::sqr_domain);
     if (x.is_zero()) return lfloat();
+    if (std::optional<lfloat> r = short_value(x, short_sqrt)) return *r;
     const long long j = half_of_even_exponent(x);
     const lfloat m = lf_scaled(x, -2 * j);
     return lf_scaled(correctly_rounded([&] { return sqrt_by_newton(m); }), j);
+}
+
+// (SQR x)' = 1 / (2 SQR x), largest at the ball's least |x|.
+magnitude lf_sqr_slope(const ball_argument& x) {
+    return magnitude::of(0.5) * raised_to(x.least, -0.5);
 }

@@ -13,6 +13,8 @@
 #include "functions/functions.h"
 #include "functions/operation_costs.h"
 #include "functions/ratio_series.h"
+#include "functions/short_kernels.h"
+#include "functions/short_precision.h"
 #include "functions/splitting_sums.h"
 #include "functions/square_root.h"
 #include "functions/trigonometric.h"
@@ -67,8 +69,10 @@ lfloat chudnovsky_pi() {
 }
 
 // The kept pi: computed once with two guard limbs at the largest precision
-// asked for so far, and handed out rounded to the precision in force, so a
-// change of precision gets what a first call there would compute.
+// asked for so far (a huge argument's reduction asks for as many digits as
+// it has before its point), and handed out rounded to the precision in
+// force, so a change of precision gets what a first call there would
+// compute. Each thread keeps its own, so that no lock is taken on a call.
 struct kept_pi {
     lfloat accurate;
     int accurate_limbs = 0;
@@ -77,7 +81,7 @@ struct kept_pi {
 };
 
 kept_pi& pi_store() {
-    static kept_pi store;
+    thread_local kept_pi store;
     return store;
 }
 
@@ -161,8 +165,9 @@ int multiple_of_half_pi(const lfloat& x) {
 
 // ---- Reduction modulo pi/2 with guard limbs -------------------------------
 
-// Beyond this the reduction would need pi to more limbs than is sensible.
-constexpr int largest_reducible_exp = 223;   // |x| < 10^2007
+// The reduction takes pi to as many digits as x has before its point: past
+// 10^100000 the first call would take more than a second.
+constexpr long long reducible_digits = 100000;   // |x| < 10^100000
 
 // x = n * pi/2 + r with |r| <= pi/4 for x >= 0, with r carried as computed
 // at a raised precision: pi goes far enough that r keeps lf_prec_limbs + 1
@@ -175,7 +180,7 @@ struct reduced {
 reduced reduce_modulo_half_pi(const lfloat& x) {
     static const lfloat below_quarter_pi("0.785");
     if (lf_compare(&x, &below_quarter_pi) < 0) return {x, 0};
-    if (x.exp() > largest_reducible_exp) lf_raise(lf_errors::overflow);
+    if (lf_leading_exponent(x) >= reducible_digits) lf_raise(lf_errors::trigonometric_argument);
     const int working_limbs = lf_prec_limbs;
     const int whole_limbs = std::max(x.exp(), 1);
     int extra = whole_limbs + 2;
@@ -201,7 +206,7 @@ reduced reduce_modulo_half_pi(const lfloat& x) {
                                                   : static_cast<long long>(result.r.exp()) +
                                                         lf_prec_limbs - whole_limbs - 1;
         if (have >= wanted || extra > 2 * (working_limbs + whole_limbs) + 16)
-            return result;   // the second test a safety net: no argument below 10^2007 comes near it
+            return result;   // the second test a safety net: no reducible argument comes near it
         extra += result.r.is_zero() ? extra : static_cast<int>(wanted - have) + 1;
     }
 }
@@ -294,6 +299,8 @@ lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false) {
         if (value == 0 && reciprocal) lf_raise(lf_errors::division_by_zero);
         return value == 0 ? lfloat() : value > 0 ? lf_one : negated(lf_one);
     }
+    if (!reciprocal)
+        if (std::optional<lfloat> r = short_value(x, cosine ? short_cos : short_sin)) return *r;
     return correctly_rounded([&] {
         lfloat value;
         if (!short_sine_or_cosine(x, cosine, value)) value = sin_or_cos(reduced_x.here(), cosine);
@@ -312,7 +319,9 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent) {
             lf_raise(cotangent ? lf_errors::division_by_zero : lf_errors::tan_undefined);
         return lfloat();
     }
-    const lfloat t = correctly_rounded([&] {
+    std::optional<lfloat> short_t;
+    if (!cotangent) short_t = short_value(ax, short_tan);
+    const lfloat t = short_t ? *short_t : correctly_rounded([&] {
         // Up to 1.5, 1 - sin^2 x cancels at most three digits.
         if (lfloat sine; short_sine_or_cosine(ax, false, sine)) {
             const lfloat cosine = cosine_from_sine(sine);
@@ -395,4 +404,27 @@ lfloat lf_deg(const lfloat& x) {
 lfloat lf_rad(const lfloat& x) {
     static const lfloat degrees("180");
     return correctly_rounded([&] { return (x * lf_pi()) / degrees; });
+}
+
+namespace {
+
+// The -2nd power of a lower bound of the denominator (|cos| for TAN and SEC,
+// |sin| for COT and COSEC) over the ball, from its value at the midpoint
+// less the radius; infinite when the ball may reach a zero of it.
+magnitude over_squared_denominator(magnitude at_mid, magnitude radius) {
+    const magnitude least = lower_difference(at_mid, radius);
+    return least.is_zero() ? magnitude::infinite() : raised_to(least, -2);
+}
+
+}   // namespace
+
+// The denominator at the midpoint is 1 / sqrt(1 + t^2), t the value.
+magnitude lf_tan_cot_slope(const ball_argument& x) {
+    return over_squared_denominator(
+        lower_reciprocal(square_root(magnitude::of(1) + x.value_size * x.value_size)), x.radius);
+}
+
+// The denominator at the midpoint is 1 / |s|, s the value.
+magnitude lf_sec_cosec_slope(const ball_argument& x) {
+    return over_squared_denominator(lower_reciprocal(x.value_size), x.radius);
 }

@@ -16,5 +16,6 @@ lfloat cosine_from_sine(const lfloat& s);
 // PI / 2 at the working precision, as the user's PI/2 computes it.
 lfloat half_pi();
 
-// Drops the kept pi, so that the next lf_pi computes it as a first call does.
+// Drops the kept pi of this thread, so that the next lf_pi computes it as a
+// first call does.
 void lf_forget_kept_pi();

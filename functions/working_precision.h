@@ -292,6 +292,51 @@ private:
     bool outer_lent_, outer_taken_;
 };
 
+// A bound of an error: units * 10^exponent.
+struct decimal_error {
+    double units = 0;
+    std::int64_t exponent = 0;
+};
+
+// The working precisions, in limbs, that the built-ins' short path serves
+// (short_precision.h): up to 17 digits.
+constexpr int SHORT_LIMBS = 3;
+
+// Accepts the next short value a built-in computes, with its error bound,
+// for a caller that bounds errors itself (a line's ball evaluation at a
+// working precision of SHORT_LIMBS or fewer, shown at `digits` digits).
+// The first built-in to look takes the acceptance, whether its short path
+// decides or not, so that the calls inside the general kernel see none.
+class short_values_accepted {
+public:
+    explicit short_values_accepted(int digits)
+        : outer_digits_(digits_), outer_taken_(taken_), outer_error_(error_) {
+        digits_ = digits;
+        taken_ = false;
+    }
+    ~short_values_accepted() {
+        digits_ = outer_digits_;
+        taken_ = outer_taken_;
+        error_ = outer_error_;
+    }
+    short_values_accepted(const short_values_accepted&) = delete;
+    short_values_accepted& operator=(const short_values_accepted&) = delete;
+
+    // Whether the built-in gave its short value; error() then bounds its
+    // distance from the true value.
+    bool taken() const { return taken_; }
+    decimal_error error() const { return error_; }
+
+private:
+    friend class short_path;
+    inline static int digits_ = 0;   // 0: nothing accepted
+    inline static bool taken_ = false;
+    inline static decimal_error error_{};
+    int outer_digits_;
+    bool outer_taken_;
+    decimal_error outer_error_;
+};
+
 // Evaluates compute() with `guard` more limbs and rounds its value once to the
 // working precision, so that the printed result is the true value rounded to
 // lf_prec_digits digits (Ziv's strategy: J.-M. Muller et al., "Handbook of

@@ -18,7 +18,10 @@ struct release_at_exit {
 // The variable keeps the exact value beside the rounded one.
 void assign(CSymbol& target, line_value value) {
     if (target.kind == SYM_FUNCTION) lf_raise(lf_errors::assign_to_function);
-    target.value.number = value.working();
+    lfloat rounded = value.working();
+    // A value the line could not show is the line's error, as without "x =".
+    check_showable(rounded);
+    target.value.number = std::move(rounded);
     target.value.exact = std::move(value.exact);
     if (target.kind == SYM_VARIABLE) return;
     target.kind = SYM_VARIABLE;
@@ -86,7 +89,7 @@ line_result evaluator::evaluate(std::string_view line) {
         if (!parsed.expression) return {};
         // The whole expression first, then the assignment: a line that fails
         // changes nothing.
-        line_value value = evaluate_expression(parsed.expression);
+        line_value value = evaluate_expression(parsed.expression, state->spine);
         if (parsed.target) {
             assign(*parsed.target, std::move(value));
             return {};

@@ -103,8 +103,11 @@ public:
     // Replaces every variable by these, in their order. All or nothing:
     // false, with the variables unchanged, when a name is not one that a
     // line could assign (not a name, a built-in's, or given twice in any
-    // letter case) or a value is not an exact text.
-    bool restore_variables(const std::vector<variable_record>& records);
+    // letter case) or a value is not an exact text or not one a line could
+    // give (more limbs than 2000 digits hold, an exponent beyond what can
+    // be shown); then `refused`, if given, names the record.
+    bool restore_variables(const std::vector<variable_record>& records,
+                           std::string* refused = nullptr);
     // The language of error lines; Japanese until set.
     void set_language(lf_language language) { words = language; }
     lf_language language() const { return words; }

@@ -1,4 +1,5 @@
 #include <cassert>
+#include <limits>
 #include <memory>
 
 #include "language/symbols.h"
@@ -117,4 +118,11 @@ void note_match(int length) {
     language_state& s = state();
     s.token_byte = s.scanned_bytes;
     s.scanned_bytes += static_cast<std::size_t>(length);
+}
+
+void check_showable(const lfloat& value) {
+    // Far inside the exponent's range the text is sure to read back; near
+    // its ends it is made, which raises as showing the value does.
+    constexpr std::int32_t SURELY_SHOWN = std::numeric_limits<std::int32_t>::max() / 9 - 2;
+    if (value.exp() > SURELY_SHOWN || value.exp() < -SURELY_SHOWN) (void)value.to_string();
 }

@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "evaluation/evaluation.h"
 #include "functions/functions.h"
-#include "language/exact_rational.h"
 
 class vbase {
 public:
@@ -47,6 +47,7 @@ public:
 };
 
 struct syntax_node_pool;   // syntax_tree.h
+struct syntax_node;
 
 // What an evaluator owns. The scanner and the grammar reach it through the
 // active state: the one of the evaluator that was created or used last.
@@ -69,6 +70,9 @@ struct language_state {
     // token a syntax error is reported at.
     std::size_t scanned_bytes = 0;
     std::size_t token_byte = 0;
+    // The chains of operations being walked (tree_evaluation.cpp), kept
+    // from line to line so that walking them allocates nothing.
+    std::vector<const syntax_node*> spine;
 };
 
 void make_active(language_state* state);
@@ -88,6 +92,13 @@ void release_temporaries();
 std::size_t temporary_count();
 // The active state's syntax nodes.
 syntax_node_pool& node_pool();
+
+// A variable holds only what a line could show: at most the limbs of the
+// widest precision, and an exponent whose text reads back.
+constexpr int MAX_VARIABLE_LIMBS = LF_MAX_DIGITS / 9 + 2;
+// Raises overflow or underflow for a value beyond the exponent's range, as
+// showing it would.
+void check_showable(const lfloat& value);
 
 // The variable that holds the last value a line printed.
 constexpr const char* LAST_VALUE_NAME = "ANS";

@@ -24,6 +24,15 @@ std::string folded(std::string_view name) {
     return text;
 }
 
+bool storable(const lfloat& value) {
+    try {
+        check_showable(value);
+    } catch (const lf_exception&) {
+        return false;
+    }
+    return value.length() <= MAX_VARIABLE_LIMBS;
+}
+
 // Each variable's name, and its value as `text` writes it.
 template <class Text>
 std::vector<variable_record> records_of(const std::deque<CSymbol>& symbols, Text text) {
@@ -44,17 +53,23 @@ std::vector<variable_record> evaluator::shown_variables() const {
     return records_of(state->symbol_table, [](const lfloat& value) { return value.to_string(); });
 }
 
-bool evaluator::restore_variables(const std::vector<variable_record>& records) {
+bool evaluator::restore_variables(const std::vector<variable_record>& records,
+                                  std::string* refused) {
     make_active(state.get());
     std::vector<CSymbol> restored(records.size());
     std::set<std::string> names;
+    // "-0." and the digits of the widest value, "e" and a 32-bit exponent.
+    constexpr std::size_t LONGEST_VALUE = 3 + 9 * MAX_VARIABLE_LIMBS + 12;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const variable_record& record = records[i];
         const CSymbol* known = find_symbol(record.name);
         if (!is_name(record.name) || (known && known->kind == SYM_FUNCTION) ||
-            !names.insert(folded(record.name)).second ||
-            !lf_from_exact_text(restored[i].value.number, record.value))
+            !names.insert(folded(record.name)).second || record.value.size() > LONGEST_VALUE ||
+            !lf_from_exact_text(restored[i].value.number, record.value) ||
+            !storable(restored[i].value.number)) {
+            if (refused) *refused = record.name;
             return false;
+        }
         restored[i].name = record.name;
         restored[i].kind = SYM_VARIABLE;
     }

@@ -39,6 +39,9 @@ inline constexpr lf_error eps_of_zero{10, "eps(0)は評価できない", "eps(0)
 inline constexpr lf_error tan_undefined{11, "tan()の評価", "tan() is undefined there"};
 inline constexpr lf_error overflow{1001, "オーバーフロー", "overflow"};
 inline constexpr lf_error underflow{1002, "アンダーフロー", "underflow"};
+inline constexpr lf_error trigonometric_argument{
+    1003, "三角関数の引数が大きすぎる(|x|<1e100000)",
+    "argument of a trigonometric function too large (|x| < 1e100000)"};
 inline constexpr lf_error division_by_zero{3001, "0除算", "division by zero"};
 inline constexpr lf_error negative_to_fraction{3002, "負数の非整数乗",
                                                "negative number to a non-integer power"};
@@ -74,6 +77,7 @@ inline constexpr lf_error all[] = {
     tan_undefined,
     overflow,
     underflow,
+    trigonometric_argument,
     division_by_zero,
     negative_to_fraction,
     zero_to_non_positive,

@@ -13,6 +13,10 @@ bool HotKey::valid() const {
     return modifiers != 0 && (modifiers & ~all) == 0 && key >= 'A' && key <= 'Z';
 }
 
+int hot_key_letter(int character) {
+    return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character;
+}
+
 namespace {
 
 // Said once per run, on standard error: a message box at every start would

@@ -21,6 +21,10 @@ struct HotKey {
     bool valid() const;
 };
 
+// A typed or stored character as a hot key's letter: a lower-case ASCII
+// letter is its capital, anything else stays as it is (for valid() to judge).
+int hot_key_letter(int character);
+
 enum class HotKeyResult {
     Registered,
     Taken,         // another program holds the combination

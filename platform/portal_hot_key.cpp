@@ -6,6 +6,7 @@
 // with the preferred trigger, ListShortcuts for the key the desktop chose;
 // then Activated summons the window.
 #include "platform/hot_key_grabber.h"
+#include "platform/portal.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -19,8 +20,8 @@
 
 namespace {
 
-const QString SERVICE = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString OBJECT = QStringLiteral("/org/freedesktop/portal/desktop");
+using portal::OBJECT;
+using portal::SERVICE;
 const QString SHORTCUTS = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString REQUEST = QStringLiteral("org.freedesktop.portal.Request");
 const QString SESSION = QStringLiteral("org.freedesktop.portal.Session");

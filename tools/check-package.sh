@@ -25,6 +25,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon"
 [ -f "$root/usr/share/tarvix/help/index.html" ] || fail "no help"
+[ -f "$root/usr/share/tarvix/help/help.css" ] || fail "no style sheet beside the help"
 for page in tarvix tarvix-cli; do
   [ -f "$root/usr/share/man/man1/$page.1.gz" ] || fail "no man page $page"
 done

@@ -1,31 +1,9 @@
 #include "ui/color_scheme.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
 #include <QStyle>
 
-namespace {
-
-const QString SERVICE = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString OBJECT = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString SETTINGS = QStringLiteral("org.freedesktop.portal.Settings");
-const QString APPEARANCE = QStringLiteral("org.freedesktop.appearance");
-const QString COLOR_SCHEME = QStringLiteral("color-scheme");
-// The key's values: 0 no preference, 1 prefer dark, 2 prefer light.
-constexpr uint PREFER_DARK = 1;
-
-// A value the portal wraps in one variant (ReadOne), or two (Read, from
-// portals older than version 2).
-QVariant unwrapped(QVariant value) {
-    while (value.canConvert<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
-    return value;
-}
-
-}   // namespace
+#include "platform/platform.h"
 
 QPalette dark_palette() {
     const QColor window(0x2D, 0x2D, 0x30), base(0x1E, 0x1E, 0x1E), text(0xE4, 0xE4, 0xE4);
@@ -59,41 +37,10 @@ ColorSchemeFollower::ColorSchemeFollower(ColorScheme choice, QObject* parent)
       m_choice(choice),
       m_startPalette(QApplication::palette()),
       m_dark(is_dark(m_startPalette)) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        bus.connect(SERVICE, OBJECT, SETTINGS, QStringLiteral("SettingChanged"), this,
-                    SLOT(portalSettingChanged(QDBusMessage)));
-        askPortal(QStringLiteral("ReadOne"));
-    }
-    apply();
-}
-
-void ColorSchemeFollower::askPortal(const QString& method) {
-    QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, OBJECT, SETTINGS, method);
-    call << APPEARANCE << COLOR_SCHEME;
-    auto* watcher =
-        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, method](QDBusPendingCallWatcher* done) {
-                done->deleteLater();
-                QDBusPendingReply<QVariant> reply = *done;
-                if (!reply.isError())
-                    takeDesktopValue(reply.argumentAt(0));
-                else if (method == QStringLiteral("ReadOne") &&
-                         reply.error().type() == QDBusError::UnknownMethod)
-                    askPortal(QStringLiteral("Read"));   // a portal older than version 2
-            });
-}
-
-void ColorSchemeFollower::portalSettingChanged(const QDBusMessage& message) {
-    const QList<QVariant> arguments = message.arguments();
-    if (arguments.size() == 3 && arguments[0].toString() == APPEARANCE &&
-        arguments[1].toString() == COLOR_SCHEME)
-        takeDesktopValue(arguments[2]);
-}
-
-void ColorSchemeFollower::takeDesktopValue(const QVariant& value) {
-    m_desktopPrefersDark = unwrapped(value).toUInt() == PREFER_DARK;
+    platform().followColorPreference(this, [this](bool prefers_dark) {
+        m_desktopPrefersDark = prefers_dark;
+        apply();
+    });
     apply();
 }
 

@@ -1,14 +1,11 @@
 // Light or dark colours for the whole program: as the user chose in the
-// options, or, by default, as the desktop prefers. The desktop's preference
-// is the `color-scheme` key of `org.freedesktop.appearance` in the Settings
-// portal (org.freedesktop.portal.Settings on the session bus), read at start
-// and followed while it changes. Without a portal the light colours stay.
+// options, or, by default, as the desktop prefers (Platform::
+// followColorPreference: the Settings portal), followed while it changes.
+// Without a word from the desktop the light colours stay.
 #pragma once
 
 #include <QObject>
 #include <QPalette>
-
-class QDBusMessage;
 
 // As stored in the settings.
 enum class ColorScheme {
@@ -33,12 +30,7 @@ public:
     // Whether the dark colours are in use now.
     bool dark() const { return m_dark; }
 
-private slots:
-    void portalSettingChanged(const QDBusMessage& message);
-
 private:
-    void askPortal(const QString& method);
-    void takeDesktopValue(const QVariant& value);
     void apply();
 
     ColorScheme m_choice;

@@ -12,6 +12,7 @@
 DesktopPresence::DesktopPresence(MainFrame* frame)
     : QObject(frame),
       m_frame(frame),
+      m_hotKey(platform().makeHotKey()),
       m_trayMenu(std::make_unique<QMenu>()),
       m_trayIcon(new QSystemTrayIcon(QIcon(QStringLiteral(":/tarvix.png")), this)) {
     QAction* open = m_trayMenu->addAction(tr("開く(&O)"), this, &DesktopPresence::summon);
@@ -34,13 +35,13 @@ DesktopPresence::DesktopPresence(MainFrame* frame)
         [this](int modifiers, int key_char) {
             // Without global hot keys on this desktop there is nothing to be
             // taken: the key is kept in the settings all the same.
-            const HotKeyResult result = m_hotKey.registerKey({modifiers, key_char});
+            const HotKeyResult result = m_hotKey->registerKey({modifiers, key_char});
             return result == HotKeyResult::Unsupported ? HotKeyResult::Registered : result;
         },
-        [this] { m_hotKey.unregisterKey(); },
-        [this] { return m_hotKey.description(); },
+        [this] { m_hotKey->unregisterKey(); },
+        [this] { return m_hotKey->description(); },
     });
-    connect(&m_hotKey, &GlobalHotKey::activated, this, &DesktopPresence::summon);
+    connect(m_hotKey.get(), &GlobalHotKey::activated, this, &DesktopPresence::summon);
     connect(frame, &MainFrame::shuttingDown, this, &DesktopPresence::removeIcon);
 }
 
@@ -73,7 +74,7 @@ void DesktopPresence::iconActivated(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void DesktopPresence::summon() {
-    showAndActivate(m_frame);
+    platform().showAndActivate(m_frame);
     m_frame->view()->setFocus();
 }
 

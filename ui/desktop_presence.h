@@ -36,7 +36,7 @@ private:
     void removeIcon();
 
     MainFrame* m_frame;
-    GlobalHotKey m_hotKey;
+    std::unique_ptr<GlobalHotKey> m_hotKey;
     std::unique_ptr<QMenu> m_trayMenu;
     QSystemTrayIcon* m_trayIcon;
     QTimer m_pendingHide;

@@ -138,7 +138,7 @@ void HelpWindow::applyPalette() {
 
 void HelpWindow::showPage(const QString& file) {
     m_browser->setSource(QUrl::fromLocalFile(file));
-    showAndActivate(this);
+    platform().showAndActivate(this);
 }
 
 void HelpWindow::startFind() {

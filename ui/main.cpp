@@ -11,8 +11,8 @@
 int main(int argc, char* argv[]) {
     if (std::optional<int> status = answer_info_options(argc, argv)) return *status;
     // Qt would abort without a display; say what to use instead.
-    preferXWayland();
-    if (!displayReachable()) {
+    platform().preferXWayland();
+    if (!platform().displayReachable()) {
         std::fputs(desktop_language() == message_language::english
                        ? "tarvix: cannot open the window: no display (X11 or Wayland) is "
                          "reachable. In a terminal, tarvix-cli calculates the same way.\n"
@@ -28,13 +28,13 @@ int main(int argc, char* argv[]) {
     // Before the first word is shown, the second-copy message included.
     install_window_language();
     // One copy per user: a later start brings the running one forward and ends.
-    SingleInstance instance;
-    if (std::optional<int> status = leave_to_running_copy(instance)) return *status;
+    const std::unique_ptr<SingleInstance> instance = platform().makeSingleInstance();
+    if (std::optional<int> status = leave_to_running_copy(*instance)) return *status;
     CalcApp app;
     app.initInstance(QApplication::arguments());
-    QObject::connect(&instance, &SingleInstance::activationRequested, app.desktop(),
+    QObject::connect(instance.get(), &SingleInstance::activationRequested, app.desktop(),
                      &DesktopPresence::summon);
     // Logging out ends the program as its exit command does, placement saved.
-    onTerminationRequest(&app, [&app] { app.exit(); });
+    platform().onTerminationRequest(&app, [&app] { app.exit(); });
     return QApplication::exec();
 }

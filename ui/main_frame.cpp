@@ -19,8 +19,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "platform/hot_key.h"
-#include "platform/window_activation.h"
 #include "ui/calc_view.h"
 #include "ui/color_scheme.h"
 #include "ui/evaluation_thread.h"
@@ -43,9 +41,8 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CalcView
     // Grey, and gone as soon as the console holds any text.
     m_view->setPlaceholderText(tr("式を入力し Enter で計算します。\n例：1+2*3　x = 2^0.5　SQR(x)"));
     settings::set_save_failure_hook([this](const QString& file) { reportSaveFailure(file); });
-    const int scheme = settings::read_int(settings::key::color_scheme);
-    m_colors = new ColorSchemeFollower(
-        scheme >= 0 && scheme <= 2 ? ColorScheme(scheme) : ColorScheme::Auto, this);
+    m_colors =
+        new ColorSchemeFollower(ColorScheme(settings::read_int(settings::key::color_scheme)), this);
     buildTypingHelp();
     buildMenus();
     buildStatusLine();
@@ -55,7 +52,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CalcView
     connect(m_view, &CalcView::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
 
     readHotKey();
-    setPrecision(settings::read_precision());
+    setPrecision(settings::read_int(settings::key::precision));
     m_keepSession = settings::read_bool(settings::key::keep_session);
 }
 
@@ -164,14 +161,10 @@ void MainFrame::reportSaveFailure(const QString& file) {
 }
 
 void MainFrame::readHotKey() {
-    using settings::key;
-    HotKey stored{settings::read_int(key::hot_key_mod), settings::read_int(key::hot_key_char)};
-    if (stored.key >= 'a' && stored.key <= 'z')
-        stored.key += 'A' - 'a';   // a letter is its key, whatever its case
-    m_storedHotKeyInvalid = !stored.valid();
-    if (m_storedHotKeyInvalid) stored = HotKey{};
-    m_nHotKeyMod = stored.modifiers;
-    m_nHotKeyChar = stored.key;
+    const std::optional<HotKey> stored = settings::read_hot_key();
+    m_storedHotKeyInvalid = !stored;
+    m_nHotKeyMod = stored.value_or(HotKey{}).modifiers;
+    m_nHotKeyChar = stored.value_or(HotKey{}).key;
 }
 
 void MainFrame::buildMenus() {
@@ -329,11 +322,10 @@ void MainFrame::registerStoredHotKey() {
         show_message(
             this, tr("保存されていた呼び出しキーが正しくないため、既定の Ctrl+Alt+A に戻しました。"
                      "「設定」-「オプション」で変更できます。"));
-        settings::write_int(settings::key::hot_key_mod, m_nHotKeyMod);
-        settings::write_int(settings::key::hot_key_char, m_nHotKeyChar);
+        settings::write_hot_key({m_nHotKeyMod, m_nHotKeyChar});
     }
-    if (!m_hotKey.registerKey) return;
-    const HotKeyResult result = m_hotKey.registerKey(m_nHotKeyMod, m_nHotKeyChar);
+    if (!m_hotKeyHooks.registerKey) return;
+    const HotKeyResult result = m_hotKeyHooks.registerKey(m_nHotKeyMod, m_nHotKeyChar);
     if (result == HotKeyResult::NoKey)
         show_message(this, tr("呼び出しキーの文字を打つキーがこのキーボードにありません。"
                               "「設定」-「オプション」で変更してください。"));
@@ -346,11 +338,11 @@ void MainFrame::registerStoredHotKey() {
 void MainFrame::shutDown() {
     savePlacement();
     emit shuttingDown();
-    if (m_hotKey.release) m_hotKey.release();
+    if (m_hotKeyHooks.release) m_hotKeyHooks.release();
 }
 
 void MainFrame::showAndActivate() {
-    ::showAndActivate(this);
+    platform().showAndActivate(this);
 }
 
 void MainFrame::hideOrMinimise() {
@@ -375,18 +367,12 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 void MainFrame::runOptions() {
     const int old_mod = m_nHotKeyMod;
     const int old_char = m_nHotKeyChar;
-    OptionDlg dialog(m_nHotKeyMod, m_nHotKeyChar, m_nPrecision, this);
-    if (m_hotKey.describe) dialog.setHotKeyDescription(m_hotKey.describe());
-    dialog.setColorScheme(int(m_colors->choice()));
-    dialog.setKeepSession(m_keepSession);
+    OptionDlg dialog(currentOptions(), this);
+    if (m_hotKeyHooks.describe) dialog.setHotKeyDescription(m_hotKeyHooks.describe());
     bool rejected_key = false;
     while (dialog.exec() == QDialog::Accepted) {
-        const HotKeyResult result = applyOptions(dialog.hotKeyMod(), dialog.hotKeyChar(),
-                                                 dialog.precision(), dialog.colorScheme());
-        if (result == HotKeyResult::Registered) {
-            applyKeepSession(dialog.keepSession());
-            return;
-        }
+        const HotKeyResult result = applyOptions(dialog.options());
+        if (result == HotKeyResult::Registered) return;
         rejected_key = true;
         if (result == HotKeyResult::NoKey)
             show_message(
@@ -396,7 +382,7 @@ void MainFrame::runOptions() {
     }
     // Cancelled after a key was refused: the old key was released for the
     // attempt, so take it back rather than leave the window without one.
-    if (rejected_key && m_hotKey.registerKey) m_hotKey.registerKey(old_mod, old_char);
+    if (rejected_key && m_hotKeyHooks.registerKey) m_hotKeyHooks.registerKey(old_mod, old_char);
 }
 
 void MainFrame::applyKeepSession(bool keep) {
@@ -406,19 +392,38 @@ void MainFrame::applyKeepSession(bool keep) {
     emit keepSessionChanged(keep);
 }
 
-HotKeyResult MainFrame::applyOptions(int modifiers, int key_char, int precision, int color_scheme) {
-    if (m_hotKey.release) m_hotKey.release();
-    if (m_hotKey.registerKey)
-        if (const HotKeyResult result = m_hotKey.registerKey(modifiers, key_char);
+Options MainFrame::currentOptions() const {
+    Options current;
+    current.precision = m_nPrecision;
+    current.hotKey = {m_nHotKeyMod, m_nHotKeyChar};
+    current.colorScheme = m_colors->choice();
+    current.autostart = platform().autostartEnabled();
+    current.keepSession = m_keepSession;
+    current.language = settings::read_language();
+    return current;
+}
+
+HotKeyResult MainFrame::applyOptions(const Options& options) {
+    const HotKey key = options.hotKey;
+    if (m_hotKeyHooks.release) m_hotKeyHooks.release();
+    if (m_hotKeyHooks.registerKey)
+        if (const HotKeyResult result = m_hotKeyHooks.registerKey(key.modifiers, key.key);
             result != HotKeyResult::Registered)
             return result;
-    setPrecision(precision);
-    m_nHotKeyMod = modifiers;
-    settings::write_int(settings::key::hot_key_mod, m_nHotKeyMod);
-    m_nHotKeyChar = key_char;
-    settings::write_int(settings::key::hot_key_char, m_nHotKeyChar);
-    settings::write_int(settings::key::precision, m_nPrecision);
-    m_colors->setChoice(ColorScheme(color_scheme));
-    settings::write_int(settings::key::color_scheme, color_scheme);
+    m_nHotKeyMod = key.modifiers;
+    m_nHotKeyChar = key.key;
+    settings::write_hot_key(key);
+    setPrecision(options.precision);
+    settings::write_int(settings::key::precision, options.precision);
+    m_colors->setChoice(options.colorScheme);
+    settings::write_int(settings::key::color_scheme, int(options.colorScheme));
+    applyKeepSession(options.keepSession);
+    settings::write_language(options.language);
+    // The entry is the setting: it changes only when the box was changed,
+    // so an entry edited by hand is left alone.
+    QString reason;
+    if (options.autostart != platform().autostartEnabled() &&
+        !platform().setAutostart(options.autostart, &reason))
+        show_message(this, tr("ログイン時の起動の設定を書き込めません：") + reason);
     return HotKeyResult::Registered;
 }

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "platform/hot_key.h"
+#include "platform/platform.h"
 
 class CalcView;
 class ColorSchemeFollower;
@@ -20,6 +20,7 @@ class QAction;
 class QLabel;
 class QPushButton;
 class SheetNames;
+struct Options;
 
 // Registering the global hot key. registerKey takes the modifier bits
 // (HotKeyModifier) and an upper-case letter and answers whether the key could
@@ -51,7 +52,7 @@ public:
     void setTrayIconCheck(std::function<bool()> check) { m_trayIconCheck = std::move(check); }
     bool hasTrayIcon() const { return m_trayIconCheck && m_trayIconCheck(); }
 
-    void setHotKeyHooks(HotKeyHooks hooks) { m_hotKey = std::move(hooks); }
+    void setHotKeyHooks(HotKeyHooks hooks) { m_hotKeyHooks = std::move(hooks); }
     // Registers the stored hot key; when it cannot be had, says why in a
     // message box, and the program goes on without one. A stored key
     // that is no valid combination was replaced by the default at creation;
@@ -68,6 +69,13 @@ public:
     // Keeping the session between runs, as the options last set it.
     bool keepsSession() const { return m_keepSession; }
 
+    // The options in use, as the dialog shows them.
+    Options currentOptions() const;
+    // The one place options are applied: each takes effect and is stored,
+    // or, when the hot key cannot be had, none does (the old key is then
+    // released) and the answer says why.
+    HotKeyResult applyOptions(const Options& options);
+
 public slots:
     // File → 新規: an empty console without variables. Undo brings the
     // text back; work under way is stopped first.
@@ -80,7 +88,7 @@ public slots:
     // What closing does: hide when a tray icon can bring the window back,
     // minimise otherwise, so the window can always be found again.
     void hideOrMinimise();
-    // The options dialog and, when confirmed, its application.
+    // The options dialog and, when confirmed, applyOptions.
     void runOptions();
 
 signals:
@@ -110,7 +118,6 @@ private:
     static QString precisionText(int digits);
     void setPrecision(int digits);
     void reportSaveFailure(const QString& file);
-    HotKeyResult applyOptions(int modifiers, int key_char, int precision, int color_scheme);
 
     CalcView* m_view;
     ColorSchemeFollower* m_colors;
@@ -126,7 +133,7 @@ private:
     bool m_keepSession;
     bool m_storedHotKeyInvalid = false;
     std::function<bool()> m_trayIconCheck;
-    HotKeyHooks m_hotKey;
+    HotKeyHooks m_hotKeyHooks;
     // Where the content sits in the frame while the window is normal; a
     // maximised frame drops its borders, so it cannot be measured then.
     QPoint m_normalFrameOffset;

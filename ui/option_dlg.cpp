@@ -11,14 +11,11 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <QLocale>
+
 #include <climits>
 
-#include "language/language.h"
-#include "platform/hot_key.h"
-#include "ui/autostart.h"
-#include "ui/message.h"
 #include "ui/output_lines.h"
-#include "ui/settings.h"
 
 namespace {
 
@@ -35,13 +32,15 @@ QLabel* problem_label(const QString& name) {
     return label;
 }
 
+// The evaluator's limits as the dialog's words write them: "2,000".
+QString digits_text(int digits) {
+    return QLocale(QLocale::English).toString(digits);
+}
+
 }   // namespace
 
-OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* parent)
-    : QDialog(parent),
-      m_nHotKeyMod(hot_key_mod),
-      m_nHotKeyChar(hot_key_char),
-      m_nPrecision(precision) {
+OptionDlg::OptionDlg(const Options& current, QWidget* parent)
+    : QDialog(parent), m_options(current) {
     setWindowTitle(tr("オプション"));
 
     auto* precision_box = new QGroupBox(tr("精度"));
@@ -56,7 +55,9 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     precision_row->addWidget(precision_label);
     precision_row->addWidget(new QLabel(tr("10進で")));
     precision_row->addWidget(m_precision);
-    precision_row->addWidget(new QLabel(tr("桁（6～2,000）")));
+    precision_row->addWidget(new QLabel(
+        tr("桁（%1～%2）")
+            .arg(digits_text(evaluator::min_digits), digits_text(evaluator::max_digits))));
     precision_row->addStretch();
     // Why 適用 is greyed out, while the precision is out of range.
     m_precisionProblem = problem_label(QStringLiteral("precisionProblem"));
@@ -109,7 +110,6 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
 
     m_autostart = new QCheckBox(tr("ログイン時に起動する"));
     m_autostart->setObjectName(QStringLiteral("autostart"));
-    m_autostart->setChecked(autostart_enabled());
 
     m_keepSession = new QCheckBox(tr("コンソールの内容と変数を次の起動に引き継ぐ(&K)"));
     m_keepSession->setObjectName(QStringLiteral("keepSession"));
@@ -124,7 +124,6 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
                         static_cast<int>(settings::language_choice::japanese));
     m_language->addItem(QStringLiteral("English"),
                         static_cast<int>(settings::language_choice::english));
-    m_language->setCurrentIndex(m_language->findData(static_cast<int>(settings::read_language())));
     language_label->setBuddy(m_language);
     auto* language_note = new QLabel(tr("次回の起動から"));
     auto* language_row = new QHBoxLayout;
@@ -167,12 +166,17 @@ OptionDlg::OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* 
     setTabOrder(m_language, m_ok);
     setTabOrder(m_ok, cancel);
 
-    m_alt->setChecked(m_nHotKeyMod & HOTKEY_ALT);
-    m_ctrl->setChecked(m_nHotKeyMod & HOTKEY_CTRL);
-    m_shift->setChecked(m_nHotKeyMod & HOTKEY_SHIFT);
-    m_win->setChecked(m_nHotKeyMod & HOTKEY_WIN);
-    m_key->setText(QString(QChar(m_nHotKeyChar)));
-    m_precision->setText(QString::number(m_nPrecision));
+    const int modifiers = current.hotKey.modifiers;
+    m_alt->setChecked(modifiers & HOTKEY_ALT);
+    m_ctrl->setChecked(modifiers & HOTKEY_CTRL);
+    m_shift->setChecked(modifiers & HOTKEY_SHIFT);
+    m_win->setChecked(modifiers & HOTKEY_WIN);
+    m_key->setText(QString(QChar(char16_t(current.hotKey.key))));
+    m_precision->setText(QString::number(current.precision));
+    m_colorScheme->setCurrentIndex(int(current.colorScheme));
+    m_autostart->setChecked(current.autostart);
+    m_keepSession->setChecked(current.keepSession);
+    m_language->setCurrentIndex(m_language->findData(static_cast<int>(current.language)));
 
     for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_win})
         connect(box, &QCheckBox::toggled, this, &OptionDlg::validate);
@@ -198,9 +202,7 @@ int OptionDlg::leadingInteger(const QString& text) {
 QString OptionDlg::upperKey() const {
     // ASCII letters only: the key must end up a letter A to Z.
     QString key = m_key->text();
-    for (QChar& c : key) {
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
-    }
+    for (QChar& c : key) c = QChar(char16_t(hot_key_letter(c.unicode())));
     return key;
 }
 
@@ -210,21 +212,23 @@ int OptionDlg::modifiersChecked() const {
 }
 
 void OptionDlg::validate() {
-    m_nHotKeyMod = modifiersChecked();
-    m_nPrecision = leadingInteger(m_precision->text());
+    const int modifiers = modifiersChecked();
+    const int precision = leadingInteger(m_precision->text());
     const QString key = upperKey();
     const bool key_ok = key >= QLatin1String("A") && key <= QLatin1String("Z");
     const bool precision_ok =
-        m_nPrecision >= evaluator::min_digits && m_nPrecision <= evaluator::max_digits;
+        precision >= evaluator::min_digits && precision <= evaluator::max_digits;
     m_precisionProblem->setText(precision_ok ? QString()
-                                             : tr("精度は6～2,000桁の範囲で指定してください。"));
+                                             : tr("精度は%1～%2桁の範囲で指定してください。")
+                                                   .arg(digits_text(evaluator::min_digits),
+                                                        digits_text(evaluator::max_digits)));
     m_precisionProblem->setVisible(!precision_ok);
     QStringList key_problems;
-    if (m_nHotKeyMod == 0) key_problems << tr("Alt、Ctrl、Shift、Super のどれかを選んでください。");
+    if (modifiers == 0) key_problems << tr("Alt、Ctrl、Shift、Super のどれかを選んでください。");
     if (!key_ok) key_problems << tr("図形キーには A～Z の英字を入れてください。");
     m_keyProblem->setText(key_problems.join(u'\n'));
     m_keyProblem->setVisible(!key_problems.isEmpty());
-    m_ok->setEnabled(m_nHotKeyMod != 0 && key_ok && precision_ok);
+    m_ok->setEnabled(modifiers != 0 && key_ok && precision_ok);
 }
 
 void OptionDlg::setHotKeyDescription(const QString& description) {
@@ -232,34 +236,15 @@ void OptionDlg::setHotKeyDescription(const QString& description) {
     m_keyDescription->setVisible(!description.isEmpty());
 }
 
-void OptionDlg::setColorScheme(int scheme) {
-    m_colorScheme->setCurrentIndex(scheme);
-}
-
-int OptionDlg::colorScheme() const {
-    return m_colorScheme->currentIndex();
-}
-
-void OptionDlg::setKeepSession(bool keep) {
-    m_keepSession->setChecked(keep);
-}
-
-bool OptionDlg::keepSession() const {
-    return m_keepSession->isChecked();
-}
-
 void OptionDlg::accept() {
     // Enter in a field presses the default button even while it is disabled.
     validate();
     if (!m_ok->isEnabled()) return;
-    m_nHotKeyChar = upperKey().at(0).unicode();
-    // The entry is the setting: it changes only when the box was changed,
-    // so an entry edited by hand is left alone.
-    QString reason;
-    if (m_autostart->isChecked() != autostart_enabled() &&
-        !set_autostart(m_autostart->isChecked(), &reason))
-        show_message(this, tr("ログイン時の起動の設定を書き込めません：") + reason);
-    settings::write_language(
-        static_cast<settings::language_choice>(m_language->currentData().toInt()));
+    m_options.precision = leadingInteger(m_precision->text());
+    m_options.hotKey = {modifiersChecked(), upperKey().at(0).unicode()};
+    m_options.colorScheme = ColorScheme(m_colorScheme->currentIndex());
+    m_options.autostart = m_autostart->isChecked();
+    m_options.keepSession = m_keepSession->isChecked();
+    m_options.language = static_cast<settings::language_choice>(m_language->currentData().toInt());
     QDialog::accept();
 }

@@ -1,13 +1,20 @@
 // The options dialog: the working precision, the global hot key, light or
-// dark colours, starting at login (applied on OK, from the autostart entry's
-// presence) and the language (stored on OK, used from the next start). OK
-// ("適用(&A)") is enabled only while at least one modifier is checked, the
-// key text is a letter A to Z (lower case counts as upper case; of a longer
-// text the first letter is taken) and the precision is 6 to 2000; a
-// precision out of range is explained beside the field.
+// dark colours, starting at login, keeping the session and the language
+// (used from the next start). It shows the options it is given and confirms
+// the edited ones; applying and storing them is the frame's
+// (MainFrame::applyOptions). OK ("適用(&A)") is enabled only while at least
+// one modifier is checked, the key text is a letter A to Z (lower case
+// counts as upper case; of a longer text the first letter is taken) and the
+// precision is within the evaluator's limits; a precision out of range is
+// explained beside the field.
 #pragma once
 
 #include <QDialog>
+
+#include "language/language.h"
+#include "platform/platform.h"
+#include "ui/color_scheme.h"
+#include "ui/settings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,16 +22,23 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// Everything the dialog sets; by default, a first start's options.
+struct Options {
+    int precision = evaluator::default_digits;
+    HotKey hotKey = {};
+    ColorScheme colorScheme = ColorScheme::Auto;
+    bool autostart = false;
+    bool keepSession = true;
+    settings::language_choice language = settings::language_choice::automatic;
+};
+
 class OptionDlg : public QDialog {
     Q_OBJECT
 public:
-    // hot_key_mod holds HotKeyModifier bits (platform/hot_key.h).
-    OptionDlg(int hot_key_mod, int hot_key_char, int precision, QWidget* parent = nullptr);
+    explicit OptionDlg(const Options& current, QWidget* parent = nullptr);
 
-    // The confirmed values, valid after the dialog was accepted.
-    int hotKeyMod() const { return m_nHotKeyMod; }
-    int hotKeyChar() const { return m_nHotKeyChar; }
-    int precision() const { return m_nPrecision; }
+    // The confirmed options, after the dialog was accepted.
+    const Options& options() const { return m_options; }
 
     // Reads the number at the start of a text as the C library's atoi does
     // (blanks and a sign allowed, 0 when there is none), saturating instead
@@ -35,13 +49,6 @@ public:
     // Wayland); shown under the hot key fields when not empty.
     void setHotKeyDescription(const QString& description);
 
-    // Whether the console and variables are kept between runs.
-    void setKeepSession(bool keep);
-    bool keepSession() const;
-    // Light or dark colours, as ColorScheme (color_scheme.h): 自動, ライト, ダーク.
-    void setColorScheme(int scheme);
-    int colorScheme() const;
-
 public slots:
     void accept() override;
 
@@ -50,9 +57,7 @@ private:
     QString upperKey() const;
     int modifiersChecked() const;
 
-    int m_nHotKeyMod;
-    int m_nHotKeyChar;
-    int m_nPrecision;
+    Options m_options;
 
     QLineEdit* m_precision;
     QCheckBox* m_alt;

@@ -4,25 +4,37 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "language/language.h"
-#include "platform/hot_key.h"
 
 namespace settings {
 namespace {
+
+// What an integer outside its range reads as.
+enum class outside {
+    nearest_end,    // a quantity
+    default_value   // a choice
+};
 
 struct setting {
     key k;
     const char* name;
     QMetaType::Type type;
     QVariant default_value;
+    int low = INT_MIN;
+    int high = INT_MAX;
+    outside beyond = outside::default_value;
 };
 
 // Every setting, in the order of the key enumeration. The names are those
-// of the files users already have. An empty font means default_font().
+// of the files users already have. An empty font means default_font(). The
+// window placement is fitted to the screen where it is used, the hot key
+// checked as a pair (read_hot_key) and the font in read_font.
 const setting table[] = {
-    {key::precision, "MaxPrec", QMetaType::Int, evaluator::default_digits},
+    {key::precision, "MaxPrec", QMetaType::Int, evaluator::default_digits, evaluator::min_digits,
+     evaluator::max_digits, outside::nearest_end},
     {key::hot_key_mod, "HotKeyMod", QMetaType::Int, HotKey{}.modifiers},
     {key::hot_key_char, "HotKeyChar", QMetaType::Int, HotKey{}.key},
     {key::left, "left", QMetaType::Int, 0},
@@ -31,7 +43,7 @@ const setting table[] = {
     {key::bottom, "bottom", QMetaType::Int, 200},
     {key::font, "font", QMetaType::QString, QString()},
     {key::replace_results, "ReplaceResults", QMetaType::Bool, true},
-    {key::color_scheme, "ColorScheme", QMetaType::Int, 0},
+    {key::color_scheme, "ColorScheme", QMetaType::Int, 0, 0, 2},
     {key::keep_session, "KeepSession", QMetaType::Bool, true},
     {key::language, "Language", QMetaType::QString, QStringLiteral("auto")},
     {key::names_panel, "VariablesPanel", QMetaType::Bool, false},
@@ -92,8 +104,13 @@ QVariant stored(key k) {
 }
 
 int read_int(key k) {
+    const setting& s = row(k);
     const QVariant value = stored(k);
-    return value.isValid() ? value.toInt() : default_value(k).toInt();
+    if (!value.isValid()) return s.default_value.toInt();
+    const int read = value.toInt();
+    if (read >= s.low && read <= s.high) return read;
+    return s.beyond == outside::nearest_end ? std::clamp(read, s.low, s.high)
+                                            : s.default_value.toInt();
 }
 
 void write_int(key k, int value) {
@@ -109,8 +126,15 @@ void write_bool(key k, bool value) {
     write(k, value);
 }
 
-int read_precision() {
-    return std::clamp(read_int(key::precision), evaluator::min_digits, evaluator::max_digits);
+std::optional<HotKey> read_hot_key() {
+    const HotKey stored{read_int(key::hot_key_mod), hot_key_letter(read_int(key::hot_key_char))};
+    if (!stored.valid()) return std::nullopt;
+    return stored;
+}
+
+void write_hot_key(HotKey hot_key) {
+    write_int(key::hot_key_mod, hot_key.modifiers);
+    write_int(key::hot_key_char, hot_key.key);
 }
 
 QFont default_font() {

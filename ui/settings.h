@@ -1,8 +1,10 @@
 // The user's settings: QSettings(ORGANIZATION, APPLICATION), group
 // "Settings" (on Linux ~/.config/Fendrel/Tarvix.conf). Every setting has one
 // row in the table of settings.cpp: the name it is stored under, its type and
-// its default, so a first start needs nothing stored and a value that is
-// missing or of the wrong type reads as the default.
+// its default, and for an integer the range it is kept to, so a first start
+// needs nothing stored and a value that is missing or of the wrong type reads
+// as the default. Stored values are checked here, when they are read, and
+// nowhere else.
 #pragma once
 
 #include <QFont>
@@ -10,6 +12,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
+
+#include "platform/platform.h"
 
 namespace settings {
 
@@ -48,7 +53,10 @@ QVariant default_value(key k);
 // The stored value when there is one of the setting's type, else nothing.
 QVariant stored(key k);
 
-// An integer setting: the stored value, or the default.
+// An integer setting: the stored value, or the default. A value outside the
+// setting's range is brought to its nearest end where the setting is a
+// quantity (the precision, to the digits the evaluator accepts) and reads as
+// the default where it is a choice (the colour scheme).
 int read_int(key k);
 void write_int(key k, int value);
 // A yes/no setting: the stored value, or the default.
@@ -61,9 +69,10 @@ void write_bool(key k, bool value);
 using save_failure_hook = std::function<void(const QString& file)>;
 void set_save_failure_hook(save_failure_hook hook);
 
-// The working precision in digits, clamped to the range the evaluator
-// accepts (a hand-edited file may hold anything).
-int read_precision();
+// The stored hot key, a lower-case letter read as its capital; nothing when
+// the stored pair is no valid key (the caller says so and stores the default).
+std::optional<HotKey> read_hot_key();
+void write_hot_key(HotKey key);
 
 // The console font: a fixed-pitch font at 13 pixels that can show Japanese.
 QFont default_font();

@@ -105,7 +105,7 @@ bool angle_of_point(interval& z, const std::vector<decimal>& args, mpfr_prec_t b
 // their signs.
 bool power(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits) {
     interval x(bits), y(bits);
-    set_interval(x, magnitude(args[0]));
+    set_interval(x, oracle::magnitude(args[0]));
     set_interval(y, args[1]);
     if (mpfr_cmp_ui(x.lo, 1) <= 0 && mpfr_cmp_ui(x.hi, 1) >= 0) return false;
     enclose(z, x, y, mpfr_pow, bits);
@@ -128,7 +128,7 @@ std::optional<mpq_class> rational_power(const decimal& x, const decimal& y) {
     constexpr long long largest_exponent = 100000;
     if (std::llabs(x.exponent) > largest_exponent || std::llabs(y.exponent) > 40 || y.lead() > 12)
         return std::nullopt;
-    const mpq_class base = rational(magnitude(x)), exponent = rational(y);
+    const mpq_class base = rational(oracle::magnitude(x)), exponent = rational(y);
     const mpz_class a = exponent.get_num(), b = exponent.get_den();
     const std::size_t bits = mpz_sizeinbase(base.get_num().get_mpz_t(), 2) +
                              mpz_sizeinbase(base.get_den().get_mpz_t(), 2);
@@ -164,7 +164,7 @@ oracle_verdict power_verdict(const decimal& x, const decimal& y) {
     if (x.negative && !integral) return error_verdict(lf_errors::negative_to_fraction);
     const bool negative = x.negative && is_odd_integer(y);
     oracle_verdict v;
-    if (compare(magnitude(x), make_decimal(false, "1", 0)) == 0)
+    if (compare(oracle::magnitude(x), make_decimal(false, "1", 0)) == 0)
         v = printed_integer(1);
     else if (const auto exact = rational_power(x, y))
         v = printed(*exact);
@@ -219,9 +219,9 @@ int quarter_turns(const decimal& x) {
 
 // The six trigonometric functions at x >= 0.
 oracle_verdict trigonometric_verdict(const std::string& name, const decimal& x) {
-    // lf_sin and the others refuse arguments from 10^2007 on: their
-    // reduction would need pi to more limbs than is sensible.
-    if (!x.is_zero() && limb_exponent(x) > 223) return error_verdict(lf_errors::overflow);
+    // lf_sin and the others refuse arguments from 10^100000 on: their
+    // reduction would need pi to more digits than a second computes.
+    if (!x.is_zero() && x.lead() >= 100000) return error_verdict(lf_errors::trigonometric_argument);
     const bool pole_at_zero = name == "COSEC" || name == "COT";
     if (x.is_zero())
         return pole_at_zero ? error_verdict(lf_errors::division_by_zero)
@@ -368,7 +368,7 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
         v.outcome = oracle_verdict::kind::no_counterpart;
         return v;
     }
-    if (name == "ABS") return printed(magnitude(a[0]));
+    if (name == "ABS") return printed(oracle::magnitude(a[0]));
     if (name == "SGN") return printed_integer(a[0].is_zero() ? 0 : a[0].negative ? -1 : 1);
     if (name == "MAX") return printed(compare(a[0], a[1]) >= 0 ? a[0] : a[1]);
     if (name == "MIN") return printed(compare(a[0], a[1]) <= 0 ? a[0] : a[1]);
@@ -401,7 +401,7 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
     if (name == "EXP") {
         // lf_exp refuses |x| > 5e10, where e^x has left the limb range:
         // above the largest number or below the smallest.
-        if (compare(magnitude(a[0]), make_decimal(false, "5", 10)) > 0)
+        if (compare(oracle::magnitude(a[0]), make_decimal(false, "5", 10)) > 0)
             return error_verdict(a[0].negative ? lf_errors::underflow : lf_errors::overflow);
         if (a[0].is_zero()) return printed_integer(1);
         return decided_by_intervals(a, plain<mpfr_exp>);
@@ -419,24 +419,24 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
                                                          : plain<mpfr_log2>);
     }
     if (name == "SIN" || name == "TAN" || name == "COSEC" || name == "COT")
-        return odd(trigonometric_verdict(name, magnitude(a[0])));
-    if (name == "COS" || name == "SEC") return trigonometric_verdict(name, magnitude(a[0]));
+        return odd(trigonometric_verdict(name, oracle::magnitude(a[0])));
+    if (name == "COS" || name == "SEC") return trigonometric_verdict(name, oracle::magnitude(a[0]));
     if (name == "DEG" || name == "RAD") {
         if (a[0].is_zero()) return printed_integer(0);
-        return odd(decided_by_intervals({magnitude(a[0])},
+        return odd(decided_by_intervals({oracle::magnitude(a[0])},
                                         name == "DEG" ? plain<degrees> : plain<radians>));
     }
     if (name == "ARCTAN") {
         if (a[0].is_zero()) return printed_integer(0);
-        return odd(decided_by_intervals({magnitude(a[0])}, plain<mpfr_atan>));
+        return odd(decided_by_intervals({oracle::magnitude(a[0])}, plain<mpfr_atan>));
     }
     if (name == "ARCSIN" || name == "ARCCOS") {
-        if (compare(magnitude(a[0]), one) > 0)
+        if (compare(oracle::magnitude(a[0]), one) > 0)
             return error_verdict(name == "ARCSIN" ? lf_errors::arcsin_domain
                                                   : lf_errors::arccos_domain);
         if (name == "ARCCOS") return decided_by_intervals(a, plain<mpfr_acos>);
         if (a[0].is_zero()) return printed_integer(0);
-        return odd(decided_by_intervals({magnitude(a[0])}, plain<mpfr_asin>));
+        return odd(decided_by_intervals({oracle::magnitude(a[0])}, plain<mpfr_asin>));
     }
     if (name == "ANGLE") {
         if (a[0].is_zero() && a[1].is_zero()) return error_verdict(lf_errors::angle_of_origin);
@@ -444,12 +444,12 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
     }
     if (name == "SINH" || name == "TANH") {
         if (a[0].is_zero()) return printed_integer(0);
-        return odd(decided_by_intervals({magnitude(a[0])},
+        return odd(decided_by_intervals({oracle::magnitude(a[0])},
                                         name == "SINH" ? plain<mpfr_sinh> : plain<mpfr_tanh>));
     }
     if (name == "COSH")
         return a[0].is_zero() ? printed_integer(1)
-                              : decided_by_intervals({magnitude(a[0])}, plain<mpfr_cosh>);
+                              : decided_by_intervals({oracle::magnitude(a[0])}, plain<mpfr_cosh>);
     return undecided();
 }
 

@@ -347,10 +347,18 @@ TEST(Trigonometric, NearMissesKeepTheirTrueValues) {
     }
 }
 
-TEST(Trigonometric, ArgumentsBeyondTheReductionRangeOverflow) {
+// Any argument below 10^100000 is reduced with pi to all its digits (values
+// from mpmath at 100100 digits); from there on the error names the limit.
+TEST(Trigonometric, HugeArgumentsReduceExactlyUpToTheLimit) {
     at_precision p(15);
-    EXPECT_TRUE(raises([] { lf_sin(lfloat("1e3000")); }, lf_errors::overflow));
-    EXPECT_TRUE(raises([] { lf_cos(lfloat("-1e3000")); }, lf_errors::overflow));
+    EXPECT_EQ(lf_sin(lfloat("1e2500")).to_string(), "-0.875331091510286");
+    EXPECT_EQ(lf_sin(lfloat("1e99999")).to_string(), "0.999850184232032");
+    EXPECT_EQ(lf_sin(lfloat("9.99999e99999")).to_string(), "0.431015723749799");
+    for (auto f : {lf_sin, lf_cos, lf_tan, lf_sec, lf_cosec, lf_cot}) {
+        EXPECT_TRUE(raises([f] { f(lfloat("1e100000")); }, lf_errors::trigonometric_argument));
+        EXPECT_TRUE(raises([f] { f(lfloat("-1e3000000")); }, lf_errors::trigonometric_argument));
+    }
+    EXPECT_EQ(lf_pi().to_string(), "3.14159265358979");
 }
 
 }   // namespace

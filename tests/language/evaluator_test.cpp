@@ -34,6 +34,14 @@ TEST_F(LanguageTest, AFailedAssignmentCreatesNoVariable) {
     EXPECT_EQ(run("z = 1/0"), "ERR3001: 0除算");
     EXPECT_EQ(run("z"), "ERR3101: 初期化されていない変数: z");
     EXPECT_EQ(run("1+1"), "2");
+    // A value too large or too small to show is the assignment's error, as
+    // it is the expression's alone; near those ends a value is still taken.
+    for (const char* beyond : {"10^(10^10)", "-10^(10^10)", "10^(-10^10)"}) {
+        EXPECT_EQ(run(std::string("z = ") + beyond), run(beyond));
+        EXPECT_EQ(run("z"), "ERR3101: 初期化されていない変数: z") << beyond;
+    }
+    EXPECT_EQ(run("z = 10^(2*10^9)"), "");
+    EXPECT_EQ(run("z/10^(2*10^9)"), "1");
 }
 
 // ANS holds the full value of the last line that printed one: not the
@@ -125,7 +133,7 @@ TEST_F(LanguageTest, OtherExceptionsPassThroughAndLeaveNothingBehind) {
     CSymbol failing;
     failing.name = "FAILING";
     failing.kind = SYM_FUNCTION;
-    failing.entry = {"FAILING", out_of_memory, 1};
+    failing.entry = {"FAILING", out_of_memory, 1, {.slope = constant_slope<1>}};
     add_symbol(failing);
     EXPECT_THROW(calc.evaluate("1 + FAILING(2*3)"), std::bad_alloc);
     EXPECT_EQ(temporary_count(), 0u);

@@ -3,7 +3,7 @@
 // exact. The true values of many more lines are in line_vectors_test.
 #include "tests/language/language_fixture.h"
 
-#include "language/tree_evaluation.h"
+#include "evaluation/evaluation.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST_F(LanguageTest, InputsAreDrawnOncePerLine) {
     CSymbol counted;
     counted.name = "COUNTED";
     counted.kind = SYM_FUNCTION;
-    counted.entry = {"COUNTED", counted_input, 0};
+    counted.entry = {"COUNTED", counted_input, 0, builtin_kinds::input};
     add_symbol(counted);
     const long long before = line_reevaluations();
     EXPECT_EQ(run("COUNTED*0 + (SQR(2)^2-2)"), "0");
@@ -131,14 +131,17 @@ TEST_F(LanguageTest, InputsAreDrawnOncePerLine) {
     EXPECT_EQ(draws, 1);
 }
 
-// A built-in inside a line rounds with its own guard limbs, so that a
-// cancellation after it is decided by the first evaluation; only a line that
-// is one call lends the built-in the line's guard.
-TEST_F(LanguageTest, ACancellationAfterABuiltInNeedsNoSecondEvaluation) {
-    const long long before = line_reevaluations();
-    EXPECT_EQ(run("SQR(1e20+1)-1e10"), "5.0e-11");
+// A line that is one call lends the built-in the line's guard and needs no
+// second evaluation. A built-in inside a line gives its short value (about
+// 30 digits) at 15 digits: a cancellation of 20 digits after it needs one
+// second evaluation, which computes the built-in in full.
+TEST_F(LanguageTest, ACancellationAfterABuiltInNeedsOneMoreEvaluationAtMost) {
+    long long before = line_reevaluations();
     EXPECT_EQ(run("LOG(1/3)"), "-1.09861228866811");
     EXPECT_EQ(line_reevaluations(), before);
+    before = line_reevaluations();
+    EXPECT_EQ(run("SQR(1e20+1)-1e10"), "5.0e-11");
+    EXPECT_EQ(line_reevaluations(), before + 1);
 }
 
 // Digits that per-operation rounding gets wrong, at every precision.
@@ -147,6 +150,46 @@ TEST_F(LanguageTest, PiMultiplesAtFewSpareDigits) {
         calc.set_precision(digits);
         EXPECT_EQ(run("SEC(-1000*PI/6)"), "-2") << digits;
         EXPECT_EQ(run("SIN(1000*PI)"), "0") << digits;
+    }
+}
+
+}   // namespace
+
+namespace {
+
+lfloat negative(const lfloat& x) {
+    return lf_rounded(negated(x));
+}
+
+// A built-in made of a handler and its row alone works on exact, rounded and
+// ball arguments: the evaluation reads everything else from its traits.
+TEST_F(LanguageTest, ABuiltInIsItsRow) {
+    CSymbol neg;
+    neg.name = "NEG";
+    neg.kind = SYM_FUNCTION;
+    neg.entry = {"NEG", negative, 1, {.slope = constant_slope<1>}};
+    add_symbol(neg);
+    for (const line_case& c : std::initializer_list<line_case>{
+             {"NEG(2)", "-2"},
+             {"NEG(1/3)", "-0.333333333333333"},
+             {"NEG(SQR(2))", "-1.4142135623731"},
+             {"NEG(SQR(2))^2-2", "0"},
+             {"NEG(1/3)*3", "-1"},
+         })
+        EXPECT_EQ(run(c.line), c.output) << c.line;
+}
+
+// Every one-argument row gives at a ball (1/7 at two guard limbs) what it
+// gives at that value's exact decimal to 45 digits: the ball rules of each
+// row agree with its exact path.
+TEST_F(LanguageTest, EveryRowTakesABall) {
+    for (int k = 0; k < BUILTIN_COUNT; ++k) {
+        const builtin_function& row = builtin_table[k];
+        if (row.argument_count != 1) continue;
+        const std::string name = row.name;
+        const std::string ball = run(name + "(1/7)");
+        EXPECT_EQ(ball.rfind("ERR", 0), std::string::npos) << name << ": " << ball;
+        EXPECT_EQ(ball, run(name + "(0.142857142857142857142857142857142857142857143)")) << name;
     }
 }
 

@@ -417,14 +417,15 @@ value line_judge::trigonometric(const std::string& name, const value& x) {
         if (name == "COT") raise(lf_errors::division_by_zero);
         return of_exact(name == "COS" ? 1 : 0, 1, false);
     }
-    // The built-ins refuse arguments from 10^2007 on.
+    // The built-ins refuse arguments from 10^100000 on.
     mp limit(bits), size(bits);
-    mpfr_set_str(limit, "1e2007", 10, MPFR_RNDN);
+    mpfr_set_str(limit, "1e100000", 10, MPFR_RNDN);
     mpfr_abs(size, r.lo, MPFR_RNDN);
     const bool low_beyond = mpfr_cmp(size, limit) >= 0;
     mpfr_abs(size, r.hi, MPFR_RNDN);
     const bool high_beyond = mpfr_cmp(size, limit) >= 0;
-    if (low_beyond && high_beyond && sign_of(r.lo) == sign_of(r.hi)) raise(lf_errors::overflow);
+    if (low_beyond && high_beyond && sign_of(r.lo) == sign_of(r.hi))
+        raise(lf_errors::trigonometric_argument);
     if (low_beyond || high_beyond) throw beyond_range{};
     mp width(bits);
     mpfr_sub(width, r.hi, r.lo, MPFR_RNDU);

@@ -4,7 +4,7 @@
 //
 // A line prints its exact value rounded once to the working precision: the
 // literals exactly, PI as pi, each built-in as its mathematical function (with
-// the built-ins' own limit of a trigonometric argument below 10^2007; lines
+// the built-ins' own limit of a trigonometric argument below 10^100000; lines
 // with values beyond 10^(+-10^6) are not judged). The oracle evaluates the
 // line's tree on intervals at increasing binary precision (Ziv's strategy)
 // until the rounded digits, or an error that the intervals show certain, are

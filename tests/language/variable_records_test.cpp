@@ -55,12 +55,23 @@ TEST_F(LanguageTest, RestoringReplacesTheVariablesOrRefusesAll) {
         {{"c", ""}},
         {{"\xE5\xA4\x89", one}},
         {{"c\n", one}},
+        // More limbs than 2000 digits give, a value that cannot be shown.
+        {{"c", "0." + std::string(9 * 225, '1') + "e9"}},
+        {{"c", "0.000000001e2700000000"}},
+        {{"c", "-0.000000001e-2700000000"}},
     };
     for (const auto& records : refused) {
-        EXPECT_FALSE(calc.restore_variables(records)) << records.front().name;
+        std::string name;
+        EXPECT_FALSE(calc.restore_variables(records, &name)) << records.front().name;
+        EXPECT_EQ(name, records.back().name);
         EXPECT_EQ(run("a + b_2"), "2");
         EXPECT_EQ(run("c"), "ERR3101: 初期化されていない変数: c");
     }
+    // The widest value a line gives comes back.
+    calc.set_precision(2000);
+    ASSERT_EQ(run("w = 1/3"), "");
+    const std::vector<variable_record> widest = calc.variables();
+    ASSERT_TRUE(calc.restore_variables(widest));
     ASSERT_TRUE(calc.restore_variables({}));
     EXPECT_TRUE(calc.variables().empty());
 }

@@ -1,6 +1,7 @@
-// Starting at login: the options dialog's check box writes and removes the
-// autostart entry, and shows what the entry on disk says, also when it was
-// made or switched off by hand.
+// Starting at login: the options' check box writes and removes the
+// autostart entry when the options are applied, and shows what the entry on
+// disk says, also when it was made or switched off by hand (the entry's
+// command and place: tests/platform/autostart_test).
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -8,14 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/autostart.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/autostart.h"
-#include "ui/option_dlg.h"
+#include "ui/main_frame.h"
 
 namespace {
 
-QCheckBox* autostart_box(OptionDlg& dialog) {
-    return dialog.findChild<QCheckBox*>(QStringLiteral("autostart"));
+QCheckBox* autostart_box(QWidget* dialog) {
+    return dialog->findChild<QCheckBox*>(QStringLiteral("autostart"));
 }
 
 QByteArray entry_text() {
@@ -30,12 +31,20 @@ void write_entry(const QByteArray& text) {
     file.write(text);
 }
 
-// Opens the dialog, sets the box and confirms; answers what the box showed.
-bool confirm_with(bool checked) {
-    OptionDlg dialog(3, 'A', 15);
-    const bool shown = autostart_box(dialog)->isChecked();
-    autostart_box(dialog)->setChecked(checked);
-    dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+// Opens the options, sets the box and confirms (or cancels); answers what
+// the box showed.
+bool confirm_with(bool checked, bool confirm = true) {
+    MainFrame frame;
+    bool shown = false;
+    ModalScript script({[&](QWidget* dialog) {
+        shown = autostart_box(dialog)->isChecked();
+        autostart_box(dialog)->setChecked(checked);
+        if (confirm)
+            dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        else
+            dialog->close();
+    }});
+    frame.runOptions();
     return shown;
 }
 
@@ -46,15 +55,6 @@ class AutostartTest : public QObject {
 
 private slots:
     void init() { QFile::remove(autostart_file()); }
-
-    void entryLivesInTheConfigFolder() {
-        QCOMPARE(autostart_file(),
-                 qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/tarvix.desktop");
-        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-        qunsetenv("XDG_CONFIG_HOME");
-        QCOMPARE(autostart_file(), QDir::homePath() + "/.config/autostart/tarvix.desktop");
-        qputenv("XDG_CONFIG_HOME", config);
-    }
 
     void checkingWritesAndUncheckingRemovesTheEntry() {
         QVERIFY(!confirm_with(true));
@@ -73,9 +73,7 @@ private slots:
     }
 
     void cancellingChangesNothing() {
-        OptionDlg dialog(3, 'A', 15);
-        autostart_box(dialog)->setChecked(true);
-        dialog.reject();
+        confirm_with(true, false);
         QVERIFY(!QFile::exists(autostart_file()));
     }
 
@@ -83,9 +81,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(bool, enabled);
         write_entry(text);
-        OptionDlg dialog(3, 'A', 15);
-        QCOMPARE(autostart_box(dialog)->isChecked(), enabled);
-        dialog.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        QCOMPARE(confirm_with(enabled), enabled);
         QCOMPARE(entry_text(), text);
     }
 
@@ -102,29 +98,6 @@ private slots:
         QTest::newRow("GNOME switch")
             << QByteArray("[Desktop Entry]\nExec=tarvix /s\nX-GNOME-Autostart-enabled=false\n")
             << false;
-    }
-
-    // The Exec value: a path is quoted when it needs to be, with % doubled;
-    // one with a line break, which would add keys of its own, is refused.
-    void theCommandNamesTheProgramSafely() {
-        QFETCH(QString, program);
-        QFETCH(QString, command);
-        QCOMPARE(autostart_command(program), command);
-    }
-
-    void theCommandNamesTheProgramSafely_data() {
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("plain") << "/opt/tarvix/tarvix"
-                               << "/opt/tarvix/tarvix /s";
-        QTest::newRow("percent") << "/opt/100%/tarvix"
-                                 << "\"/opt/100%%/tarvix\" /s";
-        QTest::newRow("field code") << "/opt/%f x/tarvix"
-                                    << "\"/opt/%%f x/tarvix\" /s";
-        QTest::newRow("quote and dollar") << "/opt/a \"$b\"/tarvix"
-                                          << "\"/opt/a \\\\\"\\\\$b\\\\\"/tarvix\" /s";
-        QTest::newRow("line feed") << "/tmp/x\nHidden=true/tarvix" << QString();
-        QTest::newRow("carriage return") << "/tmp/x\rHidden=true/tarvix" << QString();
     }
 
     void aSwitchedOffEntryIsRewrittenWhenChecked() {

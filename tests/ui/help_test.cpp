@@ -191,6 +191,20 @@ private slots:
         QApplication::setPalette(light);
     }
 
+    // Both pages take their layout from the style sheet beside them: code
+    // in the console's font.
+    void bothPagesReadTheirSheet() {
+        for (const char* page : {"/index.html", "/index.en.html"}) {
+            HelpWindow help;
+            help.showPage(QStringLiteral(TARVIX_HELP_SOURCE) + QLatin1String(page));
+            const QTextCursor code = help.browser()->document()->find(QStringLiteral("MaxPrec"));
+            QVERIFY2(!code.isNull(), page);
+            QVERIFY2(code.charFormat().fontFamilies().toStringList().contains(
+                         QStringLiteral("Noto Sans Mono CJK JP")),
+                     page);
+        }
+    }
+
     void escAndCtrlWCloseTheWindowEscTheFindBarFirst() {
         HelpWindow help;
         help.showPage(folder + QStringLiteral("/index.html"));

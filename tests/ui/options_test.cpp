@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "number/lfloat.h"
-#include "platform/hot_key.h"
+#include "platform/platform.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/calc_view.h"
 #include "ui/color_scheme.h"
@@ -21,6 +21,14 @@ namespace {
 
 QLineEdit* field(QWidget* dialog, const char* name) {
     return dialog->findChild<QLineEdit*>(QLatin1String(name));
+}
+
+QCheckBox* check_box(QWidget* dialog, const char* name) {
+    return dialog->findChild<QCheckBox*>(QLatin1String(name));
+}
+
+QComboBox* combo(QWidget* dialog, const char* name) {
+    return dialog->findChild<QComboBox*>(QLatin1String(name));
 }
 
 QPushButton* ok_button(QWidget* dialog) {
@@ -72,14 +80,37 @@ private slots:
     }
 
     void opensWithTheCurrentValues() {
-        OptionDlg dialog(HotKey{}.modifiers, HotKey{}.key, LF_DEFAULT_DIGITS);
-        QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("alt"))->isChecked());
+        Options current;
+        current.precision = 40;
+        current.hotKey = {HOTKEY_CTRL | HOTKEY_SHIFT, 'Q'};
+        current.colorScheme = ColorScheme::Dark;
+        current.autostart = true;
+        current.keepSession = false;
+        current.language = settings::language_choice::english;
+        OptionDlg dialog(current);
+        QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("alt"))->isChecked());
         QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("ctrl"))->isChecked());
-        QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("shift"))->isChecked());
+        QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("shift"))->isChecked());
         QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("win"))->isChecked());
-        QCOMPARE(field(&dialog, "key")->text(), QStringLiteral("A"));
-        QCOMPARE(field(&dialog, "precision")->text(), QStringLiteral("15"));
+        QCOMPARE(field(&dialog, "key")->text(), QStringLiteral("Q"));
+        QCOMPARE(field(&dialog, "precision")->text(), QStringLiteral("40"));
+        QCOMPARE(combo(&dialog, "colorScheme")->currentIndex(), int(ColorScheme::Dark));
+        QVERIFY(check_box(&dialog, "autostart")->isChecked());
+        QVERIFY(!check_box(&dialog, "keepSession")->isChecked());
+        QCOMPARE(combo(&dialog, "language")->currentText(), QStringLiteral("English"));
         QVERIFY(ok_button(&dialog)->isEnabled());
+
+        // What it confirms unchanged is what it was given.
+        ModalScript script({[](QWidget* d) { ok_button(d)->click(); }});
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        const Options confirmed = dialog.options();
+        QCOMPARE(confirmed.precision, 40);
+        QCOMPARE(confirmed.hotKey.modifiers, HOTKEY_CTRL | HOTKEY_SHIFT);
+        QCOMPARE(confirmed.hotKey.key, int('Q'));
+        QCOMPARE(confirmed.colorScheme, ColorScheme::Dark);
+        QVERIFY(confirmed.autostart);
+        QVERIFY(!confirmed.keepSession);
+        QCOMPARE(confirmed.language, settings::language_choice::english);
     }
 
     void okEnabledOnlyForValidInput_data() {
@@ -128,7 +159,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(bool, enabled);
 
-        OptionDlg dialog(3, 'A', 15);
+        OptionDlg dialog(Options{});
         field(&dialog, "precision")->setText(precision);
         field(&dialog, "key")->setText(key);
         set_modifiers(&dialog, modifiers);
@@ -162,15 +193,15 @@ private slots:
     }
 
     void okConfirmsTheFirstLetterInUpperCase() {
-        OptionDlg dialog(3, 'A', 15);
+        OptionDlg dialog(Options{});
         field(&dialog, "key")->setText(QStringLiteral("qx"));
         field(&dialog, "precision")->setText(QStringLiteral("40"));
         set_modifiers(&dialog, HOTKEY_CTRL | HOTKEY_SHIFT);
         ModalScript script({[](QWidget* d) { ok_button(d)->click(); }});
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-        QCOMPARE(dialog.hotKeyChar(), int('Q'));
-        QCOMPARE(dialog.hotKeyMod(), 6);
-        QCOMPARE(dialog.precision(), 40);
+        QCOMPARE(dialog.options().hotKey.key, int('Q'));
+        QCOMPARE(dialog.options().hotKey.modifiers, 6);
+        QCOMPARE(dialog.options().precision, 40);
     }
 
     void confirmedOptionsApplyAtOnceAndAreStored() {
@@ -181,8 +212,9 @@ private slots:
             field(d, "precision")->setText(QStringLiteral("30"));
             field(d, "key")->setText(QStringLiteral("b"));
             set_modifiers(d, HOTKEY_ALT | HOTKEY_WIN);
-            d->findChild<QComboBox*>(QStringLiteral("colorScheme"))
-                ->setCurrentIndex(int(ColorScheme::Dark));
+            combo(d, "colorScheme")->setCurrentIndex(int(ColorScheme::Dark));
+            check_box(d, "keepSession")->setChecked(false);
+            combo(d, "language")->setCurrentIndex(combo(d, "language")->findText("English"));
             ok_button(d)->click();
         }});
         frame.runOptions();
@@ -195,6 +227,9 @@ private slots:
         QCOMPARE(stored_int(settings::key::hot_key_char), int('B'));
         QCOMPARE(keys.registered, (QList<QPair<int, int>>{{9, 'B'}}));
         QCOMPARE(keys.releases, 1);
+        QVERIFY(!frame.keepsSession());
+        QCOMPARE(settings::read_bool(settings::key::keep_session), false);
+        QCOMPARE(settings::read_language(), settings::language_choice::english);
 
         // Read back by the next window, as after a restart.
         lf_set_precision(LF_DEFAULT_DIGITS);
@@ -211,11 +246,13 @@ private slots:
         MainFrame frame;
         ModalScript script({[](QWidget* d) {
             field(d, "precision")->setText(QStringLiteral("30"));
+            combo(d, "language")->setCurrentIndex(combo(d, "language")->findText("English"));
             d->close();
         }});
         frame.runOptions();
         QCOMPARE(frame.view()->precision(), 15);
         QCOMPARE(stored_int(settings::key::precision), -1);
+        QVERIFY(!settings::stored(settings::key::language).isValid());
     }
 
     void refusedKeyReopensTheDialogAndCancelRestoresTheOldKey_data() {
@@ -242,6 +279,7 @@ private slots:
             [](QWidget* d) {
                 field(d, "key")->setText(QStringLiteral("T"));
                 field(d, "precision")->setText(QStringLiteral("50"));
+                combo(d, "language")->setCurrentIndex(combo(d, "language")->findText("English"));
                 ok_button(d)->click();
             },
             [&message](QWidget* box) {
@@ -260,6 +298,7 @@ private slots:
         QCOMPARE(reopened_key, QStringLiteral("T"));
         QCOMPARE(frame.view()->precision(), 15);
         QCOMPARE(stored_int(settings::key::precision), -1);
+        QVERIFY(!settings::stored(settings::key::language).isValid());
         QCOMPARE(keys.registered, (QList<QPair<int, int>>{{3, 'A'}}));
     }
 };

@@ -1,5 +1,5 @@
 // What is stored is checked before it is used: the window placement, the
-// hot key and the font size; and a settings file that cannot be written is
+// hot key, the colour scheme and the font size; and a settings file that cannot be written is
 // reported, once.
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,7 @@
 
 #include "tests/ui/ui_test_support.h"
 #include "ui/calc_view.h"
+#include "ui/color_scheme.h"
 #include "ui/main_frame.h"
 #include "ui/placement.h"
 #include "ui/settings.h"
@@ -124,6 +125,26 @@ private slots:
         } else {
             QCOMPARE(script.pending(), std::size_t(1));
         }
+    }
+
+    // A choice out of its range reads as the default, a quantity as the
+    // nearest end of its range (the precision: app_test).
+    void storedColorSchemeIsChecked_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("scheme");
+        QTest::newRow("dark") << QVariant(2) << int(ColorScheme::Dark);
+        QTest::newRow("above the choices") << QVariant(3) << int(ColorScheme::Auto);
+        QTest::newRow("negative") << QVariant(-1) << int(ColorScheme::Auto);
+        QTest::newRow("not a number") << QVariant(QStringLiteral("dark")) << int(ColorScheme::Auto);
+    }
+
+    void storedColorSchemeIsChecked() {
+        QFETCH(QVariant, value);
+        QFETCH(int, scheme);
+        store(settings::key::color_scheme, value);
+        MainFrame frame;
+        QCOMPARE(int(frame.colorScheme()->choice()), scheme);
+        frame.colorScheme()->setChoice(ColorScheme::Light);   // for the tests after this one
     }
 
     void fontSizeIsBroughtIntoRange_data() {

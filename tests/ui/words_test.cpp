@@ -2,7 +2,6 @@
 // About box names the build's version and home page, the options dialog
 // says why it cannot be applied, and the English translation reaches the
 // menus, the dialogs and the error lines.
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -82,7 +81,7 @@ private slots:
     }
 
     void aPrecisionOutOfRangeIsExplained() {
-        OptionDlg dialog(3, 'A', 15);
+        OptionDlg dialog(Options{});
         auto* precision = dialog.findChild<QLineEdit*>(QStringLiteral("precision"));
         auto* problem = dialog.findChild<QLabel*>(QStringLiteral("precisionProblem"));
         auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("ok"));
@@ -99,13 +98,8 @@ private slots:
         QVERIFY(problem->isHidden());
     }
 
-    void theLanguageSettingIsStoredOnApply() {
-        OptionDlg dialog(3, 'A', 15);
-        auto* language = dialog.findChild<QComboBox*>(QStringLiteral("language"));
-        QCOMPARE(language->currentText(), QStringLiteral("自動"));
-        language->setCurrentIndex(language->findText(QStringLiteral("English")));
-        dialog.accept();
-        QCOMPARE(settings::read_language(), settings::language_choice::english);
+    // Storing the choice is the options' (options_test); the error lines follow it.
+    void theLanguageChoiceGivesTheErrorLinesTheirLanguage() {
         QCOMPARE(language_for(settings::language_choice::english), lf_language::english);
         QCOMPARE(language_for(settings::language_choice::japanese), lf_language::japanese);
     }
@@ -127,8 +121,11 @@ private slots:
             menu_titles(&frame),
             (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
                          QStringLiteral("&Settings"), QStringLiteral("&Help")}));
-        OptionDlg dialog(3, 'A', 15);
+        OptionDlg dialog(Options{});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("precision"))->setText(QStringLiteral("5"));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("precisionProblem"))->text(),
+                 QStringLiteral("The precision must be 6 to 2,000 digits."));
         CAboutDlg about;
         QCOMPARE(about.windowTitle(), QStringLiteral("About Tarvix"));
         QCoreApplication::removeTranslator(&english);

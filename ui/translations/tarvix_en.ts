@@ -267,6 +267,10 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
         <translation>No key on this keyboard types the chosen hot key&apos;s letter.</translation>
     </message>
     <message>
+        <source>ログイン時の起動の設定を書き込めません：</source>
+        <translation>Cannot write the start-at-login entry: </translation>
+    </message>
+    <message>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
@@ -344,10 +348,6 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
         <translation>decimal</translation>
     </message>
     <message>
-        <source>桁（6～2,000）</source>
-        <translation>digits (6 to 2,000)</translation>
-    </message>
-    <message>
         <source>呼び出しキー（ホットキー）</source>
         <translation>Hot key</translation>
     </message>
@@ -380,16 +380,8 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>精度は6～2,000桁の範囲で指定してください。</source>
-        <translation>The precision must be 6 to 2,000 digits.</translation>
-    </message>
-    <message>
         <source>デスクトップでの呼び出しキー：</source>
         <translation>Hot key on this desktop: </translation>
-    </message>
-    <message>
-        <source>ログイン時の起動の設定を書き込めません：</source>
-        <translation>Cannot write the start-at-login entry: </translation>
     </message>
     <message>
         <source>配色(&amp;C)：</source>
@@ -410,6 +402,14 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
     <message>
         <source>コンソールの内容と変数を次の起動に引き継ぐ(&amp;K)</source>
         <translation>&amp;Keep the console and the variables for the next start</translation>
+    </message>
+    <message>
+        <source>桁（%1～%2）</source>
+        <translation>digits (%1 to %2)</translation>
+    </message>
+    <message>
+        <source>精度は%1～%2桁の範囲で指定してください。</source>
+        <translation>The precision must be %1 to %2 digits.</translation>
     </message>
     <message>
         <source>Alt、Ctrl、Shift、Super のどれかを選んでください。</source>

@@ -1,4 +1,4 @@
-#include "ui/autostart.h"
+#include "platform/autostart.h"
 
 #include <QCoreApplication>
 #include <QDir>

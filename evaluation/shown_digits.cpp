@@ -1,4 +1,4 @@
-#include "language/shown_digits.h"
+#include "evaluation/shown_digits.h"
 
 namespace {
 

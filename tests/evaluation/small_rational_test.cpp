@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "language/exact_rational.h"
-#include "language/small_rational.h"
+#include "evaluation/exact_rational.h"
+#include "evaluation/small_rational.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "language/small_rational.h"
+#include "evaluation/small_rational.h"
 #include "number/lfloat.h"
 
 class exact_rational {

@@ -1,4 +1,4 @@
-#include "language/magnitude.h"
+#include "number/magnitude.h"
 
 #include <algorithm>
 #include <climits>

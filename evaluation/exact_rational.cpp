@@ -1,13 +1,13 @@
-#include "language/exact_rational.h"
+#include "evaluation/exact_rational.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
 
+#include "evaluation/shown_digits.h"
+#include "evaluation/small_rational.h"
 #include "functions/functions.h"
-#include "language/shown_digits.h"
-#include "language/small_rational.h"
 
 namespace {
 

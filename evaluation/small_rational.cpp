@@ -1,6 +1,6 @@
-#include "language/small_rational.h"
+#include "evaluation/small_rational.h"
 
-#include "language/exact_rational.h"
+#include "evaluation/exact_rational.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,0 +1,239 @@
+// The steps of a line on exact values and on balls: literals, variables,
+// + - * / and ^.
+#include <algorithm>
+#include <cmath>
+
+#include "evaluation/evaluation.h"
+#include "evaluation/line_session.h"
+
+ball_evaluator::ball_evaluator(line_session& session, int limbs, bool at_cap, bool surveying)
+    : session(session), exact(session.exact), limbs(limbs), at_cap(at_cap), surveying(surveying) {}
+
+void ball_evaluator::need_more_limbs(const line_value& ball) const {
+    if (!at_cap) throw undecided{};
+    if (wider_than_a_digit(ball, session.working_digits)) lf_raise(lf_errors::overflow);
+}
+
+void ball_evaluator::note(const line_value& value) const {
+    if ((at_cap && !surveying) || (value.exact ? value.exact->sign() == 0 : value.mid.is_zero()))
+        return;
+    // A ball's tiny values are mostly what is left of a cancellation at the
+    // precision in force: they count when small only if the ball knows them
+    // to nine digits (915404001^-1002), as exact values always do.
+    // Limb exponent e: the value lies in [10^(9e - 9), 10^(9e)).
+    std::int64_t e = (value.exact ? value.exact->exponent_of_p() : value.mid.exp()) - 1;
+    if (value.exact)
+        e = std::abs(e - value.exact->exponent_of_q() + 1);
+    else if (e < 0 && value.radius < magnitude::lower(value.mid) * magnitude{1, -9})
+        e = -e;
+    session.widest = std::min(std::max(session.widest, 9 * e), most_extra_digits);
+}
+
+line_value ball_evaluator::negated(line_value value) {
+    if (value.exact) return line_value::of_exact(exact_arithmetic::negated(*value.exact));
+    value.mid.lf_negate();
+    return value;
+}
+
+line_value ball_evaluator::literal(const small_rational* small, const char* text) {
+    line_value value;
+    if (small) {
+        value.exact.emplace(*small);
+    } else if (maybe_exact exact_value = exact.literal(text)) {
+        value.exact = std::move(exact_value);
+    } else {
+        lf_from_text(&value.mid, text);
+        value.radius = unit(value.mid);
+    }
+    note(value);
+    return value;
+}
+
+line_value ball_evaluator::variable(const maybe_exact& exact_value, const lfloat& number) {
+    line_value value =
+        line_value::of_exact(exact_value ? exact_rational(*exact_value) : exact_rational{number});
+    note(value);
+    return value;
+}
+
+// An exact value as a ball: a decimal as it is (radius 0), a fraction's
+// quotient within one unit of its last limb.
+line_value ball_evaluator::ball(line_value v) const {
+    if (!v.exact) return v;
+    if (v.exact->is_decimal()) return line_value::of_ball(v.exact->p());
+    lfloat quotient = v.exact->p() / v.exact->q();
+    const magnitude error = unit(quotient);
+    return line_value::of_ball(std::move(quotient), error);
+}
+
+// A computed midpoint, rounded to the evaluation precision: its radius gains
+// one unit of the last limb.
+line_value ball_evaluator::rounded_result(lfloat mid, magnitude radius) const {
+    const magnitude error = unit(mid);
+    line_value value = line_value::of_ball(std::move(mid), radius + error);
+    note(value);
+    return value;
+}
+
+ends ball_evaluator::ends_of(const line_value& v) const {
+    lf_raised_precision raised(2);
+    const lfloat r = (v.radius + magnitude::unit(v.mid, limbs + 1)).to_lfloat();
+    return {v.mid - r, v.mid + r};
+}
+
+maybe_exact ball_evaluator::exact_operation(line_operation what, const exact_rational& a,
+                                            const exact_rational& b) {
+    using enum line_operation;
+    switch (what) {
+    case add:
+        return exact.add(a, b);
+    case subtract:
+        return exact.subtract(a, b);
+    case multiply:
+        return exact.multiply(a, b);
+    case divide:
+        if (b.sign() == 0) lf_raise(lf_errors::division_by_zero);
+        return exact.divide(a, b);
+    default:   // power
+        if (a.sign() == 0 && b.sign() <= 0) lf_raise(lf_errors::zero_to_non_positive);
+        if (!b.is_integer()) return std::nullopt;
+        return exact.power(a, b);
+    }
+}
+
+line_value ball_evaluator::operation(line_operation what, line_value&& left, line_value&& right) {
+    if (left.exact && right.exact)
+        if (maybe_exact value = exact_operation(what, *left.exact, *right.exact))
+            return line_value::of_exact(std::move(*value));
+    if (what == line_operation::power) return power(left, right);
+    return ball_operation(what, ball(std::move(left)), ball(std::move(right)));
+}
+
+// Ball arithmetic (Johansson 2017, section 3): the midpoints' result, and a
+// radius from the operands' radii plus the result's own rounding.
+line_value ball_evaluator::ball_operation(line_operation what, const line_value& a,
+                                          const line_value& b) {
+    using enum line_operation;
+    const magnitude size_a = magnitude::upper(a.mid), size_b = magnitude::upper(b.mid);
+    switch (what) {
+    case add:
+        return rounded_result(a.mid + b.mid, a.radius + b.radius);
+    case subtract:
+        return rounded_result(a.mid - b.mid, a.radius + b.radius);
+    case multiply:
+        return rounded_result(a.mid * b.mid,
+                              size_a * b.radius + size_b * a.radius + a.radius * b.radius);
+    default: {   // divide: |a/b - ma/mb| <= (ra + |ma/mb| rb) / (|mb| - rb)
+        const magnitude least_b = smallest(b);
+        if (least_b.is_zero()) {
+            if (b.mid.is_zero() && b.radius.is_zero()) lf_raise(lf_errors::division_by_zero);
+            need_more_limbs(b);
+            lf_raise(lf_errors::division_by_zero);
+        }
+        lfloat quotient = a.mid / b.mid;
+        const magnitude size_q = magnitude::upper(quotient) + unit(quotient);
+        return rounded_result(std::move(quotient), (a.radius + size_q * b.radius) / least_b);
+    }
+    }
+}
+
+line_value ball_evaluator::power(const line_value& x_value, const line_value& y_value) {
+    const line_value x = ball(x_value), y = ball(y_value);
+    magnitude short_error;
+    if (x.radius.is_zero() && y.radius.is_zero()) {
+        lfloat mid = power_of(x.mid, y.mid, short_error);
+        return rounded_result(std::move(mid), short_error);
+    }
+    // x^n for an exact integer n: the derivative n x^(n-1) bounds the error.
+    if (y_value.exact && y_value.exact->is_integer()) {
+        const double n = lf_double_estimate(y.mid);
+        if (n == 0) {
+            if (smallest(x).is_zero()) {
+                need_more_limbs(x);
+                lf_raise(lf_errors::zero_to_non_positive);
+            }
+            return line_value::of_exact({lf_one});
+        }
+        magnitude slope;
+        if (n > 0) {
+            slope = magnitude::of(n) * raised_to(largest(x), n - 1);
+        } else {
+            const magnitude least_x = smallest(x);
+            if (least_x.is_zero()) {
+                need_more_limbs(x);
+                lf_raise(lf_errors::zero_to_non_positive);
+            }
+            slope = magnitude::of(-n) * raised_to(least_x, n - 1);
+        }
+        lfloat mid;
+        try {
+            mid = power_of(x.mid, y.mid, short_error);
+        } catch (const lf_exception& error) {
+            if (error.code == lf_errors::interrupted.code) throw;
+            need_more_limbs(x);
+            throw;
+        }
+        magnitude radius = slope * x.radius;
+        // For a high power near |x| = 1 the slope's bound is mostly the
+        // magnitudes' slack raised to n: the relative error bounds it better,
+        // |(1 + t)^n - 1| <= n |t| e^(n |t|) with |t| <= rx / |mx|.
+        if (const magnitude least_x = smallest(x); n > 0 && !least_x.is_zero()) {
+            const magnitude nt = magnitude::of(n) * (x.radius / least_x);
+            const magnitude relative =
+                (magnitude::upper(mid) + unit(mid)) * nt * exponential(to_double(nt));
+            if (relative < radius) radius = relative;
+        }
+        return rounded_result(std::move(mid), radius + short_error);
+    }
+    // x^y = exp(y ln x) for x > 0 over its ball.
+    const magnitude least_x = smallest(x);
+    if (x.mid.sign() < 0 && !least_x.is_zero() && y_value.exact)
+        lf_raise(lf_errors::negative_to_fraction);
+    if (least_x.is_zero() || x.mid.sign() < 0) {
+        need_more_limbs(least_x.is_zero() ? x : y);
+        // The cap: a base at 0 is 0. A negative base has values only at
+        // integer exponents, its jump points: the integer the exponent's
+        // ball holds is taken, and without one the power is undefined.
+        if (least_x.is_zero()) {
+            if (y.mid.sign() <= 0) lf_raise(lf_errors::zero_to_non_positive);
+            return line_value::of_exact({});
+        }
+        lfloat n;
+        {
+            lf_raised_precision raised(2);
+            n = lf_int(y.mid + lfloat("0.5"));
+        }
+        const lfloat off = y.mid - n;
+        if (!off.is_zero() && y.radius < magnitude::lower(off))
+            lf_raise(lf_errors::negative_to_fraction);
+        return power(x_value, line_value::of_exact({n}));
+    }
+    lfloat mid;
+    try {
+        mid = power_of(x.mid, y.mid, short_error);
+    } catch (const lf_exception& error) {
+        if (error.code == lf_errors::interrupted.code) throw;
+        need_more_limbs(x);
+        throw;
+    }
+    // ln x lies within rx / least_x of ln mx, and |ln x| <= |ln mx| + that.
+    const magnitude log_radius = x.radius / least_x;
+    const double log_size = std::abs(lf_log10_estimate(x.mid)) * 2.303 + 1e-9;
+    const magnitude size_log = magnitude::of(log_size) + log_radius;
+    const magnitude exponent_radius = largest(y) * log_radius + size_log * y.radius;
+    // |e^d - 1| <= |d| e^|d|.
+    const magnitude factor = exponent_radius * exponential(to_double(exponent_radius));
+    const magnitude size = magnitude::upper(mid) + unit(mid) + short_error;
+    return rounded_result(std::move(mid), size * factor + short_error);
+}
+
+// x^y, its short value taken where this pass takes them; short_error is
+// then its bound, else 0.
+lfloat ball_evaluator::power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const {
+    short_error = {};
+    if (!short_values) return lf_power(x, y);
+    const short_values_accepted accepted(session.working_digits);
+    lfloat value = lf_power(x, y);
+    if (accepted.taken()) short_error = error_of(accepted);
+    return value;
+}

@@ -1,0 +1,152 @@
+// The rigorous evaluation of a line, below the language and above the
+// functions: whatever walks a line's expression (language/tree_evaluation.cpp)
+// takes each step through a ball_evaluator, and evaluate_line repeats the
+// walk with more guard limbs until the printed digits are decided. A line
+// then prints its exact value rounded once to the working precision.
+//
+// Values that are rational and of moderate size (see exact_rational.h) are
+// kept exact through the line: number literals with all their digits,
+// variables as stored, + - * /, integer powers, and the built-ins that keep
+// rationals rational (ABS, SGN, MAX, MIN, INT, IP, FP, CEIL, ROUND, TRUNCATE,
+// MOD, REMAINDER, EPS, and the inputs MAXNUM, RND, DATE and TIME). Errors are
+// decided on those exact values.
+//
+// Every other value is a ball: a midpoint at the evaluation precision and a
+// rigorous bound of its distance from the true value (number/magnitude.h), widened
+// by each operation's own rounding and by a bound of its derivative over the
+// ball. The line is first evaluated with two guard limbs. When the final ball
+// does not decide the printed digits, or an argument's ball holds a point
+// where a built-in jumps or is undefined, it is evaluated again with about
+// twice the guard limbs, up to a cap of 2 * digits + 100 digits plus the
+// largest |decimal exponent| of the values met below the cap (at most 10000
+// more digits). At the cap a ball that holds 0 is 0, an argument ball around
+// a jump point is taken as the point itself (so the errors there are raised
+// as for the point; a negative base takes the integer its exponent's ball
+// holds), and otherwise the midpoint is printed; a ball, or an argument ball
+// around a jump point, wider than a unit of the last digit of
+// max(1, |midpoint|) raises 1001 instead. An evaluation stopped by an
+// undecided step is followed by a survey of the whole line, so that the cap
+// grows with every value.
+#pragma once
+
+#include <cstdint>
+
+#include "evaluation/exact_rational.h"
+#include "functions/functions.h"
+#include "number/magnitude.h"
+
+struct line_value {
+    maybe_exact exact;   // the value, when it is known exactly
+    lfloat mid;          // otherwise a ball: its midpoint
+    magnitude radius;    // and its radius
+
+    static line_value of_exact(exact_rational&& value);
+    static line_value of_ball(lfloat mid, magnitude radius = {});
+    // The value at the current precision: the exact one rounded once, or the
+    // midpoint.
+    lfloat working() const;
+};
+
+// The operators of a line.
+enum class line_operation {
+    add,
+    subtract,
+    multiply,
+    divide,
+    power
+};
+
+struct line_session;   // line_session.h
+struct ends;
+
+// The steps of one evaluation of a line at a number of limbs. Errors of the
+// arithmetic and of the built-ins are thrown as lf_exception; a step that a
+// ball leaves undecided below the cap ends the evaluation (evaluate_line
+// then tries again with more limbs).
+class ball_evaluator {
+public:
+    // A surveying evaluator takes undecided steps as the cap does, only to
+    // note the values' sizes for the cap.
+    ball_evaluator(line_session& session, int limbs, bool at_cap, bool surveying = false);
+
+    // A number literal: its machine-integer value when it has one, else its text.
+    line_value literal(const small_rational* small, const char* text);
+    // A variable's value as stored: exact, or the rounded number.
+    line_value variable(const maybe_exact& exact, const lfloat& number);
+    line_value operation(line_operation what, line_value&& left, line_value&& right);
+    static line_value negated(line_value value);
+    // A call of a built-in with `given` arguments (ERR3 unless the row takes
+    // as many). `site` names the call in the line: an input is drawn once for
+    // it however often the line is evaluated; `whole_line` says that the call
+    // is the line.
+    line_value call(const builtin_function& row, int given, line_value* arguments, const void* site,
+                    bool whole_line);
+    // Records the size of a value for the cap.
+    void note(const line_value& value) const;
+
+    // Whether the built-ins' short values are taken with their own error
+    // bounds: on the first evaluation of a line at a short precision. An
+    // evaluation with more guard limbs computes in full, as the bounds
+    // would not shrink.
+    bool short_values = false;
+
+private:
+    maybe_exact exact_operation(line_operation what, const exact_rational& a,
+                                const exact_rational& b);
+    line_value ball_operation(line_operation what, const line_value& a, const line_value& b);
+    line_value power(const line_value& x, const line_value& y);
+    maybe_exact exact_call(const builtin_function& row, const line_value* arguments);
+    line_value ball_call(const builtin_function& row, const line_value* arguments, bool whole_line);
+    line_value ball_call_one(const builtin_function& row, const line_value& x);
+    lfloat value_of(const builtin_function& row, const lfloat& x, magnitude& lent_error) const;
+    lfloat power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const;
+    line_value ball_call_two(const builtin_function& row, const line_value& x, const line_value& y);
+    line_value monotone_step(handler1 h, const line_value& x);
+
+    line_value ball(line_value v) const;
+    line_value rounded_result(lfloat mid, magnitude radius) const;
+    ends ends_of(const line_value& v) const;
+    magnitude unit(const lfloat& x) const { return magnitude::unit(x, limbs); }
+    // A lower bound of |v| over its ball; 0 when the ball holds 0.
+    static magnitude smallest(const line_value& v) {
+        return lower_difference(magnitude::lower(v.mid), v.radius);
+    }
+    static magnitude largest(const line_value& v) { return magnitude::upper(v.mid) + v.radius; }
+    // Called where a ball holds a point that the step cannot pass: at the cap
+    // the caller takes the point itself; before it, the line is evaluated
+    // again. A ball too wide at the cap to stand for the point is an
+    // overflow, as a line's value that wide is: no wrong value is taken.
+    void need_more_limbs(const line_value& ball) const;
+
+    line_session& session;
+    const exact_arithmetic& exact;
+    int limbs;
+    bool at_cap;
+    bool surveying;
+    // Whether the built-in called here is the whole line: then its value's
+    // error goes straight into the line's rounding, and the guard lent to it
+    // (value_of) costs little. Inside a line, a cancellation after the call
+    // (SQR(1e20+1)-1e10) would turn the wider error into more evaluations.
+    bool lends_guard_here = false;
+};
+
+// A line's expression as its owner walks it, every step through `steps`.
+class line_walk {
+public:
+    virtual line_value value(ball_evaluator& steps) const = 0;
+    // The row, when the line is one call of a built-in with as many
+    // arguments as it takes; the value of argument k of that call.
+    virtual const builtin_function* single_call() const = 0;
+    virtual line_value argument(ball_evaluator& steps, int k) const = 0;
+
+protected:
+    ~line_walk() = default;
+};
+
+// The value of the line at the working precision: exact, or decided to the
+// printed digits (a ball of radius 0).
+line_value evaluate_line(const line_walk& line);
+
+// How many times lines were evaluated again with more guard limbs, since the
+// program started: for the benchmarks.
+long long line_reevaluations();

@@ -1,0 +1,58 @@
+// What the evaluations of one line share, and the small rules their steps
+// have in common; private to evaluation/.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "evaluation/evaluation.h"
+
+// Thrown when a ball cannot decide a step (a divisor's ball holds 0, an
+// argument's ball holds a jump): the line is evaluated again with more
+// guard limbs. Never thrown at the cap.
+struct undecided {};
+
+// The cap grows by the decimal exponent of the line's largest value (or
+// smallest exact one), up to this many digits: a value of 10^10000 or 10^-10000
+// is resolved, and a line with values beyond that costs no more than one
+// evaluation at 2 * digits + 10100 digits.
+constexpr std::int64_t most_extra_digits = 10000;
+
+// What the evaluations of one line share: the working precision, the exact
+// arithmetic's bound, the values of RND, DATE and TIME, drawn once, and the
+// largest |decimal exponent| among the values that the evaluations below
+// the cap met (for the cap; at the cap a ball around a pole would give
+// values that are no part of the line's).
+struct line_session {
+    int working_limbs = lf_prec_limbs;
+    int working_digits = lf_prec_digits;
+    exact_arithmetic exact;
+    std::map<const void*, lfloat> inputs;   // by call site
+    std::int64_t widest = 0;
+
+    // 2 * digits + 100 digits, plus the widest exponent within its bound.
+    int cap() const { return (2 * lf_prec_digits + 100 + static_cast<int>(widest)) / 9 + 2; }
+};
+
+// A ball's ends, at two limbs past the evaluation precision.
+struct ends {
+    lfloat low, high;
+};
+
+// Whether a ball is wider than a unit of the last of `digits` digits of
+// max(1, |midpoint|). At the cap such a ball says nothing sure about its
+// value (its values passed the cap's bound on their size).
+inline bool wider_than_a_digit(const line_value& v, int digits) {
+    const magnitude scale = max(magnitude::of(1), magnitude::lower(v.mid));
+    return !(v.radius < scale * magnitude{1, -static_cast<std::int64_t>(digits)});
+}
+
+inline magnitude error_of(const short_values_accepted& accepted) {
+    const decimal_error error = accepted.error();
+    return magnitude::of(error.units) * magnitude{1, error.exponent};
+}
+
+inline bool is_zero_or_unit(const lfloat& x) {
+    const lfloat size = lf_abs(x);
+    return x.is_zero() || lf_compare(&size, &lf_one) == 0;
+}
