@@ -44,6 +44,9 @@ NameCompleter::NameCompleter(CalcView* view, const SheetNames* names)
                 insert(index.data(NAME_ROLE).toString() +
                        (index.data(CALL_ROLE).toBool() ? QStringLiteral("(") : QString()));
             });
+    // Moving in the list chooses a name.
+    connect(m_completer->popup()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { m_chosen = true; });
     connect(names, &SheetNames::changed, this, &NameCompleter::fillModel);
     fillModel();
     view->setKeyFilter([this](QKeyEvent* event) { return filterKey(event); });
@@ -88,6 +91,7 @@ bool NameCompleter::offer() {
                 m_completer->popup()->verticalScrollBar()->sizeHint().width());
     m_completer->complete(at);
     m_completer->popup()->setCurrentIndex(m_completer->completionModel()->index(0, 0));
+    m_chosen = false;
     return true;
 }
 
@@ -96,6 +100,13 @@ bool NameCompleter::filterKey(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // A list that opened by itself takes Enter only once a name in it
+        // was chosen; else Enter evaluates the line as always.
+        if (listed && !m_asked && !m_chosen) {
+            m_completer->popup()->hide();
+            break;
+        }
+        [[fallthrough]];
     case Qt::Key_Escape:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -109,6 +120,7 @@ bool NameCompleter::filterKey(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier &&
         !m_view->isReadOnly() && !prefix().isEmpty()) {
+        m_asked = true;
         const QString typed = prefix();
         m_completer->setCompletionPrefix(typed);
         if (m_completer->completionCount() == 1) {
@@ -126,9 +138,10 @@ bool NameCompleter::filterKey(QKeyEvent* event) {
 
 void NameCompleter::offerAfterTyping() {
     if (m_view->isReadOnly() || !m_view->isVisible()) return;
-    if (prefix().size() >= LETTERS_BEFORE_LIST)
+    if (prefix().size() >= LETTERS_BEFORE_LIST) {
+        if (!m_completer->popup()->isVisible()) m_asked = false;
         offer();
-    else
+    } else
         m_completer->popup()->hide();
 }
 

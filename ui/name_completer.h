@@ -1,7 +1,8 @@
 // Completing names in the console: Tab completes the name before the caret
 // (at once when one name fits, else from a list), and the list also opens
-// by itself once two letters of a name are typed; Esc closes it, Enter or
-// Tab takes the chosen name. The list shows each built-in with its
+// by itself once two letters of a name are typed; Esc closes it, Tab takes
+// the chosen name, and so does Enter in a list that Tab opened or where a
+// name was chosen with the arrow keys (else Enter evaluates the line). The list shows each built-in with its
 // arguments and a line on what it gives, and each variable with its value.
 // A built-in that takes arguments goes in with its opening parenthesis.
 #pragma once
@@ -36,4 +37,6 @@ private:
     const SheetNames* m_names;
     QStandardItemModel* m_model;
     QCompleter* m_completer;
+    bool m_asked = false;    // the list is open because Tab asked for it
+    bool m_chosen = false;   // a name in it was chosen with the keys
 };

@@ -135,8 +135,18 @@ private slots:
         NameCompleter* completion = completer_of(frame);
         QAbstractItemView* popup = completion->completer()->popup();
 
-        // Two letters open the list: built-ins with their arguments and
-        // what they give.
+        // Two letters open the list; Enter, with no name chosen in it,
+        // evaluates the line as always.
+        QTest::keyClicks(view, QStringLiteral("pi"));
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Return);
+        QVERIFY(settle(view));
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(view->toPlainText(), QStringLiteral("pi\n3.14159265358979\n"));
+        view->clear();
+
+        // The list holds the built-ins with their arguments and what they
+        // give.
         QTest::keyClicks(view, QStringLiteral("si"));
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(listed(completion), (QStringList{QStringLiteral("SIN(x) — 正弦"),
