@@ -12,11 +12,13 @@ TARVIX_E2E_SHOTS=DIR saves the screenshots."""
 import os
 import re
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarvix_e2e  # noqa: E402
+from desktop_e2e import active_window_named, window_shot  # noqa: E402
 from desktop_session import Cases, run_cases, wait_until  # noqa: E402
-from tarvix_e2e import Tarvix, check, read_settings, write_settings  # noqa: E402
+from tarvix_e2e import Tarvix, check, read_settings, session_file, write_settings  # noqa: E402
 
 READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_reader.py")
 # pyatspi is Debian's python3-pyatspi, for the system's Python.
@@ -45,13 +47,6 @@ def colours(d, x, y, width, height):
     for count, r, g, b in re.findall(r"^\s*(\d+): \(\s*(\d+),\s*(\d+),\s*(\d+)", out, re.M):
         found[(int(r), int(g), int(b))] = int(count)
     return found
-
-
-def active_window_named(d, title):
-    def active():
-        window = d.active_window()
-        return window if window and d.xdotool("getwindowname", window, check=False).strip() == title else None
-    return wait_until(f"the window {title} to be active", active)
 
 
 @case
@@ -145,6 +140,66 @@ def a_screen_reader_reads_the_console_and_hears_results(d):
     t.type_line("1/0")
     wait_until("the result to be heard", lambda: "42" in open(heard).read())
     wait_until("the error to be heard", lambda: "ERR3001: 0除算" in open(heard).read())
+
+
+@case
+def completion_by_typing(d):
+    """Two letters open the list by itself; Tab takes its first name, with
+    the opening parenthesis of a built-in."""
+    t = Tarvix(d)
+    d.xdotool("type", "--delay", "60", "ro")
+    time.sleep(0.5)
+    d.screenshot("completion-list")
+    d.xdotool("key", "Tab")
+    t.type_line("2.567, 2)")
+    text = t.text()
+    check("ROUND(2.567, 2)\n2.57\n" in text, f"the console holds {text!r}")
+
+
+@case
+def windows_in_both_languages_and_palettes(d):
+    """Screenshots of the first window, the panel of variables, completion,
+    the help and the options, in Japanese and English, light and dark."""
+    for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+        d.env.pop(name, None)
+    for locale, language in (("ja_JP.UTF-8", "ja"), ("en_US.UTF-8", "en")):
+        for scheme, palette in ((1, "light"), (2, "dark")):
+            shot = f"{language}-{palette}"
+            d.env["LANG"] = locale
+            # A first start each time: no placement, no kept session.
+            write_settings(d, ColorScheme=scheme)
+            if os.path.exists(session_file(d)):
+                os.remove(session_file(d))
+            t = Tarvix(d)
+            window_shot(d, t.window(), "first-window-" + shot)
+            for line in ["x = 2^0.5", "x*x", "SQR(2", "2**3", "ROUND(2.5)", "rate = 1/3 # a third"]:
+                t.type_line(line)
+            d.xdotool("type", "ROUND(x*(1+rate)")
+            t.open_menu(lambda: d.xdotool("key", "alt+v"))
+            d.xdotool("key", "l")
+            time.sleep(0.3)
+            window_shot(d, t.window(), "panel-" + shot)
+            d.xdotool("key", "ctrl+End")
+            d.xdotool("key", "Return")
+            d.xdotool("type", "--delay", "60", "si")
+            time.sleep(0.5)
+            d.screenshot("completion-" + shot)
+            d.xdotool("key", "Escape")
+            d.xdotool("key", "F1")
+            help_window = active_window_named(d, "Tarvix ヘルプ" if language == "ja" else "Tarvix Help")
+            window_shot(d, help_window, "help-" + shot)
+            d.xdotool("key", "Escape")
+            t.wait_shown_and_active()
+            d.xdotool("key", "alt+s")
+            d.xdotool("key", "o")
+            dialog = active_window_named(d, "オプション" if language == "ja" else "Options")
+            d.xdotool("key", "--window", dialog, "alt+g" if language == "ja" else "alt+k")
+            d.xdotool("key", "BackSpace")
+            d.xdotool("type", "1")
+            window_shot(d, dialog, "options-" + shot)
+            d.xdotool("key", "Escape")
+            t.wait_shown_and_active()
+            t.exit_by_menu()
 
 
 if __name__ == "__main__":

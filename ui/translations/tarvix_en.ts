@@ -300,7 +300,7 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
     </message>
     <message>
         <source>変数の一覧(&amp;L)</source>
-        <translation>&amp;Variables Panel</translation>
+        <translation>Variables &amp;List</translation>
     </message>
 </context>
 <context>
