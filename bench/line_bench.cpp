@@ -5,8 +5,8 @@
 // guard limbs per line, which the time includes.
 #include <benchmark/benchmark.h>
 
-#include "evaluation/evaluation.h"
 #include "language/language.h"
+#include "language/symbols.h"
 
 namespace {
 

@@ -51,6 +51,8 @@ maybe_exact ball_evaluator::exact_call(const builtin_function& row, const line_v
         lf_raised_precision working(session.working_limbs - lf_prec_limbs);
         return exact.decimal(lf_eps(exact_arithmetic::rounded(*x)));
     }
+    case exact_rule::factorial:
+        return exact_counting(rule, exact, *x, nullptr);
     default:
         break;
     }
@@ -90,6 +92,11 @@ maybe_exact ball_evaluator::exact_call(const builtin_function& row, const line_v
         if (scaled) scaled = round ? exact.floor(*scaled) : exact.truncate(*scaled);
         return scaled ? exact.divide(*scaled, *scale) : std::nullopt;
     }
+    case exact_rule::permutations:
+    case exact_rule::combinations:
+    case exact_rule::divisor:
+    case exact_rule::multiple:
+        return exact_counting(rule, exact, *x, &*y);
     default:
         return std::nullopt;
     }
@@ -206,6 +213,17 @@ line_value ball_evaluator::ball_call_one(const builtin_function& row, const line
         need_more_limbs(x);
         return line_value::of_ball(h(lfloat()));   // SQR(0) = 0; the logarithms raise
     }
+    if (traits.domain == domain_rule::at_least_one) {
+        // x - 1 from below, over the ball.
+        const lfloat gap = x.mid - lf_one;
+        const magnitude room =
+            lower_difference(magnitude::lower(gap), x.radius + unit(gap) + unit(lf_one));
+        if (gap.sign() <= 0 || room.is_zero()) {
+            if (gap.sign() < 0 && !room.is_zero()) return line_value::of_ball(h(x.mid));   // raises
+            need_more_limbs(x);
+            return line_value::of_ball(h(lf_one));   // ARCOSH(1) = 0
+        }
+    }
     if (traits.domain == domain_rule::unit_interval) {
         // 1 - |x| from below, over the ball.
         const lfloat gap = lf_one - lf_abs(x.mid);
@@ -286,6 +304,8 @@ line_value ball_evaluator::ball_call_two(const builtin_function& row, const line
         need_more_limbs(x);
         return line_value::of_exact({h(x.mid, y.mid)});
     }
+    case ball_rule::integers:
+        return at_integers(row, x, y);
     case ball_rule::angle: {
         const magnitude least_x = smallest(x), least_y = smallest(y);
         if (least_x.is_zero() && least_y.is_zero()) {

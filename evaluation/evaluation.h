@@ -102,6 +102,8 @@ private:
     lfloat power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const;
     line_value ball_call_two(const builtin_function& row, const line_value& x, const line_value& y);
     line_value monotone_step(handler1 h, const line_value& x);
+    // A two-argument built-in defined at integers only (counting_calls.cpp).
+    line_value at_integers(const builtin_function& row, const line_value& x, const line_value& y);
 
     line_value ball(line_value v) const;
     line_value rounded_result(lfloat mid, magnitude radius) const;
@@ -144,9 +146,6 @@ protected:
 };
 
 // The value of the line at the working precision: exact, or decided to the
-// printed digits (a ball of radius 0).
-line_value evaluate_line(const line_walk& line);
-
-// How many times lines were evaluated again with more guard limbs, since the
-// program started: for the benchmarks.
-long long line_reevaluations();
+// printed digits (a ball of radius 0). Each evaluation again with more guard
+// limbs adds one to reevaluations.
+line_value evaluate_line(const line_walk& line, long long& reevaluations);

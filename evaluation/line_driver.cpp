@@ -9,8 +9,6 @@
 
 namespace {
 
-long long reevaluations = 0;
-
 // Whether the ball decides the printed digits; shown is then the value to
 // keep. Called at the working precision.
 bool decides(const line_value& value, int limbs, lfloat& shown) {
@@ -26,6 +24,15 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
     if (value.mid.length() == limbs &&
         value.radius < magnitude{2, 9 * (static_cast<std::int64_t>(value.mid.exp()) - limbs)} &&
         rounds_plainly(value.mid, lf_prec_limbs)) {
+        shown = lf_rounded_as_shown(value.mid);
+        return true;
+    }
+    // A short value's bound is a unit of a limb some way above the last:
+    // the digits above it settle the rounding as well.
+    if (const std::int64_t above =
+            9 * (static_cast<std::int64_t>(value.mid.exp()) - 1) - value.radius.e - 1;
+        above >= 9 && above / 9 < value.mid.length() &&
+        prints_alike_within_unit(value.mid, static_cast<int>(above / 9))) {
         shown = lf_rounded_as_shown(value.mid);
         return true;
     }
@@ -126,7 +133,7 @@ void survey(const line_walk& line, line_session& session, int limbs) {
 // at a jump: no precision short of the cap settles it, so the next
 // evaluation is at the cap. The cap grows with the values that the
 // evaluations before it met (line_session::cap).
-line_value evaluate_line(const line_walk& line) {
+line_value evaluate_line(const line_walk& line, long long& reevaluations) {
     line_session session;
     if (std::optional<lfloat> value = single_call(line, session))
         return line_value::of_ball(std::move(*value));
@@ -155,8 +162,4 @@ line_value evaluate_line(const line_walk& line) {
         ++reevaluations;
         limbs = to_cap ? session.cap() : std::min(working_limbs + 2 * guard + 1, session.cap());
     }
-}
-
-long long line_reevaluations() {
-    return reevaluations;
 }

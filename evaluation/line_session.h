@@ -56,3 +56,8 @@ inline bool is_zero_or_unit(const lfloat& x) {
     const lfloat size = lf_abs(x);
     return x.is_zero() || lf_compare(&size, &lf_one) == 0;
 }
+
+// The exact value of FACT (x alone), PERM, COMB, GCD or LCM, or nullopt
+// (counting_calls.cpp).
+maybe_exact exact_counting(exact_rule rule, const exact_arithmetic& exact, const exact_rational& x,
+                           const exact_rational* y);

@@ -12,21 +12,26 @@
 
 // How a call on exact rational arguments gives an exact value.
 enum class exact_rule : std::uint8_t {
-    rounded,       // it does not: the handler's value, rounded (SQR, LOG, PI, ...)
-    input,         // a value drawn once for the line (RND, DATE, TIME, MAXNUM), exact as drawn
-    absolute,      // |x|
-    sign,          // SGN
-    floor,         // INT
-    toward_zero,   // IP
-    ceiling,       // CEIL
-    fraction,      // FP: x - IP(x)
-    last_unit,     // EPS: the unit of the last working limb at x
-    larger,        // MAX
-    smaller,       // MIN
-    modulo,        // MOD: x - y INT(x / y)
-    remainder,     // REMAINDER: x - y IP(x / y)
-    places,        // ROUND: INT(x 10^k + 0.5) / 10^k, k = INT(y + 0.5)
-    cut_places,    // TRUNCATE: IP(x 10^k) / 10^k
+    rounded,        // it does not: the handler's value, rounded (SQR, LOG, PI, ...)
+    input,          // a value drawn once for the line (RND, DATE, TIME, MAXNUM), exact as drawn
+    absolute,       // |x|
+    sign,           // SGN
+    floor,          // INT
+    toward_zero,    // IP
+    ceiling,        // CEIL
+    fraction,       // FP: x - IP(x)
+    last_unit,      // EPS: the unit of the last working limb at x
+    larger,         // MAX
+    smaller,        // MIN
+    modulo,         // MOD: x - y INT(x / y)
+    remainder,      // REMAINDER: x - y IP(x / y)
+    places,         // ROUND: INT(x 10^k + 0.5) / 10^k, k = INT(y + 0.5)
+    cut_places,     // TRUNCATE: IP(x 10^k) / 10^k
+    factorial,      // FACT: the product at a non-negative integer, while it fits
+    permutations,   // PERM: n (n - 1) ... (n - k + 1) at non-negative integers
+    combinations,   // COMB: that over k!
+    divisor,        // GCD, at integers
+    multiple,       // LCM, at integers
 };
 
 // How a ball around the arguments gives a ball around the value.
@@ -41,6 +46,7 @@ enum class ball_rule : std::uint8_t {
     modulo,      // MOD, REMAINDER: x - y n, n a step of x / y
     places,      // ROUND, TRUNCATE: monotone in x once the place is decided
     angle,       // ANGLE: jumps across the negative x axis, undefined at the origin
+    integers,    // defined at integers only (GCD, COMB): the integers the balls hold
 };
 
 // Where a one-argument built-in is defined. A ball that reaches the edge is
@@ -49,6 +55,7 @@ enum class domain_rule : std::uint8_t {
     everywhere,
     positive,        // x > 0; the edge 0 (SQR(0) is 0, the logarithms raise)
     unit_interval,   // |x| <= 1; the edges -1 and 1
+    at_least_one,    // x >= 1; the edge 1 (ARCOSH(1) is 0)
 };
 
 // A ball around a one-argument built-in's argument, and its value there.

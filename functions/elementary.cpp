@@ -1,6 +1,7 @@
 // The elementary built-ins: sign and magnitude, integer parts, remainders,
 // rounding, EPS, MAXNUM, DATE, TIME, RND, and the integer power lf_ipow.
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cstdint>
 #include <vector>
@@ -222,7 +223,8 @@ lfloat remainder_with(const lfloat& x, const lfloat& y, bool floor_quotient) {
     return make_value(y.sign(), subtract(shifted(mantissa(y), ey - scale), r), scale);
 }
 
-std::uint32_t rnd_state = 1;
+// The generator lent to this thread; null when none is.
+constinit thread_local rnd_generator* lent_rnd = nullptr;
 
 // k = INT(y + 0.5) and d = 10^k, shared by ROUND and TRUNCATE.
 lfloat scale_for_places(const lfloat& y) {
@@ -274,9 +276,19 @@ lfloat lf_time() {
     return lfloat("-1");
 }
 
+rnd_in_use::rnd_in_use(rnd_generator& generator) : outer(lent_rnd) {
+    lent_rnd = &generator;
+}
+
+rnd_in_use::~rnd_in_use() {
+    lent_rnd = outer;
+}
+
 lfloat lf_rnd() {
-    rnd_state = rnd_state * 214013u + 2531011u;
-    const unsigned draw = (rnd_state >> 16) & 32767u;
+    assert(lent_rnd && "RND draws from a generator lent by its owner");
+    std::uint32_t& state = lent_rnd->state;
+    state = state * 214013u + 2531011u;
+    const unsigned draw = (state >> 16) & 32767u;
     const lfloat span = lf_one + lfloat(32767.0);
     return lfloat(static_cast<double>(draw)) / span;
 }

@@ -6,6 +6,7 @@
 // working precision, never modify their arguments, and throw lf_exception.
 #pragma once
 
+#include <cstdint>
 #include <iterator>
 
 #include "functions/builtin_traits.h"
@@ -43,6 +44,7 @@ lfloat lf_maxnum();
 lfloat lf_eps(const lfloat& x);
 lfloat lf_date();
 lfloat lf_time();
+// Draws from the generator lent to the thread (rnd_in_use), which must be there.
 lfloat lf_rnd();
 lfloat lf_int(const lfloat& x);
 lfloat lf_ip(const lfloat& x);
@@ -53,6 +55,24 @@ lfloat lf_remainder(const lfloat& x, const lfloat& y);
 lfloat lf_round(const lfloat& x, const lfloat& y);
 lfloat lf_truncate(const lfloat& x, const lfloat& y);
 lfloat lf_ipow(const lfloat& base, const lfloat& n);   // n holds an integer
+
+// RND's generator: the fixed sequence of a linear congruence from seed 1.
+// Its owner (an evaluator) lends it to its thread while it computes, so that
+// each owner draws its own sequence on whatever thread it runs.
+struct rnd_generator {
+    std::uint32_t state = 1;
+};
+
+class rnd_in_use {
+public:
+    explicit rnd_in_use(rnd_generator& generator);
+    ~rnd_in_use();
+    rnd_in_use(const rnd_in_use&) = delete;
+    rnd_in_use& operator=(const rnd_in_use&) = delete;
+
+private:
+    rnd_generator* outer;
+};
 
 // Exponential, logarithms and powers.
 lfloat lf_sqr(const lfloat& x);
@@ -91,6 +111,27 @@ lfloat lf_sinh(const lfloat& x);
 lfloat lf_cosh(const lfloat& x);
 magnitude lf_sinh_cosh_slope(const ball_argument& x);
 lfloat lf_tanh(const lfloat& x);
+lfloat lf_arsinh(const lfloat& x);
+lfloat lf_arcosh(const lfloat& x);
+magnitude lf_arcosh_slope(const ball_argument& x);
+lfloat lf_artanh(const lfloat& x);
+magnitude lf_artanh_slope(const ball_argument& x);
+
+// Roots.
+lfloat lf_root(const lfloat& x, const lfloat& n);   // the real n-th root
+magnitude lf_root_spread(const ball_argument& x, const ball_argument& n);
+lfloat lf_hypot(const lfloat& x, const lfloat& y);
+magnitude lf_hypot_spread(const ball_argument& x, const ball_argument& y);
+
+// The gamma function, factorials and counting.
+lfloat lf_gamma(const lfloat& x);
+magnitude lf_gamma_slope(const ball_argument& x);
+lfloat lf_fact(const lfloat& x);   // Gamma(x + 1), and "!"
+magnitude lf_fact_slope(const ball_argument& x);
+lfloat lf_comb(const lfloat& n, const lfloat& k);
+lfloat lf_perm(const lfloat& n, const lfloat& k);
+lfloat lf_gcd(const lfloat& a, const lfloat& b);
+lfloat lf_lcm(const lfloat& a, const lfloat& b);
 
 // The traits shared by several rows.
 namespace builtin_kinds {
@@ -175,6 +216,29 @@ inline constexpr builtin_function builtin_table[] = {
     {"TIME", lf_time, 0, builtin_kinds::input},
     {"TRUNCATE", lf_truncate, 2,
      builtin_kinds::exact_step(exact_rule::cut_places, ball_rule::places)},
+    {"ARSINH", lf_arsinh, 1, {.slope = constant_slope<1>, .lends_guard = true}},
+    {"ARCOSH",
+     lf_arcosh,
+     1,
+     {.domain = domain_rule::at_least_one, .slope = lf_arcosh_slope, .lends_guard = true}},
+    {"ARTANH",
+     lf_artanh,
+     1,
+     {.domain = domain_rule::unit_interval,
+      .slope = lf_artanh_slope,
+      .pole_error = &lf_errors::artanh_domain,
+      .lends_guard = true}},
+    {"ROOT", lf_root, 2, {.spread = lf_root_spread}},
+    {"HYPOT", lf_hypot, 2, {.spread = lf_hypot_spread}},
+    {"GAMMA", lf_gamma, 1, {.slope = lf_gamma_slope, .pole_error = &lf_errors::gamma_pole}},
+    {"FACT",
+     lf_fact,
+     1,
+     {.exact = exact_rule::factorial, .slope = lf_fact_slope, .pole_error = &lf_errors::fact_pole}},
+    {"COMB", lf_comb, 2, builtin_kinds::exact_step(exact_rule::combinations, ball_rule::integers)},
+    {"PERM", lf_perm, 2, builtin_kinds::exact_step(exact_rule::permutations, ball_rule::integers)},
+    {"GCD", lf_gcd, 2, builtin_kinds::exact_step(exact_rule::divisor, ball_rule::integers)},
+    {"LCM", lf_lcm, 2, builtin_kinds::exact_step(exact_rule::multiple, ball_rule::integers)},
     {nullptr, {}, 0, {}},
 };
 

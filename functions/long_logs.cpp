@@ -32,7 +32,7 @@ struct kept_logs {
 //   ln 10 = 46 atanh(1/31) + 34 atanh(1/49) + 20 atanh(1/161).
 // The three series take about 0.9 terms per digit together.
 const kept_logs& logs() {
-    static kept_logs kept;
+    thread_local kept_logs kept;
     if (kept.limbs < lf_prec_limbs) {
         // Eight limbs beyond the need, so that the guard limbs of the
         // functions do not each compute them afresh; two more for the few

@@ -39,7 +39,7 @@ lfloat leading(const lfloat& x, int limbs) {
 
 // log10 k!, kept as far as it has been needed.
 double log10_factorial(int k) {
-    static std::vector<double> table{0.0};
+    thread_local std::vector<double> table{0.0};
     while (static_cast<int>(table.size()) <= k)
         table.push_back(table.back() + std::log10(static_cast<double>(table.size())));
     return table[k];
@@ -135,7 +135,7 @@ int cheapest_reduction(double lg, double lg_step, int step, double reduction_cos
     // Far below 10^-digits nothing needs reducing; the clamp keeps the key an int.
     const int quarter = static_cast<int>(std::floor(4 * std::max(lg, -1e6)));
     const auto key = std::make_tuple(lf_prec_limbs, quarter, step, std::lround(reduction_cost));
-    static std::map<decltype(key), int> kept;
+    thread_local std::map<decltype(key), int> kept;
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
     const double digits = 9.0 * lf_prec_limbs + 2;
     int best = 0;

@@ -100,38 +100,52 @@ dd_ball small_sinh(const dd_ball& x) {
 
 }   // namespace
 
-// e^x = 2^k e^r with r = x - k ln 2, |r| <= ln(2)/2 and a little; e^r is the
-// series of r / 32 to its 12th power (the next term below 2^-118 beside 1),
-// squared five times.
+// e^x = 2^(k / 4096) e^r with r = x - k ln(2) / 4096, |r| <= ln(2) / 8192
+// and a little: 2^(k / 4096) = 2^q 2^(j / 64) 2^(i / 4096) from two tables
+// (Tang's method: P. T. P. Tang, "Table-driven implementation of the
+// exponential function in IEEE floating-point arithmetic", ACM TOMS 15(2),
+// 1989), e^r by its series to r^7 / 7!, the next term below 2^-121.
 std::optional<dd_ball> short_exp(const dd_ball& x) {
     if (!(std::fabs(x.mid.hi) < 550)) return std::nullopt;
-    const double k = std::nearbyint(x.mid.hi / dd_ln2.hi);
-    // Cody and Waite: k times the head is exact below 2^11.
-    const dd_ball r = ball_scaled(
-        ball_sub(ball_sub(x, ball_of(k * dd_ln2_head)), ball_mul_double(ball_of(dd_ln2_rest), k)),
-        -5);
+    const double k = std::nearbyint(x.mid.hi * (4096 / dd_ln2.hi));
+    // Cody and Waite: k times the head is exact below 2^23.
+    const dd_ball r = ball_sub(ball_sub(x, ball_of(k * dd_ln2_4096ths_head)),
+                               ball_mul_double(ball_of(dd_ln2_4096ths_rest), k));
     const double size = ball_size(r);
-    if (!(size < 0.0111)) return std::nullopt;
-    dd_ball p =
-        widened(series(dd_inverse_factorials, 0, 1, 12, 1, r), 2 * power_up(size, 13) / 6.2e9);
-    for (int i = 0; i < 5; ++i) p = ball_mul(p, p);
-    return ball_scaled(p, static_cast<int>(k));
+    if (!(size < 0x1.7p-13)) return std::nullopt;
+    const dd_ball p =
+        widened(series(dd_inverse_factorials, 0, 1, 7, 1, r), 2 * power_up(size, 8) / 4e4);
+    const auto n = static_cast<long long>(k);
+    const dd_ball power =
+        ball_mul(ball_of(dd_exp2_64ths[(n >> 6) & 63]), ball_of(dd_exp2_4096ths[n & 63]));
+    return ball_scaled(ball_mul(power, p), static_cast<int>(n >> 12));
 }
 
-// ln x = y + ln(1 + d) with y = ln(hi) in doubles and d = x e^-y - 1, |d|
-// about 2^-52: ln(1 + d) = d - d^2/2 + d^3/3 and less than d^4 / 3 more.
+// ln x = q ln 2 + ln m with x = 2^q m, m in [1, 2); m (1 + j/64)^-1 (1 +
+// i/8192)^-1 = 1 + t by two tables of doubles r near those reciprocals and
+// their logarithms, so that |t| <= 2^-14 and a little (the method of the
+// correctly rounded logarithms: W. F. Wong and E. Goto, "Fast hardware-based
+// algorithms for elementary function computations using rectangular
+// multipliers", IEEE Trans. Computers 43(3), 1994); ln(1 + t) by its series
+// to t^8 / 8, the rest below twice the next term, 2^-128.
 std::optional<dd_ball> short_log(const dd_ball& x) {
     if (!(x.mid.hi > 0) || !ball_is_narrow(x)) return std::nullopt;
-    const double y = std::log(x.mid.hi);
-    const std::optional<dd_ball> e = short_exp(ball_of(-y));
-    if (!e) return std::nullopt;
-    const dd_ball d = ball_sub(ball_mul(x, *e), ball_of(1.0));
-    const double size = ball_size(d);
-    if (!(size < 0x1p-30)) return std::nullopt;
-    const dd_ball d2 = ball_mul(d, d);
-    dd_ball sum =
-        ball_add(d, ball_mul(d2, ball_add(ball_of(-0.5), ball_mul(d, ball_of(dd_inverse_odd[1])))));
-    return widened(ball_add(ball_of(y), sum), power_up(size, 4) / 3);
+    const int q = std::ilogb(x.mid.hi);
+    const dd_ball m = ball_scaled(x, -q);
+    const double j = std::nearbyint((m.mid.hi - 1) * 64);
+    if (!(j >= 0 && j <= 64)) return std::nullopt;
+    const log_step& first = dd_log_steps_64ths[static_cast<int>(j)];
+    const dd_ball p = ball_mul_double(m, first.r);
+    const double i = std::nearbyint((p.mid.hi - 1) * 8192);
+    if (!(i >= -64 && i <= 64)) return std::nullopt;
+    const log_step& second = dd_log_steps_8192ths[static_cast<int>(i) + 64];
+    const dd_ball t = ball_sub(ball_mul_double(p, second.r), ball_of(1.0));
+    const double size = ball_size(t);
+    if (!(size < 0x1.1p-14)) return std::nullopt;
+    const dd_ball log_1p =
+        widened(ball_mul(t, series(dd_inverses, 0, 1, 7, -1, t)), 2 * power_up(size, 9) / 9);
+    const dd_ball tables = ball_add(ball_of(first.minus_log), ball_of(second.minus_log));
+    return ball_add(ball_mul_double(ball_of(dd_ln2), q), ball_add(tables, log_1p));
 }
 
 // sqrt x = y sqrt(1 + t) with y = sqrt(hi) in doubles, e = x - y^2 and t =

@@ -287,8 +287,9 @@ public:
     }
 
 private:
-    inline static bool lent_ = false;
-    inline static bool taken_ = false;
+    // The thread's: a lent guard is for the call the lender makes next.
+    inline static constinit thread_local bool lent_ = false;
+    inline static constinit thread_local bool taken_ = false;
     bool outer_lent_, outer_taken_;
 };
 
@@ -329,9 +330,10 @@ public:
 
 private:
     friend class short_path;
-    inline static int digits_ = 0;   // 0: nothing accepted
-    inline static bool taken_ = false;
-    inline static decimal_error error_{};
+    // The thread's, as a lent guard's are.
+    inline static constinit thread_local int digits_ = 0;   // 0: nothing accepted
+    inline static constinit thread_local bool taken_ = false;
+    inline static constinit thread_local decimal_error error_{};
     int outer_digits_;
     bool outer_taken_;
     decimal_error outer_error_;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "language/error_details.h"
 #include "language/language.h"
 #include "language/scanner.h"
@@ -40,7 +42,7 @@ int columns_of(std::string_view text) {
 
 evaluator::evaluator() : state(std::make_unique<language_state>()) {
     make_active(state.get());
-    lf_set_precision(LF_DEFAULT_DIGITS);
+    lf_set_precision(digits);
 }
 
 evaluator::~evaluator() = default;
@@ -58,18 +60,26 @@ std::string evaluator::interrupted_line(lf_language language) {
 }
 
 line_result evaluator::evaluate(std::string_view line) {
+    return evaluate_line(line, nullptr);
+}
+
+line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assigned) {
     using kind = line_result::kind;
     if (line.size() > static_cast<std::size_t>(MAX_LINE_BYTES))
         return {kind::too_long, error_line(lf_errors::line_too_long, words),
                 lf_errors::line_too_long.code};
 
+    // The evaluator's own context for the line, on whatever thread: its
+    // symbols, its working precision and its generator.
     make_active(state.get());
+    const lf_precision_scope working(digits);
+    const rnd_in_use rnd(state->rnd);
     std::string text = fold_full_width(line);
     text += '\n';
     release_at_exit release;
     state->scanned_bytes = state->token_byte = 0;
     try {
-        lexer.start(text);
+        state->scanner->start(text);
         statement parsed;
         // 1 after a syntax error, at the token scanned last (the text ends in
         // the LF added above: a token at or after it is at the end of the
@@ -89,9 +99,11 @@ line_result evaluator::evaluate(std::string_view line) {
         if (!parsed.expression) return {};
         // The whole expression first, then the assignment: a line that fails
         // changes nothing.
-        line_value value = evaluate_expression(parsed.expression, state->spine);
+        line_value value = evaluate_expression(parsed.expression, *state);
         if (parsed.target) {
             assign(*parsed.target, std::move(value));
+            // A new name's target is the parser's copy; the table holds it now.
+            if (assigned != nullptr) *assigned = find_symbol(parsed.target->name);
             return {};
         }
         // ANS: the value of the last line that printed one, exact if known.
@@ -111,12 +123,13 @@ line_result evaluator::evaluate(std::string_view line) {
     }
 }
 
-void evaluator::set_precision(int digits) {
-    lf_set_precision(digits);
+void evaluator::set_precision(int wanted) {
+    digits = std::clamp(wanted, min_digits, max_digits);
+    lf_set_precision(digits);   // the thread's too, for what it computes next
 }
 
 int evaluator::precision() const {
-    return lf_prec_digits;
+    return digits;
 }
 
 void evaluator::clear_variables() {

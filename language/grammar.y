@@ -2,6 +2,7 @@
    evaluator evaluates it once the whole line has been read. */
 
 %define api.prefix {line_}
+%define api.pure full
 %expect 0
 
 %code requires {
@@ -16,13 +17,21 @@
 
 // Before the parser's renaming macros, which would rename yylex here too.
 #include "language/scanner.h"
-static int next_token() { return lexer.yylex(); }
+static int next_token(line_scanner& scanner) { return scanner.yylex(); }
 }
 
 %code {
 namespace {
 
-int line_lex() { return next_token(); }
+int line_lex(LINE_STYPE* value) {
+    line_scanner& scanner = active_scanner();
+    const int token = next_token(scanner);
+    if (token == NUMBER)
+        value->node = scanner.node;
+    else
+        value->symbol = scanner.symbol;
+    return token;
+}
 
 // parse_line's result tells the evaluator, which raises the syntax error.
 void line_error(statement&, const char*) {}
@@ -31,18 +40,18 @@ using enum syntax_node::kind;
 
 // The parser's stack beyond its first entries lives on the heap. An
 // exception (memory exhausted, a scanner failure) unwinds through the parser
-// without passing its own clean-up, so every block it holds is tracked and freed by parse_line.
-std::vector<void*> parser_blocks;
-
+// without passing its own clean-up, so every block it holds is tracked (in
+// the evaluator's state) and freed by parse_line.
 void* parser_alloc(std::size_t size) {
-    parser_blocks.reserve(parser_blocks.size() + 1);
+    std::vector<void*>& blocks = parser_blocks();
+    blocks.reserve(blocks.size() + 1);
     void* block = std::malloc(size);
-    if (block) parser_blocks.push_back(block);
+    if (block) blocks.push_back(block);
     return block;
 }
 
 void parser_free(void* block) {
-    std::erase(parser_blocks, block);
+    std::erase(parser_blocks(), block);
     std::free(block);
 }
 
@@ -155,8 +164,8 @@ written_sign
 int parse_line(statement& result) {
     struct free_blocks {
         ~free_blocks() {
-            for (void* block : parser_blocks) std::free(block);
-            parser_blocks.clear();
+            for (void* block : parser_blocks()) std::free(block);
+            parser_blocks().clear();
         }
     } guard;
     return line_parse(result);

@@ -5,11 +5,10 @@
 //     line_result r = calc.evaluate("x = 2^0.5");
 //     r = calc.evaluate("x*x");             // r.what == value, r.text == "2"
 //
-// Threads: the language, the functions and the number layer keep mutable
-// state of their own (the working precision, RND's generator, cached
-// constants, the scanner). Only one thread may use them: the thread that
-// creates and calls the evaluator, which may be a worker of its own. Nothing
-// else reads or writes that state while the evaluator is in use.
+// Threads: an evaluator's state is its own (its symbols, its working
+// precision, RND's generator, its scanner and parser), and the constants
+// the functions keep are kept for each thread. Evaluators on different
+// threads work side by side; one evaluator is used by one thread at a time.
 #pragma once
 
 #include <memory>
@@ -40,16 +39,39 @@ struct line_result {
     int error_code = 0;   // the error's number when what is error or too_long
 };
 
-// A variable as it is kept between runs: its name as first written and its
-// value exactly, every limb (lf_to_exact_text).
+// A variable as it is kept between runs: its name as first written, its
+// value as the evaluator holds it, every limb (lf_to_exact_text), and, when
+// the evaluator knows it, the exact rational that value rounds: "P/Q", both
+// as exact texts, Q > 0. Empty values stand for a variable not assigned.
+// The name RANDOM_STATE_NAME stands for RND's generator, its value the
+// state in decimal.
 struct variable_record {
     std::string name;
     std::string value;
+    std::string exact = {};
 
     bool operator==(const variable_record&) const = default;
 };
 
+constexpr const char* RANDOM_STATE_NAME = "RND";
+
+// What a line read and what it changed, for a front end that keeps lines
+// as a worksheet and must know which lines a change reaches.
+//   seen:  every variable that the line names, as it stood before the line
+//          (ANS and RND too), whether or not the evaluation got to it;
+//   wrote: every variable the line changed, with its new value: the target
+//          of an assignment, ANS after a printed value, RND after a line
+//          that names it.
+// Names are as the line wrote them; letter case does not matter.
+// A user function's definition will be one more entry of wrote, its name
+// with its definition's text.
+struct line_effects {
+    std::vector<variable_record> seen;
+    std::vector<variable_record> wrote;
+};
+
 struct language_state;
+class CSymbol;
 
 class evaluator {
 public:
@@ -76,10 +98,12 @@ public:
     // language's own errors (lf_exception) become error lines; anything
     // else, std::bad_alloc say, reaches the caller with the line undone.
     line_result evaluate(std::string_view line);
+    // The same, and what the line read and wrote.
+    line_result evaluate(std::string_view line, line_effects& effects);
 
     // The working precision in significant digits, clamped to min_digits
-    // .. max_digits. It is the number layer's, so it holds for every
-    // evaluator on the thread.
+    // .. max_digits: this evaluator's, for every line it evaluates (it also
+    // becomes the calling thread's, for the number layer's own use there).
     void set_precision(int digits);
     int precision() const;
 
@@ -108,12 +132,23 @@ public:
     // be shown); then `refused`, if given, names the record.
     bool restore_variables(const std::vector<variable_record>& records,
                            std::string* refused = nullptr);
+    // Sets these variables, adding those not there, and leaves the others
+    // as they are: the changes of a line that is not evaluated again. All
+    // or nothing, as restore_variables. A record with an empty value
+    // removes nothing: a line cannot unassign a variable.
+    bool assign_variables(const std::vector<variable_record>& records);
     // The language of error lines; Japanese until set.
     void set_language(lf_language language) { words = language; }
     lf_language language() const { return words; }
 
 private:
+    // evaluate, and the variable that the line assigned, if any.
+    line_result evaluate_line(std::string_view line, const CSymbol** assigned);
+    // A variable as it stands now, for line_effects.
+    variable_record seen_variable(std::string_view name) const;
+
     std::unique_ptr<language_state> state;
+    int digits = default_digits;
     lf_language words = lf_language::japanese;
 };
 
@@ -130,6 +165,12 @@ std::vector<builtin_name> builtin_names();
 // × and ÷ folded to their ASCII meanings; everything else, invalid UTF-8
 // included, unchanged. Never longer than the line.
 std::string fold_full_width(std::string_view line);
+
+// The names a line mentions, in order, each once (letter case ignored):
+// what the scanner would read as names, built-ins included, with no regard
+// to the grammar. A name that follows a digit or a point belongs to a
+// number ("1e5").
+std::vector<std::string> names_in_line(std::string_view line);
 
 // The output text of an error: "ERR<code>: <message>", then ": <detail>"
 // when there is one. The number and the message come first in every

@@ -8,6 +8,10 @@
 #endif
 
 #include <string_view>
+#include <vector>
+
+struct syntax_node;
+class CSymbol;
 
 // The scanner of lines held in memory: each line is handed over in one block
 // (not a character at a time, as from a stream), and starting a line
@@ -18,6 +22,11 @@ public:
     void start(std::string_view text);
     int yylex() override;   // generated from scanner.l
 
+    // The semantic value of the token scanned last: a literal's syntax
+    // node, or a name's symbol.
+    syntax_node* node = nullptr;
+    CSymbol* symbol = nullptr;
+
 protected:
     int LexerInput(char* buffer, int size) override;
 
@@ -25,8 +34,11 @@ private:
     std::string_view rest;   // the text not yet handed to the scanner
 };
 
-// The one scanner, pointed at each new line with start.
-extern line_scanner lexer;
+// The scanner of the active evaluator (symbols.h), pointed at each new line
+// with start.
+line_scanner& active_scanner();
+// The blocks of the parser's stack that the active evaluator's parser holds.
+std::vector<void*>& parser_blocks();
 
 // Thrown after the fatal-error hook has shown "内部エラー": the line is
 // abandoned without an error line of its own.

@@ -4,13 +4,14 @@
 
 #include "language/symbols.h"
 
+#include "language/scanner.h"
 #include "language/syntax_tree.h"
 
 vbase::~vbase() = default;
 
 namespace {
 
-language_state* active = nullptr;
+constinit thread_local language_state* active = nullptr;
 
 language_state& state() {
     assert(active && "no evaluator exists");
@@ -37,7 +38,8 @@ void append(language_state& s, const CSymbol& symbol) {
 
 }   // namespace
 
-language_state::language_state() : nodes(std::make_unique<syntax_node_pool>()) {
+language_state::language_state()
+    : nodes(std::make_unique<syntax_node_pool>()), scanner(std::make_unique<line_scanner>()) {
     CSymbol function;
     function.kind = SYM_FUNCTION;
     for (const builtin_function* row = builtin_table; row->name; ++row) {
@@ -54,6 +56,18 @@ language_state::~language_state() {
 
 void make_active(language_state* state) {
     active = state;
+}
+
+line_scanner& active_scanner() {
+    return *state().scanner;
+}
+
+std::vector<void*>& parser_blocks() {
+    return state().parser_blocks;
+}
+
+long long line_reevaluations() {
+    return state().reevaluations;
 }
 
 CSymbol* find_symbol(std::string_view name) {

@@ -48,6 +48,7 @@ public:
 
 struct syntax_node_pool;   // syntax_tree.h
 struct syntax_node;
+class line_scanner;   // scanner.h
 
 // What an evaluator owns. The scanner and the grammar reach it through the
 // active state: the one of the evaluator that was created or used last.
@@ -73,8 +74,17 @@ struct language_state {
     // The chains of operations being walked (tree_evaluation.cpp), kept
     // from line to line so that walking them allocates nothing.
     std::vector<const syntax_node*> spine;
+    // The scanner, and the blocks of the parser's stack while a line is parsed.
+    std::unique_ptr<line_scanner> scanner;
+    std::vector<void*> parser_blocks;
+    // RND's generator, lent to the thread while a line is evaluated.
+    rnd_generator rnd;
+    // The evaluations of lines again with more guard limbs (line_reevaluations).
+    long long reevaluations = 0;
 };
 
+// Makes the state the thread's active one: the evaluator's that was created
+// or used last on this thread.
 void make_active(language_state* state);
 
 // The first entry whose name equals the text, ASCII letters compared
@@ -105,6 +115,10 @@ constexpr const char* LAST_VALUE_NAME = "ANS";
 // Makes ANS hold the value (creating the variable on the first value), and
 // its exact value when known.
 void set_last_value(const lfloat& value, const maybe_exact& exact = {});
+
+// How many times the active evaluator's lines were evaluated again with more
+// guard limbs: for the tests and benchmarks.
+long long line_reevaluations();
 
 // The scanner's note of each match, before its action runs.
 void note_match(int length);

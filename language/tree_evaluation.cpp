@@ -192,6 +192,6 @@ private:
 
 }   // namespace
 
-line_value evaluate_expression(const syntax_node* root, std::vector<const syntax_node*>& spine) {
-    return evaluate_line(line_tree(root, spine));
+line_value evaluate_expression(const syntax_node* root, language_state& state) {
+    return evaluate_line(line_tree(root, state.spine), state.reevaluations);
 }

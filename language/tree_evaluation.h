@@ -11,5 +11,6 @@
 // The value of the expression at the working precision: exact, or decided
 // to the printed digits (a ball of radius 0). Errors of the arithmetic and
 // of the built-ins are thrown as lf_exception; a name that was never
-// assigned raises 3101. spine is the evaluator's array for walking chains.
-line_value evaluate_expression(const syntax_node* root, std::vector<const syntax_node*>& spine);
+// assigned raises 3101. The walk and its count of evaluations are the
+// evaluator's state.
+line_value evaluate_expression(const syntax_node* root, language_state& state);

@@ -1,20 +1,31 @@
 // The variables taken out of an evaluator and put back, for a session that
-// is kept between runs.
+// is kept between runs and for a worksheet that replays its lines' changes.
 #include <algorithm>
+#include <charconv>
 #include <set>
 
+#include "functions/functions.h"
 #include "language/language.h"
 #include "language/symbols.h"
 
 namespace {
 
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool is_name_char(char c) {
+    return is_letter(c) || is_digit(c) || c == '_';
+}
+
 // As the scanner reads a name: a letter, then letters, digits and "_".
 bool is_name(std::string_view text) {
-    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return !text.empty() && letter(text.front()) &&
-           std::all_of(text.begin(), text.end(),
-                       [&](char c) { return letter(c) || digit(c) || c == '_'; });
+    return !text.empty() && is_letter(text.front()) &&
+           std::all_of(text.begin(), text.end(), is_name_char);
 }
 
 std::string folded(std::string_view name) {
@@ -33,47 +44,166 @@ bool storable(const lfloat& value) {
     return value.length() <= MAX_VARIABLE_LIMBS;
 }
 
-// Each variable's name, and its value as `text` writes it.
-template <class Text>
-std::vector<variable_record> records_of(const std::deque<CSymbol>& symbols, Text text) {
-    std::vector<variable_record> records;
-    for (const CSymbol& symbol : symbols)
-        if (symbol.kind == SYM_VARIABLE)
-            records.push_back({symbol.name, text(symbol.value.number)});
-    return records;
+// "-0." and the digits of the widest value, "e" and a 32-bit exponent; an
+// exact value's numerator and denominator may be four times as wide.
+constexpr std::size_t LONGEST_VALUE = 3 + 9 * MAX_VARIABLE_LIMBS + 12;
+constexpr std::size_t LONGEST_EXACT = 2 * (3 + 9 * (4 * MAX_VARIABLE_LIMBS + 4) + 12) + 1;
+
+bool is_random_state(std::string_view name) {
+    return folded(name) == folded(RANDOM_STATE_NAME);
+}
+
+// "P/Q" of exact texts; P/Q as the arithmetic keeps it (Q > 0).
+std::string exact_text(const maybe_exact& exact) {
+    if (!exact) return {};
+    return lf_to_exact_text(exact->p()) + "/" + lf_to_exact_text(exact->q());
+}
+
+bool read_exact(maybe_exact& exact, std::string_view text) {
+    exact.reset();
+    if (text.empty()) return true;
+    const std::size_t slash = text.find('/');
+    lfloat p, q;
+    if (slash == std::string_view::npos || !lf_from_exact_text(p, text.substr(0, slash)) ||
+        !lf_from_exact_text(q, text.substr(slash + 1)) || q.sign() <= 0)
+        return false;
+    exact.emplace(std::move(p), std::move(q));
+    return true;
+}
+
+bool read_random_state(std::uint32_t& state, std::string_view text) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), state);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// A record as a variable, checked: a name a line could assign, a value and
+// an exact value that read back. The random state is not a variable.
+bool read_variable(CSymbol& symbol, const variable_record& record) {
+    const CSymbol* known = find_symbol(record.name);
+    if (!is_name(record.name) || (known && known->kind == SYM_FUNCTION) ||
+        record.value.size() > LONGEST_VALUE || record.exact.size() > LONGEST_EXACT ||
+        !lf_from_exact_text(symbol.value.number, record.value) || !storable(symbol.value.number) ||
+        !read_exact(symbol.value.exact, record.exact))
+        return false;
+    symbol.name = record.name;
+    symbol.kind = SYM_VARIABLE;
+    return true;
+}
+
+// Checks the records, each name once, and reads them: the variables, and
+// the random state when one is given. On a refusal `refused`, if given,
+// names the record.
+bool read_records(const std::vector<variable_record>& records, std::vector<CSymbol>& variables,
+                  std::optional<std::uint32_t>& random_state, std::string* refused = nullptr) {
+    std::set<std::string> names;
+    for (const variable_record& record : records) {
+        std::uint32_t state = 0;
+        const bool random = is_random_state(record.name);
+        const bool read = names.insert(folded(record.name)).second &&
+                          (random ? read_random_state(state, record.value)
+                                  : read_variable(variables.emplace_back(), record));
+        if (!read) {
+            if (refused) *refused = record.name;
+            return false;
+        }
+        if (random) random_state = state;
+    }
+    return true;
+}
+
+variable_record record_of(const CSymbol& symbol) {
+    return {symbol.name, lf_to_exact_text(symbol.value.number), exact_text(symbol.value.exact)};
 }
 
 }   // namespace
 
 std::vector<variable_record> evaluator::variables() const {
-    return records_of(state->symbol_table, lf_to_exact_text);
+    std::vector<variable_record> records;
+    for (const CSymbol& symbol : state->symbol_table)
+        if (symbol.kind == SYM_VARIABLE) records.push_back(record_of(symbol));
+    return records;
 }
 
 std::vector<variable_record> evaluator::shown_variables() const {
-    return records_of(state->symbol_table, [](const lfloat& value) { return value.to_string(); });
+    std::vector<variable_record> records;
+    for (const CSymbol& symbol : state->symbol_table)
+        if (symbol.kind == SYM_VARIABLE)
+            records.push_back({symbol.name, symbol.value.number.to_string()});
+    return records;
 }
 
 bool evaluator::restore_variables(const std::vector<variable_record>& records,
                                   std::string* refused) {
     make_active(state.get());
-    std::vector<CSymbol> restored(records.size());
-    std::set<std::string> names;
-    // "-0." and the digits of the widest value, "e" and a 32-bit exponent.
-    constexpr std::size_t LONGEST_VALUE = 3 + 9 * MAX_VARIABLE_LIMBS + 12;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const variable_record& record = records[i];
-        const CSymbol* known = find_symbol(record.name);
-        if (!is_name(record.name) || (known && known->kind == SYM_FUNCTION) ||
-            !names.insert(folded(record.name)).second || record.value.size() > LONGEST_VALUE ||
-            !lf_from_exact_text(restored[i].value.number, record.value) ||
-            !storable(restored[i].value.number)) {
-            if (refused) *refused = record.name;
-            return false;
-        }
-        restored[i].name = record.name;
-        restored[i].kind = SYM_VARIABLE;
-    }
+    std::vector<CSymbol> restored;
+    std::optional<std::uint32_t> random_state;
+    if (!read_records(records, restored, random_state, refused)) return false;
     clear_variables();
     for (const CSymbol& symbol : restored) add_symbol(symbol);
+    if (random_state) state->rnd.state = *random_state;
     return true;
+}
+
+bool evaluator::assign_variables(const std::vector<variable_record>& records) {
+    make_active(state.get());
+    std::vector<CSymbol> assigned;
+    std::optional<std::uint32_t> random_state;
+    std::vector<variable_record> given;
+    for (const variable_record& record : records)
+        if (!record.value.empty()) given.push_back(record);
+    if (!read_records(given, assigned, random_state)) return false;
+    for (CSymbol& symbol : assigned) {
+        if (CSymbol* known = find_symbol(symbol.name); known && known->kind == SYM_VARIABLE)
+            known->value = std::move(symbol.value);
+        else
+            add_symbol(symbol);
+    }
+    if (random_state) state->rnd.state = *random_state;
+    return true;
+}
+
+variable_record evaluator::seen_variable(std::string_view name) const {
+    make_active(state.get());
+    if (is_random_state(name)) return {std::string(name), std::to_string(state->rnd.state), {}};
+    const CSymbol* symbol = find_symbol(name);
+    if (symbol == nullptr || symbol->kind != SYM_VARIABLE) return {std::string(name), {}, {}};
+    return record_of(*symbol);
+}
+
+std::vector<std::string> names_in_line(std::string_view line) {
+    const std::string text = fold_full_width(line);
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool after_number = i > 0 && (is_name_char(text[i - 1]) || text[i - 1] == '.');
+        if (!is_letter(text[i]) || after_number) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && is_name_char(text[end])) ++end;
+        std::string name = text.substr(i, end - i);
+        if (seen.insert(folded(name)).second) names.push_back(std::move(name));
+        i = end;
+    }
+    return names;
+}
+
+line_result evaluator::evaluate(std::string_view line, line_effects& effects) {
+    make_active(state.get());
+    effects = {};
+    bool random = false;
+    for (const std::string& name : names_in_line(line)) {
+        const CSymbol* symbol = find_symbol(name);
+        random = random || is_random_state(name);
+        if (symbol == nullptr || symbol->kind != SYM_FUNCTION || is_random_state(name))
+            effects.seen.push_back(seen_variable(name));
+    }
+    const CSymbol* assigned = nullptr;
+    line_result result = evaluate_line(line, &assigned);
+    if (assigned != nullptr) effects.wrote.push_back(record_of(*assigned));
+    if (result.what == line_result::kind::value)
+        effects.wrote.push_back(seen_variable(LAST_VALUE_NAME));
+    if (random) effects.wrote.push_back(seen_variable(RANDOM_STATE_NAME));
+    return result;
 }

@@ -54,6 +54,8 @@ inline constexpr lf_error log10_domain{3004, "log10()の実引数が0か負",
 inline constexpr lf_error log2_domain{3004, "log2()の実引数が0か負",
                                       "log2() of zero or a negative number"};
 inline constexpr lf_error sqr_domain{3005, "sqr()の実引数が負", "sqr() of a negative number"};
+inline constexpr lf_error root_domain{3005, "root(x, n)のxが負でnが奇数でない",
+                                      "root(x, n) of a negative x with an n that is not odd"};
 inline constexpr lf_error mod_by_zero{3006, "mod()の除数が0", "mod() with divisor 0"};
 inline constexpr lf_error remainder_by_zero{3006, "remainder()の除数が0",
                                             "remainder() with divisor 0"};
@@ -61,8 +63,24 @@ inline constexpr lf_error arccos_domain{3007, "acos(x)の実引数が-1<=x<=+1�
                                         "acos(x) with x not in -1<=x<=+1"};
 inline constexpr lf_error arcsin_domain{3007, "arcsin(x)の実引数が-1<=x<=+1にない",
                                         "arcsin(x) with x not in -1<=x<=+1"};
+inline constexpr lf_error arcosh_domain{3007, "arcosh(x)の実引数が1未満",
+                                        "arcosh(x) with x less than 1"};
+inline constexpr lf_error artanh_domain{3007, "artanh(x)の実引数が-1<x<+1にない",
+                                        "artanh(x) with x not in -1<x<+1"};
 inline constexpr lf_error angle_of_origin{3008, "angle(0, 0)は評価できない",
                                           "angle(0, 0) cannot be evaluated"};
+inline constexpr lf_error gamma_pole{3009, "gamma()の実引数が0か負の整数",
+                                     "gamma() of zero or a negative integer"};
+inline constexpr lf_error fact_pole{3009, "fact()の実引数が負の整数",
+                                    "fact() of a negative integer"};
+inline constexpr lf_error gcd_domain{3010, "gcd()の実引数が整数でない", "gcd() of a non-integer"};
+inline constexpr lf_error lcm_domain{3010, "lcm()の実引数が整数でない", "lcm() of a non-integer"};
+inline constexpr lf_error comb_domain{3010, "comb()の実引数が負か整数でない",
+                                      "comb() of a negative number or a non-integer"};
+inline constexpr lf_error perm_domain{3010, "perm()の実引数が負か整数でない",
+                                      "perm() of a negative number or a non-integer"};
+inline constexpr lf_error root_order{3010, "root(x, n)のnが0でない整数でない",
+                                     "root(x, n) with n not a non-zero integer"};
 inline constexpr lf_error uninitialized_variable{3101, "初期化されていない変数",
                                                  "uninitialized variable"};
 inline constexpr lf_error interrupted{9001, "計算を中断した", "calculation interrupted"};
@@ -85,11 +103,21 @@ inline constexpr lf_error all[] = {
     log10_domain,
     log2_domain,
     sqr_domain,
+    root_domain,
     mod_by_zero,
     remainder_by_zero,
     arccos_domain,
     arcsin_domain,
+    arcosh_domain,
+    artanh_domain,
     angle_of_origin,
+    gamma_pole,
+    fact_pole,
+    gcd_domain,
+    lcm_domain,
+    comb_domain,
+    perm_domain,
+    root_order,
     uninitialized_variable,
     interrupted,
 };

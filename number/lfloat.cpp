@@ -8,13 +8,23 @@
 #include <limits>
 #include <utility>
 
-int lf_prec_digits = LF_DEFAULT_DIGITS;
-int lf_prec_limbs = LF_DEFAULT_DIGITS / 9 + 2;
+constinit thread_local int lf_prec_digits = LF_DEFAULT_DIGITS;
+constinit thread_local int lf_prec_limbs = LF_DEFAULT_DIGITS / 9 + 2;
 
 void lf_set_precision(int digits) {
     digits = std::clamp(digits, LF_MIN_DIGITS, LF_MAX_DIGITS);
     lf_prec_digits = digits;
     lf_prec_limbs = digits / 9 + 2;
+}
+
+lf_precision_scope::lf_precision_scope(int digits)
+    : saved_digits(lf_prec_digits), saved_limbs(lf_prec_limbs) {
+    lf_set_precision(digits);
+}
+
+lf_precision_scope::~lf_precision_scope() {
+    lf_prec_digits = saved_digits;
+    lf_prec_limbs = saved_limbs;
 }
 
 lf_raised_precision::lf_raised_precision(int extra_limbs)

@@ -30,13 +30,30 @@ constexpr int LF_DEFAULT_DIGITS = 15;
 
 // Working precision: the digits shown, and the limbs every result holds
 // (lf_prec_digits / 9 + 2, plus the extra limbs of any live
-// lf_raised_precision). They start at LF_DEFAULT_DIGITS. Everyone reads
-// them; only lf_set_precision and lf_raised_precision write them.
-extern int lf_prec_digits;
-extern int lf_prec_limbs;
+// lf_raised_precision). Each thread has its own, starting at
+// LF_DEFAULT_DIGITS: it is the context of the computation running there,
+// which an evaluator sets from its own precision for each line it evaluates
+// (lf_precision_scope). Everyone reads them; only lf_set_precision and the
+// two scopes write them.
+extern constinit thread_local int lf_prec_digits;
+extern constinit thread_local int lf_prec_limbs;
 
-// Sets the working precision, clamped to LF_MIN_DIGITS .. LF_MAX_DIGITS.
+// Sets the thread's working precision, clamped to LF_MIN_DIGITS .. LF_MAX_DIGITS.
 void lf_set_precision(int digits);
+
+// Sets the thread's working precision (clamped) for its lifetime, and
+// restores the one before on the way out, exceptions included.
+class lf_precision_scope {
+public:
+    explicit lf_precision_scope(int digits);
+    ~lf_precision_scope();
+    lf_precision_scope(const lf_precision_scope&) = delete;
+    lf_precision_scope& operator=(const lf_precision_scope&) = delete;
+
+private:
+    int saved_digits;
+    int saved_limbs;
+};
 
 // Raises the working precision by a number of limbs (and 9 digits for each)
 // for its lifetime, and restores it on the way out, exceptions included.

@@ -7,10 +7,11 @@
 #include <cstdint>
 
 // Built for AVX2 as well, where GCC on x86-64 can pick the clone at load time
-// (see limb_rows.cpp). Not under AddressSanitizer: its start-up does not
-// expect the clones' resolvers, which the loader runs before it.
+// (see limb_rows.cpp). Not under AddressSanitizer or ThreadSanitizer: their
+// start-up does not expect the clones' resolvers, which the loader runs
+// before it.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
-    !defined(__SANITIZE_ADDRESS__)
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define LF_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define LF_VECTOR_CLONES

@@ -12,11 +12,30 @@ constexpr double up = 1 + 1e-14;
 constexpr double down = 1 - 1e-14;
 constexpr std::int64_t huge_exponent = INT64_MAX / 4;
 
+// 10^k for k = 0 .. 22, exact doubles.
+constexpr double powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 magnitude normalized(double m, std::int64_t e) {
     if (!(m > 0)) return {};
     if (std::isinf(m)) return magnitude::infinite();
-    const int shift = static_cast<int>(std::floor(std::log10(m)));
-    m /= std::pow(10.0, shift);
+    // Most sizes lie within 10^+-22 of [1, 10): an exact power of ten from
+    // the table, found by comparison, does what log10 and pow do, without
+    // their cost.
+    int shift = 0;
+    if (m >= 10 && m < 1e22) {
+        while (m >= powers_of_ten[shift + 1]) ++shift;
+    } else if (m < 1 && m >= 1e-21) {
+        while (m * powers_of_ten[-shift] < 1) --shift;
+    } else if (m >= 10 || m < 1) {
+        shift = static_cast<int>(std::floor(std::log10(m)));
+    }
+    if (shift > 0) {
+        m /= shift <= 22 ? powers_of_ten[shift] : std::pow(10.0, shift);
+    } else if (shift < 0) {
+        m *= shift >= -22 ? powers_of_ten[-shift] : std::pow(10.0, -shift);
+    }
     e += shift;
     // log10 and pow are not exact: put m back into [1, 10) from the side it
     // left, keeping it a bound (a step of 10 is exact enough at these sizes).

@@ -3,6 +3,7 @@
 #include "number/lfloat.h"
 #include "number/scratch.h"
 
+#include <atomic>
 #include <cassert>
 #include <charconv>
 #include <cstdlib>
@@ -51,13 +52,15 @@ void assert_well_formed(const char* text) {
     (void)text;
 }
 
-lf_malformed_literal_handler malformed_literal = assert_well_formed;
+// A setting of the process (the tests install theirs once), not state of a
+// computation: atomic, so that threads may read it while one sets it.
+std::atomic<lf_malformed_literal_handler> malformed_literal{assert_well_formed};
 
 }   // namespace
 
 lf_malformed_literal_handler lf_set_malformed_literal_handler(
     lf_malformed_literal_handler handler) {
-    return std::exchange(malformed_literal, handler ? handler : assert_well_formed);
+    return malformed_literal.exchange(handler ? handler : assert_well_formed);
 }
 
 bool lf_is_number_text(const char* p) {
@@ -78,7 +81,7 @@ bool lf_is_number_text(const char* p) {
 }
 
 lfloat::lfloat(const char* text) {
-    if (text != nullptr && !lf_is_number_text(text)) malformed_literal(text);
+    if (text != nullptr && !lf_is_number_text(text)) malformed_literal.load()(text);
     lf_from_text(this, text);
 }
 

@@ -9,7 +9,7 @@
 #include <mutex>
 
 bool HotKey::valid() const {
-    constexpr int all = HOTKEY_ALT | HOTKEY_CTRL | HOTKEY_SHIFT | HOTKEY_WIN;
+    constexpr int all = HOTKEY_ALT | HOTKEY_CTRL | HOTKEY_SHIFT | HOTKEY_SUPER;
     return modifiers != 0 && (modifiers & ~all) == 0 && key >= 'A' && key <= 'Z';
 }
 

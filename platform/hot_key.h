@@ -10,7 +10,7 @@ enum HotKeyModifier : int {
     HOTKEY_ALT = 1,
     HOTKEY_CTRL = 2,
     HOTKEY_SHIFT = 4,
-    HOTKEY_WIN = 8,
+    HOTKEY_SUPER = 8,
 };
 
 struct HotKey {

@@ -61,7 +61,7 @@ QString preferredTrigger(HotKey key) {
     if (key.modifiers & HOTKEY_CTRL) parts << QStringLiteral("CTRL");
     if (key.modifiers & HOTKEY_ALT) parts << QStringLiteral("ALT");
     if (key.modifiers & HOTKEY_SHIFT) parts << QStringLiteral("SHIFT");
-    if (key.modifiers & HOTKEY_WIN) parts << QStringLiteral("LOGO");
+    if (key.modifiers & HOTKEY_SUPER) parts << QStringLiteral("LOGO");
     parts << QString(QChar(key.key).toLower());
     return parts.join(u'+');
 }

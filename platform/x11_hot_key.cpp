@@ -107,7 +107,7 @@ public:
         if (key.modifiers & HOTKEY_ALT) mods |= map.maskOf(KEYSYM_ALT_L, XCB_MOD_MASK_1);
         if (key.modifiers & HOTKEY_CTRL) mods |= XCB_MOD_MASK_CONTROL;
         if (key.modifiers & HOTKEY_SHIFT) mods |= XCB_MOD_MASK_SHIFT;
-        if (key.modifiers & HOTKEY_WIN) mods |= map.maskOf(KEYSYM_SUPER_L, XCB_MOD_MASK_4);
+        if (key.modifiers & HOTKEY_SUPER) mods |= map.maskOf(KEYSYM_SUPER_L, XCB_MOD_MASK_4);
         uint16_t numLock = map.maskOf(KEYSYM_NUM_LOCK, XCB_MOD_MASK_2);
 
         // A grab matches the modifier state exactly, so CapsLock and NumLock

@@ -251,6 +251,62 @@ def angle(x, y):
     return mpmath.atan2(mp(y), mp(x))
 
 
+def is_whole(x):
+    return x == x.to_integral_value()
+
+
+def gamma_fn(x, shift, code):
+    """Gamma(x + shift), exact at the integers."""
+    y = x + shift
+    if is_whole(y) and y <= 0:
+        raise Error(code)
+    if is_whole(y) and y < 100000:
+        import math
+        return Decimal(math.factorial(int(y) - 1))
+    if abs(y) > 10**12 or mpmath.loggamma(mp(abs(y))) / mpmath.log(10) > TEXT_RANGE_DIGITS:
+        raise Error(1001 if y > 0 else 1002)
+    return mpmath.gamma(mp(y))
+
+
+def gcd_fn(a, b, lcm):
+    import math
+    if not is_whole(a) or not is_whole(b):
+        raise Error(3010)
+    g = math.gcd(int(a), int(b))
+    if not lcm:
+        return Decimal(g)
+    return Decimal(0) if g == 0 else Decimal(abs(int(a) * int(b)) // g)
+
+
+def counting_fn(n, k, comb):
+    import math
+    if not is_whole(n) or not is_whole(k) or n < 0 or k < 0:
+        raise Error(3010)
+    return Decimal(math.comb(int(n), int(k)) if comb else math.perm(int(n), int(k)))
+
+
+def root_fn(x, n):
+    if n == 0 or not is_whole(n):
+        raise Error(3010)
+    odd = int(n) % 2 == 1
+    if x < 0 and not odd:
+        raise Error(3005)
+    if x == 0:
+        if n < 0:
+            raise Error(3001)
+        return Decimal(0)
+    r = mpmath.root(mp(abs(x)), abs(int(n)))
+    if n < 0:
+        r = 1 / r
+    return -r if x < 0 else r
+
+
+def domain_checked(x, inside, f):
+    if not inside(x):
+        raise Error(3007)
+    return f(mp(x))
+
+
 FUNCTIONS = {
     # name: (argument count, function of the held Decimal arguments and p)
     "ABS": (1, lambda x, p: abs(x)),
@@ -291,6 +347,17 @@ FUNCTIONS = {
     "SINH": (1, lambda x, p: exp_fn(x, mpmath.sinh)),
     "COSH": (1, lambda x, p: exp_fn(x, mpmath.cosh)),
     "TANH": (1, lambda x, p: mpmath.tanh(mp(x))),
+    "ARSINH": (1, lambda x, p: mpmath.asinh(mp(x))),
+    "ARCOSH": (1, lambda x, p: domain_checked(x, lambda v: v >= 1, mpmath.acosh)),
+    "ARTANH": (1, lambda x, p: domain_checked(x, lambda v: abs(v) < 1, mpmath.atanh)),
+    "ROOT": (2, lambda x, n, p: root_fn(x, n)),
+    "HYPOT": (2, lambda x, y, p: mpmath.hypot(mp(x), mp(y))),
+    "GAMMA": (1, lambda x, p: gamma_fn(x, 0, 3009)),
+    "FACT": (1, lambda x, p: gamma_fn(x, 1, 3009)),
+    "COMB": (2, lambda n, k, p: counting_fn(n, k, True)),
+    "PERM": (2, lambda n, k, p: counting_fn(n, k, False)),
+    "GCD": (2, lambda a, b, p: gcd_fn(a, b, False)),
+    "LCM": (2, lambda a, b, p: gcd_fn(a, b, True)),
 }
 
 ALL = PRECISIONS
@@ -398,6 +465,28 @@ CASES = [
     ("SINH(1)", ALL), ("SINH(1e-20)", UP_TO_500), ("SINH(-5)", UP_TO_500), ("SINH(100)", UP_TO_500),
     ("COSH(1)", UP_TO_500), ("COSH(1e-10)", UP_TO_500), ("COSH(-20)", UP_TO_500),
     ("TANH(0.5)", ALL), ("TANH(1e-20)", UP_TO_500), ("TANH(20)", UP_TO_500), ("TANH(-1e-5)", UP_TO_500),
+    ("ARSINH(1)", ALL), ("ARSINH(-1e-20)", UP_TO_500), ("ARSINH(1e300)", UP_TO_500),
+    ("ARCOSH(2)", ALL), ("ARCOSH(1.0000001)", UP_TO_500), ("ARCOSH(1e300)", UP_TO_500),
+    ("ARCOSH(0.5)", [15]),
+    ("ARTANH(0.5)", ALL), ("ARTANH(-0.9999999)", UP_TO_500), ("ARTANH(1e-10)", UP_TO_500),
+    ("ARTANH(1)", [15]),
+    # roots, gamma, counting
+    ("ROOT(2,3)", ALL), ("ROOT(-8,3)", UP_TO_500), ("ROOT(1e300,7)", UP_TO_500),
+    ("ROOT(2,-5)", UP_TO_500), ("ROOT(1e-9,3)", UP_TO_500), ("ROOT(-4,2)", [15]),
+    ("ROOT(8,1.5)", [15]),
+    ("HYPOT(1,1)", ALL), ("HYPOT(3,-4)", UP_TO_500), ("HYPOT(1e300,1e300)", UP_TO_500),
+    ("HYPOT(1e-400,3e-401)", UP_TO_500), ("HYPOT(0.600003,0.800004)", [6]),
+    ("GAMMA(0.5)", ALL), ("GAMMA(5)", UP_TO_500), ("GAMMA(-2.5)", UP_TO_500),
+    ("GAMMA(1e-20)", UP_TO_500), ("GAMMA(171.5)", ALL), ("GAMMA(1.4616321449683623)", UP_TO_500),
+    ("GAMMA(0)", [15]), ("GAMMA(-3)", [15]),
+    ("FACT(20)", ALL), ("FACT(170)", UP_TO_500), ("FACT(1000)", UP_TO_500), ("FACT(0.5)", ALL),
+    ("FACT(-0.5)", UP_TO_500), ("FACT(-1.5)", UP_TO_500), ("FACT(-1)", [15]),
+    ("COMB(52,5)", ALL), ("COMB(1000,500)", UP_TO_500), ("COMB(5,7)", [15]),
+    ("COMB(1e30,3)", UP_TO_500), ("COMB(2.5,1)", [15]),
+    ("PERM(10,3)", ALL), ("PERM(100,50)", UP_TO_500), ("PERM(-1,1)", [15]),
+    ("GCD(12,18)", ALL), ("GCD(-12,18)", UP_TO_500), ("GCD(1e400,1024)", UP_TO_500),
+    ("GCD(0,0)", [15]), ("GCD(1.5,3)", [15]),
+    ("LCM(4,6)", ALL), ("LCM(-4,6)", UP_TO_500), ("LCM(123456789,987654321)", UP_TO_500),
 ] + NEAR_TIES
 
 

@@ -1,20 +1,22 @@
 // The console: a plain text editor in which Enter evaluates the line that
-// holds the caret and inserts the result below it. Every line, results
-// included, stays ordinary editable text; lines are separated only by hard
-// line breaks, so a line that wraps on screen is still one line.
+// holds the caret and inserts the result below it. Lines are separated only
+// by hard line breaks, so a line that wraps on screen is still one line.
 //
-// Re-entering a line replaces the result (or error line) directly below it,
-// unless the setting ReplaceResults is off; then results pile up. The caret
-// never stops at the start of a result: after Enter it goes past the
-// line's output.
+// By default the console is a worksheet (worksheet.h): re-entering a line
+// replaces the result directly below it, the lines below that depend on it
+// are evaluated again (unless the setting AutoRecalculate is off), and a
+// result the view cannot vouch for is drawn stale. Results are not text to
+// edit. With the setting ReplaceResults off the console mode is kept:
+// results pile up and the variables are whatever was entered last.
 //
 // Lines are evaluated on a thread of their own: while one computes, the
-// view repaints, scrolls and lets text be selected and copied, but holds
-// the user's edits until the work is done or cancelled (Esc). A run of work
-// (one line, a paste, a recalculation) hands the worker a few lines ahead
-// of the one whose result is awaited, and applies the results in order at
-// one cursor, so each line costs the same however long the document and
-// the paste are.
+// view repaints, scrolls, lets text be selected and copied and typed into
+// an input line, and holds the edits that start work or change lines until
+// the work is done or cancelled (Esc). A run of work (one line, a paste, a
+// recalculation) hands the worker a few lines ahead of the one whose result
+// is awaited, and applies the results in order at one cursor, so each line
+// costs the same however long the document and the paste are
+// (calc_view_run.cpp).
 #pragma once
 
 #include <QElapsedTimer>
@@ -26,10 +28,13 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "ui/calc_view_paste.h"
+#include "ui/worksheet.h"
 
 class EvaluationThread;
+class QPainter;
 
 class CalcView : public QPlainTextEdit {
     Q_OBJECT
@@ -50,7 +55,10 @@ public:
 
     // Whether re-entering a line replaces its result (the default) or puts
     // the new one above it.
-    void setReplacesResults(bool replace) { m_replaceResults = replace; }
+    void setReplacesResults(bool replace);
+    // Whether the lines that depend on an entered line are evaluated again
+    // at once (else they are marked stale).
+    void setAutoRecalculates(bool automatic) { m_autoRecalculate = automatic; }
 
     // The value shown on the caret's line: a result line's text, or the
     // result directly below an input line, without group marks; empty when
@@ -87,16 +95,26 @@ public slots:
     void recalculateFromCaret();
     // Copies valueAtCaret() as plain text (Ctrl+C without a selection).
     void copyValue();
-    void chooseFont();
     // Stops the work: the line computing ends in the interruption's error
-    // line, the lines of a paste not yet reached stay unevaluated.
+    // line, the lines of a paste not yet reached stay unevaluated, those of
+    // a recalculation stale.
     void cancel();
+    // The worksheet's lines whose values have changed, evaluated again;
+    // after an undo, a redo, a paste or a deletion.
+    void recalculateDependents();
+    // Cut, with a selection that touches a result widened to whole lines.
+    void cutLines();
+    // Undo and redo, then the recalculation that follows.
+    void undoStep();
+    void redoStep();
 
 signals:
     // Esc while idle: the frame answers by hiding (or minimising) the window.
     void closeRequested();
     void busyChanged(bool busy);
     void statusChanged(const QString& text);
+    // Something the user should read once (a paste refused).
+    void notice(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -104,6 +122,10 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     // Where the lines of a run come from.
@@ -117,16 +139,40 @@ private:
         Replacements,   // a replaced result comes back with one undo step
         Everything,     // the whole run is one undo step
     };
+    // Which lines of the document a run evaluates (see calc_view_run.cpp).
+    enum class Reach {
+        Line,         // the first, then in the worksheet those that depend on it
+        Dependents,   // those whose values have changed
+        All,          // every one
+    };
     struct Line {
         quint64 job;
-        QString text;   // a pasted line, until it is put in the document
+        QString text;     // a pasted line, until it is put in the document
+        QTextCursor at;   // a document line
     };
 
     static QString linesDoneText(int done, int total);
     static QString heldEditsText();
     // Colours the result and error lines in view, before they are drawn.
     void colourVisibleLines();
-    void startRun(Source source, const QTextBlock& first, int lines, Undo undo);
+    void startRun(Source source, const QTextBlock& first, Reach reach, Undo undo);
+    // The worker starts from the values the lines above `first` leave.
+    void startWorkerAt(const QTextBlock& first);
+    bool evaluatesAgain(const QTextBlock& line, bool first);
+    void sendUnsent();
+    void markRunning();
+    // Marks the results fresh or stale, now or soon.
+    void refreshNow();
+    void scheduleRefresh();
+    // The keys that would change a result: false when the key is dealt with.
+    bool guardOutput(QKeyEvent* event);
+    int gutterWidth() const;
+    void paintGutter(QPainter& painter);
+    // Why a line's result is not fresh, for its tooltip; empty when it is.
+    QString staleReason(const QTextBlock& line) const;
+    bool editsWithinALine(const QKeyEvent* event) const;
+    // The selection widened so that no result is cut apart from its line.
+    QTextCursor wholeLines(QTextCursor cursor) const;
     void recalculateFrom(const QTextBlock& first, bool clearVariables);
     // Hands the worker lines until LOOK_AHEAD are out.
     void feed();
@@ -138,7 +184,8 @@ private:
     void finishRun();
     void takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
                     bool skipped);
-    void applyOutput(const QTextBlock& line, const QString& output, bool isError);
+    void applyOutput(const QTextBlock& line, const QString& output, bool isError,
+                     const std::optional<LineRecord>& record);
     void openBatch();
     void closeBatch();
     void setBusy(bool busy);
@@ -154,6 +201,13 @@ private:
     EvaluationThread* m_evaluator;
     int m_precision;
     bool m_replaceResults;
+    bool m_autoRecalculate;
+    QWidget* m_gutter;   // the margin that marks stale results
+    QTimer m_refresh;
+    bool m_dependentsHeld = false;
+    // The result of an Enter on the last line joins the line break before it
+    // in one undo step.
+    bool m_joinBreak = false;
 
     // The run of work under way.
     Source m_source = Source::Document;
@@ -166,9 +220,15 @@ private:
     // there when text is inserted at its position.
     QTextCursor m_head;
     bool m_headPlaced = false;
-    // Document source: the next line to hand out, and how many are left.
+    // Document source: the next line to hand out, and whether none is left.
+    Reach m_reach = Reach::Line;
     QTextCursor m_feed;
-    int m_feedLeft = 0;
+    bool m_feedAtEnd = true;
+    bool m_feedStarted = false;
+    // The worksheet's walk down the run's lines, and the recorded changes
+    // of the lines passed that the worker has not been given yet.
+    std::optional<worksheet::Walk> m_walk;
+    QHash<QString, variable_record> m_unsent;
     PastedText m_paste;
     // Whether the caret moves along with the pasted lines: until the user
     // moves it.

@@ -64,13 +64,18 @@ void EvaluationThread::run(quint64 job, const QString& line) {
     QString output;
     bool isError = false;
     QString failure;
+    std::optional<LineRecord> record;
     const bool skipped = job <= m_cancelledUpTo.load();
     if (skipped) {
         output = QString::fromStdString(evaluator::interrupted_line(m_calc->language()));
         isError = true;
     } else {
         try {
-            const line_result result = m_calc->evaluate(line.toStdString());
+            const std::string text = line.toStdString();
+            line_effects effects;
+            const line_result result =
+                m_recording.load() ? m_calc->evaluate(text, effects) : m_calc->evaluate(text);
+            if (m_recording.load()) record = LineRecord::of(line, m_calc->precision(), effects);
             output = QString::fromStdString(result.text);
             isError = result.what == line_result::kind::error ||
                       result.what == line_result::kind::too_long;
@@ -82,8 +87,10 @@ void EvaluationThread::run(quint64 job, const QString& line) {
     }
     QMetaObject::invokeMethod(
         this,
-        [this, job, output, isError, failure, skipped] {
+        [this, job, output, isError, failure, skipped, record = std::move(record)] {
+            m_lastRecord = record;
             emit evaluated(job, output, isError, failure, skipped);
+            m_lastRecord.reset();
         },
         Qt::QueuedConnection);
 }

@@ -11,6 +11,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "ui/worksheet.h"
 
 class evaluator;
 
@@ -30,6 +33,13 @@ public:
     // next safe point, and one not yet started is not started. Each still
     // answers, with the interruption's error line unless it had finished.
     void cancel();
+
+    // Whether each line's record is made (what it read and wrote), for a
+    // worksheet; off for the console mode.
+    void setRecording(bool recording) { m_recording.store(recording); }
+    // While evaluated() is delivered: the record of its line, when it was
+    // evaluated with recording on.
+    const std::optional<LineRecord>& lastRecord() const { return m_lastRecord; }
 
     // Takes effect between two lines, after those submitted before.
     void setPrecision(int digits);
@@ -60,4 +70,6 @@ private:
     std::unique_ptr<evaluator> m_calc;   // used on m_thread only
     quint64 m_lastJob = 0;
     std::atomic<quint64> m_cancelledUpTo{0};
+    std::atomic<bool> m_recording{false};
+    std::optional<LineRecord> m_lastRecord;   // on the window's thread
 };

@@ -22,6 +22,7 @@
 #include "ui/calc_view.h"
 #include "ui/color_scheme.h"
 #include "ui/evaluation_thread.h"
+#include "ui/font_choice.h"
 #include "ui/font_zoom.h"
 #include "ui/input_highlight.h"
 #include "ui/message.h"
@@ -32,6 +33,7 @@
 #include "ui/placement.h"
 #include "ui/settings.h"
 #include "ui/sheet_names.h"
+#include "ui/worksheet.h"
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CalcView(this)) {
     setWindowTitle(APP_TITLE);
@@ -108,6 +110,7 @@ void MainFrame::buildStatusLine() {
     status->addPermanentWidget(m_precision);
     status->setSizeGripEnabled(false);
     connect(m_stop, &QPushButton::clicked, m_view, &CalcView::cancel);
+    connect(m_view, &CalcView::notice, this, &MainFrame::showNotice);
     connect(m_view, &CalcView::statusChanged, this, [this](const QString& text) {
         m_busyText->setText(text);
         m_busyText->setVisible(!text.isEmpty());
@@ -138,6 +141,7 @@ void MainFrame::newConsole() {
     cursor.removeSelectedText();
     cursor.setBlockFormat(line_format(LineKind::Input));
     cursor.endEditBlock();
+    worksheet::set_base(*m_view->document(), {});
     m_view->evaluationThread()->clearVariables();
     m_names->refresh(m_view->evaluationThread());
 }
@@ -181,9 +185,10 @@ void MainFrame::buildMenus() {
             &MainFrame::exitRequested);
 
     QMenu* edit = bar->addMenu(tr("編集(&E)"));
-    QAction* undo = edit->addAction(tr("元に戻す(&U)\tCtrl+Z"), m_view, &CalcView::undo);
+    QAction* undo = edit->addAction(tr("元に戻す(&U)\tCtrl+Z"), m_view, &CalcView::undoStep);
+    QAction* redo = edit->addAction(tr("やり直し(&Y)\tCtrl+Y"), m_view, &CalcView::redoStep);
     edit->addSeparator();
-    QAction* cut = edit->addAction(tr("切り取り(&T)\tCtrl+X"), m_view, &CalcView::cut);
+    QAction* cut = edit->addAction(tr("切り取り(&T)\tCtrl+X"), m_view, &CalcView::cutLines);
     QAction* copy = edit->addAction(tr("コピー(&C)\tCtrl+C"), m_view, &CalcView::copy);
     // Ctrl+C with nothing selected copies the value of the caret's line.
     QAction* copyValue =
@@ -199,13 +204,16 @@ void MainFrame::buildMenus() {
     undo->setEnabled(false);
     cut->setEnabled(false);
     copy->setEnabled(false);
+    redo->setEnabled(false);
     connect(m_view, &CalcView::undoAvailable, undo, &QAction::setEnabled);
+    connect(m_view, &CalcView::redoAvailable, redo, &QAction::setEnabled);
     connect(m_view, &CalcView::copyAvailable, cut,
             [this, cut](bool selected) { cut->setEnabled(selected && !m_view->isBusy()); });
     connect(m_view, &CalcView::copyAvailable, copy, &QAction::setEnabled);
     // While lines compute the text only grows at the program's hand.
-    connect(m_view, &CalcView::busyChanged, this, [this, undo, cut](bool busy) {
+    connect(m_view, &CalcView::busyChanged, this, [this, undo, redo, cut](bool busy) {
         undo->setEnabled(!busy && m_view->document()->isUndoAvailable());
+        redo->setEnabled(!busy && m_view->document()->isRedoAvailable());
         cut->setEnabled(!busy && m_view->textCursor().hasSelection());
     });
     // Paste is offered while the clipboard holds text, the value's copy
@@ -233,7 +241,7 @@ void MainFrame::buildMenus() {
     view->addAction(panel);
 
     QMenu* options = bar->addMenu(tr("設定(&S)"));
-    options->addAction(tr("フォント(&F)..."), m_view, &CalcView::chooseFont);
+    options->addAction(tr("フォント(&F)..."), this, [this] { choose_console_font(m_view); });
     options->addAction(tr("オプション(&O)..."), this, &MainFrame::runOptions);
 
     QMenu* help = bar->addMenu(tr("ヘルプ(&H)"));
@@ -399,6 +407,8 @@ Options MainFrame::currentOptions() const {
     current.colorScheme = m_colors->choice();
     current.autostart = platform().autostartEnabled();
     current.keepSession = m_keepSession;
+    current.autoRecalculate = settings::read_bool(settings::key::auto_recalculate);
+    current.consoleMode = !settings::read_bool(settings::key::replace_results);
     current.language = settings::read_language();
     return current;
 }
@@ -418,6 +428,10 @@ HotKeyResult MainFrame::applyOptions(const Options& options) {
     m_colors->setChoice(options.colorScheme);
     settings::write_int(settings::key::color_scheme, int(options.colorScheme));
     applyKeepSession(options.keepSession);
+    settings::write_bool(settings::key::auto_recalculate, options.autoRecalculate);
+    settings::write_bool(settings::key::replace_results, !options.consoleMode);
+    m_view->setAutoRecalculates(options.autoRecalculate);
+    m_view->setReplacesResults(!options.consoleMode);
     settings::write_language(options.language);
     // The entry is the setting: it changes only when the box was changed,
     // so an entry edited by hand is left alone.

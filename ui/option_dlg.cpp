@@ -69,13 +69,13 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     m_alt = new QCheckBox(QStringLiteral("Alt"));
     m_ctrl = new QCheckBox(QStringLiteral("Ctrl"));
     m_shift = new QCheckBox(QStringLiteral("Shift"));
-    m_win = new QCheckBox(QStringLiteral("Super"));
+    m_super = new QCheckBox(QStringLiteral("Super"));
     m_alt->setObjectName(QStringLiteral("alt"));
     m_ctrl->setObjectName(QStringLiteral("ctrl"));
     m_shift->setObjectName(QStringLiteral("shift"));
-    m_win->setObjectName(QStringLiteral("win"));
+    m_super->setObjectName(QStringLiteral("super"));
     auto* modifier_row = new QHBoxLayout;
-    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_win}) modifier_row->addWidget(box);
+    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_super}) modifier_row->addWidget(box);
     auto* key_label = new QLabel(tr("図形キー(&G)："));
     m_key = new QLineEdit;
     m_key->setObjectName(QStringLiteral("key"));
@@ -114,6 +114,13 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     m_keepSession = new QCheckBox(tr("コンソールの内容と変数を次の起動に引き継ぐ(&K)"));
     m_keepSession->setObjectName(QStringLiteral("keepSession"));
 
+    m_autoRecalculate = new QCheckBox(tr("変わった行に依存する行を自動で再計算する(&R)"));
+    m_autoRecalculate->setObjectName(QStringLiteral("autoRecalculate"));
+    m_consoleMode = new QCheckBox(tr("コンソールモード：結果を置き換えず積み重ねる(&M)"));
+    m_consoleMode->setObjectName(QStringLiteral("consoleMode"));
+    // Nothing is recalculated in the console mode.
+    connect(m_consoleMode, &QCheckBox::toggled, m_autoRecalculate, &QWidget::setDisabled);
+
     // The language takes effect at the next start: every window's words
     // are made once, when the window is.
     auto* language_label = new QLabel(tr("言語(&L)："));
@@ -150,6 +157,8 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     layout->addLayout(scheme_row);
     layout->addWidget(m_autostart);
     layout->addWidget(m_keepSession);
+    layout->addWidget(m_autoRecalculate);
+    layout->addWidget(m_consoleMode);
     layout->addLayout(language_row);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -157,12 +166,14 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     setTabOrder(m_precision, m_alt);
     setTabOrder(m_alt, m_ctrl);
     setTabOrder(m_ctrl, m_shift);
-    setTabOrder(m_shift, m_win);
-    setTabOrder(m_win, m_key);
+    setTabOrder(m_shift, m_super);
+    setTabOrder(m_super, m_key);
     setTabOrder(m_key, m_colorScheme);
     setTabOrder(m_colorScheme, m_autostart);
     setTabOrder(m_autostart, m_keepSession);
-    setTabOrder(m_keepSession, m_language);
+    setTabOrder(m_keepSession, m_autoRecalculate);
+    setTabOrder(m_autoRecalculate, m_consoleMode);
+    setTabOrder(m_consoleMode, m_language);
     setTabOrder(m_language, m_ok);
     setTabOrder(m_ok, cancel);
 
@@ -170,15 +181,18 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     m_alt->setChecked(modifiers & HOTKEY_ALT);
     m_ctrl->setChecked(modifiers & HOTKEY_CTRL);
     m_shift->setChecked(modifiers & HOTKEY_SHIFT);
-    m_win->setChecked(modifiers & HOTKEY_WIN);
+    m_super->setChecked(modifiers & HOTKEY_SUPER);
     m_key->setText(QString(QChar(char16_t(current.hotKey.key))));
     m_precision->setText(QString::number(current.precision));
     m_colorScheme->setCurrentIndex(int(current.colorScheme));
     m_autostart->setChecked(current.autostart);
     m_keepSession->setChecked(current.keepSession);
+    m_autoRecalculate->setChecked(current.autoRecalculate);
+    m_consoleMode->setChecked(current.consoleMode);
+    m_autoRecalculate->setDisabled(current.consoleMode);
     m_language->setCurrentIndex(m_language->findData(static_cast<int>(current.language)));
 
-    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_win})
+    for (QCheckBox* box : {m_alt, m_ctrl, m_shift, m_super})
         connect(box, &QCheckBox::toggled, this, &OptionDlg::validate);
     connect(m_key, &QLineEdit::textChanged, this, &OptionDlg::validate);
     connect(m_precision, &QLineEdit::textChanged, this, &OptionDlg::validate);
@@ -208,7 +222,7 @@ QString OptionDlg::upperKey() const {
 
 int OptionDlg::modifiersChecked() const {
     return (m_alt->isChecked() ? HOTKEY_ALT : 0) + (m_ctrl->isChecked() ? HOTKEY_CTRL : 0) +
-           (m_shift->isChecked() ? HOTKEY_SHIFT : 0) + (m_win->isChecked() ? HOTKEY_WIN : 0);
+           (m_shift->isChecked() ? HOTKEY_SHIFT : 0) + (m_super->isChecked() ? HOTKEY_SUPER : 0);
 }
 
 void OptionDlg::validate() {
@@ -245,6 +259,8 @@ void OptionDlg::accept() {
     m_options.colorScheme = ColorScheme(m_colorScheme->currentIndex());
     m_options.autostart = m_autostart->isChecked();
     m_options.keepSession = m_keepSession->isChecked();
+    m_options.autoRecalculate = m_autoRecalculate->isChecked();
+    m_options.consoleMode = m_consoleMode->isChecked();
     m_options.language = static_cast<settings::language_choice>(m_language->currentData().toInt());
     QDialog::accept();
 }

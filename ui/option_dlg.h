@@ -29,6 +29,8 @@ struct Options {
     ColorScheme colorScheme = ColorScheme::Auto;
     bool autostart = false;
     bool keepSession = true;
+    bool autoRecalculate = true;   // the worksheet's lines that depend on a change
+    bool consoleMode = false;      // results pile up, no recalculation
     settings::language_choice language = settings::language_choice::automatic;
 };
 
@@ -63,7 +65,7 @@ private:
     QCheckBox* m_alt;
     QCheckBox* m_ctrl;
     QCheckBox* m_shift;
-    QCheckBox* m_win;
+    QCheckBox* m_super;
     QLineEdit* m_key;
     QLabel* m_precisionProblem;
     QLabel* m_keyProblem;
@@ -71,6 +73,8 @@ private:
     QComboBox* m_colorScheme;
     QCheckBox* m_autostart;
     QCheckBox* m_keepSession;
+    QCheckBox* m_autoRecalculate;
+    QCheckBox* m_consoleMode;
     QComboBox* m_language;
     QPushButton* m_ok;
 };

@@ -42,14 +42,16 @@ QTextBlock end_of_output(const QTextBlock& line) {
     return last;
 }
 
-void colour_line(const QTextBlock& line, const QPalette& palette,
+void colour_line(const QTextBlock& line, const QPalette& palette, bool stale,
                  const QList<QTextLayout::FormatRange>& input) {
     const LineKind kind = line_kind(line);
     QList<QTextLayout::FormatRange> formats =
         kind == LineKind::Input ? input : QList<QTextLayout::FormatRange>();
     if (kind != LineKind::Input) {
         QTextLayout::FormatRange whole{0, line.length() - 1, QTextCharFormat()};
-        whole.format.setForeground(output_color(kind, palette));
+        QColor colour = output_color(kind, palette);
+        if (stale) colour.setAlphaF(0.4);
+        whole.format.setForeground(colour);
         formats.append(whole);
     }
     QTextLayout* layout = line.layout();

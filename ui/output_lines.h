@@ -33,10 +33,19 @@ QTextBlock next_input_line(const QTextBlock& line);
 // when there are none: where what follows the line's output goes.
 QTextBlock end_of_output(const QTextBlock& line);
 
+// The position at the end of a line's text. Cursors that follow a run are
+// placed with setPosition(), never movePosition(): movePosition() lays the
+// line out, setPosition() only outside an edit block, and a paste, whose
+// edits are batched, would otherwise keep a layout of a few hundred bytes
+// for every line.
+inline int end_of(const QTextBlock& line) {
+    return line.position() + line.length() - 1;
+}
+
 // Gives the line's layout the colour of its kind on the palette, over the
-// whole line (an input line gets `input`, its highlighting), unless it has
-// it already. Only for lines about to be drawn: a layout costs a few
-// hundred bytes, and a document of millions of lines cannot keep one for
-// each.
-void colour_line(const QTextBlock& line, const QPalette& palette,
+// whole line (an input line gets `input`, its highlighting), dimmed for a
+// stale result, unless it has it already. Only for lines about to be drawn:
+// a layout costs a few hundred bytes, and a document of millions of lines
+// cannot keep one for each.
+void colour_line(const QTextBlock& line, const QPalette& palette, bool stale = false,
                  const QList<QTextLayout::FormatRange>& input = {});

@@ -10,11 +10,14 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include "ui/worksheet.h"
+
 namespace session_file {
 namespace {
 
 const QLatin1String FORMAT("tarvix-session");
-constexpr int VERSION = 1;
+constexpr int VERSION = 2;
+constexpr int VERSION_WITHOUT_RECORDS = 1;
 
 // The letters of "kinds", in the order of LineKind.
 const QString KIND_LETTERS = QStringLiteral("ire");
@@ -43,11 +46,15 @@ QByteArray encode(const SessionRecord& session) {
     QJsonArray variables;
     for (const variable_record& v : session.variables)
         variables.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(v.name)},
-                                     {QStringLiteral("value"), QString::fromStdString(v.value)}});
+                                     {QStringLiteral("value"), QString::fromStdString(v.value)},
+                                     {QStringLiteral("exact"), QString::fromStdString(v.exact)}});
+    QStringList records = session.records;
+    records.resize(session.lines.size());
     const QJsonObject root{
         {FORMAT, VERSION},
         {QStringLiteral("lines"), QJsonArray::fromStringList(session.lines)},
         {QStringLiteral("kinds"), kinds},
+        {QStringLiteral("records"), QJsonArray::fromStringList(records)},
         {QStringLiteral("variables"), variables},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
@@ -61,8 +68,11 @@ std::optional<SessionRecord> decode(const QByteArray& bytes) {
     const QJsonValue lines = root.value(QStringLiteral("lines"));
     const QJsonValue kinds = root.value(QStringLiteral("kinds"));
     const QJsonValue variables = root.value(QStringLiteral("variables"));
-    if (root.value(FORMAT) != QJsonValue(VERSION) || !lines.isArray() || !kinds.isString() ||
-        !variables.isArray())
+    const QJsonValue records = root.value(QStringLiteral("records"));
+    const bool withRecords = root.value(FORMAT) == QJsonValue(VERSION);
+    if ((!withRecords && root.value(FORMAT) != QJsonValue(VERSION_WITHOUT_RECORDS)) ||
+        !lines.isArray() || !kinds.isString() || !variables.isArray() ||
+        (withRecords && !records.isArray()))
         return std::nullopt;
 
     SessionRecord session;
@@ -76,12 +86,22 @@ std::optional<SessionRecord> decode(const QByteArray& bytes) {
         session.kinds.append(static_cast<LineKind>(kind));
     }
     if (session.kinds.size() != session.lines.size()) return std::nullopt;
+    for (const QJsonValue& record : records.toArray()) {
+        if (!record.isString() ||
+            (!record.toString().isEmpty() && !LineRecord::decode(record.toString())))
+            return std::nullopt;
+        session.records.append(record.toString());
+    }
+    if (!withRecords) session.records.resize(session.lines.size());
+    if (session.records.size() != session.lines.size()) return std::nullopt;
     for (const QJsonValue& variable : variables.toArray()) {
         const QJsonValue name = variable.toObject().value(QStringLiteral("name"));
         const QJsonValue value = variable.toObject().value(QStringLiteral("value"));
-        if (!name.isString() || !value.isString()) return std::nullopt;
-        session.variables.push_back(
-            {name.toString().toStdString(), value.toString().toStdString()});
+        const QJsonValue exact = variable.toObject().value(QStringLiteral("exact"));
+        if (!name.isString() || !value.isString() || !(exact.isString() || exact.isUndefined()))
+            return std::nullopt;
+        session.variables.push_back({name.toString().toStdString(), value.toString().toStdString(),
+                                     exact.toString().toStdString()});
     }
     return session;
 }

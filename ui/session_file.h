@@ -2,12 +2,20 @@
 // the variables exactly, in one JSON file under $XDG_STATE_HOME/tarvix/
 // (by default ~/.local/state/tarvix/), which only the user may read:
 //
-//     {"tarvix-session": 1,
-//      "lines": ["x = 2^0.5", "x*x", "2", ""],
+//     {"tarvix-session": 2,
+//      "lines": ["x = 1/3", "x*3", "1", ""],
 //      "kinds": "iiri",                  one letter a line: input, result, error
-//      "variables": [{"name": "x", "value": "0.000000001414213562373095048e9"}]}
+//      "records": ["15\n\nx:0.000000000333333333333333333e0:0.000000001e9/0.000000003e9\nx = 1/3",
+//                  "15\nX:4f1c...\nANS:0.000000001e9:0.000000001e9/0.000000001e9\nx*3", "", ""],
+//      "variables": [{"name": "x", "value": "0.000000000333333333333333333e0",
+//                     "exact": "0.000000001e9/0.000000003e9"}, ...]}
 //
-// Values are exact texts (evaluator::variables): every limb comes back.
+// Values are exact texts (evaluator::variables): every limb comes back, and
+// the exact rational the evaluator held beside it. "records" holds each
+// line's worksheet record (LineRecord::encode; empty for none), from which
+// the worksheet knows which results are still fresh. Version 1, written
+// before records and exact values, is still read: its results come back
+// stale.
 #pragma once
 
 #include <QByteArray>
@@ -24,6 +32,7 @@
 struct SessionRecord {
     QStringList lines;       // the console's lines, without their line breaks
     QList<LineKind> kinds;   // one for each line
+    QStringList records;     // one for each line: its record's text, or empty
     std::vector<variable_record> variables;
 
     bool operator==(const SessionRecord&) const = default;
@@ -42,8 +51,9 @@ QString path();
 
 QByteArray encode(const SessionRecord& session);
 // Nothing when the bytes are not a session this program wrote: not JSON,
-// another format or version, a line holding a line break, as many kinds as
-// lines wanted. Variables are checked by the evaluator that takes them.
+// another format or version, a line holding a line break, as many kinds and
+// records as lines wanted, a record that does not decode. Variables are
+// checked by the evaluator that takes them.
 std::optional<SessionRecord> decode(const QByteArray& bytes);
 
 struct ReadResult {

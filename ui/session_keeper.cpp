@@ -16,6 +16,7 @@
 #include "ui/message.h"
 #include "ui/output_lines.h"
 #include "ui/session_file.h"
+#include "ui/worksheet.h"
 
 namespace {
 
@@ -103,10 +104,12 @@ int read_console(const QTextDocument& document, SessionRecord& session, int unch
         static_cast<int>(std::min<qsizetype>(changed.blockNumber(), session.lines.size()));
     session.lines.resize(kept);
     session.kinds.resize(kept);
+    session.records.resize(kept);
     QTextBlock line = document.findBlockByNumber(kept);
     for (qsizetype read = 0; line.isValid() && read < most; line = line.next(), ++read) {
         session.lines.append(line.text());
         session.kinds.append(line_kind(line));
+        session.records.append(worksheet::record_text(line));
     }
     return line.isValid() ? line.position() : INT_MAX;
 }
@@ -117,7 +120,8 @@ void fill_console(QTextDocument& document, const SessionRecord& session) {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (qsizetype i = 0; i < session.lines.size(); ++i) {
-        const QTextBlockFormat format = line_format(session.kinds[i]);
+        QTextBlockFormat format = line_format(session.kinds[i]);
+        if (i < session.records.size()) worksheet::put_record_text(format, session.records[i]);
         if (i == 0)
             cursor.setBlockFormat(format);
         else
@@ -204,6 +208,12 @@ void SessionKeeper::restore() {
             [&](evaluator& calc) { taken = calc.restore_variables(read.session.variables); }, true);
         if (taken) {
             fill_console(*m_view->document(), read.session);
+            // A session kept before lines had records: its variables are
+            // where the worksheet starts.
+            const QStringList& records = read.session.records;
+            if (std::all_of(records.begin(), records.end(),
+                            [](const QString& r) { return r.isEmpty(); }))
+                worksheet::set_base(*m_view->document(), read.session.variables);
             m_view->moveCursor(QTextCursor::End);
             m_view->ensureCursorVisible();
             m_delay.stop();   // nothing new to save

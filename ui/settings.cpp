@@ -43,6 +43,7 @@ const setting table[] = {
     {key::bottom, "bottom", QMetaType::Int, 200},
     {key::font, "font", QMetaType::QString, QString()},
     {key::replace_results, "ReplaceResults", QMetaType::Bool, true},
+    {key::auto_recalculate, "AutoRecalculate", QMetaType::Bool, true},
     {key::color_scheme, "ColorScheme", QMetaType::Int, 0, 0, 2},
     {key::keep_session, "KeepSession", QMetaType::Bool, true},
     {key::language, "Language", QMetaType::QString, QStringLiteral("auto")},

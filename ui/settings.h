@@ -23,20 +23,22 @@ inline const QString ORGANIZATION = QStringLiteral("Fendrel");
 inline const QString APPLICATION = QStringLiteral("Tarvix");
 
 enum class key {
-    precision,         // int: the working precision in digits (stored as "MaxPrec")
-    hot_key_mod,       // int: the hot key's modifier bits (HotKeyModifier)
-    hot_key_char,      // int: the hot key's letter, 'A' to 'Z'
-    left,              // int: the window's frame, left edge
-    top,               // int: top edge
-    right,             // int: right edge (left + width)
-    bottom,            // int: bottom edge (top + height)
-    font,              // string: QFont::toString of the console font
-    replace_results,   // bool: re-entering a line replaces its result (else
-                       // the new result goes in above the old one)
-    color_scheme,      // int: ColorScheme, light or dark colours or the desktop's
-    keep_session,      // bool: the console and variables are kept between runs
-    language,          // string: "auto", "ja" or "en" (language_choice)
-    names_panel,       // bool: the panel of variables is shown
+    precision,          // int: the working precision in digits (stored as "MaxPrec")
+    hot_key_mod,        // int: the hot key's modifier bits (HotKeyModifier)
+    hot_key_char,       // int: the hot key's letter, 'A' to 'Z'
+    left,               // int: the window's frame, left edge
+    top,                // int: top edge
+    right,              // int: right edge (left + width)
+    bottom,             // int: bottom edge (top + height)
+    font,               // string: QFont::toString of the console font
+    replace_results,    // bool: the worksheet: re-entering a line replaces its
+                        // result (else the console mode: results pile up)
+    auto_recalculate,   // bool: the worksheet evaluates again the lines that
+                        // depend on a change (else marks them stale)
+    color_scheme,       // int: ColorScheme, light or dark colours or the desktop's
+    keep_session,       // bool: the console and variables are kept between runs
+    language,           // string: "auto", "ja" or "en" (language_choice)
+    names_panel,        // bool: the panel of variables is shown
 };
 
 // The setting 言語 / Language: the desktop's language, or one chosen.

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "language/language.h"
 #include "ui/evaluation_thread.h"
 
@@ -52,22 +54,35 @@ const struct {
     {"TANH", "x", QT_TRANSLATE_NOOP("builtin", "双曲線正接")},
     {"TIME", "", QT_TRANSLATE_NOOP("builtin", "常に −1")},
     {"TRUNCATE", "x, n", QT_TRANSLATE_NOOP("builtin", "小数 n 桁で切り捨て (0 の方へ)")},
+    {"ARSINH", "x", QT_TRANSLATE_NOOP("builtin", "逆双曲線正弦")},
+    {"ARCOSH", "x", QT_TRANSLATE_NOOP("builtin", "逆双曲線余弦 (0 以上)")},
+    {"ARTANH", "x", QT_TRANSLATE_NOOP("builtin", "逆双曲線正接")},
+    {"ROOT", "x, n", QT_TRANSLATE_NOOP("builtin", "実数の n 乗根")},
+    {"HYPOT", "x, y", QT_TRANSLATE_NOOP("builtin", "√(x²+y²)")},
+    {"GAMMA", "x", QT_TRANSLATE_NOOP("builtin", "ガンマ関数 Γ(x)")},
+    {"FACT", "x", QT_TRANSLATE_NOOP("builtin", "階乗 x!")},
+    {"COMB", "n, k", QT_TRANSLATE_NOOP("builtin", "n 個から k 個を選ぶ組合せの数")},
+    {"PERM", "n, k", QT_TRANSLATE_NOOP("builtin", "n 個から k 個を並べる順列の数")},
+    {"GCD", "a, b", QT_TRANSLATE_NOOP("builtin", "最大公約数")},
+    {"LCM", "a, b", QT_TRANSLATE_NOOP("builtin", "最小公倍数")},
 };
+
+// Arguments named by their count, for a built-in the table above lacks.
+const char* const plain_arguments[] = {"", "x", "x, y"};
 
 }   // namespace
 
 SheetNames::SheetNames(QObject* parent) : QObject(parent) {
     for (const builtin_name& builtin : builtin_names()) {
         SheetName entry{SheetName::Kind::Builtin, QString::fromLatin1(builtin.name), {}, {}};
+        const char* arguments = plain_arguments[std::clamp(builtin.arguments, 0, 2)];
         for (const auto& known : descriptions) {
             if (qstrcmp(known.name, builtin.name) != 0) continue;
-            Q_ASSERT(QString::fromLatin1(known.arguments).count(u',') + 1 ==
-                     qMax(builtin.arguments, 1));
-            entry.detail = builtin.arguments == 0
-                               ? entry.name
-                               : entry.name + u'(' + QLatin1String(known.arguments) + u')';
+            arguments = known.arguments;
             entry.description = QCoreApplication::translate("builtin", known.description);
         }
+        entry.detail = builtin.arguments == 0 ? entry.name
+                                              : entry.name + u'(' + QLatin1String(arguments) + u')';
         m_builtinKeys.insert(entry.name);
         m_builtins.append(entry);
     }

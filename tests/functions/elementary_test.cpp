@@ -161,6 +161,8 @@ TEST_F(Elementary, MaxnumDateTime) {
 }
 
 TEST_F(Elementary, RndStartsWithTheFixedSequence) {
+    rnd_generator generator;
+    const rnd_in_use lent(generator);
     EXPECT_EQ(text(lf_rnd()), "0.001251220703125");
     lf_set_precision(2000);
     EXPECT_EQ(text(lf_rnd()), "0.563568115234375");

@@ -130,6 +130,22 @@ TEST(InverseHyperbolic, DomainErrors) {
 
 // Arguments a few units above the computed sqrt(2) - 1, or at sqrt(2) + 1,
 // fold to arguments the folding would fold again.
+// ARSINH, ARCOSH and ARTANH keep their digits near 0 and 1, where the
+// logarithm's argument is near 1.
+TEST(InverseHyperbolic, AreaFunctionsAt15Digits) {
+    at_precision p(15);
+    const std::vector<printed_case> cases = {
+        {lf_arsinh, "1", "0.881373587019543"},    {lf_arsinh, "-1e-5", "-9.99999999983333e-6"},
+        {lf_arsinh, "1e300", "691.468675078774"}, {lf_arcosh, "1", "0"},
+        {lf_arcosh, "2", "1.31695789692482"},     {lf_arcosh, "1.0000001", "0.000447213591773178"},
+        {lf_artanh, "0.5", "0.549306144334055"},  {lf_artanh, "-0.9999999", "-8.40562139075913"},
+    };
+    for (const printed_case& c : cases)
+        EXPECT_EQ(c.fn(lfloat(c.argument)).to_string(), c.shown) << c.argument;
+    EXPECT_TRUE(raises([] { lf_arcosh(lfloat("0.999")); }, lf_errors::arcosh_domain));
+    EXPECT_TRUE(raises([] { lf_artanh(lfloat("-1")); }, lf_errors::artanh_domain));
+}
+
 TEST(InverseHyperbolic, ArctanFoldsOnlyOnce) {
     const std::string three_eighths_pi =
         "1.1780972450961724644234912687298135815739385247656646828656042221154311523573283744855130"

@@ -112,6 +112,46 @@ bool power(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits) {
     return true;
 }
 
+// Gamma(x) (or Gamma(x + 1), `shift` 1) on an interval between two poles
+// where the digamma function keeps one sign: Gamma is monotone there.
+template <int shift>
+bool gamma_between_poles(interval& y, const std::vector<decimal>& args, mpfr_prec_t bits) {
+    interval x(bits);
+    set_interval(x, args[0]);
+    mpfr_add_ui(x.lo, x.lo, shift, MPFR_RNDD);
+    mpfr_add_ui(x.hi, x.hi, shift, MPFR_RNDU);
+    mp floor_lo(bits), floor_hi(bits);
+    mpfr_floor(floor_lo, x.lo);
+    mpfr_floor(floor_hi, x.hi);
+    if (mpfr_sgn(static_cast<mpfr_srcptr>(x.lo)) <= 0 && mpfr_cmp(floor_lo, floor_hi) != 0)
+        return false;
+    if (!one_sign(x, mpfr_digamma, bits)) return false;
+    enclose(y, x, mpfr_gamma, bits);
+    return true;
+}
+
+// sqrt(x^2 + y^2), monotone in |x| and |y|.
+bool hypotenuse(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits) {
+    interval x(bits), y(bits);
+    set_interval(x, oracle::magnitude(args[0]));
+    set_interval(y, oracle::magnitude(args[1]));
+    enclose(z, x, y, mpfr_hypot, bits);
+    return true;
+}
+
+// |x|^(1 / |n|) for |x| != 1: monotone in |x| and in 1 / |n|, whose interval
+// comes from the integer n exactly.
+bool nth_root(interval& z, const std::vector<decimal>& args, mpfr_prec_t bits) {
+    interval x(bits), e(bits);
+    set_interval(x, oracle::magnitude(args[0]));
+    interval n(bits);
+    set_interval(n, oracle::magnitude(args[1]));
+    mpfr_ui_div(e.lo, 1, n.hi, MPFR_RNDD);
+    mpfr_ui_div(e.hi, 1, n.lo, MPFR_RNDU);
+    enclose(z, x, e, mpfr_pow, bits);
+    return true;
+}
+
 // ---- Exact paths ----------------------------------------------------------
 
 // A non-negative integer that fits a machine word, or nullopt.
@@ -358,6 +398,136 @@ oracle_verdict places_verdict(const decimal& x, const decimal& y, bool round) {
     return printed(make_decimal(whole, -places));
 }
 
+// ---- The new integer and root functions ------------------------------------
+
+// Beyond this exponent the exact paths would hold too many digits.
+constexpr long long widest_exact_exponent = 100000;
+
+std::optional<mpz_class> exact_integer(const decimal& x) {
+    if (!is_integer(x) || x.exponent > widest_exact_exponent) return std::nullopt;
+    mpz_class n = rational(x).get_num();
+    return n;
+}
+
+oracle_verdict factorial_verdict(const decimal& x, bool gamma) {
+    if (is_integer(x)) {
+        if (gamma ? x.negative || x.is_zero() : x.negative)
+            return error_verdict(gamma ? lf_errors::gamma_pole : lf_errors::fact_pole);
+        const auto n = exact_integer(x);
+        if (n && *n <= 200000) {
+            mpz_class f;
+            mpz_fac_ui(f.get_mpz_t(), n->get_ui() - (gamma ? 1 : 0));
+            return printed(mpq_class(f));
+        }
+        if (x.lead() > 12) return error_verdict(lf_errors::overflow);
+    }
+    // Far beyond the range either way: Gamma(x) is about x^x.
+    if (x.lead() > 12)
+        return error_verdict(x.negative ? lf_errors::underflow : lf_errors::overflow);
+    return decided_by_intervals({x}, gamma ? gamma_between_poles<0> : gamma_between_poles<1>);
+}
+
+oracle_verdict divisor_verdict(const decimal& a, const decimal& b, bool lcm) {
+    if (!is_integer(a) || !is_integer(b))
+        return error_verdict(lcm ? lf_errors::lcm_domain : lf_errors::gcd_domain);
+    const auto x = exact_integer(a), y = exact_integer(b);
+    if (!x || !y) return undecided();
+    mpz_class r;
+    if (lcm)
+        mpz_lcm(r.get_mpz_t(), x->get_mpz_t(), y->get_mpz_t());
+    else
+        mpz_gcd(r.get_mpz_t(), x->get_mpz_t(), y->get_mpz_t());
+    return printed(mpq_class(r));
+}
+
+oracle_verdict counting_verdict(const decimal& n, const decimal& k, bool comb) {
+    const auto natural = [](const decimal& x) { return is_integer(x) && !x.negative; };
+    if (!natural(n) || !natural(k))
+        return error_verdict(comb ? lf_errors::comb_domain : lf_errors::perm_domain);
+    if (compare(k, n) > 0) return printed_integer(0);
+    const auto nn = exact_integer(n), kk = exact_integer(k);
+    if (!nn || !kk) return undecided();
+    mpz_class c = *kk;
+    if (comb && *nn - c < c) c = *nn - c;
+    if (c > 200000 || (!comb && *nn > 1000000 && c > 2000)) return undecided();
+    mpz_class r;
+    if (comb) {
+        mpz_bin_ui(r.get_mpz_t(), nn->get_mpz_t(), c.get_ui());
+    } else if (*nn <= 1000000) {
+        mpz_class below;
+        mpz_fac_ui(r.get_mpz_t(), nn->get_ui());
+        mpz_fac_ui(below.get_mpz_t(), nn->get_ui() - c.get_ui());
+        r /= below;
+    } else {
+        r = 1;
+        for (unsigned long i = 0; i < c.get_ui(); ++i) r *= *nn - i;
+    }
+    return printed(mpq_class(r));
+}
+
+oracle_verdict root_verdict(const decimal& x, const decimal& n) {
+    if (n.is_zero() || !is_integer(n)) return error_verdict(lf_errors::root_order);
+    const bool odd = is_odd_integer(n);
+    if (x.negative && !odd) return error_verdict(lf_errors::root_domain);
+    if (x.is_zero())
+        return n.negative ? error_verdict(lf_errors::division_by_zero) : printed_integer(0);
+    const decimal one = make_decimal(false, "1", 0);
+    const decimal m = oracle::magnitude(x);
+    oracle_verdict v;
+    if (compare(m, one) == 0) {
+        v = printed_integer(1);
+    } else {
+        // An exact root: both the numerator and the denominator of |x| are
+        // n-th powers.
+        std::optional<mpq_class> exact;
+        const auto order = exact_integer(oracle::magnitude(n));
+        if (order && *order <= 100000 && std::llabs(m.exponent) <= widest_exact_exponent) {
+            const mpq_class value = rational(m);
+            mpz_class p, q;
+            const unsigned long k = order->get_ui();
+            if (mpz_root(p.get_mpz_t(), value.get_num().get_mpz_t(), k) != 0 &&
+                mpz_root(q.get_mpz_t(), value.get_den().get_mpz_t(), k) != 0)
+                exact = n.negative ? mpq_class(q, p) : mpq_class(p, q);
+        }
+        if (exact) {
+            exact->canonicalize();
+            v = printed(*exact);
+        } else if (n.negative) {
+            v = decided_by_intervals(
+                {m, oracle::magnitude(n)},
+                [](interval& z, const std::vector<decimal>& a, mpfr_prec_t bits) {
+                    interval r(bits);
+                    if (!nth_root(r, a, bits)) return false;
+                    mpfr_ui_div(z.lo, 1, r.hi, MPFR_RNDD);
+                    mpfr_ui_div(z.hi, 1, r.lo, MPFR_RNDU);
+                    return true;
+                });
+        } else {
+            v = decided_by_intervals({m, n}, nth_root);
+        }
+    }
+    return x.negative ? negated(v) : v;
+}
+
+oracle_verdict hypot_verdict(const decimal& x, const decimal& y) {
+    if (x.is_zero() && y.is_zero()) return printed_integer(0);
+    if (x.is_zero() || y.is_zero()) return printed(oracle::magnitude(x.is_zero() ? y : x));
+    // A rational root of x^2 + y^2 (3, 4: 5), exactly, so that a tie rounds
+    // half up.
+    if (std::llabs(x.exponent) <= widest_exact_exponent &&
+        std::llabs(y.exponent) <= widest_exact_exponent) {
+        const mpq_class sum = rational(x) * rational(x) + rational(y) * rational(y);
+        mpz_class p, q;
+        if (mpz_root(p.get_mpz_t(), sum.get_num().get_mpz_t(), 2) != 0 &&
+            mpz_root(q.get_mpz_t(), sum.get_den().get_mpz_t(), 2) != 0) {
+            mpq_class r(p, q);
+            r.canonicalize();
+            return printed(r);
+        }
+    }
+    return decided_by_intervals({x, y}, hypotenuse);
+}
+
 // ---- The table ------------------------------------------------------------
 
 oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& a) {
@@ -450,6 +620,27 @@ oracle_verdict verdict_for(const std::string& name, const std::vector<decimal>& 
     if (name == "COSH")
         return a[0].is_zero() ? printed_integer(1)
                               : decided_by_intervals({oracle::magnitude(a[0])}, plain<mpfr_cosh>);
+    if (name == "ARSINH")
+        return a[0].is_zero()
+                   ? printed_integer(0)
+                   : odd(decided_by_intervals({oracle::magnitude(a[0])}, plain<mpfr_asinh>));
+    if (name == "ARCOSH") {
+        const int side = compare(a[0], one);
+        if (side < 0) return error_verdict(lf_errors::arcosh_domain);
+        return side == 0 ? printed_integer(0) : decided_by_intervals(a, plain<mpfr_acosh>);
+    }
+    if (name == "ARTANH") {
+        if (compare(oracle::magnitude(a[0]), one) >= 0)
+            return error_verdict(lf_errors::artanh_domain);
+        return a[0].is_zero()
+                   ? printed_integer(0)
+                   : odd(decided_by_intervals({oracle::magnitude(a[0])}, plain<mpfr_atanh>));
+    }
+    if (name == "GAMMA" || name == "FACT") return factorial_verdict(a[0], name == "GAMMA");
+    if (name == "GCD" || name == "LCM") return divisor_verdict(a[0], a[1], name == "LCM");
+    if (name == "COMB" || name == "PERM") return counting_verdict(a[0], a[1], name == "COMB");
+    if (name == "ROOT") return root_verdict(a[0], a[1]);
+    if (name == "HYPOT") return hypot_verdict(a[0], a[1]);
     return undecided();
 }
 

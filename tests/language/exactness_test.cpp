@@ -179,17 +179,21 @@ TEST_F(LanguageTest, ABuiltInIsItsRow) {
         EXPECT_EQ(run(c.line), c.output) << c.line;
 }
 
-// Every one-argument row gives at a ball (1/7 at two guard limbs) what it
-// gives at that value's exact decimal to 45 digits: the ball rules of each
-// row agree with its exact path.
+// Every one-argument row gives at a ball (1/7, or 8/7 where the domain
+// starts at 1, at two guard limbs) what it gives at that value's exact
+// decimal to 45 digits: the ball rules of each row agree with its exact path.
 TEST_F(LanguageTest, EveryRowTakesABall) {
     for (int k = 0; k < BUILTIN_COUNT; ++k) {
         const builtin_function& row = builtin_table[k];
         if (row.argument_count != 1) continue;
         const std::string name = row.name;
-        const std::string ball = run(name + "(1/7)");
+        const bool from_one = row.traits.domain == domain_rule::at_least_one;
+        const std::string ball = run(name + (from_one ? "(8/7)" : "(1/7)"));
         EXPECT_EQ(ball.rfind("ERR", 0), std::string::npos) << name << ": " << ball;
-        EXPECT_EQ(ball, run(name + "(0.142857142857142857142857142857142857142857143)")) << name;
+        EXPECT_EQ(ball,
+                  run(name + (from_one ? "(1.142857142857142857142857142857142857142857143)"
+                                       : "(0.142857142857142857142857142857142857142857143)")))
+            << name;
     }
 }
 

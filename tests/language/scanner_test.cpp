@@ -10,10 +10,10 @@ namespace {
 // single character as itself, and "end" for the end of input.
 std::string tokens(const std::string& line) {
     const std::string text = line + "\n";
-    lexer.start(text);
+    active_scanner().start(text);
     std::string out;
     for (;;) {
-        int code = lexer.yylex();
+        int code = active_scanner().yylex();
         if (!out.empty()) out += " | ";
         if (code <= 0) {
             out += "end";
@@ -21,12 +21,12 @@ std::string tokens(const std::string& line) {
         }
         switch (code) {
         case NUMBER:
-            out += std::string("n ") + lexer.YYText();
+            out += std::string("n ") + active_scanner().YYText();
             break;
         case UNDEF:
         case VAR:
         case FUNC:
-            out += std::string("name ") + lexer.YYText();
+            out += std::string("name ") + active_scanner().YYText();
             break;
         case EOL:
             out += "EOL";
@@ -74,16 +74,16 @@ TEST_F(LanguageTest, HighBytesAndNulEndTheInput) {
 TEST_F(LanguageTest, NamesComeBackByKind) {
     run("rate = 1");
     const CSymbol* rate = variable("rate");
-    lexer.start("RATE sin zz zz\n");
-    EXPECT_EQ(lexer.yylex(), VAR);
-    EXPECT_EQ(line_lval.symbol, rate);
-    EXPECT_EQ(lexer.yylex(), FUNC);
-    EXPECT_EQ(line_lval.symbol, find_symbol("SIN"));
-    EXPECT_EQ(lexer.yylex(), UNDEF);
-    const CSymbol* first = line_lval.symbol;
+    active_scanner().start("RATE sin zz zz\n");
+    EXPECT_EQ(active_scanner().yylex(), VAR);
+    EXPECT_EQ(active_scanner().symbol, rate);
+    EXPECT_EQ(active_scanner().yylex(), FUNC);
+    EXPECT_EQ(active_scanner().symbol, find_symbol("SIN"));
+    EXPECT_EQ(active_scanner().yylex(), UNDEF);
+    const CSymbol* first = active_scanner().symbol;
     EXPECT_EQ(first->kind, SYM_UNDEFINED);
-    EXPECT_EQ(lexer.yylex(), UNDEF);
-    EXPECT_NE(line_lval.symbol, first);
+    EXPECT_EQ(active_scanner().yylex(), UNDEF);
+    EXPECT_NE(active_scanner().symbol, first);
     EXPECT_EQ(temporary_count(), 2u);
     release_temporaries();
 }

@@ -77,3 +77,78 @@ TEST_F(LanguageTest, RestoringReplacesTheVariablesOrRefusesAll) {
 }
 
 }   // namespace
+
+namespace {
+
+// The exact value comes back too: a rounded 1/3 times 3 is below 1, and a
+// rounded 2^200 has lost the digits that decide its remainder.
+TEST_F(LanguageTest, RestoredVariablesKeepTheirExactValues) {
+    ASSERT_EQ(run("q = 1/3"), "");
+    ASSERT_EQ(run("big = 2^200"), "");
+    const std::vector<variable_record> kept = calc.variables();
+    EXPECT_FALSE(kept[0].exact.empty());
+
+    evaluator next;
+    ASSERT_TRUE(next.restore_variables(kept));
+    EXPECT_EQ(next.variables(), kept);
+    EXPECT_EQ(next.evaluate("INT(q*3)").text, "1");
+    EXPECT_EQ(next.evaluate("MOD(big, 7)").text, "4");
+    next.set_precision(50);
+    EXPECT_EQ(next.evaluate("q").text, "0." + std::string(50, '3'));
+
+    for (const char* exact : {"1", "1/0.000000003e9x", "0.000000001e9/0", "/0.000000001e9"}) {
+        std::vector<variable_record> damaged = kept;
+        damaged[0].exact = exact;
+        EXPECT_FALSE(next.restore_variables(damaged)) << exact;
+    }
+}
+
+TEST_F(LanguageTest, EffectsNameWhatALineSawAndWhatItChanged) {
+    line_effects effects;
+    calc.evaluate("x = 2", effects);
+    EXPECT_EQ(effects.seen, (std::vector<variable_record>{{"x", "", ""}}));
+    ASSERT_EQ(effects.wrote.size(), 1u);
+    EXPECT_EQ(effects.wrote[0].name, "x");
+
+    // Built-ins are not variables; a number's exponent is no name.
+    calc.evaluate("SQR(X) + 1e5 + y", effects);
+    ASSERT_EQ(effects.seen.size(), 2u);
+    EXPECT_EQ(effects.seen[0].name, "x");   // as first written
+    EXPECT_EQ(effects.seen[0].value, calc.variables()[0].value);
+    EXPECT_EQ(effects.seen[1].value, "");   // y: not assigned
+    EXPECT_TRUE(effects.wrote.empty());     // an error changes nothing
+
+    // A printed value is ANS's.
+    calc.evaluate("x + 1", effects);
+    ASSERT_EQ(effects.wrote.size(), 1u);
+    EXPECT_EQ(effects.wrote[0].name, "ANS");
+
+    // RND's generator is seen and written, so a line's draws can be replayed.
+    const std::string drawn = calc.evaluate("RND", effects).text;
+    ASSERT_EQ(effects.seen.size(), 1u);
+    ASSERT_EQ(effects.wrote.size(), 2u);   // ANS and the generator
+    EXPECT_NE(effects.seen[0].value, effects.wrote[1].value);
+    ASSERT_TRUE(calc.assign_variables({effects.seen[0]}));
+    EXPECT_EQ(calc.evaluate("RND").text, drawn);
+}
+
+TEST_F(LanguageTest, AssigningVariablesKeepsTheOthers) {
+    ASSERT_EQ(run("a = 1"), "");
+    ASSERT_EQ(run("b = 2"), "");
+    evaluator other;
+    other.evaluate("b = 1/7");
+    other.evaluate("c = 3");
+    ASSERT_TRUE(calc.assign_variables(other.variables()));
+    EXPECT_EQ(run("a + b*7 + c"), "5");
+    EXPECT_FALSE(calc.assign_variables({{"d", "0.000000001e9"}, {"SIN", "0.000000001e9"}}));
+    EXPECT_EQ(run("d"), "ERR3101: 初期化されていない変数: d");
+}
+
+TEST(NamesInLine, NamesOnceAndNoExponents) {
+    const std::vector<std::string> expected = {"x", "SQR", "ANS_2"};
+    EXPECT_EQ(names_in_line("x = SQR(X) + 1.5e-3*ANS_2 - 2E5 + x"), expected);
+    EXPECT_TRUE(names_in_line("1e5 + .5E3").empty());
+    EXPECT_EQ(names_in_line("\xEF\xBD\x98 + 1"), std::vector<std::string>{"x"});   // full-width x
+}
+
+}   // namespace

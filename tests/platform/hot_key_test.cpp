@@ -24,7 +24,7 @@ TEST(HotKey, ValidCombinations) {
         bool valid;
     } cases[] = {
         {HOTKEY_CTRL | HOTKEY_ALT, 'A', true},
-        {HOTKEY_WIN, 'Z', true},
+        {HOTKEY_SUPER, 'Z', true},
         {15, 'Q', true},
         {0, 'A', false},            // no modifier
         {16, 'A', false},           // unknown modifier bit
@@ -164,7 +164,7 @@ TEST_F(X11HotKey, ReleaseGivesBackEveryVariant) {
         EXPECT_FALSE(meanwhile.grab(KEYSYM_A, CTRL_ALT | XCB_MOD_MASK_LOCK | NUM_LOCK));
 
         // Registering another key releases the first.
-        ASSERT_EQ(hotKey.registerKey({HOTKEY_WIN, 'Q'}), HotKeyResult::Registered);
+        ASSERT_EQ(hotKey.registerKey({HOTKEY_SUPER, 'Q'}), HotKeyResult::Registered);
         EXPECT_TRUE(meanwhile.grab(KEYSYM_A, CTRL_ALT));
     }
     OtherClient after;   // the destructor released Win+Q

@@ -19,9 +19,11 @@
 #include "number/lfloat.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/calc_view.h"
+#include "ui/font_choice.h"
 #include "ui/main_frame.h"
 #include "ui/output_lines.h"
 #include "ui/settings.h"
+#include "ui/worksheet.h"
 
 namespace {
 
@@ -320,20 +322,21 @@ private slots:
         QCOMPARE(view->textCursor().position(), view->toPlainText().size());
     }
 
-    // F9 evaluates every input line after removing the variables; Shift+F9
-    // from the caret's line down with them kept. Comments and empty lines
-    // give nothing; one undo step brings the old results back.
+    // F9 evaluates every input line from the top; Shift+F9 from the caret's
+    // line down, each line seeing the lines above it, not the line entered
+    // last. Comments and empty lines give nothing; one undo step brings the
+    // old results back.
     void recalculateFromTheTopAndFromTheCaret() {
         QVERIFY(enter_lines(view, {"r=2", "r*3", "# note", "", "r+1", "ANS*2"}));
         QCOMPARE(view->toPlainText(), QStringLiteral("r=2\nr*3\n6\n# note\n\nr+1\n3\nANS*2\n6\n"));
         QVERIFY(enter_lines(view, {"r=10"}));   // a later line, evaluated last
 
-        // From the caret (on r+1): r is 10 now.
+        // From the caret (on r+1): r is 2 there, whatever was entered last.
         caret_to_end_of_line(view, 5);
         QTest::keyClick(view, Qt::Key_F9, Qt::ShiftModifier);
         QVERIFY(settle(view));
         QCOMPARE(view->toPlainText(),
-                 QStringLiteral("r=2\nr*3\n6\n# note\n\nr+1\n11\nANS*2\n22\nr=10\n"));
+                 QStringLiteral("r=2\nr*3\n6\n# note\n\nr+1\n3\nANS*2\n6\nr=10\n"));
 
         // From the top with the first line changed: in order, r from line 1.
         QTextCursor cursor(view->document()->firstBlock());
@@ -349,7 +352,7 @@ private slots:
 
         view->undo();
         QCOMPARE(view->toPlainText(),
-                 QStringLiteral("r=5\nr*3\n6\n# note\n\nr+1\n11\nANS*2\n22\nr=10\n"));
+                 QStringLiteral("r=5\nr*3\n6\n# note\n\nr+1\n3\nANS*2\n6\nr=10\n"));
         view->redo();
         QCOMPARE(view->toPlainText(), recalculated);
 
@@ -445,24 +448,28 @@ private slots:
                      output_color(LineKind::Error, QGuiApplication::palette()));
         QCOMPARE(shown_color(view->document()->findBlockByNumber(2)), QColor());
 
-        // Typing on the result line keeps it a result, all of it coloured;
-        // taking the whole line away and undoing that brings back the mark
-        // with the text.
+        // A result is not text to edit: typing on it types at the end of
+        // its line, whose result is then stale; the result alone cannot be
+        // deleted; Enter on it evaluates its line, once.
         QTextCursor cursor(result);
         cursor.movePosition(QTextCursor::EndOfBlock);
         view->setTextCursor(cursor);
         QTest::keyClicks(view, "4");
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+24\n3\n1/0\nERR3001: 0除算\n"));
         QCOMPARE(kind_of_line(view, 1), LineKind::Result);
-        QTRY_COMPARE(shown_color(result), resultColour);
+        QTRY_COMPARE(worksheet::state(result), ResultState::Stale);
         cursor.setPosition(result.position());
         cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
         view->setTextCursor(cursor);
         QTest::keyClick(view, Qt::Key_Delete);
-        QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n1/0\nERR3001: 0除算\n"));
-        QCOMPARE(kind_of_line(view, 1), LineKind::Input);
-        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n34\n1/0\nERR3001: 0除算\n"));
-        QCOMPARE(kind_of_line(view, 1), LineKind::Result);
+        QTest::keyClick(view, Qt::Key_Backspace);
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+24\n3\n1/0\nERR3001: 0除算\n"));
+        view->setTextCursor(QTextCursor(result));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+24\n25\n1/0\nERR3001: 0除算\n"));
+        QTRY_COMPARE(worksheet::state(view->document()->findBlockByNumber(1)), ResultState::Fresh);
+        QTRY_COMPARE(shown_color(view->document()->findBlockByNumber(1)), resultColour);
 
         // A copy is the plain text.
         view->selectAll();
@@ -565,8 +572,9 @@ private slots:
         QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
     }
 
-    // While a line computes, edits wait and are applied, in order, once it
-    // is done; selecting and copying work at once.
+    // While a line computes, typing goes into the input line at once;
+    // Enter waits and is applied once the work is done; selecting and
+    // copying work at once.
     void editsWhileBusyAreHeldThenApplied() {
         view->setPrecision(2000);
         view->setPlainText(slow_line());
@@ -577,8 +585,9 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), slow_line() + "\n");
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(view, "2*4");
+        QCOMPARE(view->toPlainText(), slow_line() + "\n2*4");
         QTest::keyClick(view, Qt::Key_Return);
-        QCOMPARE(view->toPlainText(), slow_line() + "\n");
+        QCOMPARE(view->toPlainText(), slow_line() + "\n2*4");
         QVERIFY(view->statusText().contains(QStringLiteral("反映")));
 
         QTest::keyClick(view, Qt::Key_Escape);
@@ -609,12 +618,36 @@ private slots:
         QCOMPARE(view->toPlainText(), QStringLiteral("1+2"));
     }
 
-    void undoDoesNotTakeBackInsertedText() {
+    // Keys typed while a paste computes go into an input line, even after a
+    // click into a result.
+    void typingWhileBusyNeverLandsInAResult() {
+        view->setPrecision(2000);
+        view->pasteText("1+1\n" + slow_line() + "\n");
+        QTRY_COMPARE(view->document()->findBlockByNumber(1).text(), QStringLiteral("2"));
+        QVERIFY(view->isBusy());
+        QTest::keyClicks(view, "XYZ");
+        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(1)));
+        QTest::keyClicks(view, "77");
+        QCOMPARE(view->document()->findBlockByNumber(0).text(), QStringLiteral("1+177"));
+        QCOMPARE(view->document()->findBlockByNumber(1).text(), QStringLiteral("2"));
+        view->cancel();
+        QVERIFY(settle(view));
+        QVERIFY(view->toPlainText().contains(QStringLiteral("XYZ")));
+        for (QTextBlock line = view->document()->begin(); line.isValid(); line = line.next())
+            if (is_output(line)) QVERIFY2(!line.text().contains(u'7'), qPrintable(line.text()));
+    }
+
+    // An Enter is one undo step, its line and result together; a paste's
+    // lines are not taken back.
+    void undoTakesBackAnEnterButNotAPaste() {
         QTest::keyClicks(view, "1+2");
         QTest::keyClick(view, Qt::Key_Return);
         QVERIFY(settle(view));
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+2"));
+        QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n3\n"));
+        view->moveCursor(QTextCursor::End);
 
         QGuiApplication::clipboard()->setText(QStringLiteral("4*4\n"));
         view->pasteClipboard();
@@ -633,7 +666,7 @@ private slots:
             fonts->setCurrentFont(chosen);
             fonts->accept();
         }});
-        view->chooseFont();
+        choose_console_font(view);
 
         QCOMPARE(view->font().family(), chosen.family());
         QCOMPARE(view->font().pointSize(), 15);
@@ -644,7 +677,7 @@ private slots:
     void cancelledFontCommandChangesNothing() {
         const QFont before = view->font();
         ModalScript script({[](QWidget* dialog) { dialog->close(); }});
-        view->chooseFont();
+        choose_console_font(view);
         QCOMPARE(view->font(), before);
         QCOMPARE(settings::read_font(), settings::default_font());
     }

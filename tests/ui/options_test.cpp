@@ -39,7 +39,7 @@ void set_modifiers(QWidget* dialog, int bits) {
     dialog->findChild<QCheckBox*>(QStringLiteral("alt"))->setChecked(bits & HOTKEY_ALT);
     dialog->findChild<QCheckBox*>(QStringLiteral("ctrl"))->setChecked(bits & HOTKEY_CTRL);
     dialog->findChild<QCheckBox*>(QStringLiteral("shift"))->setChecked(bits & HOTKEY_SHIFT);
-    dialog->findChild<QCheckBox*>(QStringLiteral("win"))->setChecked(bits & HOTKEY_WIN);
+    dialog->findChild<QCheckBox*>(QStringLiteral("super"))->setChecked(bits & HOTKEY_SUPER);
 }
 
 QString evaluate_in(CalcView* view, const QString& line) {
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("alt"))->isChecked());
         QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("ctrl"))->isChecked());
         QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("shift"))->isChecked());
-        QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("win"))->isChecked());
+        QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("super"))->isChecked());
         QCOMPARE(field(&dialog, "key")->text(), QStringLiteral("Q"));
         QCOMPARE(field(&dialog, "precision")->text(), QStringLiteral("40"));
         QCOMPARE(combo(&dialog, "colorScheme")->currentIndex(), int(ColorScheme::Dark));
@@ -149,8 +149,8 @@ private slots:
                                      << "A" << 0 << false;
         QTest::newRow("Shift alone") << "15"
                                      << "A" << 4 << true;
-        QTest::newRow("Win alone") << "15"
-                                   << "A" << 8 << true;
+        QTest::newRow("Super alone") << "15"
+                                     << "A" << 8 << true;
     }
 
     void okEnabledOnlyForValidInput() {
@@ -211,7 +211,7 @@ private slots:
         ModalScript script({[](QWidget* d) {
             field(d, "precision")->setText(QStringLiteral("30"));
             field(d, "key")->setText(QStringLiteral("b"));
-            set_modifiers(d, HOTKEY_ALT | HOTKEY_WIN);
+            set_modifiers(d, HOTKEY_ALT | HOTKEY_SUPER);
             combo(d, "colorScheme")->setCurrentIndex(int(ColorScheme::Dark));
             check_box(d, "keepSession")->setChecked(false);
             combo(d, "language")->setCurrentIndex(combo(d, "language")->findText("English"));

@@ -33,6 +33,7 @@
 #include "ui/output_lines.h"
 #include "ui/session_file.h"
 #include "ui/session_keeper.h"
+#include "ui/worksheet.h"
 
 namespace {
 
@@ -146,8 +147,53 @@ private slots:
         QCOMPARE(after.variables(), variables);
         QVERIFY(!after.view.document()->isUndoAvailable());
         QVERIFY(after.view.textCursor().atEnd());
-        after.view.setPrecision(digits);
+        after.view.setPrecision(digits);   // the sheet is evaluated again
+        QVERIFY(settle(&after.view));
         QCOMPARE(after.evaluate(QStringLiteral("RATE*3 + x*x")), QStringLiteral("3"));
+    }
+
+    // A kept session is exact: a restart changes no answer. 1/3 and 2^200
+    // kept rounded gave INT(q*3) = 0 and MOD(big, 7) = 1 after a restart.
+    void answersAreTheSameAfterARestart() {
+        QString before;
+        {
+            Console console(file);
+            QVERIFY(console.enter({"q = 1/3", "INT(q*3)", "big = 2^200", "MOD(big, 7)"}));
+            before = console.view.toPlainText();
+            QCOMPARE(before, QStringLiteral("q = 1/3\nINT(q*3)\n1\nbig = 2^200\nMOD(big, 7)\n4\n"));
+            console.keeper.saveNow();
+        }
+        Console after(file);
+        after.keeper.restore();
+        QTest::keyClick(&after.view, Qt::Key_F9);
+        QVERIFY(settle(&after.view));
+        QCOMPARE(after.view.toPlainText(), before);
+        // Enter on a line reads the values above it, exact.
+        QTextCursor caret(after.view.document()->findBlockByNumber(1));
+        after.view.setTextCursor(caret);
+        QTest::keyClick(&after.view, Qt::Key_Return);
+        QVERIFY(settle(&after.view));
+        QCOMPARE(after.view.toPlainText(), before);
+        after.view.setPrecision(50);
+        QVERIFY(settle(&after.view));
+        QCOMPARE(after.evaluate(QStringLiteral("q")), QStringLiteral("0.") + QString(50, u'3'));
+    }
+
+    // A session of version 1 (no records, rounded values) comes back with
+    // its variables as where the sheet starts, its results stale.
+    void aVersionOneSessionIsStillRead() {
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"tarvix-session":1,"lines":["x = 3","x","3",""],"kinds":"iiri",)"
+                  R"("variables":[{"name":"x","value":"0.000000003e9"}]})");
+        out.close();
+        Console console(file);
+        console.keeper.restore();
+        QCOMPARE(console.lines(), (QStringList{"i:x = 3", "i:x", "r:3", "i:"}));
+        QTRY_COMPARE(worksheet::state(console.view.document()->findBlockByNumber(2)),
+                     ResultState::Stale);
+        QCOMPARE(console.evaluate(QStringLiteral("x*2")), QStringLiteral("6"));
     }
 
     void aFileThatCannotBeReadIsSetAsideAndTheConsoleStartsEmpty_data() {
@@ -158,12 +204,12 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("not UTF-8") << QByteArray(valid).replace("x = 3", "x = \xff");
         QTest::newRow("another version")
-            << QByteArray(valid).replace("\"tarvix-session\":1", "\"tarvix-session\":2");
+            << QByteArray(valid).replace("\"tarvix-session\":2", "\"tarvix-session\":3");
         QTest::newRow("a kind missing") << QByteArray(valid).replace("\"iiri\"", "\"iir\"");
         QTest::newRow("an unknown kind") << QByteArray(valid).replace("\"iiri\"", "\"iixi\"");
         QTest::newRow("a line break in a line") << QByteArray(valid).replace("x = 3", "x = 3\\n4");
         QTest::newRow("a built-in's name")
-            << QByteArray(valid).replace("{\"name\":\"x\"", "{\"name\":\"SIN\"");
+            << QByteArray(valid).replace("\"name\":\"x\"", "\"name\":\"SIN\"");
         QTest::newRow("a rounded value") << QByteArray(valid).replace("0.000000003e9", "3");
         QTest::newRow("unreadable: a folder") << QByteArray("<dir>");
         QTest::newRow("unreadable: a pipe that would block") << QByteArray("<fifo>");
@@ -252,6 +298,7 @@ private slots:
         before.lines = QStringList{"a = 1", "1", "a/0", "ERR", "b", ""};
         before.kinds = {LineKind::Input, LineKind::Result, LineKind::Input,
                         LineKind::Error, LineKind::Input,  LineKind::Input};
+        before.records = QStringList(before.lines.size());
         for (const auto& [name, edit] : edits) {
             QTextDocument document;
             // As the console's: without a layout the document tells no changes.
@@ -386,6 +433,7 @@ private slots:
             big.lines << QStringLiteral("%1 + 1").arg(i);
             big.kinds << LineKind::Input;
         }
+        big.records = QStringList(big.lines.size());
         const QByteArray bytes = session_file::encode(big);
         const pid_t child = ::fork();
         if (child == 0) {
@@ -430,7 +478,8 @@ private slots:
         view->moveCursor(QTextCursor::End);
         view->pasteText(QStringLiteral("x\n"));
         QVERIFY(settle(view));
-        QVERIFY(view->toPlainText().endsWith(UNDEFINED + QStringLiteral("x\n")));
+        // The variables come back with the lines that set them.
+        QVERIFY(view->toPlainText().endsWith(QStringLiteral("x\n7\n")));
 
         // While a paste computes: it stops, and the console ends empty.
         view->pasteText(QStringLiteral("y = 1\n") +

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
+#include <QMap>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -102,6 +103,15 @@ private slots:
         QCOMPARE(parts_at(formats, column), parts);
     }
 
+    // Each built-in is listed with its call and a line on what it gives.
+    void everyBuiltinIsDescribed() {
+        SheetNames names;
+        QVERIFY(names.builtins().size() >= 38);
+        for (const SheetName& builtin : names.builtins())
+            QVERIFY2(!builtin.description.isEmpty(), qPrintable(builtin.name));
+        QCOMPARE(names.builtins().first().detail, QStringLiteral("ABS(x)"));
+    }
+
     void syntaxErrorColumns() {
         QCOMPARE(syntax_error_column(QStringLiteral("ERR1: syntax error: column 3"), 4), 2);
         QCOMPARE(syntax_error_column(
@@ -175,11 +185,11 @@ private slots:
         QTest::keyClick(popup, Qt::Key_Escape);
         QTest::keyClick(view, Qt::Key_Tab);
         QCOMPARE(view->textCursor().block().text(), QStringLiteral("alpha"));
-        QTest::keyClicks(view, QStringLiteral("+ro"));
+        QTest::keyClicks(view, QStringLiteral("+trun"));
         QTRY_VERIFY(popup->isVisible());
         QTest::keyClick(popup, Qt::Key_Escape);
         QTest::keyClick(view, Qt::Key_Tab);
-        QCOMPARE(view->textCursor().block().text(), QStringLiteral("alpha+ROUND("));
+        QCOMPARE(view->textCursor().block().text(), QStringLiteral("alpha+TRUNCATE("));
     }
 
     void thePanelListsTheVariablesAndInsertsANameKeptShownOrNot() {
@@ -194,15 +204,18 @@ private slots:
             QTreeWidget* list = panel->list();
             // ANS too, since the last line showed a value.
             QTRY_COMPARE(list->topLevelItemCount(), 3);
-            QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("third"));
-            QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("0.333333333333333"));
-            QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("1'024"));
-            QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("ANS"));
-            QCOMPARE(list->topLevelItem(2)->text(1), QStringLiteral("1"));
+            QMap<QString, QString> shown;
+            for (int row = 0; row < list->topLevelItemCount(); ++row)
+                shown[list->topLevelItem(row)->text(0)] = list->topLevelItem(row)->text(1);
+            QCOMPARE(shown, (QMap<QString, QString>{
+                                {QStringLiteral("third"), QStringLiteral("0.333333333333333")},
+                                {QStringLiteral("n"), QStringLiteral("1'024")},
+                                {QStringLiteral("ANS"), QStringLiteral("1")}}));
 
             frame.namesPanel()->toggleViewAction()->trigger();
             QVERIFY(panel->isVisible());
-            emit list->itemActivated(list->topLevelItem(1), 0);   // a double-click
+            QTreeWidgetItem* n = list->findItems(QStringLiteral("n"), Qt::MatchExactly).value(0);
+            emit list->itemActivated(n, 0);   // a double-click
             QCOMPARE(frame.view()->textCursor().block().text(), QStringLiteral("n"));
         }
         MainFrame again;

@@ -54,6 +54,18 @@ The author holds the copyright.</translation>
         <translation> — typing takes effect when the calculation ends</translation>
     </message>
     <message>
+        <source>計算中です</source>
+        <translation>Computing</translation>
+    </message>
+    <message>
+        <source>この結果は古くなっています：この行か上の行か精度が変わったか、計算が途中で止まりました。F9で再計算します</source>
+        <translation>This result is out of date: its line, a line above it or the precision changed, or a computation stopped before it. F9 recalculates</translation>
+    </message>
+    <message>
+        <source>結果の行には貼り付けられません。入力行に貼り付けてください</source>
+        <translation>Nothing can be pasted into a result line; paste into an input line</translation>
+    </message>
+    <message>
         <source>コンソール</source>
         <translation>Console</translation>
     </message>
@@ -267,6 +279,10 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
         <translation>No key on this keyboard types the chosen hot key&apos;s letter.</translation>
     </message>
     <message>
+        <source>やり直し(&amp;Y)	Ctrl+Y</source>
+        <translation>Re&amp;do	Ctrl+Y</translation>
+    </message>
+    <message>
         <source>ログイン時の起動の設定を書き込めません：</source>
         <translation>Cannot write the start-at-login entry: </translation>
     </message>
@@ -402,6 +418,14 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
     <message>
         <source>コンソールの内容と変数を次の起動に引き継ぐ(&amp;K)</source>
         <translation>&amp;Keep the console and the variables for the next start</translation>
+    </message>
+    <message>
+        <source>変わった行に依存する行を自動で再計算する(&amp;R)</source>
+        <translation>&amp;Recalculate the lines that depend on a changed line</translation>
+    </message>
+    <message>
+        <source>コンソールモード：結果を置き換えず積み重ねる(&amp;M)</source>
+        <translation>Console &amp;mode: results pile up instead of being replaced</translation>
     </message>
     <message>
         <source>桁（%1～%2）</source>
@@ -606,6 +630,50 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
     <message>
         <source>小数 n 桁で切り捨て (0 の方へ)</source>
         <translation>x cut to n decimals, towards 0</translation>
+    </message>
+    <message>
+        <source>逆双曲線正弦</source>
+        <translation>Inverse hyperbolic sine</translation>
+    </message>
+    <message>
+        <source>逆双曲線余弦 (0 以上)</source>
+        <translation>Inverse hyperbolic cosine (0 or more)</translation>
+    </message>
+    <message>
+        <source>逆双曲線正接</source>
+        <translation>Inverse hyperbolic tangent</translation>
+    </message>
+    <message>
+        <source>実数の n 乗根</source>
+        <translation>The real n-th root</translation>
+    </message>
+    <message>
+        <source>√(x²+y²)</source>
+        <translation>√(x²+y²)</translation>
+    </message>
+    <message>
+        <source>ガンマ関数 Γ(x)</source>
+        <translation>The gamma function Γ(x)</translation>
+    </message>
+    <message>
+        <source>階乗 x!</source>
+        <translation>Factorial x!</translation>
+    </message>
+    <message>
+        <source>n 個から k 個を選ぶ組合せの数</source>
+        <translation>Ways to choose k of n things</translation>
+    </message>
+    <message>
+        <source>n 個から k 個を並べる順列の数</source>
+        <translation>Ways to arrange k of n things</translation>
+    </message>
+    <message>
+        <source>最大公約数</source>
+        <translation>Greatest common divisor</translation>
+    </message>
+    <message>
+        <source>最小公倍数</source>
+        <translation>Least common multiple</translation>
     </message>
 </context>
 <context>

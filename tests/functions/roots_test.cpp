@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/functions/function_test_support.h"
+
+namespace {
+
+TEST(Roots, PrintsKnownValues) {
+    at_precision p(15);
+    const struct {
+        lfloat (*fn)(const lfloat&, const lfloat&);
+        const char *a, *b, *shown;
+    } cases[] = {
+        {lf_root, "-8", "3", "-2"},
+        {lf_root, "8", "-3", "0.5"},
+        {lf_root, "2", "3", "1.25992104989487"},
+        {lf_root, "-2", "5", "-1.14869835499704"},
+        {lf_root, "1e300", "7", "7.19685673001152e42"},
+        {lf_root, "1e-9", "3", "0.001"},
+        {lf_root, "5", "1", "5"},
+        {lf_hypot, "3", "-4", "5"},
+        {lf_hypot, "1e300", "1e300", "1.4142135623731e300"},   // the squares would overflow
+        {lf_hypot, "1e-400", "3e-401", "1.04403065089106e-400"},
+        {lf_hypot, "1e20", "1", "1.0e20"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text(c.fn(num(c.a), num(c.b))), c.shown) << c.a << ", " << c.b;
+}
+
+// An exact root on a rounding tie rounds half up: 1000005^3, given with all
+// its digits (as a line gives an exact argument), has the root 1000005.
+TEST(Roots, ExactRootOnATieRoundsUp) {
+    lfloat cube;
+    {
+        at_precision wide(30);
+        cube = num("1000015000075000125");
+    }
+    at_precision p(6);
+    EXPECT_EQ(text(lf_root(cube, num("3"))), "1'000'010");
+    EXPECT_EQ(text(lf_hypot(num("0.600003"), num("0.800004"))), "1.00001");
+}
+
+TEST(Roots, DomainErrors) {
+    at_precision p(15);
+    EXPECT_TRUE(raises([] { lf_root(num("-4"), num("2")); }, lf_errors::root_domain));
+    EXPECT_TRUE(raises([] { lf_root(num("8"), num("1.5")); }, lf_errors::root_order));
+    EXPECT_TRUE(raises([] { lf_root(num("8"), num("0")); }, lf_errors::root_order));
+    EXPECT_TRUE(raises([] { lf_root(num("0"), num("-3")); }, lf_errors::division_by_zero));
+}
+
+}   // namespace

@@ -1,0 +1,281 @@
+// The console's keys: Enter evaluates, F9 recalculates, Esc stops or
+// closes, and in the worksheet no key changes a result or error line.
+// While work is under way, typing within an input line goes in at once;
+// keys that start work or change lines wait for the work to end.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <memory>
+
+#include "ui/calc_view.h"
+#include "ui/output_lines.h"
+
+namespace {
+
+// The input line that an output line belongs to: the nearest above.
+QTextBlock owner_of(QTextBlock line) {
+    while (is_output(line) && line.previous().isValid()) line = line.previous();
+    return line;
+}
+
+bool types_text(const QKeyEvent* event) {
+    const QString text = event->text();
+    return !text.isEmpty() && text.front().isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+}   // namespace
+
+void CalcView::keyPressEvent(QKeyEvent* event) {
+    // Moving by rows needs the layout, which an open edit block holds back.
+    closeBatch();
+    if (m_keyFilter && m_keyFilter(event)) return;
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
+        copyValue();
+        return;
+    }
+    if (isBusy()) {
+        if (key == Qt::Key_Escape) {
+            cancel();
+        } else if (!m_held.isEmpty() || (holdsBack(event) && !editsWithinALine(event))) {
+            // Once one key waits, the rest wait behind it, in order.
+            std::shared_ptr<QKeyEvent> copy(event->clone());
+            hold([this, copy] { keyPressEvent(copy.get()); });
+        } else if (!holdsBack(event) || guardOutput(event)) {
+            QPlainTextEdit::keyPressEvent(event);   // moving, selecting, typing in a line
+        }
+        return;
+    }
+    if (holdsBack(event) && !guardOutput(event)) return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Ctrl+Enter breaks the line without evaluating it; the new line is
+        // the user's.
+        if (mods & Qt::ControlModifier)
+            textCursor().insertBlock(line_format(LineKind::Input));
+        else
+            evaluateCurrentLine();
+        return;
+    }
+    if (key == Qt::Key_F9 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        if (mods == Qt::ShiftModifier)
+            recalculateFromCaret();
+        else
+            recalculate();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        emit closeRequested();
+        return;
+    }
+    if ((key == Qt::Key_Backspace && mods == Qt::AltModifier) ||
+        event->matches(QKeySequence::Undo)) {
+        undoStep();
+        return;
+    }
+    if ((key == Qt::Key_Y && mods == Qt::ControlModifier) || event->matches(QKeySequence::Redo)) {
+        redoStep();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        cutLines();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+// Whether a key would change the text (or start work) and so waits while
+// the view is busy. Keys that move, select or copy go through.
+bool CalcView::holdsBack(const QKeyEvent* event) const {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_F9:
+        return true;
+    default:
+        break;
+    }
+    for (QKeySequence::StandardKey edit :
+         {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo})
+        if (event->matches(edit)) return true;
+    if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) return true;
+    return types_text(event);
+}
+
+// Typing, Backspace and Delete that stay inside one line: what goes in at
+// once while work is under way, since no line comes or goes.
+bool CalcView::editsWithinALine(const QKeyEvent* event) const {
+    const QTextCursor caret = textCursor();
+    if (caret.hasSelection() && document()->findBlock(caret.selectionStart()) !=
+                                    document()->findBlock(caret.selectionEnd()))
+        return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return caret.hasSelection() || !caret.atBlockStart();
+    case Qt::Key_Delete:
+        return caret.hasSelection() || !caret.atBlockEnd();
+    case Qt::Key_Tab:
+        return true;
+    default:
+        return types_text(event);
+    }
+}
+
+QTextCursor CalcView::wholeLines(QTextCursor cursor) const {
+    int start = cursor.selectionStart();
+    int end = cursor.selectionEnd();
+    const QTextBlock first = document()->findBlock(start);
+    const QTextBlock last = document()->findBlock(end);
+    if (is_output(last)) end = end_of(end_of_output(last));
+    // A result goes only with its line: a selection that starts inside one
+    // starts at the line after the output.
+    if (is_output(first)) {
+        const QTextBlock after = end_of_output(first).next();
+        start = after.isValid() ? std::min(end, after.position()) : end;
+    }
+    // Whole lines go with the line break before them.
+    const QTextBlock from = document()->findBlock(start);
+    if (start == from.position() && end == end_of(document()->findBlock(end)) && start > 0 &&
+        start < end)
+        --start;
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+// Answers false when the key has been dealt with here.
+bool CalcView::guardOutput(QKeyEvent* event) {
+    if (!m_replaceResults) return true;
+    QTextCursor caret = textCursor();
+    const int key = event->key();
+    const bool paste = event->matches(QKeySequence::Paste);
+    if (caret.hasSelection() && !paste) {
+        const QTextCursor widened = wholeLines(caret);
+        const bool touches = is_output(document()->findBlock(caret.selectionStart())) ||
+                             is_output(document()->findBlock(caret.selectionEnd())) ||
+                             widened.selectionStart() != caret.selectionStart() ||
+                             widened.selectionEnd() != caret.selectionEnd();
+        if (!touches) return true;
+        if (event->matches(QKeySequence::Cut)) {
+            setTextCursor(widened);
+            return true;   // cut() takes the widened selection
+        }
+        QTextCursor removal = widened;
+        removal.removeSelectedText();
+        setTextCursor(removal);
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete || !types_text(event)) return false;
+        caret = textCursor();
+    }
+    const QTextBlock line = caret.block();
+    if (is_output(line)) {
+        if (paste) {
+            emit notice(tr("結果の行には貼り付けられません。入力行に貼り付けてください"));
+            return false;
+        }
+        // Enter evaluates the result's line (evaluateCurrentLine).
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            !(event->modifiers() & Qt::ControlModifier))
+            return true;
+        // Anything else goes to the end of the result's input line: typed
+        // text is typed there, other keys only move the caret.
+        caret.setPosition(end_of(owner_of(line)));
+        setTextCursor(caret);
+        return types_text(event) || key == Qt::Key_Tab;
+    }
+    if (key == Qt::Key_Backspace && caret.atBlockStart() && !caret.hasSelection() &&
+        is_output(line.previous())) {
+        if (line.text().isEmpty()) {
+            // An empty line below a result goes without touching the result.
+            QTextCursor removal(document());
+            removal.setPosition(end_of(line.previous()));
+            removal.setPosition(end_of(line), QTextCursor::KeepAnchor);
+            removal.removeSelectedText();
+        } else {
+            caret.setPosition(end_of(owner_of(line.previous())));
+            setTextCursor(caret);
+        }
+        return false;
+    }
+    // Delete at the end of a line would join its result to it.
+    if (key == Qt::Key_Delete && caret.atBlockEnd() && !caret.hasSelection() &&
+        is_output(line.next()))
+        return false;
+    return true;
+}
+
+void CalcView::inputMethodEvent(QInputMethodEvent* event) {
+    // Composed text goes into an input line, as typed text does.
+    if (m_replaceResults && is_output(textCursor().block())) {
+        QTextCursor caret = textCursor();
+        caret.setPosition(end_of(owner_of(caret.block())));
+        setTextCursor(caret);
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void CalcView::undoStep() {
+    if (isBusy()) {
+        hold([this] { undoStep(); });
+        return;
+    }
+    undo();
+    refreshNow();
+    recalculateDependents();
+}
+
+void CalcView::redoStep() {
+    if (isBusy()) {
+        hold([this] { redoStep(); });
+        return;
+    }
+    redo();
+    refreshNow();
+    recalculateDependents();
+}
+
+void CalcView::evaluateCurrentLine() {
+    if (isBusy()) {
+        hold([this] { evaluateCurrentLine(); });
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    QTextBlock line = document()->findBlock(cursor.selectionStart());
+    // On a result, the worksheet evaluates the result's line.
+    if (m_replaceResults) line = owner_of(line);
+
+    // The caret goes to the start of the next line after the line's output,
+    // never to the start of a result; the last line gets a line break first.
+    cursor.clearSelection();
+    const QTextBlock next = end_of_output(line).next();
+    if (next.isValid()) {
+        cursor.setPosition(next.position());
+    } else {
+        cursor.movePosition(QTextCursor::End);
+        const auto lineBreak = [&] {
+            cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+        };
+        if (m_replaceResults) {
+            cursor.beginEditBlock();
+            lineBreak();
+            cursor.endEditBlock();
+            m_joinBreak = true;
+        } else {
+            programEdit(cursor, lineBreak);
+        }
+    }
+    setTextCursor(cursor);
+    ensureCursorVisible();
+
+    startRun(Source::Document, line, Reach::Line, Undo::Replacements);
+}

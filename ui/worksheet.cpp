@@ -1,0 +1,252 @@
+#include "ui/worksheet.h"
+
+#include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+
+#include "ui/output_lines.h"
+
+namespace {
+
+constexpr int RECORD = QTextFormat::UserProperty + 2;
+constexpr const char* BASE_PROPERTY = "tarvix-base-values";
+
+// 64-bit FNV-1a (Fowler, Noll, Vo): the same on every run, so that hashes
+// kept in a session still compare after a restart.
+quint64 fnv1a(const std::string& text, quint64 hash = 0xcbf29ce484222325ULL) {
+    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ULL;
+    return hash;
+}
+
+const quint64 NOT_ASSIGNED = value_hash({});
+
+QString upper(const std::string& name) {
+    return QString::fromStdString(name).toUpper();
+}
+
+const QString ANS_NAME = QStringLiteral("ANS");   // the value of the last value line
+const QString RND_NAME = QString::fromLatin1(RANDOM_STATE_NAME);
+const variable_record RND_AT_START{RANDOM_STATE_NAME, "1"};
+
+// A block's parsed record, kept beside it until its format changes.
+struct RecordCache : QTextBlockUserData {
+    QString source;
+    std::optional<LineRecord> record;
+};
+
+}   // namespace
+
+quint64 value_hash(const variable_record& value) {
+    const quint64 hash = fnv1a(value.exact, fnv1a(value.value + '/'));
+    // 0 and 1 are the walk's marks.
+    return hash <= worksheet::PENDING ? hash + 2 : hash;
+}
+
+LineRecord LineRecord::of(const QString& text, int digits, const line_effects& effects) {
+    LineRecord record{text, digits, {}, effects.wrote};
+    for (const variable_record& seen : effects.seen)
+        record.seen.append({upper(seen.name), value_hash(seen)});
+    return record;
+}
+
+// For example, "x = y + ANS" after "y = 1/3" and a printed 2:
+//     15
+//     Y:9b3c1a0e5d7f2a41 ANS:5e0f...
+//     x:0.000000000333333333333333333333333333e0:0.000000001e9/0.000000003e9
+//     x = y + ANS
+QString LineRecord::encode() const {
+    QStringList seenText;
+    for (const auto& [name, hash] : seen) seenText.append(name + u':' + QString::number(hash, 16));
+    QStringList wroteText;
+    for (const variable_record& v : wrote)
+        wroteText.append(QString::fromStdString(v.name + ':' + v.value + ':' + v.exact));
+    return QString::number(digits) + u'\n' + seenText.join(u' ') + u'\n' + wroteText.join(u' ') +
+           u'\n' + text;
+}
+
+std::optional<LineRecord> LineRecord::decode(const QString& encoded) {
+    const QStringList fields = encoded.split(u'\n');
+    if (fields.size() != 4) return std::nullopt;
+    LineRecord record;
+    bool ok = false;
+    record.digits = fields[0].toInt(&ok);
+    if (!ok || record.digits < evaluator::min_digits || record.digits > evaluator::max_digits)
+        return std::nullopt;
+    for (const QString& item : fields[1].split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = item.split(u':');
+        if (parts.size() != 2) return std::nullopt;
+        const quint64 hash = parts[1].toULongLong(&ok, 16);
+        if (!ok || parts[0].isEmpty()) return std::nullopt;
+        record.seen.append({parts[0].toUpper(), hash});
+    }
+    for (const QString& item : fields[2].split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = item.split(u':');
+        if (parts.size() != 3 || parts[0].isEmpty() || parts[1].isEmpty()) return std::nullopt;
+        record.wrote.push_back(
+            {parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString()});
+    }
+    record.text = fields[3];
+    return record;
+}
+
+namespace worksheet {
+
+LineRole role(const QTextBlock& line) {
+    switch (line_kind(line)) {
+    case LineKind::Result:
+        return LineRole::Result;
+    case LineKind::Error:
+        return LineRole::Error;
+    case LineKind::Input:
+        break;
+    }
+    return line.text().trimmed().isEmpty() ? LineRole::Blank : LineRole::Input;
+}
+
+const LineRecord* record(const QTextBlock& input) {
+    if (is_output(input)) return nullptr;
+    const QString source = input.blockFormat().stringProperty(RECORD);
+    if (source.isEmpty()) return nullptr;
+    auto* cache = static_cast<RecordCache*>(input.userData());
+    if (cache == nullptr || cache->source != source) {
+        cache = new RecordCache;
+        cache->source = source;
+        cache->record = LineRecord::decode(source);
+        QTextBlock(input).setUserData(cache);   // the block owns it
+    }
+    return cache->record ? &*cache->record : nullptr;
+}
+
+void set_record(QTextCursor& cursor, const LineRecord& record) {
+    QTextBlockFormat format;
+    format.setProperty(RECORD, record.encode());
+    cursor.mergeBlockFormat(format);
+}
+
+QString record_text(const QTextBlock& line) {
+    return line.blockFormat().stringProperty(RECORD);
+}
+
+void put_record_text(QTextBlockFormat& format, const QString& text) {
+    if (!text.isEmpty()) format.setProperty(RECORD, text);
+}
+
+ResultState state(const QTextBlock& output) {
+    return static_cast<ResultState>(std::max(0, output.userState()));
+}
+
+void set_state(QTextBlock output, ResultState state) {
+    const int value = static_cast<int>(state);
+    if (output.userState() != value) output.setUserState(value);
+}
+
+void set_base(QTextDocument& document, const std::vector<variable_record>& values) {
+    LineRecord holder;   // only its changes count
+    holder.digits = evaluator::default_digits;
+    holder.wrote = values;
+    document.setProperty(BASE_PROPERTY, values.empty() ? QString() : holder.encode());
+}
+
+std::vector<variable_record> base(const QTextDocument& document) {
+    const QString text = document.property(BASE_PROPERTY).toString();
+    if (text.isEmpty()) return {};
+    std::optional<LineRecord> holder = LineRecord::decode(text);
+    return holder ? holder->wrote : std::vector<variable_record>{};
+}
+
+Walk::Walk(const QTextDocument& document, int digits) : m_digits(digits) {
+    m_values.insert(RND_NAME, value_hash(RND_AT_START));
+    for (const variable_record& value : base(document))
+        m_values.insert(upper(value.name), value_hash(value));
+}
+
+quint64 Walk::seenNow(const QString& name) const {
+    return m_values.value(name, NOT_ASSIGNED);
+}
+
+void Walk::set(const QString& name, quint64 hash) {
+    const quint64 old = seenNow(name);
+    m_marks += (hash <= PENDING) - (old <= PENDING);
+    m_values.insert(name, hash);
+}
+
+bool Walk::upToDate(const QTextBlock& input) const {
+    const LineRecord* kept = record(input);
+    if (kept == nullptr || kept->digits != m_digits || kept->text != input.text()) return false;
+    for (const auto& [name, hash] : kept->seen)
+        if (seenNow(name) != hash) return false;
+    return true;
+}
+
+bool Walk::wantsEvaluation(const QTextBlock& input) const {
+    const LineRecord* kept = record(input);
+    if (kept == nullptr || kept->digits != m_digits || kept->text != input.text()) return false;
+    bool differs = false;
+    for (const auto& [name, hash] : kept->seen) {
+        const quint64 now = seenNow(name);
+        if (now == UNKNOWN) return false;
+        differs = differs || now != hash;
+    }
+    return differs;
+}
+
+void Walk::passRecorded(const LineRecord& kept) {
+    for (const variable_record& value : kept.wrote) set(upper(value.name), value_hash(value));
+}
+
+void Walk::passMarked(const QTextBlock& input, quint64 mark) {
+    const QString text = input.text();
+    if (text.trimmed().isEmpty() && record(input) == nullptr) return;
+    for (const std::string& name : names_in_line(text.toStdString())) set(upper(name), mark);
+    if (const LineRecord* kept = record(input))
+        for (const variable_record& value : kept->wrote) set(upper(value.name), mark);
+    set(ANS_NAME, mark);
+}
+
+std::vector<variable_record> values_before(const QTextDocument& document, const QTextBlock& input) {
+    QHash<QString, variable_record> values;
+    values.insert(RND_NAME, RND_AT_START);
+    for (const variable_record& value : base(document)) values.insert(upper(value.name), value);
+    for (QTextBlock line = document.firstBlock(); line.isValid() && line != input;
+         line = line.next())
+        if (const LineRecord* kept = record(line))
+            for (const variable_record& value : kept->wrote)
+                values.insert(upper(value.name), value);
+    return {values.cbegin(), values.cend()};
+}
+
+void Walk::pass(const QTextBlock& input) {
+    if (upToDate(input))
+        passRecorded(*record(input));
+    else
+        passMarked(input, UNKNOWN);
+}
+
+Walk walk_to(const QTextBlock& input, int digits) {
+    Walk walk(*input.document(), digits);
+    for (QTextBlock line = input.document()->firstBlock(); line.isValid() && line != input;
+         line = line.next())
+        if (!is_output(line)) walk.pass(line);
+    return walk;
+}
+
+int refresh(QTextDocument& document, int digits, const QTextBlock& running) {
+    Walk walk(document, digits);
+    bool fresh = false;   // the input line above
+    int stale = 0;
+    for (QTextBlock line = document.firstBlock(); line.isValid(); line = line.next()) {
+        if (is_output(line)) {
+            if (line == running) continue;
+            set_state(line, fresh ? ResultState::Fresh : ResultState::Stale);
+            stale += !fresh;
+            continue;
+        }
+        fresh = walk.upToDate(line);
+        walk.pass(line);
+    }
+    return stale;
+}
+
+}   // namespace worksheet
