@@ -5,7 +5,6 @@
 #include <cstring>
 #include <numeric>
 
-#include "evaluation/shown_digits.h"
 #include "evaluation/small_rational.h"
 #include "functions/functions.h"
 
@@ -287,6 +286,8 @@ lfloat exact_arithmetic::rounded(const exact_rational& a) {
         lf_raised_precision raised(2);
         quotient = a.p() / a.q();
     }
-    if (rounds_plainly(quotient, working_limbs)) return lf_rounded_as_shown(quotient);
+    if (quotient.length() >= working_limbs + 2 &&
+        lf_digits_settle(quotient, quotient.length() - 2, 1, working_limbs))
+        return lf_rounded_as_shown(quotient);
     return correctly_rounded([&] { return a.p() / a.q(); });
 }

@@ -5,7 +5,6 @@
 
 #include "evaluation/evaluation.h"
 #include "evaluation/line_session.h"
-#include "evaluation/shown_digits.h"
 
 namespace {
 
@@ -17,35 +16,29 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
         return true;
     }
     if (value.radius.is_infinite()) return false;
-    // Usually the radius is a unit or two of the last limb, and the digits
-    // above it settle the rounding at once. Kept as it prints: digits past
-    // the shown ones that read 49 to the last working limb must not be
-    // rounded up there first (2.51850085993289754994... at 17 digits).
-    if (value.mid.length() == limbs &&
+    // Usually the radius is a unit or two of the last limb (below one of the
+    // limb before), and the digits above it settle the rounding at once.
+    // Kept as it prints: digits past the shown ones that read 49 to the last
+    // working limb must not be rounded up there first
+    // (2.51850085993289754994... at 17 digits).
+    const bool settled =
+        value.mid.length() == limbs &&
         value.radius < magnitude{2, 9 * (static_cast<std::int64_t>(value.mid.exp()) - limbs)} &&
-        rounds_plainly(value.mid, lf_prec_limbs)) {
-        shown = lf_rounded_as_shown(value.mid);
-        return true;
-    }
+        lf_digits_settle(value.mid, limbs - 2, 1, lf_prec_limbs);
     // A short value's bound is a unit of a limb some way above the last:
     // the digits above it settle the rounding as well.
-    if (const std::int64_t above =
-            9 * (static_cast<std::int64_t>(value.mid.exp()) - 1) - value.radius.e - 1;
-        above >= 9 && above / 9 < value.mid.length() &&
-        prints_alike_within_unit(value.mid, static_cast<int>(above / 9))) {
-        shown = lf_rounded_as_shown(value.mid);
-        return true;
+    const std::int64_t above =
+        9 * (static_cast<std::int64_t>(value.mid.exp()) - 1) - value.radius.e - 1;
+    const bool settled_above = !settled && above >= 9 && above / 9 < value.mid.length() &&
+                               lf_digits_settle(value.mid, static_cast<int>(above / 9), 1);
+    if (!settled && !settled_above) {
+        lfloat r;
+        {
+            lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
+            r = (value.radius + magnitude::unit(value.mid, limbs + 1)).to_lfloat();
+        }
+        if (!lf_rounds_uniquely(value.mid, r)) return false;
     }
-    lfloat low, high;
-    {
-        lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
-        const lfloat r = (value.radius + magnitude::unit(value.mid, limbs + 1)).to_lfloat();
-        low = value.mid - r;
-        high = value.mid + r;
-    }
-    if (low.sign() != high.sign() || low.is_zero()) return false;
-    const lfloat shown_low = lf_shown_value(low), shown_high = lf_shown_value(high);
-    if (lf_compare(&shown_low, &shown_high) != 0) return false;
     shown = lf_rounded_as_shown(value.mid);
     return true;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "number/lfloat.h"
+#include "number/rounding.h"
 
 // Raises the working precision by a number of limbs for its lifetime.
 using guard_precision = lf_raised_precision;
@@ -82,41 +83,6 @@ inline lfloat lf_from_double_estimate(double d) {
     return lf_from_limbs(d < 0 ? -1 : 1, e, limbs, 3);
 }
 
-// Zeroed limbs for lf_normalize, which may change them: on the stack at the
-// usual precisions, so that rounding a short value allocates nothing.
-class limb_buffer {
-public:
-    explicit limb_buffer(int count) {
-        if (count > short_limbs) heap.resize(static_cast<std::size_t>(count));
-    }
-    std::int32_t* data() { return heap.empty() ? on_stack : heap.data(); }
-    std::int32_t& operator[](int k) { return data()[k]; }
-
-private:
-    static constexpr int short_limbs = 16;
-    std::int32_t on_stack[short_limbs] = {};
-    std::vector<std::int32_t> heap;
-};
-
-// x rounded to lf_prec_limbs limbs, the way every computed result is.
-inline lfloat lf_rounded(const lfloat& x) {
-    if (x.length() <= lf_prec_limbs) return x;
-    limb_buffer buffer(x.length());
-    std::copy_n(x.limbs(), x.length(), buffer.data());
-    lfloat r;
-    r.lf_normalize(x.sign(), x.exp(), buffer.data(), x.length());
-    return r;
-}
-
-// Decimal exponent of the leading digit of a non-zero x: x lies in
-// [10^e, 10^(e+1)). 0.05 gives -2, 1 gives 0, 1234 gives 3. Wide before the
-// subtraction: exp may be the least 32-bit value.
-inline long long lf_leading_exponent(const lfloat& x) {
-    int digits = 1;
-    for (std::int32_t top = x.limbs()[0]; top >= 10; top /= 10) ++digits;
-    return 9LL * (static_cast<long long>(x.exp()) - 1) + digits - 1;
-}
-
 // Digits the working precision carries beyond the shown ones for a value
 // with a one-digit leading limb (1 to 9 of them, by lf_prec_digits mod 9).
 inline int lf_spare_digits() {
@@ -159,36 +125,6 @@ inline lfloat lf_unit_of_limb(const lfloat& x, int place) {
     return r;
 }
 
-// x rounded half up to lf_prec_digits significant digits: the value that
-// its text shows. Two values print alike exactly when these are equal.
-inline lfloat lf_shown_value(const lfloat& x) {
-    if (x.is_zero()) return x;
-    int lead = 1;
-    for (std::int32_t top = x.limbs()[0]; top >= 10; top /= 10) ++lead;
-    // The last shown digit, counted from the first digit of limb 0.
-    const int position = 9 - lead + lf_prec_digits - 1;
-    const int limb = position / 9;
-    if (limb >= x.length()) return x;
-    std::int32_t unit = 1;
-    for (int k = position % 9; k < 8; ++k) unit *= 10;
-    const std::int32_t next = unit > 1                ? x.limbs()[limb] / (unit / 10) % 10
-                              : limb + 1 < x.length() ? x.limbs()[limb + 1] / (LF_BASE / 10)
-                                                      : 0;
-    limb_buffer buffer(limb + 2);   // buffer[0] takes a carry
-    std::copy(x.limbs(), x.limbs() + limb + 1, buffer.data() + 1);
-    buffer[limb + 1] -= buffer[limb + 1] % unit;
-    if (next >= 5) {
-        buffer[limb + 1] += unit;
-        for (int k = limb + 1; k > 0 && buffer[k] >= LF_BASE; --k) {
-            buffer[k] -= LF_BASE;
-            ++buffer[k - 1];
-        }
-    }
-    lfloat r;
-    r.lf_normalize(x.sign(), static_cast<std::int64_t>(x.exp()) + 1, buffer.data(), limb + 2);
-    return r;
-}
-
 // x rounded to lf_prec_limbs limbs so that it prints as x itself does. The
 // stored result is x rounded half up to the working limbs, as every result
 // is. Printing rounds that once more to lf_prec_digits digits, and in one case
@@ -202,42 +138,6 @@ inline lfloat lf_rounded_as_shown(const lfloat& x) {
         if (lf_compare(&shown_result, &shown_x) != 0) result = lf_truncated(x);
     }
     return result;
-}
-
-// Whether v - u and v + u print alike, u one unit of v's limb `place` (at or
-// past the working limbs), read from v's digits alone; false when in doubt.
-// The digits D after the last shown one, up to the end of that limb, become
-// D - 1 and D + 1 at the ends, the digits above them unchanged unless D
-// reads 0...0 or 9...9; printing rounds half up on D's first digit, so the
-// ends print alike unless D is 49...9 or 50...0.
-inline bool prints_alike_within_unit(const lfloat& v, int place) {
-    constexpr std::int32_t power[10] = {1,      10,      100,      1000,      10000,
-                                        100000, 1000000, 10000000, 100000000, 1000000000};
-    const std::int32_t* limbs = v.limbs();
-    const int n = v.length();
-    // Digits [start, end) of limb k (0 to 9 of its nine), as a number; 0 past
-    // the last limb.
-    const auto digits = [&](int k, int start, int end) {
-        return k < n ? limbs[k] / power[9 - end] % power[end - start] : 0;
-    };
-    int lead = 1;
-    for (std::int32_t top = limbs[0]; top >= 10; top /= 10) ++lead;
-    // Digit positions count from the first digit of limb 0, its leading
-    // zeros included.
-    const int from = 9 - lead + lf_prec_digits, to = 9 * (place + 1);
-    if (to - from < 2) return false;
-    const int first = digits(from / 9, from % 9, from % 9 + 1);
-    bool rest_zeros = true, rest_nines = true;
-    for (int i = from + 1; i < to;) {
-        const int k = i / 9, start = i % 9, end = std::min(9, to - 9 * k);
-        const std::int32_t part = digits(k, start, end);
-        rest_zeros = rest_zeros && part == 0;
-        rest_nines = rest_nines && part == power[end - start] - 1;
-        i += end - start;
-    }
-    const bool zeros = first == 0 && rest_zeros, nines = first == 9 && rest_nines;
-    const bool at_half = (first == 4 && rest_nines) || (first == 5 && rest_zeros);
-    return !zeros && !nines && !at_half;
 }
 
 // f(x) for an odd function f(x) = x + c x^3 + ... where rounds_to_itself(x):
@@ -379,19 +279,10 @@ lfloat correctly_rounded(Compute compute, int guard = 2) {
         // A unit that would leave the exponent range (results within a few
         // hundred limbs of the least one) is not checked.
         const bool checked = static_cast<std::int64_t>(value.exp()) - place > INT32_MIN;
-        if (checked && !prints_alike_within_unit(value, place) && guard <= lf_prec_limbs + 8) {
-            lfloat low, high;
-            {
-                guard_precision raised(guard);
-                const lfloat error = lf_unit_of_limb(value, place);
-                low = value - error;
-                high = value + error;
-            }
-            const lfloat shown_low = lf_shown_value(low), shown_high = lf_shown_value(high);
-            if (lf_compare(&shown_low, &shown_high) != 0) {
-                guard = 2 * guard + 1;
-                continue;
-            }
+        if (checked && guard <= lf_prec_limbs + 8 &&
+            !lf_rounds_uniquely(value, lf_unit_of_limb(value, place))) {
+            guard = 2 * guard + 1;
+            continue;
         }
         return lf_rounded_as_shown(value);
     }

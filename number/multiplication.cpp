@@ -21,7 +21,7 @@
 
 namespace {
 
-using limb_buffer = std::vector<std::int32_t>;
+using limb_vector = std::vector<std::int32_t>;
 
 // Operands of at most this many limbs (literals, a line's fractions, the
 // functions' steps at the usual precisions) take the full schoolbook product
@@ -68,8 +68,8 @@ void subtract_from(std::int32_t* p, int np, const std::int32_t* q, int nq) {
 }
 
 // The sum of the high part a[0 .. h) and the low part a[h .. n), h + 1 limbs.
-limb_buffer half_sum(const std::int32_t* a, int n, int h) {
-    limb_buffer sum(h + 1, 0);
+limb_vector half_sum(const std::int32_t* a, int n, int h) {
+    limb_vector sum(h + 1, 0);
     std::copy_n(a, h, sum.begin() + 1);
     add_into(sum.data(), h + 1, a + h, n - h);
     return sum;
@@ -78,7 +78,7 @@ limb_buffer half_sum(const std::int32_t* a, int n, int h) {
 // With a = a1 B^l + a0 and b = b1 B^l + b0, the middle term
 // a1 b0 + a0 b1 = (a1 + a0)(b1 + b0) - a1 b1 - a0 b0 is below 2 B^n, so its
 // last n + 1 limbs are added at B^l into out, which holds a1 b1 and a0 b0.
-void add_middle(limb_buffer& middle, std::int32_t* out, int n, int h) {
+void add_middle(limb_vector& middle, std::int32_t* out, int n, int h) {
     const int m = static_cast<int>(middle.size());
     subtract_from(middle.data(), m, out, 2 * h);
     subtract_from(middle.data(), m, out + 2 * h, 2 * (n - h));
@@ -100,9 +100,9 @@ void multiply_balanced(const std::int32_t* a, const std::int32_t* b, int n, std:
     const int h = n - n / 2;   // high parts a[0 .. h), low parts a[h .. n)
     multiply_balanced(a, b, h, out);
     multiply_balanced(a + h, b + h, n - h, out + 2 * h);
-    const limb_buffer sa = half_sum(a, n, h);
-    const limb_buffer sb = square ? limb_buffer() : half_sum(b, n, h);
-    limb_buffer middle(2 * (h + 1));
+    const limb_vector sa = half_sum(a, n, h);
+    const limb_vector sb = square ? limb_vector() : half_sum(b, n, h);
+    limb_vector middle(2 * (h + 1));
     multiply_balanced(sa.data(), square ? sa.data() : sb.data(), h + 1, middle.data());
     add_middle(middle, out, n, h);
 }
@@ -121,9 +121,9 @@ void multiply_limbs(const std::int32_t* a, int na, const std::int32_t* b, int nb
     if (2 * nb > na) {
         // Close in length: b with zero limbs appended, whose product limbs
         // past na + nb are zero.
-        limb_buffer padded(na, 0);
+        limb_vector padded(na, 0);
         std::copy_n(b, nb, padded.begin());
-        limb_buffer product(2 * na);
+        limb_vector product(2 * na);
         multiply_balanced(a, padded.data(), na, product.data());
         std::copy_n(product.begin(), na + nb, out);
         return;
@@ -131,7 +131,7 @@ void multiply_limbs(const std::int32_t* a, int na, const std::int32_t* b, int nb
     // b much shorter: a in pieces of nb limbs from its end, each piece's
     // product added where its weight puts it.
     std::fill_n(out, na + nb, 0);
-    limb_buffer piece(2 * nb);
+    limb_vector piece(2 * nb);
     int start = na;
     while (start >= nb) {
         start -= nb;
@@ -139,7 +139,7 @@ void multiply_limbs(const std::int32_t* a, int na, const std::int32_t* b, int nb
         add_into(out, start + 2 * nb, piece.data(), 2 * nb);
     }
     if (start > 0) {
-        limb_buffer top(start + nb);
+        limb_vector top(start + nb);
         multiply_limbs(a, start, b, nb, top.data());
         add_into(out, start + nb, top.data(), start + nb);
     }

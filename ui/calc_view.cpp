@@ -312,6 +312,12 @@ void CalcView::pasteText(const QString& text) {
         hold([this, text] { pasteText(text); });
         return;
     }
+    // Nothing goes into a result line: the status line says why.
+    if (m_replaceResults && (is_output(textCursor().block()) ||
+                             is_output(document()->findBlock(textCursor().selectionStart())))) {
+        emit notice(tr("結果の行には貼り付けられません。入力行に貼り付けてください"));
+        return;
+    }
     PastedText paste(text);
     QTextCursor cursor = textCursor();
     if (!paste.hasLineBreak()) {   // no line to evaluate: an ordinary insertion
@@ -387,10 +393,6 @@ void CalcView::pasteClipboard() {
 
 void CalcView::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr) return;
-    if (m_replaceResults && is_output(textCursor().block())) {
-        emit notice(tr("結果の行には貼り付けられません。入力行に貼り付けてください"));
-        return;
-    }
     // Lines copied within Tarvix: the input lines only, each evaluated.
     if (source->hasFormat(LINES_MIME)) {
         const QStringList lines = QString::fromUtf8(source->data(LINES_MIME)).split(u'\n');

@@ -74,6 +74,10 @@ public:
     EvaluationThread* evaluationThread() const { return m_evaluator; }
     // What the work under way has done, for a status line; empty when idle.
     QString statusText() const;
+    // Marks each result fresh or stale now; the view does so by itself
+    // soon after each change.
+    void refreshNow();
+
     // The longest text statusText() shows on a sheet of up to 99,999 lines,
     // for sizing the status line.
     static QString widestStatusText();
@@ -161,8 +165,6 @@ private:
     bool evaluatesAgain(const QTextBlock& line, bool first);
     void sendUnsent();
     void markRunning();
-    // Marks the results fresh or stale, now or soon.
-    void refreshNow();
     void scheduleRefresh();
     // The keys that would change a result: false when the key is dealt with.
     bool guardOutput(QKeyEvent* event);

@@ -22,6 +22,14 @@ QTextBlock owner_of(QTextBlock line) {
     return line;
 }
 
+// Ctrl+Y and Ctrl+Shift+Z, whatever the platform's own redo key.
+bool isRedo(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+           (event->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+           event->matches(QKeySequence::Redo);
+}
+
 bool types_text(const QKeyEvent* event) {
     const QString text = event->text();
     return !text.isEmpty() && text.front().isPrint() &&
@@ -78,7 +86,7 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
         undoStep();
         return;
     }
-    if ((key == Qt::Key_Y && mods == Qt::ControlModifier) || event->matches(QKeySequence::Redo)) {
+    if (isRedo(event)) {
         redoStep();
         return;
     }
@@ -107,7 +115,7 @@ bool CalcView::holdsBack(const QKeyEvent* event) const {
     for (QKeySequence::StandardKey edit :
          {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo})
         if (event->matches(edit)) return true;
-    if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) return true;
+    if (isRedo(event)) return true;
     return types_text(event);
 }
 
@@ -138,6 +146,9 @@ QTextCursor CalcView::wholeLines(QTextCursor cursor) const {
     const QTextBlock first = document()->findBlock(start);
     const QTextBlock last = document()->findBlock(end);
     if (is_output(last)) end = end_of(end_of_output(last));
+    // A whole input line goes with its output.
+    if (!is_output(last) && start <= last.position() && end == end_of(last))
+        end = end_of(end_of_output(last));
     // A result goes only with its line: a selection that starts inside one
     // starts at the line after the output.
     if (is_output(first)) {
@@ -156,17 +167,20 @@ QTextCursor CalcView::wholeLines(QTextCursor cursor) const {
 
 // Answers false when the key has been dealt with here.
 bool CalcView::guardOutput(QKeyEvent* event) {
-    if (!m_replaceResults) return true;
+    // Undo, redo and recalculation change no line at the caret.
+    if (!m_replaceResults || isRedo(event) || event->matches(QKeySequence::Undo) ||
+        event->key() == Qt::Key_F9)
+        return true;
     QTextCursor caret = textCursor();
     const int key = event->key();
     const bool paste = event->matches(QKeySequence::Paste);
-    if (caret.hasSelection() && !paste) {
+    const QTextBlock from = document()->findBlock(caret.selectionStart());
+    const QTextBlock to = document()->findBlock(caret.selectionEnd());
+    // A selection within an input line is edited as any text.
+    const bool removes = key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Tab ||
+                         types_text(event) || event->matches(QKeySequence::Cut);
+    if (caret.hasSelection() && removes && (from != to || is_output(from))) {
         const QTextCursor widened = wholeLines(caret);
-        const bool touches = is_output(document()->findBlock(caret.selectionStart())) ||
-                             is_output(document()->findBlock(caret.selectionEnd())) ||
-                             widened.selectionStart() != caret.selectionStart() ||
-                             widened.selectionEnd() != caret.selectionEnd();
-        if (!touches) return true;
         if (event->matches(QKeySequence::Cut)) {
             setTextCursor(widened);
             return true;   // cut() takes the widened selection
@@ -174,7 +188,7 @@ bool CalcView::guardOutput(QKeyEvent* event) {
         QTextCursor removal = widened;
         removal.removeSelectedText();
         setTextCursor(removal);
-        if (key == Qt::Key_Backspace || key == Qt::Key_Delete || !types_text(event)) return false;
+        if (!types_text(event)) return false;
         caret = textCursor();
     }
     const QTextBlock line = caret.block();

@@ -248,10 +248,12 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
     const QTextBlock below = line.next();
     const QTextBlockFormat format = line_format(isError ? LineKind::Error : LineKind::Result);
     QTextCursor cursor(line);
+    // Without a record (an interrupted line) the line has none: its output
+    // is then stale.
     const auto keepRecord = [&] {
-        if (!m_replaceResults || !record) return;
+        if (!m_replaceResults) return;
         QTextCursor at(line);
-        worksheet::set_record(at, *record);
+        worksheet::set_record(at, record);
     };
     if (m_replaceResults && below.isValid() && is_output(below)) {
         if (output.isEmpty()) {
@@ -281,7 +283,7 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
         }
         keepRecord();
     };
-    if (output.isEmpty() && !(m_replaceResults && record)) return;
+    if (output.isEmpty() && !m_replaceResults) return;
     if (m_undo == Undo::Everything || m_replaceResults)
         undoableEdit(cursor, insert);
     else

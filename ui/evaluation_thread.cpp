@@ -75,7 +75,10 @@ void EvaluationThread::run(quint64 job, const QString& line) {
             line_effects effects;
             const line_result result =
                 m_recording.load() ? m_calc->evaluate(text, effects) : m_calc->evaluate(text);
-            if (m_recording.load()) record = LineRecord::of(line, m_calc->precision(), effects);
+            // An interrupted line's error is not what the line gives: no
+            // record vouches for it.
+            if (m_recording.load() && result.error_code != lf_errors::interrupted.code)
+                record = LineRecord::of(line, m_calc->precision(), effects);
             output = QString::fromStdString(result.text);
             isError = result.what == line_result::kind::error ||
                       result.what == line_result::kind::too_long;

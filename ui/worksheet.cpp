@@ -119,9 +119,10 @@ const LineRecord* record(const QTextBlock& input) {
     return cache->record ? &*cache->record : nullptr;
 }
 
-void set_record(QTextCursor& cursor, const LineRecord& record) {
+void set_record(QTextCursor& cursor, const std::optional<LineRecord>& record) {
+    if (!record && record_text(cursor.block()).isEmpty()) return;
     QTextBlockFormat format;
-    format.setProperty(RECORD, record.encode());
+    format.setProperty(RECORD, record ? record->encode() : QString());
     cursor.mergeBlockFormat(format);
 }
 
@@ -234,13 +235,13 @@ Walk walk_to(const QTextBlock& input, int digits) {
 
 int refresh(QTextDocument& document, int digits, const QTextBlock& running) {
     Walk walk(document, digits);
-    bool fresh = false;   // the input line above
+    bool fresh = false;   // the output line below an input line that is up to date
     int stale = 0;
     for (QTextBlock line = document.firstBlock(); line.isValid(); line = line.next()) {
         if (is_output(line)) {
-            if (line == running) continue;
-            set_state(line, fresh ? ResultState::Fresh : ResultState::Stale);
+            if (line != running) set_state(line, fresh ? ResultState::Fresh : ResultState::Stale);
             stale += !fresh;
+            fresh = false;   // a line has one output; more below it are strays
             continue;
         }
         fresh = walk.upToDate(line);

@@ -72,9 +72,9 @@ LineRole role(const QTextBlock& line);
 // The record of an input line; null for a line never evaluated (or an
 // output line). Valid until the line's format changes.
 const LineRecord* record(const QTextBlock& input);
-// Sets the input line's record at the cursor's block, as part of the
-// cursor's edit.
-void set_record(QTextCursor& cursor, const LineRecord& record);
+// Sets (or, with none, removes) the input line's record at the cursor's
+// block, as part of the cursor's edit.
+void set_record(QTextCursor& cursor, const std::optional<LineRecord>& record);
 // The record as the block format holds it (LineRecord::encode), empty for
 // none, and a block format that holds it: for the kept session.
 QString record_text(const QTextBlock& line);

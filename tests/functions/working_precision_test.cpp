@@ -98,7 +98,7 @@ TEST_F(WorkingPrecision, QuickRoundingTestAgreesWithTheEnds) {
                                         : digits_drawn[next() % 13];
             text += "e" + std::to_string(static_cast<int>(next() % 40) - 20);
             const lfloat v = exactly(text.c_str());
-            if (!prints_alike_within_unit(v, place)) continue;
+            if (!lf_digits_settle(v, place, 1)) continue;
             ++sure;
             lfloat low, high;
             {
@@ -113,10 +113,10 @@ TEST_F(WorkingPrecision, QuickRoundingTestAgreesWithTheEnds) {
     }
     EXPECT_GT(sure, 100);
     lf_set_precision(6);
-    EXPECT_TRUE(prints_alike_within_unit(exactly("1.2345612345678912345678"), lf_prec_limbs));
-    EXPECT_FALSE(prints_alike_within_unit(exactly("1.2345650000000000000000"), lf_prec_limbs));
-    EXPECT_FALSE(prints_alike_within_unit(exactly("1.2345649999999999999999"), lf_prec_limbs));
-    EXPECT_FALSE(prints_alike_within_unit(exactly("1.2345600000000000000000"), lf_prec_limbs));
+    EXPECT_TRUE(lf_digits_settle(exactly("1.2345612345678912345678"), lf_prec_limbs, 1));
+    EXPECT_FALSE(lf_digits_settle(exactly("1.2345650000000000000000"), lf_prec_limbs, 1));
+    EXPECT_FALSE(lf_digits_settle(exactly("1.2345649999999999999999"), lf_prec_limbs, 1));
+    EXPECT_FALSE(lf_digits_settle(exactly("1.2345600000000000000000"), lf_prec_limbs, 1));
 }
 
 TEST_F(WorkingPrecision, ExactValuesAtABoundaryEnd) {

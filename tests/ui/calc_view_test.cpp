@@ -264,6 +264,7 @@ private slots:
             QCOMPARE(kind_of_line(view, i), kind);
         }
 
+        // One undo step brings the old output back, below the changed line.
         view->undo();
         QCOMPARE(view->toPlainText(), first + appended + before.mid(first.size()));
         QCOMPARE(kind_of_line(view, 1), oldKind);
@@ -635,6 +636,44 @@ private slots:
         QVERIFY(view->toPlainText().contains(QStringLiteral("XYZ")));
         for (QTextBlock line = view->document()->begin(); line.isValid(); line = line.next())
             if (is_output(line)) QVERIFY2(!line.text().contains(u'7'), qPrintable(line.text()));
+    }
+
+    // Undo after changing a line and entering it brings back the old result
+    // with the record it belongs to: below the changed line it is marked
+    // stale, never shown as its value; redo brings back the new result.
+    void undoRestoresALineWithItsResult_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a value") << "1/3\n0.333333333333333\n"
+                                 << "1/7\n0.142857142857143\n";
+        QTest::newRow("a value to an assignment") << "1+1\n2\n"
+                                                  << "b = 4\n";
+    }
+
+    void undoRestoresALineWithItsResult() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QVERIFY(enter_lines(view, {before.section(u'\n', 0, 0)}));
+        QCOMPARE(view->toPlainText(), before);
+        QTextCursor line(view->document()->firstBlock());
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        view->setTextCursor(line);
+        QTest::keyClicks(view, after.section(u'\n', 0, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), after);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(),
+                 after.section(u'\n', 0, 0) + u'\n' + before.section(u'\n', 1));
+        view->refreshNow();
+        QCOMPARE(worksheet::state(view->document()->findBlockByNumber(1)), ResultState::Stale);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), after);
+        view->refreshNow();
+        if (view->document()->blockCount() > 2)
+            QCOMPARE(worksheet::state(view->document()->findBlockByNumber(1)), ResultState::Fresh);
     }
 
     // An Enter is one undo step, its line and result together; a paste's
