@@ -1,6 +1,9 @@
 #include "ui/input_highlight.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -152,6 +155,29 @@ QList<QTextLayout::FormatRange> input_formats(const InputLine& line, const Sheet
     return formats;
 }
 
+QString call_at(const QString& text, int caret, const SheetNames& names) {
+    const int end = std::min(caret, int(text.size()));
+    if (const qsizetype comment = text.indexOf(u'#'); comment >= 0 && comment < end)
+        return QString();   // in a comment: no call
+    int depth = 0;
+    for (int at = end - 1; at >= 0; --at) {
+        if (text[at] == u')') {
+            ++depth;
+        } else if (text[at] == u'(' && depth-- == 0) {
+            int start = at;
+            while (start > 0 && (is_letter(text[start - 1]) || text[start - 1].isDigit() ||
+                                 text[start - 1] == u'_'))
+                --start;
+            const QString name = text.mid(start, at - start).toUpper();
+            for (const SheetName& builtin : names.builtins())
+                if (builtin.name == name)
+                    return builtin.detail + QStringLiteral(" — ") + builtin.description;
+            depth = 0;   // a parenthesis of grouping: the call may be further out
+        }
+    }
+    return QString();
+}
+
 int syntax_error_column(const QString& error_line, int length) {
     static const QRegularExpression column(
         QStringLiteral(R"(^ERR1: [^:]*: (?:column (\d+)|(\d+)文字目|(end of line|行末)))"));
@@ -176,4 +202,19 @@ void highlight_input_lines(CalcView* view, const SheetNames* names) {
     QObject::connect(view, &CalcView::cursorPositionChanged, view->viewport(),
                      qOverload<>(&QWidget::update));
     QObject::connect(names, &SheetNames::changed, view->viewport(), qOverload<>(&QWidget::update));
+}
+
+void show_call_at_caret(CalcView* view, const SheetNames* names, QLabel* label) {
+    label->hide();
+    const auto update = [view, names, label] {
+        const QTextCursor caret = view->textCursor();
+        // While lines compute, the status line tells of the work instead.
+        const QString call = view->isBusy() || is_output(caret.block())
+                                 ? QString()
+                                 : call_at(caret.block().text(), caret.positionInBlock(), *names);
+        label->setText(call);
+        label->setVisible(!call.isEmpty());
+    };
+    QObject::connect(view, &CalcView::cursorPositionChanged, label, update);
+    QObject::connect(view, &CalcView::busyChanged, label, update);
 }

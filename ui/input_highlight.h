@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 class CalcView;
+class QLabel;
 class QPalette;
 class SheetNames;
 
@@ -46,6 +47,14 @@ QList<QTextLayout::FormatRange> input_formats(const InputLine& line, const Sheet
 // line" the last character; -1 for any other line.
 int syntax_error_column(const QString& error_line, int length);
 
+// The built-in whose parentheses hold the caret, innermost first, as the
+// completion list shows it ("ROUND(x, n) — …"); empty outside any call.
+QString call_at(const QString& text, int caret, const SheetNames& names);
+
 // Highlights the console's input lines with the names as they stand, and
 // shows the partner of the parenthesis at the caret as it moves.
 void highlight_input_lines(CalcView* view, const SheetNames* names);
+
+// Keeps `label` showing the call that holds the caret (call_at), hidden
+// when there is none.
+void show_call_at_caret(CalcView* view, const SheetNames* names, QLabel* label);

@@ -93,6 +93,10 @@ void MainFrame::buildStatusLine() {
     m_warning = new QLabel(status);
     m_warning->setObjectName(QStringLiteral("warning"));
     m_warning->hide();
+    // The arguments of the built-in whose parentheses hold the caret.
+    auto* call = new QLabel(status);
+    call->setObjectName(QStringLiteral("call"));
+    show_call_at_caret(m_view, m_names, call);
     m_stop = new QPushButton(tr("中止"), status);
     m_stop->setObjectName(QStringLiteral("stop"));
     m_stop->setFocusPolicy(Qt::NoFocus);
@@ -105,6 +109,7 @@ void MainFrame::buildStatusLine() {
     // Clear of the window's edge.
     m_precision->setContentsMargins(0, 0, m_precision->fontMetrics().averageCharWidth(), 0);
     status->addWidget(m_busyText, 1);
+    status->addWidget(call, 1);
     status->addWidget(m_warning);
     status->addPermanentWidget(m_stop);
     status->addPermanentWidget(m_precision);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
+#include <QLabel>
 #include <QMap>
 #include <QTest>
 #include <QTreeWidget>
@@ -110,6 +111,30 @@ private slots:
         for (const SheetName& builtin : names.builtins())
             QVERIFY2(!builtin.description.isEmpty(), qPrintable(builtin.name));
         QCOMPARE(names.builtins().first().detail, QStringLiteral("ABS(x)"));
+    }
+
+    // The arguments of the call that holds the caret, innermost first.
+    void theCallAtTheCaretIsShown() {
+        SheetNames names;
+        const QString round = QStringLiteral("ROUND(x, n) — 小数 n 桁に四捨五入");
+        QCOMPARE(call_at(QStringLiteral("round(1"), 7, names), round);
+        QCOMPARE(call_at(QStringLiteral("ROUND(1, MAX(2"), 14, names),
+                 QStringLiteral("MAX(x, y) — 大きい方"));
+        QCOMPARE(call_at(QStringLiteral("ROUND(1, (2+3)*4"), 16, names), round);
+        QCOMPARE(call_at(QStringLiteral("ROUND(1, (2+3"), 13, names), round);
+        QCOMPARE(call_at(QStringLiteral("ROUND(1, 2) + 3"), 15, names), QString());
+        QCOMPARE(call_at(QStringLiteral("1 # ROUND(1"), 11, names), QString());
+
+        MainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto* shown = frame.findChild<QLabel*>(QStringLiteral("call"));
+        QVERIFY(shown->isHidden());
+        QTest::keyClicks(frame.view(), QStringLiteral("1+sqr("));
+        QCOMPARE(shown->text(), QStringLiteral("SQR(x) — 平方根"));
+        QVERIFY(!shown->isHidden());
+        QTest::keyClicks(frame.view(), QStringLiteral("2)"));
+        QVERIFY(shown->isHidden());
     }
 
     void syntaxErrorColumns() {
