@@ -165,14 +165,7 @@ line_value ball_evaluator::power(const line_value& x_value, const line_value& y_
             }
             slope = magnitude::of(-n) * raised_to(least_x, n - 1);
         }
-        lfloat mid;
-        try {
-            mid = power_of(x.mid, y.mid, short_error);
-        } catch (const lf_exception& error) {
-            if (error.code == lf_errors::interrupted.code) throw;
-            need_more_limbs(x);
-            throw;
-        }
+        lfloat mid = at_midpoint(x, [&] { return power_of(x.mid, y.mid, short_error); });
         magnitude radius = slope * x.radius;
         // For a high power near |x| = 1 the slope's bound is mostly the
         // magnitudes' slack raised to n: the relative error bounds it better,
@@ -208,14 +201,7 @@ line_value ball_evaluator::power(const line_value& x_value, const line_value& y_
             lf_raise(lf_errors::negative_to_fraction);
         return power(x_value, line_value::of_exact({n}));
     }
-    lfloat mid;
-    try {
-        mid = power_of(x.mid, y.mid, short_error);
-    } catch (const lf_exception& error) {
-        if (error.code == lf_errors::interrupted.code) throw;
-        need_more_limbs(x);
-        throw;
-    }
+    lfloat mid = at_midpoint(x, [&] { return power_of(x.mid, y.mid, short_error); });
     // ln x lies within rx / least_x of ln mx, and |ln x| <= |ln mx| + that.
     const magnitude log_radius = x.radius / least_x;
     const double log_size = std::abs(lf_log10_estimate(x.mid)) * 2.303 + 1e-9;

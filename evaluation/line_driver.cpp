@@ -125,27 +125,30 @@ void survey(const line_walk& line, line_session& session, int limbs) {
 // argument's ball left undecided, most often means a value exactly at 0 or
 // at a jump: no precision short of the cap settles it, so the next
 // evaluation is at the cap. The cap grows with the values that the
-// evaluations before it met (line_session::cap).
+// evaluations before it met (line_session::cap). At a short precision the
+// first evaluation takes the built-ins' short values; where that does not
+// decide, the same limbs are tried in full before any more.
 line_value evaluate_line(const line_walk& line, long long& reevaluations) {
     line_session session;
     if (std::optional<lfloat> value = single_call(line, session))
         return line_value::of_ball(std::move(*value));
     const int working_limbs = lf_prec_limbs;
     int limbs = std::min(working_limbs + 2, session.cap());
-    for (int guard = 2;; guard = 2 * guard + 1) {
+    bool short_values = working_limbs <= SHORT_LIMBS;
+    for (int guard = 2;;) {
         const bool at_cap = limbs >= session.cap();
+        short_values = short_values && !at_cap;
         line_value value;
-        bool to_cap = false;
+        bool undecided_step = false, to_cap = false;
         try {
             lf_raised_precision raised(limbs - working_limbs);
             ball_evaluator steps(session, limbs, at_cap);
-            steps.short_values = guard == 2 && !at_cap && working_limbs <= SHORT_LIMBS;
+            steps.short_values = short_values;
             value = line.value(steps);
         } catch (const undecided&) {
-            to_cap = true;
-            survey(line, session, limbs);
+            undecided_step = true;
         }
-        if (!to_cap) {
+        if (!undecided_step) {
             if (value.exact) return value;
             lfloat shown;
             if (decides(value, limbs, shown)) return line_value::of_ball(std::move(shown));
@@ -153,6 +156,17 @@ line_value evaluate_line(const line_walk& line, long long& reevaluations) {
             to_cap = holds_zero(value);
         }
         ++reevaluations;
+        // A short evaluation that an undecided step or a wide ball stopped
+        // is tried again at its limbs in full; one that holds 0 goes to the
+        // cap as any other.
+        const bool again_in_full = short_values && !to_cap;
+        short_values = false;
+        if (again_in_full) continue;
+        if (undecided_step) {
+            to_cap = true;
+            survey(line, session, limbs);
+        }
         limbs = to_cap ? session.cap() : std::min(working_limbs + 2 * guard + 1, session.cap());
+        guard = 2 * guard + 1;
     }
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,7 @@ inline lfloat negated(lfloat x) {
 
 // The leading limbs of a non-zero |x| as a double in [1, 10^9).
 inline double lf_leading_limbs(const lfloat& x) {
+    assert(!x.is_zero());
     double lead = x.limbs()[0];
     if (x.length() > 1) lead += x.limbs()[1] / 1e9;
     if (x.length() > 2) lead += x.limbs()[2] / 1e18;
@@ -64,6 +66,7 @@ inline double lf_double_estimate(const lfloat& x) {
 // start of an iteration, which needs no decimal digits of d (lfloat(d)
 // reads them from a text, at many times the cost). d finite.
 inline lfloat lf_from_double_estimate(double d) {
+    assert(std::isfinite(d));
     const double size = std::fabs(d);
     if (d == 0 || size < 1e-290 || size > 1e290) return lfloat(d);
     // Limb exponent e: size lies in [10^(9e - 9), 10^(9e)).
@@ -125,6 +128,18 @@ inline lfloat lf_unit_of_limb(const lfloat& x, int place) {
     return r;
 }
 
+// Whether the digit after the last shown one of a non-zero x reads 4 or 5.
+// It lies within the working limbs, so that rounding x to them moves it by
+// one at most: from any other digit, x and its rounding print alike.
+inline bool first_dropped_shown_digit_is_4_or_5(const lfloat& x) {
+    constexpr std::int32_t power[9] = {100000000, 10000000, 1000000, 100000, 10000,
+                                       1000,      100,      10,      1};
+    const int position = 9 - lf_limb_digits(x.limbs()[0]) + lf_prec_digits;
+    if (position / 9 >= x.length()) return false;
+    const std::int32_t digit = x.limbs()[position / 9] / power[position % 9] % 10;
+    return digit == 4 || digit == 5;
+}
+
 // x rounded to lf_prec_limbs limbs so that it prints as x itself does. The
 // stored result is x rounded half up to the working limbs, as every result
 // is. Printing rounds that once more to lf_prec_digits digits, and in one case
@@ -133,7 +148,7 @@ inline lfloat lf_unit_of_limb(const lfloat& x, int place) {
 // them up. There x is cut instead, which prints its true rounding.
 inline lfloat lf_rounded_as_shown(const lfloat& x) {
     lfloat result = lf_rounded(x);
-    if (result.length() != x.length()) {
+    if (result.length() != x.length() && first_dropped_shown_digit_is_4_or_5(x)) {
         const lfloat shown_result = lf_shown_value(result), shown_x = lf_shown_value(x);
         if (lf_compare(&shown_result, &shown_x) != 0) result = lf_truncated(x);
     }

@@ -50,10 +50,10 @@ const char* suggested_spelling(std::string_view name) {
     return nullptr;
 }
 
-std::string unknown_name_detail(std::string_view name, lf_language language) {
+std::string unknown_name_detail(std::string_view name, message_language language) {
     std::string detail(name);
     if (const char* meant = suggested_spelling(name)) {
-        if (language == lf_language::english)
+        if (language == message_language::english)
             detail += std::string(" (did you mean ") + meant + "?)";
         else
             detail += std::string(" (") + meant + "のことですか?)";
@@ -62,8 +62,8 @@ std::string unknown_name_detail(std::string_view name, lf_language language) {
 }
 
 std::string syntax_error_detail(int column, bool at_end, bool at_double_star,
-                                lf_language language) {
-    if (language == lf_language::english)
+                                message_language language) {
+    if (language == message_language::english)
         return at_end ? "end of line"
                       : "column " + std::to_string(column) +
                             (at_double_star ? " (a power is written ^: 2^3)" : "");
@@ -72,21 +72,17 @@ std::string syntax_error_detail(int column, bool at_end, bool at_double_star,
                         (at_double_star ? " (べき乗は ^ で書きます: 2^3)" : "");
 }
 
-std::string argument_count_detail(std::string_view name, lf_language language) {
+std::string argument_count_detail(std::string_view name, message_language language) {
     std::string detail(name);
     for (const builtin_function* row = builtin_table; row->name != nullptr; ++row) {
         if (name != row->name) continue;
-        const bool english = language == lf_language::english;
+        const bool english = language == message_language::english;
         if (row->argument_count == 0)
             return detail + (english ? " takes none" : "は引数をとらない");
         const std::string count = std::to_string(row->argument_count);
         return english ? detail + " takes " + count : detail + "の引数は" + count + "個";
     }
     return detail;
-}
-
-std::string nested_too_deeply_detail(lf_language language) {
-    return language == lf_language::english ? "nested too deeply" : "入れ子が深すぎる";
 }
 
 std::vector<builtin_name> builtin_names() {
@@ -96,14 +92,18 @@ std::vector<builtin_name> builtin_names() {
     return names;
 }
 
-std::string error_line(const lf_error& error, lf_language language, std::string_view detail) {
-    std::string line = "ERR" + std::to_string(error.code) + ": " + error.text(language);
+std::string nested_too_deeply_detail(message_language language) {
+    return language == message_language::english ? "nested too deeply" : "入れ子が深すぎる";
+}
+
+std::string error_line(const lf_error& error, message_language language, std::string_view detail) {
+    std::string line = "ERR" + std::to_string(error.code) + ": " + error_message(error, language);
     if (!detail.empty()) line.append(": ").append(detail);
     return line;
 }
 
-lf_language language_of_locale(const char* language, const char* lc_all, const char* lc_messages,
-                               const char* lang) {
+message_language language_of_locale(const char* language, const char* lc_all,
+                                    const char* lc_messages, const char* lang) {
     auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
     const char* locale = set(lc_all)        ? lc_all
                          : set(lc_messages) ? lc_messages
@@ -113,16 +113,16 @@ lf_language language_of_locale(const char* language, const char* lc_all, const c
     // No locale, C and POSIX: the program's own language. LANGUAGE, a list
     // of preferences, counts only beside a real locale, as in gettext.
     if (messages.empty() || messages == "C" || messages == "POSIX" || messages.substr(0, 2) == "C.")
-        return lf_language::japanese;
+        return message_language::japanese;
     std::string_view preferred = messages;
     if (set(language)) {
         preferred = language;
         preferred = preferred.substr(0, preferred.find(':'));
     }
-    return names_japanese(preferred) ? lf_language::japanese : lf_language::english;
+    return names_japanese(preferred) ? message_language::japanese : message_language::english;
 }
 
-lf_language desktop_language() {
+message_language desktop_language() {
     return language_of_locale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                               std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }

@@ -17,6 +17,19 @@ constexpr double powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  
                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// 10^-k for k = 0 .. 30, each the double nearest it, as pow gives them.
+constexpr double negative_powers_of_ten[31] = {
+    1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10,
+    1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21,
+    1e-22, 1e-23, 1e-24, 1e-25, 1e-26, 1e-27, 1e-28, 1e-29, 1e-30};
+
+// 10^k for an integer k, as pow gives it.
+double power_of_ten(std::int64_t k) {
+    if (k >= 0 && k <= 22) return powers_of_ten[k];
+    if (k < 0 && k >= -30) return negative_powers_of_ten[-k];
+    return std::pow(10.0, static_cast<double>(k));
+}
+
 magnitude normalized(double m, std::int64_t e) {
     if (!(m > 0)) return {};
     if (std::isinf(m)) return magnitude::infinite();
@@ -100,7 +113,7 @@ lfloat magnitude::to_lfloat() const {
     // m * 10^e = v * 10^(9 q) with v = m * 10^r in [1, 10^9).
     const std::int64_t q = e >= 0 ? e / 9 : -((-e + 8) / 9);
     const int r = static_cast<int>(e - 9 * q);
-    const double v = m * std::pow(10.0, r) * up;
+    const double v = m * power_of_ten(r) * up;
     std::int64_t high = static_cast<std::int64_t>(v);
     std::int64_t low = static_cast<std::int64_t>((v - static_cast<double>(high)) * 1e9) + 2;
     if (low >= LF_BASE) low -= LF_BASE, ++high;
@@ -122,7 +135,7 @@ magnitude operator+(magnitude a, magnitude b) {
     if (a.e < b.e) std::swap(a, b);
     const std::int64_t d = a.e - b.e;
     if (d > 30) return normalized(a.m * (1 + 1e-13), a.e);
-    return normalized((a.m + b.m * std::pow(10.0, -static_cast<double>(d))) * up, a.e);
+    return normalized((a.m + b.m * power_of_ten(-d)) * up, a.e);
 }
 
 magnitude operator*(magnitude a, magnitude b) {
@@ -144,8 +157,7 @@ magnitude lower_difference(magnitude a, magnitude b) {
     if (a.e < b.e) return {};
     const std::int64_t d = a.e - b.e;
     if (d > 30) return normalized(a.m * (1 - 1e-13), a.e);
-    const double difference =
-        a.m - b.m * std::pow(10.0, -static_cast<double>(d)) * up - 1e-14 * a.m;
+    const double difference = a.m - b.m * power_of_ten(-d) * up - 1e-14 * a.m;
     return difference > 0 ? normalized(difference, a.e) : magnitude{};
 }
 
@@ -192,5 +204,5 @@ double to_double(magnitude a) {
     if (a.is_zero()) return 0;
     if (a.e > 308) return INFINITY;
     if (a.e < -300) return 1e-300;   // still a bound from above
-    return a.m * std::pow(10.0, static_cast<double>(a.e)) * up;
+    return a.m * power_of_ten(a.e) * up;
 }

@@ -3,6 +3,7 @@
 #include "number/lfloat.h"
 #include "number/scratch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <charconv>
@@ -145,16 +146,30 @@ char* lfloat::lf_to_text(char* out) const {
     }
     const int precision = lf_prec_digits;
 
-    // Nine digits per limb, written from the right by hand: a formatted
-    // print per limb costs more than the rest of the conversion. The digits
-    // are kept as a window [digits, digits + count) of the buffer.
-    const std::size_t written = 9 * static_cast<std::size_t>(length());
+    // Nine digits per limb, written from the right by hand, two at a time:
+    // a formatted print per limb costs more than the rest of the conversion.
+    // Only the limbs up to the first digit past the shown ones are read
+    // (rounding looks at that digit alone). The digits are kept as a window
+    // [digits, digits + count) of the buffer.
+    int lead = 1;
+    for (std::int32_t top = limbs()[0]; top >= 10; top /= 10) ++lead;
+    const int needed = (9 - lead + precision + 1 + 8) / 9;
+    const int read = std::min(length(), needed);
+    const std::size_t written = 9 * static_cast<std::size_t>(read);
     scratch<char, 256> buffer(written + 1);
-    for (int k = 0; k < length(); ++k) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    for (int k = 0; k < read; ++k) {
         auto limb = static_cast<std::uint32_t>(limbs()[k]);
-        for (std::size_t j = 9 * static_cast<std::size_t>(k) + 9;
-             j > 9 * static_cast<std::size_t>(k); limb /= 10)
-            buffer[--j] = static_cast<char>('0' + limb % 10);
+        char* end = buffer.data() + 9 * static_cast<std::size_t>(k) + 9;
+        for (int pair = 0; pair < 4; ++pair, limb /= 100) {
+            const char* two = pairs + 2 * (limb % 100);
+            *--end = two[1];
+            *--end = two[0];
+        }
+        *--end = static_cast<char>('0' + limb);
     }
     // The first limb is not zero, so a digit other than 0 comes within nine.
     std::size_t zeros = 0;

@@ -1,12 +1,12 @@
 #include "ui/input_highlight.h"
 
-#include <algorithm>
-
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTextBlock>
+
+#include <algorithm>
 
 #include "ui/calc_view.h"
 #include "ui/output_lines.h"
