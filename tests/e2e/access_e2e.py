@@ -199,6 +199,13 @@ def windows_in_both_languages_and_palettes(d):
             window_shot(d, dialog, "options-" + shot)
             d.xdotool("key", "Escape")
             t.wait_shown_and_active()
+            for keys, name in ((("alt+h", "a"), "about"), (("alt+s", "f"), "font")):
+                t.open_menu(lambda: d.xdotool("key", keys[0]))
+                d.xdotool("key", keys[1])
+                time.sleep(0.5)
+                d.screenshot(f"{name}-{shot}")
+                d.xdotool("key", "Escape")
+                t.wait_shown_and_active()
             t.exit_by_menu()
 
 
