@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "ui/calc_view.h"
+#include "ui/output_lines.h"
 #include "ui/sheet_names.h"
 
 namespace {
@@ -118,8 +119,9 @@ bool NameCompleter::filterKey(QKeyEvent* event) {
     default:
         break;
     }
+    // On a result line the console's own rules take the key.
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier &&
-        !m_view->isReadOnly() && !prefix().isEmpty()) {
+        !m_view->isReadOnly() && !is_output(m_view->textCursor().block()) && !prefix().isEmpty()) {
         m_asked = true;
         const QString typed = prefix();
         m_completer->setCompletionPrefix(typed);
@@ -137,7 +139,8 @@ bool NameCompleter::filterKey(QKeyEvent* event) {
 }
 
 void NameCompleter::offerAfterTyping() {
-    if (m_view->isReadOnly() || !m_view->isVisible()) return;
+    if (m_view->isReadOnly() || !m_view->isVisible() || is_output(m_view->textCursor().block()))
+        return;
     if (prefix().size() >= LETTERS_BEFORE_LIST) {
         if (!m_completer->popup()->isVisible()) m_asked = false;
         offer();

@@ -1,9 +1,11 @@
 #include "ui/names_panel.h"
 
 #include <QHeaderView>
+#include <QTextBlock>
 #include <QTreeWidget>
 
 #include "ui/calc_view.h"
+#include "ui/output_lines.h"
 #include "ui/sheet_names.h"
 
 NamesPanel::NamesPanel(const SheetNames* names, CalcView* view, QWidget* parent)
@@ -21,7 +23,14 @@ NamesPanel::NamesPanel(const SheetNames* names, CalcView* view, QWidget* parent)
     // A double-click, or Enter on the chosen row, puts the name in.
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         if (m_view->isReadOnly()) return;   // the console is computing
-        m_view->textCursor().insertText(item->text(0));
+        // A result is not edited: the name goes at the end of its input line.
+        QTextCursor caret = m_view->textCursor();
+        QTextBlock line = caret.block();
+        while (line.isValid() && is_output(line)) line = line.previous();
+        if (!line.isValid()) return;
+        if (line != caret.block()) caret.setPosition(line.position() + line.length() - 1);
+        caret.insertText(item->text(0));
+        m_view->setTextCursor(caret);
         m_view->setFocus();
     });
     fill();

@@ -242,6 +242,14 @@ private slots:
             QTreeWidgetItem* n = list->findItems(QStringLiteral("n"), Qt::MatchExactly).value(0);
             emit list->itemActivated(n, 0);   // a double-click
             QCOMPARE(frame.view()->textCursor().block().text(), QStringLiteral("n"));
+            // With the caret on a result, the name goes to the end of its line.
+            QTextCursor on_result(frame.view()->document()->findBlockByNumber(3));
+            QCOMPARE(on_result.block().text(), QStringLiteral("1"));
+            frame.view()->setTextCursor(on_result);
+            emit list->itemActivated(n, 0);
+            QCOMPARE(frame.view()->document()->findBlockByNumber(2).text(),
+                     QStringLiteral("third*3n"));
+            QCOMPARE(on_result.block().text(), QStringLiteral("1"));
         }
         MainFrame again;
         again.show();
