@@ -116,8 +116,8 @@ def start_accessibility_bus(d):
          "org.a11y.Bus.GetAddress"], check=False).returncode == 0)
 
 
-def read_console(d, name):
-    result = d.run([SYSTEM_PYTHON, READER, "text", name], check=False, timeout=30)
+def read_through_atspi(d, what, name):
+    result = d.run([SYSTEM_PYTHON, READER, what, name], check=False, timeout=30)
     check(result.returncode == 0, f"AT-SPI: {result.stderr.strip()}")
     return result.stdout
 
@@ -127,9 +127,11 @@ def a_screen_reader_reads_the_console_and_hears_results(d):
     start_accessibility_bus(d)
     t = Tarvix(d)
     t.type_line("1+2")
-    read = read_console(d, "コンソール")
+    read = read_through_atspi(d, "text", "コンソール")
     check("role=text" in read, f"the console's role: {read!r}")
     check("1+2\n3\n" in read, f"the console read as {read!r}")
+    role = read_through_atspi(d, "role", "状態行").strip()
+    check(role == "status bar", f"the status line's role: {role!r}")
 
     # A new result and an error line, as they come, through the events a
     # screen reader listens to.

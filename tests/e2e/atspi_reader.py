@@ -3,6 +3,7 @@
 python3-pyatspi, so the system's Python).
 
     atspi_reader.py text NAME            prints the text of the text object NAME
+    atspi_reader.py role NAME            prints the role of the object NAME
     atspi_reader.py inserted NAME FILE   writes "ready" to FILE, then each text
                                          inserted into NAME, one per line, for
                                          half a minute
@@ -25,21 +26,21 @@ def application():
     sys.exit("no application tarvix on the AT-SPI bus")
 
 
-def find(node, name):
-    """The first object called `name` with a text interface, depth first."""
+def find(node, name, interface=None):
+    """The first object called `name` (with the interface, if given), depth first."""
     if node is None:
         return None
-    if node.name == name and "Text" in pyatspi.listInterfaces(node):
+    if node.name == name and (interface is None or interface in pyatspi.listInterfaces(node)):
         return node
     for child in node:
-        found = find(child, name)
+        found = find(child, name, interface)
         if found is not None:
             return found
     return None
 
 
 def text_object(name):
-    found = find(application(), name)
+    found = find(application(), name, "Text")
     if found is None:
         sys.exit(f"no text object {name!r}")
     return found
@@ -47,6 +48,12 @@ def text_object(name):
 
 def main():
     what, name = sys.argv[1], sys.argv[2]
+    if what == "role":
+        found = find(application(), name)
+        if found is None:
+            sys.exit(f"no object {name!r}")
+        print(found.getRoleName())
+        return
     if what == "text":
         console = text_object(name)
         print(f"role={console.getRoleName()}")
