@@ -68,6 +68,11 @@ struct line_result {
     kind what = kind::nothing;
     std::string text;
     int error_code = 0;   // the error's number when what is error or too_long
+    // For a value whose digits the work budget left undecided (shown by the
+    // rules for that: 0 for a value that may be 0, a jump's or a tie's
+    // value), the bound in doubt, "|x| < 1e-4315" or "|x - 2| < 1e-140" (x
+    // the value, or the argument at a jump); empty for a decided value.
+    std::string undecided;
 };
 
 // A variable as it is kept between runs: its name as first written, its
@@ -138,6 +143,12 @@ public:
     void set_precision(int digits);
     int precision() const;
 
+    // The processor time a line may spend past the precision where most
+    // lines decide before its value is shown as undecided (at least ten
+    // times what its evaluation there cost); 0 stops there at once.
+    static constexpr double default_work_budget = 0.2;
+    void set_work_budget(double seconds) { budget_seconds = seconds; }
+
     // Removes every variable and keeps the built-ins.
     void clear_variables();
 
@@ -181,6 +192,7 @@ private:
     std::unique_ptr<language_state> state;
     int digits = default_digits;
     message_language words = message_language::japanese;
+    double budget_seconds = default_work_budget;
 };
 
 // A built-in function as a front end offers it: its name and the number of

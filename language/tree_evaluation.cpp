@@ -195,6 +195,7 @@ private:
 
 }   // namespace
 
-line_value evaluate_expression(const syntax_node* root, language_state& state) {
-    return evaluate_line(line_tree(root, state.spine), state.reevaluations);
+line_outcome evaluate_expression(const syntax_node* root, language_state& state,
+                                 const work_budget& budget) {
+    return evaluate_line(line_tree(root, state.spine), state.reevaluations, budget);
 }

@@ -195,8 +195,10 @@ bool CalcView::viewportEvent(QEvent* event) {
 QString CalcView::staleReason(const QTextBlock& line) const {
     if (!is_output(line)) return QString();
     switch (worksheet::state(line)) {
-    case ResultState::Fresh:
-        return QString();
+    case ResultState::Fresh: {
+        const QString bound = undecided_bound(line);
+        return bound.isEmpty() ? QString() : tr("%1：決定できませんでした").arg(bound);
+    }
     case ResultState::Running:
         return tr("計算中です");
     case ResultState::Stale:

@@ -187,7 +187,7 @@ private:
     void takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
                     bool skipped);
     void applyOutput(const QTextBlock& line, const QString& output, bool isError,
-                     const std::optional<LineRecord>& record);
+                     const std::optional<LineRecord>& record, const QString& undecided = {});
     void openBatch();
     void closeBatch();
     void setBusy(bool busy);

@@ -325,6 +325,16 @@ private slots:
         }
     }
 
+    // A result whose digits the work budget left undecided carries its bound,
+    // which the view draws in a style of its own and shows as a tooltip.
+    void anUndecidedResultCarriesItsBound() {
+        QVERIFY(enter_lines(view, {"SIN(PI)", "SQR(2)"}));
+        QCOMPARE(view->toPlainText(), QStringLiteral("SIN(PI)\n0\nSQR(2)\n1.4142135623731\n"));
+        const QString bound = undecided_bound(view->document()->findBlockByNumber(1));
+        QVERIFY2(bound.startsWith(QStringLiteral("|x| < 1e-")), qPrintable(bound));
+        QVERIFY(undecided_bound(view->document()->findBlockByNumber(3)).isEmpty());
+    }
+
     void pilingResultsKeepsTheOldOne() {
         view->setReplacesResults(false);
         QVERIFY(enter_lines(view, {"2*2"}));

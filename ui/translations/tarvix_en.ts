@@ -81,6 +81,10 @@ Quit anyway?</translation>
         <translation>Computing</translation>
     </message>
     <message>
+        <source>%1：決定できませんでした</source>
+        <translation>%1; not decided</translation>
+    </message>
+    <message>
         <source>この結果は古くなっています：この行か上の行か精度が変わったか、計算が途中で止まりました。F9で再計算します</source>
         <translation>This result is out of date: its line, a line above it or the precision changed, or a computation stopped before it. F9 recalculates</translation>
     </message>
