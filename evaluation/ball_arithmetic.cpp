@@ -181,6 +181,12 @@ line_value ball_evaluator::ball_operation(line_operation what, const line_value&
         const magnitude least_b = smallest(b);
         if (least_b.is_zero()) {
             if (b.mid.is_zero() && b.radius.is_zero()) lf_raise(lf_errors::division_by_zero);
+            // A divisor below the range is no 0: it leaves 0 as it is and
+            // takes anything else past the range.
+            if (is_below_range(b)) {
+                if (a.mid.is_zero() && a.radius.is_zero()) return line_value::of_exact({});
+                lf_raise(lf_errors::overflow);
+            }
             need_more_limbs(b);
             lf_raise(lf_errors::division_by_zero);
         }

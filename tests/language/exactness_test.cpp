@@ -131,6 +131,9 @@ TEST_F(LanguageTest, IntermediatesBelowTheRangeAreBounds) {
         {"4^-8^21*949.51", "ERR1002: アンダーフロー"},
         {"SIN(4^-8^21)", "ERR1002: アンダーフロー"},
         {"1e-2000000000/1e2000000000", "ERR1002: アンダーフロー"},
+        // Such a term is no 0 as a divisor (line differential fuzzer).
+        {"0.000/9^-9999999999991/1", "0"},
+        {"1/4^-8^21", "ERR1001: オーバーフロー"},
     };
     for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }
