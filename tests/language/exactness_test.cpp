@@ -81,6 +81,8 @@ TEST_F(LanguageTest, TheBudgetDecidesWhereTheCapCannot) {
     calc.set_work_budget(30);
     EXPECT_EQ(run("MOD(EXP(30000), 7)"), "4.28056732365893");
     EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "1.18920711500272");
+    // Just above 1, by 5e-401: outside ARCCOS's domain.
+    EXPECT_EQ(run("ARCCOS(COSH(1e-200))"), "ERR3007: acos(x)の実引数が-1<=x<=+1でない");
     calc.set_work_budget(0);
     EXPECT_EQ(run("MOD(EXP(30000), 7)"), "ERR1001: オーバーフロー");
     EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "ERR1001: オーバーフロー");
