@@ -129,6 +129,7 @@ TEST_F(LanguageTest, IntermediatesBelowTheRangeAreBounds) {
         {"1+1e-2000000000*1e-2000000000", "1"},
         {"2-SQR(2)^-(8^21)", "2"},
         {"1+EXP(-1e11)", "1"},
+        {"EXP(181/3234-2081/32e-30)-1", "-1"},   // a bound of e^-6.5e31 (line fuzzer)
         {"SIN(4^-8^21)+1", "1"},
         {"4^-8^21*949.51", "ERR1002: アンダーフロー"},
         {"SIN(4^-8^21)", "ERR1002: アンダーフロー"},
