@@ -89,10 +89,12 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
         // for lines longer than any taken here, or a memory that is full.
         if (const int parsed_as = parse_line(parsed); parsed_as != 0) {
             const int column = columns_of(std::string_view(text).substr(0, state->token_byte));
+            const std::size_t at = state->token_byte;
+            const bool double_star = at > 0 && text[at] == '*' && text[at - 1] == '*';
             const std::string where =
-                parsed_as == 2
-                    ? nested_too_deeply_detail(words)
-                    : syntax_error_detail(column + 1, column >= columns_of(text) - 1, words);
+                parsed_as == 2 ? nested_too_deeply_detail(words)
+                               : syntax_error_detail(column + 1, column >= columns_of(text) - 1,
+                                                     double_star, words);
             return {kind::error,
                     error_line(lf_errors::syntax, words, where),
                     lf_errors::syntax.code,
@@ -117,6 +119,8 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
     } catch (const lf_exception& error) {
         const std::string detail = error.code == lf_errors::uninitialized_variable.code
                                        ? unknown_name_detail(error.detail, words)
+                                   : error.code == lf_errors::argument_count.code
+                                       ? argument_count_detail(error.detail, words)
                                        : error.detail;
         return {kind::error, error_line(error.error, words, detail), error.code, {}};
     } catch (const scanner_failure&) {

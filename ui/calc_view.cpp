@@ -79,14 +79,20 @@ CalcView::CalcView(QWidget* parent)
       m_autoRecalculate(settings::read_bool(settings::key::auto_recalculate)),
       m_gutter(new Gutter(this, [this](QPainter& painter) { paintGutter(painter); })) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // Anywhere, so that a long number fills every row it takes and never
-    // breaks after "0.", where its digits would read as a second number.
-    setWordWrapMode(QTextOption::WrapAnywhere);
+    // Words wrap whole; a word longer than a row (a long number most often)
+    // fills every row it takes. Qt's line breaking (UAX #14) finds no break
+    // inside a number but one after a single digit and point at the start
+    // of a line: "0.333…" longer than a row starts its digits on the next.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Dropped text would bypass the line-by-line paste.
     setAcceptDrops(false);
     setFont(settings::read_font());
+    // What a screen reader says of the console. Qt reports each change of
+    // the text to it, the results and error lines the program inserts too.
+    setAccessibleName(tr("コンソール"));
+    setAccessibleDescription(tr("式を入力し Enter で計算します。結果は次の行に入ります。"));
 
     m_evaluator->setPrecision(m_precision);
     m_evaluator->setRecording(m_replaceResults);
@@ -239,7 +245,11 @@ void CalcView::colourVisibleLines() {
     for (QTextBlock line = firstVisibleBlock(); line.isValid() && top <= bottom;
          line = line.next()) {
         if (!line.isVisible()) continue;
-        colour_line(line, palette, is_output(line) && worksheet::state(line) != ResultState::Fresh);
+        if (is_output(line))
+            colour_line(line, palette, worksheet::state(line) != ResultState::Fresh);
+        else
+            colour_line(line, palette, false,
+                        m_inputFormats ? m_inputFormats(line) : QList<QTextLayout::FormatRange>());
         top += blockBoundingRect(line).height();
     }
 }
@@ -274,12 +284,24 @@ QString CalcView::statusText() const {
     if (m_cancelling)
         text = tr("中止しています…");
     else if (m_total > 1)
-        text = tr("計算中: %1 / %2 行 (Escで中止)").arg(m_done).arg(m_total);
+        text = linesDoneText(m_done, m_total);
     else
         text =
             tr("計算中: %1 秒 (Escで中止)").arg(double(m_lineClock.elapsed()) / 1000.0, 0, 'f', 1);
-    if (!m_held.isEmpty()) text += tr(" — 入力は計算が終わってから反映します");
+    if (!m_held.isEmpty()) text += heldEditsText();
     return text;
+}
+
+QString CalcView::linesDoneText(int done, int total) {
+    return tr("計算中: %1 / %2 行 (Escで中止)").arg(done).arg(total);
+}
+
+QString CalcView::heldEditsText() {
+    return tr(" — 入力は計算が終わってから反映します");
+}
+
+QString CalcView::widestStatusText() {
+    return linesDoneText(99999, 99999) + heldEditsText();
 }
 
 void CalcView::hold(std::function<void()> edit) {

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <deque>
@@ -76,6 +77,17 @@ public:
     // Marks each result fresh or stale now; the view does so by itself
     // soon after each change.
     void refreshNow();
+
+    // The longest text statusText() shows on a sheet of up to 99,999 lines,
+    // for sizing the status line.
+    static QString widestStatusText();
+
+    // Helpers of typing plug in here. The highlighting of an input line
+    // about to be drawn:
+    using InputFormats = std::function<QList<QTextLayout::FormatRange>(const QTextBlock& line)>;
+    void setInputFormats(InputFormats formats) { m_inputFormats = std::move(formats); }
+    // A key a helper takes before the console does (true: taken).
+    void setKeyFilter(std::function<bool(QKeyEvent*)> filter) { m_keyFilter = std::move(filter); }
 
 public slots:
     void pasteClipboard();
@@ -143,6 +155,8 @@ private:
         QTextCursor at;   // a document line
     };
 
+    static QString linesDoneText(int done, int total);
+    static QString heldEditsText();
     // Colours the result and error lines in view, before they are drawn.
     void colourVisibleLines();
     void startRun(Source source, const QTextBlock& first, Reach reach, Undo undo);
@@ -235,4 +249,6 @@ private:
     bool m_followCaret = false;
     // Edits made while busy, replayed in order when the work ends.
     QList<std::function<void()>> m_held;
+    InputFormats m_inputFormats;
+    std::function<bool(QKeyEvent*)> m_keyFilter;
 };

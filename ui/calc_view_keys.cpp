@@ -41,6 +41,7 @@ bool types_text(const QKeyEvent* event) {
 void CalcView::keyPressEvent(QKeyEvent* event) {
     // Moving by rows needs the layout, which an open edit block holds back.
     closeBatch();
+    if (m_keyFilter && m_keyFilter(event)) return;
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
