@@ -53,17 +53,18 @@ line_result in_base(line_value value, int base) {
     return {line_result::kind::value, std::move(shown), 0};
 }
 
-// The words of a detail that the language raises as data: a user's
-// function's count of arguments ("f 2": f takes 2).
+// The words of a detail that the language raises as data: an unknown
+// name, a built-in's name for its count of arguments, or a user's
+// function's name with its count ("f 2": f takes 2).
 std::string detail_in_words(const lf_exception& error, message_language words) {
     if (error.code == lf_errors::uninitialized_variable.code)
         return unknown_name_detail(error.detail, words);
-    if (error.code != lf_errors::argument_count.code || error.detail.empty()) return error.detail;
+    if (error.code != lf_errors::argument_count.code) return error.detail;
     const std::size_t space = error.detail.rfind(' ');
+    if (space == std::string::npos) return argument_count_detail(error.detail, words);
     const std::string name = error.detail.substr(0, space), count = error.detail.substr(space + 1);
-    if (words == message_language::english)
-        return name + " takes " + count + (count == "1" ? " argument" : " arguments");
-    return name + "の引数は" + count + "個";
+    return words == message_language::english ? name + " takes " + count
+                                              : name + "の引数は" + count + "個";
 }
 
 }   // namespace
@@ -117,10 +118,12 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
         // for lines longer than any taken here, or a memory that is full.
         if (const int parsed_as = parse_line(parsed); parsed_as != 0) {
             const int column = columns_of(std::string_view(text).substr(0, state->token_byte));
+            const std::size_t at = state->token_byte;
+            const bool double_star = at > 0 && text[at] == '*' && text[at - 1] == '*';
             const std::string where =
-                parsed_as == 2
-                    ? nested_too_deeply_detail(words)
-                    : syntax_error_detail(column + 1, column >= columns_of(text) - 1, words);
+                parsed_as == 2 ? nested_too_deeply_detail(words)
+                               : syntax_error_detail(column + 1, column >= columns_of(text) - 1,
+                                                     double_star, words);
             return {kind::error,
                     error_line(lf_errors::syntax, words, where),
                     lf_errors::syntax.code,

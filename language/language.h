@@ -170,6 +170,8 @@ public:
     static std::string interrupted_line(message_language language = message_language::japanese);
     // Every variable, in order of creation.
     std::vector<variable_record> variables() const;
+    // The same with each value as a line shows it at the working precision.
+    std::vector<variable_record> shown_variables() const;
     // Replaces every variable by these, in their order. All or nothing:
     // false, with the variables unchanged, when a name is not one that a
     // line could assign (not a name, a built-in's, or given twice in any
@@ -201,6 +203,15 @@ private:
     message_language words = message_language::japanese;
     double budget_seconds = default_work_budget;
 };
+
+// A built-in function as a front end offers it: its name and the number of
+// arguments it takes.
+struct builtin_name {
+    const char* name;
+    int arguments;
+};
+// Every built-in, in the table's order.
+std::vector<builtin_name> builtin_names();
 
 // The line with full-width ASCII (U+FF01 to U+FF5E), the ideographic space,
 // ×, ÷ and the minus sign U+2212 folded to their ASCII meanings; everything else, invalid UTF-8

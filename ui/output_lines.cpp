@@ -48,9 +48,11 @@ QTextBlock end_of_output(const QTextBlock& line) {
     return last;
 }
 
-void colour_line(const QTextBlock& line, const QPalette& palette, bool stale) {
+void colour_line(const QTextBlock& line, const QPalette& palette, bool stale,
+                 const QList<QTextLayout::FormatRange>& input) {
     const LineKind kind = line_kind(line);
-    QList<QTextLayout::FormatRange> formats;
+    QList<QTextLayout::FormatRange> formats =
+        kind == LineKind::Input ? input : QList<QTextLayout::FormatRange>();
     if (kind != LineKind::Input) {
         QTextLayout::FormatRange whole{0, line.length() - 1, QTextCharFormat()};
         QColor colour = output_color(kind, palette);

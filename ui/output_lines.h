@@ -7,6 +7,7 @@
 
 #include <QTextBlock>
 #include <QTextBlockFormat>
+#include <QTextLayout>
 
 class QPalette;
 
@@ -45,8 +46,10 @@ inline int end_of(const QTextBlock& line) {
 }
 
 // Gives the line's layout the colour of its kind on the palette, over the
-// whole line (none for an input line), dimmed for a stale result, in italics
-// with a dotted underline for an undecided one, unless it has it already. Only for
-// lines about to be drawn: a layout costs a few hundred bytes, and a
-// document of millions of lines cannot keep one for each.
-void colour_line(const QTextBlock& line, const QPalette& palette, bool stale = false);
+// whole line (an input line gets `input`, its highlighting), dimmed for a
+// stale result, in italics with a dotted underline for an undecided one,
+// unless it has it already. Only for lines about to be drawn: a layout
+// costs a few hundred bytes, and a document of millions of lines cannot
+// keep one for each.
+void colour_line(const QTextBlock& line, const QPalette& palette, bool stale = false,
+                 const QList<QTextLayout::FormatRange>& input = {});

@@ -73,7 +73,7 @@ TEST_F(UserFunctions, DefinitionErrorsChangeNothing) {
                   {"q(1)", "ERR3101: 初期化されていない変数: q"},
               });
     calc.set_language(message_language::english);
-    EXPECT_EQ(calc.evaluate("f(1, 2)").text, "ERR3: wrong number of arguments: f takes 1 argument");
+    EXPECT_EQ(calc.evaluate("f(1, 2)").text, "ERR3: wrong number of arguments: f takes 1");
 }
 
 // A call may not expand past what a line's own tree could hold: 10^4 uses of
