@@ -282,7 +282,14 @@ def counting_fn(n, k, comb):
     import math
     if not is_whole(n) or not is_whole(k) or n < 0 or k < 0:
         raise Error(3010)
-    return Decimal(math.comb(int(n), int(k)) if comb else math.perm(int(n), int(k)))
+    if k > n:
+        return Decimal(0)
+    if min(k, n - k) <= 100000 and n < Decimal("1e1000"):
+        return Decimal(math.comb(int(n), int(k)) if comb else math.perm(int(n), int(k)))
+    v = mpmath.binomial(mp(n), mp(k)) if comb else mpmath.ff(mp(n), mp(k))
+    if mpmath.log10(v) > TEXT_RANGE_DIGITS:
+        raise Error(1001)
+    return v
 
 
 def root_fn(x, n):
