@@ -139,7 +139,9 @@ std::string argument_count_detail(std::string_view name, std::size_t count) {
 void define_function(const statement& parsed, std::string_view typed, std::string_view body) {
     CSymbol& name = *parsed.defined;
     if (name.kind == SYM_FUNCTION) lf_raise(lf_errors::assign_to_function, name.name.c_str());
-    if (name.kind == SYM_VARIABLE) lf_raise(lf_errors::variable_as_function, name.name.c_str());
+    // ANS is a variable's name even before its first value.
+    if (name.kind == SYM_VARIABLE || name_key(name.name) == name_key(LAST_VALUE_NAME))
+        lf_raise(lf_errors::variable_as_function, name.name.c_str());
     auto function = std::make_shared<user_function>();
     std::set<std::string> keys;
     for (const syntax_node* item = parsed.parameters; item; item = item->right) {
