@@ -26,9 +26,11 @@ lfloat nearest_jump(const lfloat& x, const lfloat& spacing, bool at_halves) {
     return (at_halves ? lf_int(t) + half : lf_int(t + half)) * spacing;
 }
 
-line_value below_range(magnitude bound) {
+line_value below_range(magnitude bound, int sign) {
     static const magnitude tiniest{1, INT64_MIN / 2};
-    return line_value::of_ball(lfloat(), bound.is_zero() ? tiniest : bound);
+    line_value value = line_value::of_ball(lfloat(), bound.is_zero() ? tiniest : bound);
+    value.tiny_sign = sign;
+    return value;
 }
 
 bool is_below_range(const line_value& value) {
@@ -80,6 +82,7 @@ void ball_evaluator::note(const line_value& value) const {
 line_value ball_evaluator::negated(line_value value) {
     if (value.exact) return line_value::of_exact(exact_arithmetic::negated(*value.exact));
     value.mid.lf_negate();
+    value.tiny_sign = -value.tiny_sign;
     return value;
 }
 
@@ -173,7 +176,7 @@ line_value ball_evaluator::ball_operation(line_operation what, const line_value&
             product = a.mid * b.mid;
         } catch (const lf_exception& error) {
             if (!is_underflow(error)) throw;
-            return below_range(size_a * size_b + radius);
+            return below_range(size_a * size_b + radius, a.mid.sign() * b.mid.sign());
         }
         return rounded_result(std::move(product), radius);
     }
@@ -181,6 +184,12 @@ line_value ball_evaluator::ball_operation(line_operation what, const line_value&
         const magnitude least_b = smallest(b);
         if (least_b.is_zero()) {
             if (b.mid.is_zero() && b.radius.is_zero()) lf_raise(lf_errors::division_by_zero);
+            // A divisor below the range is no 0: it leaves 0 as it is and
+            // takes anything else past the range.
+            if (is_below_range(b)) {
+                if (a.mid.is_zero() && a.radius.is_zero()) return line_value::of_exact({});
+                lf_raise(lf_errors::overflow);
+            }
             need_more_limbs(b);
             lf_raise(lf_errors::division_by_zero);
         }
@@ -189,7 +198,7 @@ line_value ball_evaluator::ball_operation(line_operation what, const line_value&
             quotient = a.mid / b.mid;
         } catch (const lf_exception& error) {
             if (!is_underflow(error)) throw;
-            return below_range((size_a + a.radius) / least_b);
+            return below_range((size_a + a.radius) / least_b, a.mid.sign() * b.mid.sign());
         }
         const magnitude size_q = magnitude::upper(quotient) + unit(quotient);
         return rounded_result(std::move(quotient), (a.radius + size_q * b.radius) / least_b);
@@ -212,13 +221,22 @@ line_value ball_evaluator::power(const line_value& x_value, const line_value& y_
             bound = max(bound, raised_to(high, end));
             if (!low.is_zero()) bound = max(bound, raised_to(low, end));
         }
-        return below_range(bound);
+        // Negative only for a negative base to an odd integer.
+        const int units = y.mid.exp() - 1;
+        const bool odd = y_value.exact && y_value.exact->is_integer() && units >= 0 &&
+                         units < y.mid.length() && y.mid.limbs()[units] % 2 != 0;
+        return below_range(bound, x.mid.sign() < 0 && odd ? -1 : 1);
     }
 }
 
 line_value ball_evaluator::ball_power(const line_value& x_value, const line_value& x,
                                       const line_value& y_value, const line_value& y) {
     magnitude short_error;
+    // 0 to a power below the range: 0 for a positive one.
+    if (x.mid.is_zero() && x.radius.is_zero() && y.tiny_sign != 0) {
+        if (y.tiny_sign < 0) lf_raise(lf_errors::zero_to_non_positive);
+        return line_value::of_exact({});
+    }
     if (x.radius.is_zero() && y.radius.is_zero()) {
         lfloat mid = power_of(x.mid, y.mid, short_error);
         return rounded_result(std::move(mid), short_error);

@@ -124,7 +124,7 @@ line_value ball_evaluator::ball_call(const builtin_function& row, const line_val
         } catch (const lf_exception& error) {
             // EXP below the range: e^x is at most e to the ball's upper end.
             if (error.code != lf_errors::underflow.code || row.handler.one != lf_exp) throw;
-            return below_range(exponential(lf_double_estimate(x.mid) + to_double(x.radius)));
+            return below_range(exponential(lf_double_estimate(x.mid) + to_double(x.radius)), 1);
         }
     }
     return here.ball_call_two(row, here.ball(arguments[0]), here.ball(arguments[1]));
@@ -199,6 +199,7 @@ line_value ball_evaluator::ball_call_one(const builtin_function& row, const line
         return line_value::of_ball(lf_abs(x.mid), x.radius);
     case ball_rule::sign:
         if (!least.is_zero()) return line_value::of_exact({lf_sgn(x.mid)});
+        if (x.tiny_sign != 0) return line_value::of_exact({lf_from_integer(x.tiny_sign, 1)});
         need_more_limbs(x);
         return line_value::of_exact({});
     case ball_rule::step:

@@ -46,6 +46,7 @@ struct line_value {
     maybe_exact exact;   // the value, when it is known exactly
     lfloat mid;          // otherwise a ball: its midpoint
     magnitude radius;    // and its radius
+    int tiny_sign = 0;   // of a value below the range (below_range), which the ball holds 0 for
 
     static line_value of_exact(exact_rational&& value);
     static line_value of_ball(lfloat mid, magnitude radius = {});

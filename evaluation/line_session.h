@@ -69,7 +69,7 @@ std::string undecided_bound(const lfloat& point, magnitude radius);
 // A value below the number type's range: a ball at 0 whose radius bounds
 // it, so that a line whose own value is in range still decides (1e-9e18
 // added to 1).
-line_value below_range(magnitude bound);
+line_value below_range(magnitude bound, int sign);
 // Whether a line's value is such a ball, which the line raises as 1002.
 bool is_below_range(const line_value& value);
 

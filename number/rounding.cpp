@@ -40,12 +40,6 @@ bool near_half_or_wrap(const lfloat& x, int from, int to, int units) {
 
 }   // namespace
 
-int lf_limb_digits(std::int32_t limb) {
-    int digits = 1;
-    for (; limb >= 10; limb /= 10) ++digits;
-    return digits;
-}
-
 lfloat lf_shown_value(const lfloat& x) {
     if (x.is_zero()) return x;
     // The last shown digit, counted from the first digit of limb 0.

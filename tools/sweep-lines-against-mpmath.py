@@ -81,8 +81,9 @@ def main():
         p = rng.randint(6, 2000) if rng.random() < 0.5 else rng.randint(6, 40)
         line = expression(rng, rng.randint(1, 4))
         try:
-            # A huge argument's reduction needs as many more digits as it has.
-            mpmath.mp.dps = 3 * p + 200 + (3100 if "e" in line and EDGES else 0)
+            # A huge argument's reduction needs as many more digits as it has
+            # (a power of a long literal grows as large).
+            mpmath.mp.dps = 3 * p + 200 + (3100 if EDGES else 0)
             value = lines.Line(line).expr()
             want = lines.printed(value, p)
         except (ZeroDivisionError, TypeError, ValueError):

@@ -81,6 +81,8 @@ TEST_F(LanguageTest, TheBudgetDecidesWhereTheCapCannot) {
     calc.set_work_budget(30);
     EXPECT_EQ(run("MOD(EXP(30000), 7)"), "4.28056732365893");
     EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "1.18920711500272");
+    // Just above 1, by 5e-401: outside ARCCOS's domain.
+    EXPECT_EQ(run("ARCCOS(COSH(1e-200))"), "ERR3007: acos(x)の実引数が-1<=x<=+1でない");
     calc.set_work_budget(0);
     EXPECT_EQ(run("MOD(EXP(30000), 7)"), "ERR1001: オーバーフロー");
     EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "ERR1001: オーバーフロー");
@@ -127,10 +129,16 @@ TEST_F(LanguageTest, IntermediatesBelowTheRangeAreBounds) {
         {"1+1e-2000000000*1e-2000000000", "1"},
         {"2-SQR(2)^-(8^21)", "2"},
         {"1+EXP(-1e11)", "1"},
+        {"EXP(181/3234-2081/32e-30)-1", "-1"},   // a bound of e^-6.5e31 (line fuzzer)
         {"SIN(4^-8^21)+1", "1"},
         {"4^-8^21*949.51", "ERR1002: アンダーフロー"},
         {"SIN(4^-8^21)", "ERR1002: アンダーフロー"},
         {"1e-2000000000/1e2000000000", "ERR1002: アンダーフロー"},
+        // Such a term is no 0 as a divisor (line differential fuzzer).
+        {"0.000/9^-9999999999991/1", "0"},
+        {"1/4^-8^21", "ERR1001: オーバーフロー"},
+        {"0^99^-99999999911", "0"},
+        {"SGN(-(-3)^-(8^21+1))", "1"},
     };
     for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }
