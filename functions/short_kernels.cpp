@@ -190,6 +190,24 @@ std::optional<dd_ball> short_tan(const dd_ball& x) {
     return ball_negated(*t);
 }
 
+std::optional<dd_ball> short_sec(const dd_ball& x) {
+    const std::optional<dd_ball> c = short_cos(x);
+    if (!c) return std::nullopt;
+    return ball_reciprocal(*c);
+}
+
+std::optional<dd_ball> short_cosec(const dd_ball& x) {
+    const std::optional<dd_ball> s = short_sin(x);
+    if (!s) return std::nullopt;
+    return ball_reciprocal(*s);
+}
+
+std::optional<dd_ball> short_cot(const dd_ball& x) {
+    const std::optional<dd_ball> t = short_tan(x);
+    if (!t) return std::nullopt;
+    return ball_reciprocal(*t);
+}
+
 // Above 1, arctan b = pi/2 - arctan(1/b).
 std::optional<dd_ball> short_arctan(const dd_ball& x) {
     const dd_ball b = x.mid.hi < 0 ? ball_negated(x) : x;
@@ -212,6 +230,14 @@ std::optional<dd_ball> short_arcsin(const dd_ball& x) {
     const std::optional<dd_ball> t = ball_div(x, *c);
     if (!t) return std::nullopt;
     return short_arctan(*t);
+}
+
+// arccos x = pi/2 - arcsin x, which cancels only near x = 1, where the
+// ball then widens and decides nothing.
+std::optional<dd_ball> short_arccos(const dd_ball& x) {
+    const std::optional<dd_ball> a = short_arcsin(x);
+    if (!a) return std::nullopt;
+    return ball_sub(ball_of(dd_half_pi), *a);
 }
 
 // sinh x = (e - 1/e) / 2 with e = e^|x|; its series up to 1/2, where the
