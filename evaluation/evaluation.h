@@ -100,6 +100,8 @@ private:
     line_value ball_call_one(const builtin_function& row, const line_value& x);
     lfloat value_of(const builtin_function& row, const lfloat& x, magnitude& lent_error) const;
     lfloat power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const;
+    lfloat power_at_midpoints(const line_value& x, const line_value& y,
+                              magnitude& short_error) const;
     line_value ball_call_two(const builtin_function& row, const line_value& x, const line_value& y);
     line_value monotone_step(handler1 h, const line_value& x);
     // A two-argument built-in defined at integers only (counting_calls.cpp).
