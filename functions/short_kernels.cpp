@@ -190,22 +190,24 @@ std::optional<dd_ball> short_tan(const dd_ball& x) {
     return ball_negated(*t);
 }
 
+// 1 / f(x) for a short kernel f.
+template <std::optional<dd_ball> (*f)(const dd_ball&)>
+std::optional<dd_ball> reciprocal_of(const dd_ball& x) {
+    const std::optional<dd_ball> v = f(x);
+    if (!v) return std::nullopt;
+    return ball_reciprocal(*v);
+}
+
 std::optional<dd_ball> short_sec(const dd_ball& x) {
-    const std::optional<dd_ball> c = short_cos(x);
-    if (!c) return std::nullopt;
-    return ball_reciprocal(*c);
+    return reciprocal_of<short_cos>(x);
 }
 
 std::optional<dd_ball> short_cosec(const dd_ball& x) {
-    const std::optional<dd_ball> s = short_sin(x);
-    if (!s) return std::nullopt;
-    return ball_reciprocal(*s);
+    return reciprocal_of<short_sin>(x);
 }
 
 std::optional<dd_ball> short_cot(const dd_ball& x) {
-    const std::optional<dd_ball> t = short_tan(x);
-    if (!t) return std::nullopt;
-    return ball_reciprocal(*t);
+    return reciprocal_of<short_tan>(x);
 }
 
 // Above 1, arctan b = pi/2 - arctan(1/b).
