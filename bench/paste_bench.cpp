@@ -8,6 +8,9 @@
 //
 // BM_PasteKeptSession does the same with the session kept.
 //
+// BM_PasteOneLongLine pastes one line of N MB, without a line break and then
+// with one, the session kept, and pumps events until a save has written it.
+//
 // BM_DocumentFloor puts the same lines and results in a bare text document,
 // with no view: what the text document itself needs per line, the floor
 // under the console's figure.
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPlainTextDocumentLayout>
 #include <QTemporaryDir>
@@ -24,10 +28,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include "language/language.h"
 #include "ui/calc_view.h"
 #include "ui/session_keeper.h"
 
@@ -58,12 +64,39 @@ void finish(CalcView& view) {
     while (view.isBusy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// The longest the window's thread goes without serving a 10 ms timer, from
+// start() on; the clock's time since then in elapsed().
+class StallProbe {
+public:
+    StallProbe() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.elapsed() - m_last);
+            m_last = m_clock.elapsed();
+        });
+    }
+    void start() {
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    qint64 elapsed() const { return m_clock.elapsed(); }
+    qint64 longest() const { return m_longest; }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
 void measure_paste(benchmark::State& state, bool keepSession) {
     const qsizetype lines = state.range(0);
     const QString paste = lines_of(lines);
     double grown = 0;
     double heapGrown = 0;
-    qint64 longest = 0;
+    StallProbe probe;
     for (auto _ : state) {
         state.PauseTiming();
         CalcView view;
@@ -78,17 +111,8 @@ void measure_paste(benchmark::State& state, bool keepSession) {
         view.moveCursor(QTextCursor::End);
         const double before = resident_bytes();
         const double heapBefore = heap_bytes();
-        QElapsedTimer clock;
-        qint64 last = 0;
-        QTimer probe;
-        probe.setInterval(10);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
         state.ResumeTiming();
 
-        clock.start();
         probe.start();
         view.pasteText(paste);
         finish(view);
@@ -105,7 +129,7 @@ void measure_paste(benchmark::State& state, bool keepSession) {
         benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes/line"] = grown / double(lines);
     state.counters["heap bytes/line"] = heapGrown / double(lines);
-    state.counters["longest gap ms"] = double(longest);
+    state.counters["longest gap ms"] = double(probe.longest());
 }
 
 void BM_Paste(benchmark::State& state) {
@@ -116,6 +140,42 @@ void BM_Paste(benchmark::State& state) {
 // go on, about one a second, while the lines go in.
 void BM_PasteKeptSession(benchmark::State& state) {
     measure_paste(state, true);
+}
+
+// The console keeps of a line only what it can take, so a paste costs a
+// scan of the clipboard's text, not a layout of the whole line.
+void BM_PasteOneLongLine(benchmark::State& state) {
+    const QString line(qsizetype(state.range(0)) << 20, u'7');
+    const QString withBreak = u'\n' + line + u'\n';
+    StallProbe probe;
+    qint64 pasting = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        CalcView view;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("session.json"));
+        SessionKeeper keeper(&view, file, true);
+        view.resize(400, 300);
+        view.show();
+        probe.start();
+        const std::clock_t cpuBefore = std::clock();
+        view.pasteText(line);
+        QCoreApplication::processEvents();   // the gaps of the two apart
+        view.pasteText(withBreak);
+        finish(view);
+        pasting = probe.elapsed();
+        cpu = double(std::clock() - cpuBefore) * 1000.0 / CLOCKS_PER_SEC;
+        // The save within a second of the change, on the writer's thread.
+        QEventLoop saving;
+        QTimer::singleShot(1500, &saving, &QEventLoop::quit);
+        saving.exec();
+        if (!QFile::exists(file)) state.SkipWithError("no save within 1.5 s");
+        if (view.document()->characterCount() > 3 * (MAX_LINE_BYTES + 2) + 100)
+            state.SkipWithError("a long line was kept whole");
+    }
+    state.counters["paste ms"] = double(pasting);
+    state.counters["paste CPU ms"] = cpu;
+    state.counters["longest gap ms"] = double(probe.longest());
 }
 
 void BM_DocumentFloor(benchmark::State& state) {
@@ -152,6 +212,11 @@ BENCHMARK(BM_Paste)
 BENCHMARK(BM_PasteKeptSession)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_PasteOneLongLine)
+    ->Arg(10)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -165,7 +165,7 @@ line_value ball_evaluator::power(const line_value& x_value, const line_value& y_
             }
             slope = magnitude::of(-n) * raised_to(least_x, n - 1);
         }
-        lfloat mid = power_at_midpoints(x, y, short_error);
+        lfloat mid = at_midpoint(x, [&] { return power_of(x.mid, y.mid, short_error); });
         magnitude radius = slope * x.radius;
         // For a high power near |x| = 1 the slope's bound is mostly the
         // magnitudes' slack raised to n: the relative error bounds it better,
@@ -201,7 +201,7 @@ line_value ball_evaluator::power(const line_value& x_value, const line_value& y_
             lf_raise(lf_errors::negative_to_fraction);
         return power(x_value, line_value::of_exact({n}));
     }
-    lfloat mid = power_at_midpoints(x, y, short_error);
+    lfloat mid = at_midpoint(x, [&] { return power_of(x.mid, y.mid, short_error); });
     // ln x lies within rx / least_x of ln mx, and |ln x| <= |ln mx| + that.
     const magnitude log_radius = x.radius / least_x;
     const double log_size = std::abs(lf_log10_estimate(x.mid)) * 2.303 + 1e-9;
@@ -222,17 +222,4 @@ lfloat ball_evaluator::power_of(const lfloat& x, const lfloat& y, magnitude& sho
     lfloat value = lf_power(x, y);
     if (accepted.taken()) short_error = error_of(accepted);
     return value;
-}
-
-// power_of at the midpoints of balls: an error raised there may not hold
-// for the balls' other values, which then need more limbs.
-lfloat ball_evaluator::power_at_midpoints(const line_value& x, const line_value& y,
-                                          magnitude& short_error) const {
-    try {
-        return power_of(x.mid, y.mid, short_error);
-    } catch (const lf_exception& error) {
-        if (error.code == lf_errors::interrupted.code) throw;
-        need_more_limbs(x);
-        throw;
-    }
 }

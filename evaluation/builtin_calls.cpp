@@ -6,9 +6,8 @@
 #include "evaluation/evaluation.h"
 #include "evaluation/line_session.h"
 
-line_value ball_evaluator::call(const builtin_function& row, int given, line_value* arguments,
+line_value ball_evaluator::call(const builtin_function& row, line_value* arguments,
                                 const void* site, bool whole_line) {
-    if (row.argument_count != given) lf_raise(lf_errors::argument_count);
     if (row.traits.exact == exact_rule::input) {
         // Drawn once for the line, whatever the evaluations after.
         auto drawn = session.inputs.find(site);
@@ -240,15 +239,7 @@ line_value ball_evaluator::ball_call_one(const builtin_function& row, const line
             return line_value::of_ball(h(x.mid.sign() < 0 ? ::negated(lf_one) : lf_one));
         }
     }
-    lfloat value;
-    try {
-        value = value_of(row, x.mid, lent_error);
-    } catch (const lf_exception& error) {
-        // An error at the midpoint of a ball may not hold for the value.
-        if (error.code == lf_errors::interrupted.code) throw;
-        need_more_limbs(x);
-        throw;
-    }
+    lfloat value = at_midpoint(x, [&] { return value_of(row, x.mid, lent_error); });
     magnitude spread = x.radius;
     if (traits.near_pi_halves && is_zero_or_unit(value) && !x.mid.is_zero())
         spread = spread + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp()) + 1 - limbs)};

@@ -75,11 +75,11 @@ public:
     line_value variable(const maybe_exact& exact, const lfloat& number);
     line_value operation(line_operation what, line_value&& left, line_value&& right);
     static line_value negated(line_value value);
-    // A call of a built-in with `given` arguments (ERR3 unless the row takes
-    // as many). `site` names the call in the line: an input is drawn once for
-    // it however often the line is evaluated; `whole_line` says that the call
-    // is the line.
-    line_value call(const builtin_function& row, int given, line_value* arguments, const void* site,
+    // A call of a built-in with as many arguments as its row takes. `site`
+    // names the call in the line: an input is drawn once for it however
+    // often the line is evaluated; `whole_line` says that the call is the
+    // line.
+    line_value call(const builtin_function& row, line_value* arguments, const void* site,
                     bool whole_line);
     // Records the size of a value for the cap.
     void note(const line_value& value) const;
@@ -100,8 +100,6 @@ private:
     line_value ball_call_one(const builtin_function& row, const line_value& x);
     lfloat value_of(const builtin_function& row, const lfloat& x, magnitude& lent_error) const;
     lfloat power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const;
-    lfloat power_at_midpoints(const line_value& x, const line_value& y,
-                              magnitude& short_error) const;
     line_value ball_call_two(const builtin_function& row, const line_value& x, const line_value& y);
     line_value monotone_step(handler1 h, const line_value& x);
     // A two-argument built-in defined at integers only (counting_calls.cpp).
@@ -121,6 +119,10 @@ private:
     // again. A ball too wide at the cap to stand for the point is an
     // overflow, as a line's value that wide is: no wrong value is taken.
     void need_more_limbs(const line_value& ball) const;
+    // compute() at the ball's midpoint, whose error may not hold for the
+    // ball's value: below the cap the line is evaluated again.
+    template <class Compute>
+    lfloat at_midpoint(const line_value& ball, Compute compute) const;
 
     line_session& session;
     const exact_arithmetic& exact;

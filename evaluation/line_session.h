@@ -47,6 +47,17 @@ inline bool wider_than_a_digit(const line_value& v, int digits) {
     return !(v.radius < scale * magnitude{1, -static_cast<std::int64_t>(digits)});
 }
 
+template <class Compute>
+lfloat ball_evaluator::at_midpoint(const line_value& ball, Compute compute) const {
+    try {
+        return compute();
+    } catch (const lf_exception& error) {
+        if (error.code == lf_errors::interrupted.code) throw;
+        need_more_limbs(ball);
+        throw;
+    }
+}
+
 inline magnitude error_of(const short_values_accepted& accepted) {
     const decimal_error error = accepted.error();
     return magnitude::of(error.units) * magnitude{1, error.exponent};

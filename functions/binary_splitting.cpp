@@ -13,6 +13,7 @@
 // in length at each level, so the time goes into a few products at the top,
 // where the series' n terms would take n linear operations and about 2 sqrt(n)
 // full products. Short ranges are summed in 64-bit integers.
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -52,6 +53,12 @@ lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
                                 const std::vector<std::uint32_t>& divisors,
                                 const std::vector<std::uint32_t>& factors) {
     const int n = static_cast<int>(divisors.size());
+    assert(a != 0 && b > 0);
+    for (int j = 0; j < n; ++j) {
+        assert(static_cast<std::uint64_t>(a < 0 ? -a : a) * (factors.empty() ? 1 : factors[j]) <
+               (1ULL << 31));
+        assert(b * divisors[j] < (1ULL << 31));
+    }
     if (n == 0) return lf_one;
     range_sum sum;
     {

@@ -357,6 +357,7 @@ lfloat lf_truncate(const lfloat& x, const lfloat& y) {
 }
 
 lfloat lf_ipow(const lfloat& base, const lfloat& n) {
+    assert(n.is_zero() || n.exp() >= n.length());   // an integer
     lfloat b(lf_one);
     lfloat c(base);
     // An integer n below 10^18 (two limbs) walks its bits as a machine

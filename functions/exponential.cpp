@@ -1,5 +1,6 @@
 // The exponential and the logarithms: EXP, LOG, LOG10, LOG2.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -325,6 +326,7 @@ bool short_logarithm(const lfloat& x, lfloat& value) {
 // ln x = ln m + 9 e ln 10 for x = m 10^(9 e). Arguments between 10^-9 and
 // 10^9 keep e = 0, so that no ln 10 cancels against ln m near 1.
 lfloat log_unrounded(const lfloat& x) {
+    assert(x.sign() > 0 && lf_compare(&x, &lf_one) != 0);
     if (lfloat value; short_logarithm(x, value)) return value;
     const long long e = x.exp() == 0 || x.exp() == 1 ? 0 : x.exp();
     const lfloat m = lf_scaled(x, -e);

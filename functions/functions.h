@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "functions/builtin_traits.h"
+#include "functions/function_errors.h"
 #include "functions/working_precision.h"
 #include "number/lfloat.h"
 
@@ -248,18 +249,3 @@ inline constexpr builtin_function builtin_table[] = {
 
 // The number of built-ins: the rows before the terminating one.
 constexpr int BUILTIN_COUNT = static_cast<int>(std::size(builtin_table)) - 1;
-
-// Every row that takes arguments and follows a slope has a bound for it, so
-// that a call works on balls (a built-in without one would raise 1001 on
-// NEG(1/3)).
-constexpr bool every_slope_bounded() {
-    for (int k = 0; k < BUILTIN_COUNT; ++k) {
-        const builtin_function& row = builtin_table[k];
-        if (row.traits.ball != ball_rule::slope) continue;
-        if ((row.argument_count == 1 && !row.traits.slope) ||
-            (row.argument_count == 2 && !row.traits.spread))
-            return false;
-    }
-    return true;
-}
-static_assert(every_slope_bounded(), "a built-in row without a slope bound");

@@ -23,6 +23,7 @@
 #include "functions/gamma.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -226,12 +227,14 @@ lfloat factorial(const lfloat& n) {
 }   // namespace
 
 double log10_factorial_estimate(const lfloat& n) {
+    assert(n.sign() >= 0 && lf_is_integer(n));
     if (n.is_zero()) return 0;
     if (lf_log10_estimate(n) > 300) return HUGE_VAL;
     return std::lgamma(lf_double_estimate(n) + 1) / LN10 + 1e-6 * lf_double_estimate(n) + 1;
 }
 
 lfloat log_gamma_unrounded(const lfloat& y) {
+    assert(y.sign() > 0);
     guard_precision guard(guard_for_log_gamma(y));
     const std::uint32_t m = shift_for(y);
     if (m == 0) return stirling(y);

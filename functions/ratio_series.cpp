@@ -15,6 +15,7 @@
 #include "functions/ratio_series.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -74,6 +75,8 @@ double ratio_series_cost(int n) {
 
 lfloat ratio_series(const lfloat& x, const std::vector<std::uint32_t>& divisors) {
     const int n = static_cast<int>(divisors.size());
+    assert(std::all_of(divisors.begin(), divisors.end(),
+                       [](std::uint32_t d) { return d >= 1 && d < LF_BASE; }));
     if (n == 0 || x.is_zero()) return lf_one;
     const int limbs = lf_prec_limbs;
     const int m = std::min(block_size(n), n);

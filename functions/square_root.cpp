@@ -1,5 +1,6 @@
 // SQR by Newton's iteration on the reciprocal square root.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "functions/functions.h"
@@ -75,6 +76,7 @@ long long half_of_even_exponent(const lfloat& x) {
 }   // namespace
 
 lfloat sqrt_unrounded(const lfloat& x) {
+    assert(x.sign() >= 0);
     if (x.is_zero()) return x;
     const long long j = half_of_even_exponent(x);
     return lf_scaled(sqrt_by_newton(lf_scaled(x, -2 * j)), j);

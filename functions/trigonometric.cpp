@@ -7,6 +7,7 @@
 // that are what an expression such as k*PI/2 computes with the kept PI give
 // the exact values the user means.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -98,6 +99,7 @@ kept_pi& pi_store() {
 // costs of operation_costs.h.
 lfloat sine_near_zero(const lfloat& t) {
     if (t.is_zero()) return t;
+    assert(std::fabs(lf_double_estimate(t)) <= 1.5707963268);
     const double digits = 9.0 * lf_prec_limbs + 2;
     const double lg = 2 * lf_log10_estimate(t);   // of t^2
     const double limbs = lf_prec_limbs;
@@ -122,6 +124,7 @@ lfloat sine_near_zero(const lfloat& t) {
 
 // cos t from s = sin t for |t| <= pi/4, where 1 - s^2 >= 1/2 cancels nothing.
 lfloat cosine_from_sine(const lfloat& s) {
+    assert(std::fabs(lf_double_estimate(s)) <= 0.9975);   // |t| up to 1.5
     return sqrt_unrounded(lf_one - s * s);
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,7 @@ inline lfloat negated(lfloat x) {
 
 // The leading limbs of a non-zero |x| as a double in [1, 10^9).
 inline double lf_leading_limbs(const lfloat& x) {
+    assert(!x.is_zero());
     double lead = x.limbs()[0];
     if (x.length() > 1) lead += x.limbs()[1] / 1e9;
     if (x.length() > 2) lead += x.limbs()[2] / 1e18;
@@ -64,6 +66,7 @@ inline double lf_double_estimate(const lfloat& x) {
 // start of an iteration, which needs no decimal digits of d (lfloat(d)
 // reads them from a text, at many times the cost). d finite.
 inline lfloat lf_from_double_estimate(double d) {
+    assert(std::isfinite(d));
     const double size = std::fabs(d);
     if (d == 0 || size < 1e-290 || size > 1e290) return lfloat(d);
     // Limb exponent e: size lies in [10^(9e - 9), 10^(9e)).

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "number/errors.h"
+#include "language/language.h"
 
 // The built-in, or the way of writing it, that a name not known to Tarvix
 // usually means in other calculators and languages (sqrt -> SQR); null when
@@ -13,12 +13,12 @@
 const char* suggested_spelling(std::string_view name);
 
 // "sqrt (SQRのことですか?)" / "sqrt (did you mean SQR?)", or the bare name.
-std::string unknown_name_detail(std::string_view name, lf_language language);
+std::string unknown_name_detail(std::string_view name, message_language language);
 
 // Where a syntax error is: "3文字目" / "column 3" for a column counted from
 // 1, "行末" / "end of line" past the last character.
-std::string syntax_error_detail(int column, bool at_end, lf_language language);
+std::string syntax_error_detail(int column, bool at_end, message_language language);
 
 // "入れ子が深すぎる" / "nested too deeply": a syntax error that is no fault
 // at any column.
-std::string nested_too_deeply_detail(lf_language language);
+std::string nested_too_deeply_detail(message_language language);

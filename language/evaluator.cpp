@@ -55,7 +55,7 @@ void evaluator::clear_cancel() noexcept {
     lf_clear_cancel();
 }
 
-std::string evaluator::interrupted_line(lf_language language) {
+std::string evaluator::interrupted_line(message_language language) {
     return error_line(lf_errors::interrupted, language);
 }
 

@@ -6,6 +6,7 @@
 %expect 0
 
 %code requires {
+#include "language/language.h"
 #include "language/syntax_tree.h"
 }
 
@@ -63,7 +64,7 @@ void parser_free(void* block) {
 // empty sign after a '^': at most two for each byte, so that any line the
 // evaluator takes fits, however deep it nests.
 #define YYINITDEPTH 200
-#define YYMAXDEPTH (2 * LF_MAX_LINE_BYTES + 16)
+#define YYMAXDEPTH (2 * MAX_LINE_BYTES + 16)
 }
 
 %union {

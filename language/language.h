@@ -12,18 +12,49 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "number/errors.h"
 
+// The longest line the language evaluates, in bytes: one number for the
+// limit and for the message that states it.
+#define TARVIX_MAX_LINE_BYTES 7998
+
 // The longest line, in bytes, that is evaluated.
-constexpr int MAX_LINE_BYTES = LF_MAX_LINE_BYTES;
+constexpr int MAX_LINE_BYTES = TARVIX_MAX_LINE_BYTES;
 
 // The language of the program's words (error lines, and the front ends'
 // own texts): Japanese, the source text, or English.
-using message_language = lf_language;
+enum class message_language {
+    japanese,
+    english
+};
+
+// The language's own errors, beside those of the number layer and the
+// functions (lf_error, number/errors.h): a line the grammar does not take, a
+// line too long, a call with the wrong number of arguments, an assignment to
+// a function, a name never assigned.
+namespace lf_errors {
+inline constexpr lf_error syntax{1};
+inline constexpr lf_error line_too_long{2};
+inline constexpr lf_error argument_count{3};
+inline constexpr lf_error assign_to_function{4};
+inline constexpr lf_error uninitialized_variable{3101};
+}   // namespace lf_errors
+
+// Every error the program prints with its words in both languages, in the
+// order the help lists them; error_message gives one of them ("" for an
+// error without words, which a test keeps from happening).
+struct error_words {
+    lf_error error;
+    const char* japanese;
+    const char* english;
+};
+std::span<const error_words> error_table();
+const char* error_message(const lf_error& error, message_language language);
 
 struct line_result {
     enum class kind {
@@ -119,7 +150,7 @@ public:
     static void clear_cancel() noexcept;
     // The error line of an interrupted line, for a line a front end drops
     // before it is evaluated.
-    static std::string interrupted_line(lf_language language = lf_language::japanese);
+    static std::string interrupted_line(message_language language = message_language::japanese);
     // Every variable, in order of creation.
     std::vector<variable_record> variables() const;
     // Replaces every variable by these, in their order. All or nothing:
@@ -136,8 +167,8 @@ public:
     // removes nothing: a line cannot unassign a variable.
     bool assign_variables(const std::vector<variable_record>& records);
     // The language of error lines; Japanese until set.
-    void set_language(lf_language language) { words = language; }
-    lf_language language() const { return words; }
+    void set_language(message_language language) { words = language; }
+    message_language language() const { return words; }
 
 private:
     // evaluate, and the variable that the line assigned, if any.
@@ -147,7 +178,7 @@ private:
 
     std::unique_ptr<language_state> state;
     int digits = default_digits;
-    lf_language words = lf_language::japanese;
+    message_language words = message_language::japanese;
 };
 
 // The line with full-width ASCII (U+FF01 to U+FF5E), the ideographic space,
@@ -170,7 +201,8 @@ std::vector<std::string> names_in_line(std::string_view line);
 //                     ERR1: 構文エラー: 行末        ERR1: syntax error: end of line
 // The column counts characters (code points) from 1 and points at the first
 // token the grammar could not take.
-std::string error_line(const lf_error& error, lf_language language = lf_language::japanese,
+std::string error_line(const lf_error& error,
+                       message_language language = message_language::japanese,
                        std::string_view detail = {});
 
 // The language the locale asks for, by the environment's LANGUAGE, LC_ALL,
@@ -178,10 +210,10 @@ std::string error_line(const lf_error& error, lf_language language = lf_language
 // LC_MESSAGES, LANG) is unset, C or POSIX (C.UTF-8 too), or when it, or the
 // first entry of LANGUAGE beside it, is Japanese (ja, ja_JP.UTF-8); English
 // otherwise. Null and empty mean unset.
-lf_language language_of_locale(const char* language, const char* lc_all, const char* lc_messages,
-                               const char* lang);
+message_language language_of_locale(const char* language, const char* lc_all,
+                                    const char* lc_messages, const char* lang);
 // language_of_locale of this process's environment.
-lf_language desktop_language();
+message_language desktop_language();
 
 // How the scanner reports a fatal failure of its machinery ("内部エラー"); the
 // line is then abandoned with nothing to show. The window shows a message

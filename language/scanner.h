@@ -48,6 +48,6 @@ struct scanner_failure {};
 
 struct statement;
 
-// Scans and parses the line the lexer reads into its syntax tree: 0 after a
+// Scans and parses the line the active scanner reads into its syntax tree: 0 after a
 // complete line, 1 after a syntax error, 2 when the parser's stack ran out.
 int parse_line(statement& result);

@@ -1,5 +1,7 @@
 #include "language/tree_evaluation.h"
 
+#include "language/language.h"
+
 namespace {
 
 line_operation operation_of(syntax_node::kind what) {
@@ -160,8 +162,9 @@ line_value tree_walk::variable(const syntax_node* node) {
 line_value tree_walk::call(const syntax_node* node) {
     line_value arguments[2] = {node->left ? evaluate(node->left) : line_value{},
                                node->right ? evaluate(node->right) : line_value{}};
-    line_value value =
-        steps.call(node->symbol->entry, node->argument_count, arguments, node, node == root);
+    const builtin_function& row = node->symbol->entry;
+    if (row.argument_count != node->argument_count) lf_raise(lf_errors::argument_count);
+    line_value value = steps.call(row, arguments, node, node == root);
     steps.note(value);
     return value;
 }

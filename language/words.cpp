@@ -49,10 +49,10 @@ const char* suggested_spelling(std::string_view name) {
     return nullptr;
 }
 
-std::string unknown_name_detail(std::string_view name, lf_language language) {
+std::string unknown_name_detail(std::string_view name, message_language language) {
     std::string detail(name);
     if (const char* meant = suggested_spelling(name)) {
-        if (language == lf_language::english)
+        if (language == message_language::english)
             detail += std::string(" (did you mean ") + meant + "?)";
         else
             detail += std::string(" (") + meant + "のことですか?)";
@@ -60,24 +60,24 @@ std::string unknown_name_detail(std::string_view name, lf_language language) {
     return detail;
 }
 
-std::string syntax_error_detail(int column, bool at_end, lf_language language) {
-    if (language == lf_language::english)
+std::string syntax_error_detail(int column, bool at_end, message_language language) {
+    if (language == message_language::english)
         return at_end ? "end of line" : "column " + std::to_string(column);
     return at_end ? "行末" : std::to_string(column) + "文字目";
 }
 
-std::string nested_too_deeply_detail(lf_language language) {
-    return language == lf_language::english ? "nested too deeply" : "入れ子が深すぎる";
+std::string nested_too_deeply_detail(message_language language) {
+    return language == message_language::english ? "nested too deeply" : "入れ子が深すぎる";
 }
 
-std::string error_line(const lf_error& error, lf_language language, std::string_view detail) {
-    std::string line = "ERR" + std::to_string(error.code) + ": " + error.text(language);
+std::string error_line(const lf_error& error, message_language language, std::string_view detail) {
+    std::string line = "ERR" + std::to_string(error.code) + ": " + error_message(error, language);
     if (!detail.empty()) line.append(": ").append(detail);
     return line;
 }
 
-lf_language language_of_locale(const char* language, const char* lc_all, const char* lc_messages,
-                               const char* lang) {
+message_language language_of_locale(const char* language, const char* lc_all,
+                                    const char* lc_messages, const char* lang) {
     auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
     const char* locale = set(lc_all)        ? lc_all
                          : set(lc_messages) ? lc_messages
@@ -87,16 +87,16 @@ lf_language language_of_locale(const char* language, const char* lc_all, const c
     // No locale, C and POSIX: the program's own language. LANGUAGE, a list
     // of preferences, counts only beside a real locale, as in gettext.
     if (messages.empty() || messages == "C" || messages == "POSIX" || messages.substr(0, 2) == "C.")
-        return lf_language::japanese;
+        return message_language::japanese;
     std::string_view preferred = messages;
     if (set(language)) {
         preferred = language;
         preferred = preferred.substr(0, preferred.find(':'));
     }
-    return names_japanese(preferred) ? lf_language::japanese : lf_language::english;
+    return names_japanese(preferred) ? message_language::japanese : message_language::english;
 }
 
-lf_language desktop_language() {
+message_language desktop_language() {
     return language_of_locale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                               std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }

@@ -61,7 +61,7 @@ lf_exception::lf_exception(const lf_error& error, std::string detail)
     : code(error.code), error(error), detail(std::move(detail)) {}
 
 const char* lf_exception::what() const noexcept {
-    return error.message;
+    return "an error of the computation (lf_exception; its words are the language's)";
 }
 
 void lf_raise(const lf_error& error, const char* detail) {

@@ -81,7 +81,8 @@ bool lf_cancel_requested() noexcept;
 class lf_exception : public std::exception {
 public:
     explicit lf_exception(const lf_error& error, std::string detail = {});
-    // The Japanese message; error.text() gives either language.
+    // A fixed text: the number layer has no words for its errors (the
+    // language layer's error table has them).
     const char* what() const noexcept override;
 
     int code;   // error.code

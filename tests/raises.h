@@ -1,4 +1,5 @@
-// Whether an action raises exactly the given error, number and message.
+// Whether an action raises exactly the given error: its number, and which of
+// the conditions with that number.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@ template <class Action>
     try {
         std::forward<Action>(action)();
     } catch (const lf_exception& e) {
-        if (e.code == expected.code && std::string(e.what()) == expected.message)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "raised " << e.code << " \"" << e.what() << '"';
+        if (e.error == expected) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "raised " << e.code << " (variant " << e.error.variant << ")";
     }
     return ::testing::AssertionFailure() << "raised nothing";
 }

@@ -1,6 +1,10 @@
 #include "ui/calc_app.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 #include "language/language.h"
 #include "ui/about_dlg.h"
@@ -34,6 +38,9 @@ CalcApp::~CalcApp() {
 }
 
 void CalcApp::initInstance(const QStringList& arguments) {
+    // Whatever the umask, what the window makes (the settings, the state
+    // and their folders) is the user's alone, as the CLI's history is.
+    ::umask(::umask(0) | 077);
     install_window_language();
     // Only the exit command ends the program; closing just hides.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -48,13 +55,17 @@ void CalcApp::initInstance(const QStringList& arguments) {
     m_session = std::make_unique<SessionKeeper>(m_frame->view(), session_file::path(),
                                                 m_frame->keepsSession());
     connect(m_session.get(), &SessionKeeper::notice, m_frame.get(), &MainFrame::showNotice);
+    connect(m_session.get(), &SessionKeeper::problem, m_frame.get(),
+            &MainFrame::showSessionProblem);
     connect(m_frame.get(), &MainFrame::keepSessionChanged, m_session.get(),
             &SessionKeeper::setKeeping);
     m_session->restore();
     // A session manager that ends the desktop session asks for the work
-    // first; SIGTERM and SIGHUP come through exit() (main.cpp).
+    // first; SIGTERM and SIGHUP come through terminate() (main.cpp).
     connect(qApp, &QGuiApplication::commitDataRequest, m_session.get(), &SessionKeeper::saveNow);
-    m_frame->registerStoredHotKey();
+    // Once the event loop runs: a message box it may show then answers
+    // SIGTERM as the window does.
+    QTimer::singleShot(0, m_frame.get(), &MainFrame::registerStoredHotKey);
     // "/s": only the tray icon shows; the hot key or a later start brings the window.
     if (!starts_hidden(arguments)) m_frame->show();
 }
@@ -70,9 +81,32 @@ void CalcApp::showAbout() {
 }
 
 void CalcApp::exit() {
-    if (m_session) m_session->saveNow();
+    end(true);
+}
+
+void CalcApp::terminate() {
+    end(false);
+}
+
+void CalcApp::end(bool ask) {
+    const bool saved = !m_session || m_session->saveNow();
+    if (!saved) {
+        const QString kept = m_session->keepElsewhere();
+        const QString question =
+            (kept.isEmpty()
+                 ? tr("作業内容を保存できません：%1\n終了すると最後の作業内容は失われます。")
+                       .arg(m_session->saveFailure())
+                 : tr("作業内容を保存できません：%1\n%2 に残したので，次の起動で戻ります。")
+                       .arg(m_session->saveFailure(), kept)) +
+            tr("\n\n終了しますか？");
+        if (ask && QMessageBox::question(m_frame.get(), APP_TITLE, question,
+                                         QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
     if (m_frame) m_frame->shutDown();
     // Not quit(): that asks every window to close first, and the frame
-    // refuses to, since closing only hides it.
-    QCoreApplication::exit(0);
+    // refuses to, since closing only hides it. A session that could not be
+    // saved is a failure the status tells.
+    QCoreApplication::exit(saved ? 0 : 1);
 }

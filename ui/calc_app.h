@@ -34,10 +34,18 @@ public:
 public slots:
     void openHelp();
     void showAbout();
-    // Ends the program at once, without hiding the window or asking.
+    // The exit command: saves and ends the program, without hiding the
+    // window first. When the session cannot be saved it is kept in a
+    // fallback file where possible and the user is asked whether to end
+    // anyway.
     void exit();
+    // The same without asking, for SIGTERM and SIGHUP: the session manager
+    // or the terminal waits for no answer.
+    void terminate();
 
 private:
+    void end(bool ask);
+
     std::unique_ptr<MainFrame> m_frame;
     std::unique_ptr<SessionKeeper> m_session;   // goes before the frame
     DesktopPresence* m_desktop = nullptr;       // a child of the frame

@@ -299,7 +299,7 @@ void CalcView::pasteText(const QString& text) {
     PastedText paste(text);
     QTextCursor cursor = textCursor();
     if (!paste.hasLineBreak()) {   // no line to evaluate: an ordinary insertion
-        programEdit(cursor, [&] { cursor.insertText(text); });
+        programEdit(cursor, [&] { cursor.insertText(fit_console(text)); });
         setTextCursor(cursor);
         ensureCursorVisible();
         return;

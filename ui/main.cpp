@@ -31,10 +31,11 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<SingleInstance> instance = platform().makeSingleInstance();
     if (std::optional<int> status = leave_to_running_copy(*instance)) return *status;
     CalcApp app;
+    // Logging out ends the program as its exit command does, placement and
+    // session saved, without a question nobody would answer.
+    platform().onTerminationRequest(&app, [&app] { app.terminate(); });
     app.initInstance(QApplication::arguments());
     QObject::connect(instance.get(), &SingleInstance::activationRequested, app.desktop(),
                      &DesktopPresence::summon);
-    // Logging out ends the program as its exit command does, placement saved.
-    platform().onTerminationRequest(&app, [&app] { app.exit(); });
     return QApplication::exec();
 }

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextDocument>
 
 #include <climits>
@@ -57,7 +58,8 @@ MainFrame::~MainFrame() {
 void MainFrame::buildStatusLine() {
     // Always the working precision; while a line computes long enough to be
     // noticed, how far the work is and a button that stops it as Esc does;
-    // and a settings file that cannot be written.
+    // a settings file that cannot be written; and a session that cannot
+    // be saved.
     QStatusBar* status = statusBar();
     m_busyText = new QLabel(status);
     m_busyText->setObjectName(QStringLiteral("busy"));
@@ -69,10 +71,21 @@ void MainFrame::buildStatusLine() {
     m_stop->setObjectName(QStringLiteral("stop"));
     m_stop->setFocusPolicy(Qt::NoFocus);
     m_stop->hide();
+    // Permanent: a notice in the status line does not hide them.
+    m_sessionIcon = new QLabel(status);
+    const int icon = fontMetrics().height();
+    m_sessionIcon->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(icon, icon));
+    m_sessionIcon->hide();
+    m_sessionProblem = new QLabel(status);
+    m_sessionProblem->setObjectName(QStringLiteral("sessionProblem"));
+    m_sessionProblem->hide();
     m_precision = new QLabel(status);
     m_precision->setObjectName(QStringLiteral("precision"));
     status->addWidget(m_busyText, 1);
     status->addWidget(m_warning);
+    status->addPermanentWidget(m_sessionIcon);
+    status->addPermanentWidget(m_sessionProblem, 1);
     status->addPermanentWidget(m_stop);
     status->addPermanentWidget(m_precision);
     status->setSizeGripEnabled(false);
@@ -91,6 +104,13 @@ void MainFrame::showNotice(const QString& text) {
     status->showMessage(text);
     connect(m_view->document(), &QTextDocument::contentsChanged, status, &QStatusBar::clearMessage,
             Qt::SingleShotConnection);
+}
+
+void MainFrame::showSessionProblem(const QString& text) {
+    m_sessionProblem->setText(text);
+    m_sessionProblem->setToolTip(text);
+    m_sessionProblem->setVisible(!text.isEmpty());
+    m_sessionIcon->setVisible(!text.isEmpty());
 }
 
 void MainFrame::newConsole() {

@@ -79,6 +79,9 @@ public slots:
     // A message the user should read once, in the status line until the
     // next edit.
     void showNotice(const QString& text);
+    // What keeps the session from being saved, with a warning icon on the
+    // status line until it goes (empty text).
+    void showSessionProblem(const QString& text);
     // Shows the window in its normal state and brings it to the front.
     void showAndActivate();
     // What closing does: hide when a tray icon can bring the window back,
@@ -116,6 +119,8 @@ private:
     QLabel* m_busyText = nullptr;
     QPushButton* m_stop = nullptr;
     QLabel* m_warning = nullptr;
+    QLabel* m_sessionIcon = nullptr;
+    QLabel* m_sessionProblem = nullptr;
     QLabel* m_precision = nullptr;
     int m_nPrecision;
     int m_nHotKeyMod;

@@ -8,7 +8,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "ui/worksheet.h"
 
@@ -37,6 +44,38 @@ QString path() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(state)) state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/tarvix/session.json");
+}
+
+QStringList fallback_paths(const QString& file) {
+    const QFileInfo info(file);
+    // Folders of their own: only folders this program makes are made 0700.
+    QStringList paths{
+        info.dir().absoluteFilePath(QStringLiteral("../tarvix-unsaved/") + info.fileName())};
+    if (const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        QDir::isAbsolutePath(runtime))
+        paths << runtime + QStringLiteral("/tarvix/unsaved-") + info.fileName();
+    for (QString& path : paths) path = QDir::cleanPath(path);
+    return paths;
+}
+
+qsizetype drop_oldest_lines(SessionRecord& session, qint64 bytes) {
+    qsizetype dropped = 0;
+    while (bytes > MAX_BYTES && !session.lines.isEmpty()) {
+        // What a line costs encoded: its characters, its quotes, comma and
+        // kind, more for escapes and UTF-8; a tenth more than the excess
+        // goes, so that one pass mostly does.
+        qint64 excess = bytes - MAX_BYTES + MAX_BYTES / 10;
+        qsizetype count = 0;
+        while (count < session.lines.size() && excess > 0)
+            excess -= session.lines[count++].size() + 4;
+        while (count < session.lines.size() && session.kinds[count] != LineKind::Input) ++count;
+        session.lines.remove(0, count);
+        session.kinds.remove(0, count);
+        session.records.remove(0, std::min(count, session.records.size()));
+        dropped += count;
+        bytes = encode(session).size();
+    }
+    return dropped;
 }
 
 QByteArray encode(const SessionRecord& session) {
@@ -122,20 +161,69 @@ ReadResult read(const QString& file) {
     return {outcome::read, std::move(*session)};
 }
 
-QString write(const QString& file, const QByteArray& bytes) {
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!QDir().mkpath(folder))
-        return QCoreApplication::translate("SessionFile", "フォルダ %1 を作れません").arg(folder);
-    // Only the user: a session holds whatever was typed.
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-    out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return out.errorString();
+namespace {
+
+// The system's words for errno, as the status line shows them.
+QString system_reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Makes the folder and any missing parent for the user alone, whatever the
+// umask: each one made is 0700, and the folder itself (always one of this
+// program's) is made so if it exists. Empty on success, else why not.
+QString make_private_folder(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? path : path.left(slash);
+        if (::mkdir(part.constData(), 0700) == 0)
+            ::chmod(part.constData(), 0700);   // a umask could have taken bits away
+        else if (errno != EEXIST)
+            return QCoreApplication::translate("SessionFile", "フォルダ %1 を作れません：%2")
+                .arg(QFile::decodeName(part), system_reason(errno));
+        if (slash < 0) break;
     }
-    if (!out.commit()) return out.errorString();
+    if (::chmod(path.constData(), 0700) != 0) return system_reason(errno);
+    return {};
+}
+
+bool write_all(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno != EINTR) return false;
+        if (written > 0) done += written;
+    }
+    return true;
+}
+
+}   // namespace
+
+QString make_folder(const QString& file) {
+    return make_private_folder(QFileInfo(file).absolutePath());
+}
+
+QString write(const QString& file, const QByteArray& bytes) {
+    if (QString failure = make_folder(file); !failure.isEmpty()) return failure;
+    const QString folder = QFileInfo(file).absolutePath();
+    // mkstemp makes the copy 0600 whatever the umask: a session holds
+    // whatever was typed.
+    QByteArray copy = QFile::encodeName(file) + ".new-XXXXXX";
+    const int fd = ::mkstemp(copy.data());
+    if (fd < 0) return system_reason(errno);
+    int error = 0;
+    if (!write_all(fd, bytes) || ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(copy.constData(), QFile::encodeName(file).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(copy.constData());
+        return system_reason(error);
+    }
+    // The rename itself reaches the disk with the folder.
+    if (const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return {};
 }
 

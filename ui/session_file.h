@@ -69,10 +69,26 @@ struct ReadResult {
 // none: there is no file. damaged: it cannot be opened, read or decoded.
 ReadResult read(const QString& file);
 
+// Where a session goes when the file cannot be written at an exit:
+// tarvix-unsaved/ beside the state folder, else $XDG_RUNTIME_DIR/tarvix/
+// unsaved-<name>. The next start takes the first one there.
+QStringList fallback_paths(const QString& file);
+
+// Drops the oldest lines with their records, never a result without the
+// line above it, until the encoded session fits MAX_BYTES; the variables
+// stay whole. Returns the
+// lines dropped; the session may still not fit when its variables do not.
+qsizetype drop_oldest_lines(SessionRecord& session, qint64 bytes);
+
+// Makes the file's folder, and any parent missing, for the user alone
+// (0700) whatever the umask. Empty on success, else why not.
+QString make_folder(const QString& file);
+
 // Replaces the file atomically: a new file is written beside it, flushed
 // to disk and renamed over it, so a crash or a power cut at any moment
-// leaves the old file or the new one, whole. The folder is made user-only
-// (0700), the file too (0600). Empty on success, else why it failed.
+// leaves the old file or the new one, whole. The folder, and any parent
+// made for it, is user-only (0700) and the file 0600, whatever the umask.
+// Empty on success, else the system's reason ("No space left on device").
 QString write(const QString& file, const QByteArray& bytes);
 
 // Renames a file that could not be read to "<name>.damaged-<time>" beside

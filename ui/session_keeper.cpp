@@ -1,7 +1,10 @@
 #include "ui/session_keeper.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -12,21 +15,41 @@
 #include <utility>
 
 #include "ui/calc_view.h"
+#include "ui/calc_view_paste.h"
 #include "ui/evaluation_thread.h"
 #include "ui/message.h"
 #include "ui/output_lines.h"
 #include "ui/session_file.h"
+#include "ui/settings.h"
 #include "ui/worksheet.h"
 
 namespace {
 
-// Encodes and writes; empty on success, else why it failed. A session
-// over the bound is not written, so the last one that fits stays.
-QString store(const QString& file, const SessionRecord& session) {
-    const QByteArray bytes = session_file::encode(session);
-    if (bytes.size() > session_file::MAX_BYTES)
-        return SessionKeeper::tr("%1MBを超えます").arg(session_file::MAX_BYTES >> 20);
-    return session_file::write(file, bytes);
+void tell_standard_error(const QString& line) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(APP_TITLE), line.toUtf8().constData());
+}
+
+struct Stored {
+    QString failure;         // empty when written
+    qsizetype dropped = 0;   // the oldest lines left out to fit the bound
+};
+
+// Encodes and writes. A session over the bound is written without its
+// oldest lines, never dropped whole: the variables stay.
+Stored store(const QString& file, SessionRecord session) {
+    QByteArray bytes = session_file::encode(session);
+    Stored stored;
+    if (bytes.size() > session_file::MAX_BYTES) {
+        stored.dropped = session_file::drop_oldest_lines(session, bytes.size());
+        bytes = session_file::encode(session);
+        if (bytes.size() > session_file::MAX_BYTES) {
+            stored.failure =
+                SessionKeeper::tr("変数だけで%1MBを超えます").arg(session_file::MAX_BYTES >> 20);
+            return stored;
+        }
+    }
+    stored.failure = session_file::write(file, bytes);
+    return stored;
 }
 
 }   // namespace
@@ -53,8 +76,36 @@ SessionKeeper::~SessionKeeper() {
     m_writer.waitForDone();
 }
 
+bool SessionKeeper::own() {
+    if (m_lock) return true;
+    if (m_lockedOut) return false;
+    session_file::make_folder(m_file);
+    auto lock = std::make_unique<QLockFile>(m_file + QStringLiteral(".lock"));
+    // Held for the whole run: only a lock whose holder is gone is stale.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        // Copies that a write killed part-way left beside the file.
+        const QFileInfo info(m_file);
+        QDir folder = info.dir();
+        for (const QString& copy :
+             folder.entryList({info.fileName() + QStringLiteral(".new-*")}, QDir::Files))
+            folder.remove(copy);
+        return true;
+    }
+    if (lock->error() != QLockFile::LockFailedError) return true;
+    m_lockedOut = true;
+    m_delay.stop();
+    m_catchUp.stop();
+    const QString text = tr("別のTarvixが作業内容を保存しているため，この画面の内容は保存しません");
+    tell_standard_error(tr("%1（%2）").arg(text, m_file));
+    emit problem(text);
+    return false;
+}
+
 void SessionKeeper::changed() {
-    if (!m_keeping) return;
+    if (!m_keeping || m_lockedOut) return;
+    m_dirty = true;
     if (m_saving) {
         m_changedWhileSaving = true;
         return;
@@ -71,6 +122,7 @@ void SessionKeeper::catchUp() {
 }
 
 void SessionKeeper::takeVariables() {
+    if (!own()) return;
     m_saving = true;
     // Reading now would copy the lines the save is about to share.
     m_catchUp.stop();
@@ -133,6 +185,8 @@ void fill_console(QTextDocument& document, const SessionRecord& session) {
 }
 
 SessionRecord SessionKeeper::snapshot(std::vector<variable_record> variables) {
+    // A failed write sets it again.
+    m_dirty = false;
     m_unchanged = read_console(*m_view->document(), m_lines, m_unchanged);
     SessionRecord session = m_lines;
     session.variables = std::move(variables);
@@ -141,26 +195,44 @@ SessionRecord SessionKeeper::snapshot(std::vector<variable_record> variables) {
 
 void SessionKeeper::writeInBackground(SessionRecord session) {
     m_writer.start([this, session = std::move(session), file = m_file] {
-        const QString failure = store(file, session);
-        QMetaObject::invokeMethod(this, [this, failure] {
-            reportWrite(failure);
+        const Stored stored = store(file, session);
+        QMetaObject::invokeMethod(this, [this, stored] {
+            reportWrite(stored.failure, stored.dropped);
             saveEnded();
         });
     });
 }
 
-void SessionKeeper::reportWrite(const QString& failure) {
-    // A failure is told once, until a save succeeds again.
-    if (failure.isEmpty()) {
-        m_failureShown = false;
-    } else if (!m_failureShown) {
-        m_failureShown = true;
-        say(tr("作業内容を保存できません"), failure);
+void SessionKeeper::reportWrite(const QString& failure, qsizetype dropped) {
+    if (dropped > 0 && !m_droppedShown) {
+        m_droppedShown = true;
+        say(tr("作業内容が%1MBを超えるため，古い行を%2行除いて保存しました")
+                .arg(session_file::MAX_BYTES >> 20)
+                .arg(dropped));
     }
+    if (failure.isEmpty()) {
+        if (!m_failure.isEmpty()) {
+            m_failure.clear();
+            settings::write_bool(settings::key::session_unsaved, false);
+            emit problem(QString());
+        }
+        if (!m_fallback.isEmpty()) QFile::remove(std::exchange(m_fallback, QString()));
+        return;
+    }
+    // Shown until a save goes through, each failure with its own reason;
+    // the next start is told that it restores an older session.
+    m_dirty = true;
+    const QString text = tr("作業内容を保存できません：%1").arg(failure);
+    if (m_failure.isEmpty()) {
+        settings::write_bool(settings::key::session_unsaved, true);
+        tell_standard_error(tr("%1（%2）").arg(text, m_file));
+    }
+    m_failure = failure;
+    emit problem(text);
 }
 
-void SessionKeeper::saveNow() {
-    if (!m_keeping) return;
+bool SessionKeeper::saveNow() {
+    if (!m_keeping || !own()) return true;
     m_delay.stop();
     if (m_view->isBusy()) {
         // Stopped, the view puts the rest of a paste in as text: wait for
@@ -171,12 +243,36 @@ void SessionKeeper::saveNow() {
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
         if (m_view->isBusy()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    // A save under way may yet fail: only a session that nothing changed
+    // since a save that went through is left as it is.
+    if (!m_dirty && !m_saving && m_failure.isEmpty()) return true;
     std::vector<variable_record> variables;
     m_view->evaluationThread()->withEvaluator(
         [&variables](evaluator& calc) { variables = calc.variables(); }, true);
-    const SessionRecord session = snapshot(std::move(variables));
+    SessionRecord session = snapshot(std::move(variables));
     m_writer.waitForDone();
-    reportWrite(store(m_file, session));
+    const Stored stored = store(m_file, session);
+    reportWrite(stored.failure, stored.dropped);
+    if (m_failure.isEmpty()) return true;
+    m_unsaved = std::move(session);
+    return false;
+}
+
+QString SessionKeeper::keepElsewhere() {
+    if (m_failure.isEmpty()) return {};
+    SessionRecord session = m_unsaved;
+    QByteArray bytes = session_file::encode(session);
+    if (bytes.size() > session_file::MAX_BYTES) {
+        session_file::drop_oldest_lines(session, bytes.size());
+        bytes = session_file::encode(session);
+    }
+    for (const QString& path : session_file::fallback_paths(m_file)) {
+        if (!session_file::write(path, bytes).isEmpty()) continue;
+        m_fallback = path;
+        tell_standard_error(tr("作業内容を %1 に残しました").arg(path));
+        return path;
+    }
+    return {};
 }
 
 void SessionKeeper::setKeeping(bool keeping) {
@@ -189,24 +285,50 @@ void SessionKeeper::setKeeping(bool keeping) {
     m_delay.stop();
     m_catchUp.stop();
     m_writer.waitForDone();
-    QFile::remove(m_file);
+    if (own()) QFile::remove(m_file);
     m_lines = SessionRecord();
     m_unchanged = 0;
 }
 
 void SessionKeeper::restore() {
-    using outcome = session_file::ReadResult::outcome;
+    if (!own()) return;
     if (!m_keeping) {
         QFile::remove(m_file);
         return;
     }
-    const session_file::ReadResult read = session_file::read(m_file);
-    if (read.what == outcome::none) return;
+    const bool older = settings::read_bool(settings::key::session_unsaved);
+    if (older) settings::write_bool(settings::key::session_unsaved, false);
+    // A session that the last exit could not save is newer than the file.
+    for (const QString& fallback : session_file::fallback_paths(m_file)) {
+        if (!restoreFrom(fallback)) continue;
+        m_fallback = fallback;   // removed once the file holds its session
+        say(tr("前回の終了時に保存できなかった作業内容を戻しました"),
+            tr("ファイル：%1").arg(fallback));
+        changed();
+        return;
+    }
+    if (restoreFrom(m_file) && older)
+        say(
+            tr("前回の最後の作業内容は保存できなかったため，それより前に保存した作業内容を戻しまし"
+               "た"));
+}
+
+bool SessionKeeper::restoreFrom(const QString& file) {
+    using outcome = session_file::ReadResult::outcome;
+    session_file::ReadResult read = session_file::read(file);
+    if (read.what == outcome::none) return false;
+    std::string refused;
     if (read.what == outcome::read) {
         bool taken = false;
         m_view->evaluationThread()->withEvaluator(
-            [&](evaluator& calc) { taken = calc.restore_variables(read.session.variables); }, true);
+            [&](evaluator& calc) {
+                taken = calc.restore_variables(read.session.variables, &refused);
+            },
+            true);
         if (taken) {
+            // Cut as a paste is: a line too long for the console is never
+            // laid out whole.
+            for (QString& line : read.session.lines) line = fit_console(std::move(line));
             fill_console(*m_view->document(), read.session);
             // A session kept before lines had records: its variables are
             // where the worksheet starts.
@@ -217,25 +339,29 @@ void SessionKeeper::restore() {
             m_view->moveCursor(QTextCursor::End);
             m_view->ensureCursorVisible();
             m_delay.stop();   // nothing new to save
-            return;
+            m_dirty = false;
+            return true;
         }
     }
-    QString kept = session_file::set_aside(m_file);
-    if (kept.isEmpty()) kept = m_file;
+    QString kept = session_file::set_aside(file);
+    if (kept.isEmpty()) kept = file;
     const QString where = tr("ファイル：%1").arg(kept);
     if (read.what == outcome::too_large)
         say(tr("前回の作業内容は%1MBを超えるため読まずに，空で始めました")
                 .arg(session_file::MAX_BYTES >> 20),
             where);
+    else if (!refused.empty())
+        say(tr("前回の作業内容の変数 %1 を戻せないため，空で始めました")
+                .arg(QString::fromStdString(refused)),
+            where);
     else
         say(tr("前回の作業内容を読めないため，空で始めました"), where);
+    return false;
 }
 
 void SessionKeeper::say(const QString& text, const QString& detail) {
     // Also on standard error, with the detail, where a terminal or the
     // session's log keeps it.
-    const QString line =
-        detail.isEmpty() ? text : text + QStringLiteral("（") + detail + QStringLiteral("）");
-    std::fprintf(stderr, "%s: %s\n", qPrintable(APP_TITLE), line.toUtf8().constData());
+    tell_standard_error(detail.isEmpty() ? text : tr("%1（%2）").arg(text, detail));
     emit notice(text);
 }

@@ -46,6 +46,7 @@ const setting table[] = {
     {key::auto_recalculate, "AutoRecalculate", QMetaType::Bool, true},
     {key::color_scheme, "ColorScheme", QMetaType::Int, 0, 0, 2},
     {key::keep_session, "KeepSession", QMetaType::Bool, true},
+    {key::session_unsaved, "SessionUnsaved", QMetaType::Bool, false},
     {key::language, "Language", QMetaType::QString, QStringLiteral("auto")},
 };
 

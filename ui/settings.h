@@ -37,6 +37,8 @@ enum class key {
                         // depend on a change (else marks them stale)
     color_scheme,       // int: ColorScheme, light or dark colours or the desktop's
     keep_session,       // bool: the console and variables are kept between runs
+    session_unsaved,    // bool: the last session shown was not saved, so the
+                        // next start restores an older one (and says so)
     language,           // string: "auto", "ja" or "en" (language_choice)
 };
 

@@ -510,6 +510,126 @@ def damaged_session_starts_empty(d):
     check("5" in t.text().split("\n"), "the console does not work")
 
 
+def state_folder(d):
+    return os.path.dirname(os.path.dirname(session_file(d)))
+
+
+@case
+def full_disk_is_shown_and_the_session_kept_elsewhere(d):
+    """A state folder on a full tmpfs (where this may mount one; else a
+    folder where the file goes makes every save fail): the system's reason
+    on the status line and standard error, SIGTERM keeps the session in the
+    runtime folder and ends with status 1, and the next start brings it back."""
+    state = state_folder(d)
+    os.makedirs(state, mode=0o700)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=512k,mode=0700", "tmpfs", state],
+                             capture_output=True).returncode == 0
+    try:
+        t = Tarvix(d)
+        t.type_line("keep = 41")
+        wait_until("the first save", lambda: os.path.exists(session_file(d)))
+        if mounted:
+            with open(os.path.join(state, "filler"), "wb") as filler:
+                try:
+                    while True:
+                        filler.write(b"\0" * 65536)
+                        filler.flush()
+                except OSError:
+                    pass
+            reason = "No space left on device"
+        else:
+            print("no tmpfs could be mounted here: the save fails at a folder instead")
+            os.remove(session_file(d))
+            os.mkdir(session_file(d))
+            reason = "Is a directory"
+        t.type_line("keep = keep + 1")
+        wait_until("the failure told", lambda: "作業内容を保存できません：" + reason in d.log("tarvix"))
+        d.screenshot("save-failed")   # the reason on the status line
+        t.proc.send_signal(signal.SIGTERM)
+        check(t.wait_exit() == 1, "an exit whose save failed did not end with status 1")
+        fallback = (os.path.join(d.env["XDG_RUNTIME_DIR"], "tarvix", "unsaved-session.json")
+                    if mounted else os.path.join(state, "tarvix-unsaved", "session.json"))
+        check(os.path.exists(fallback), f"no session kept in {fallback}: {d.log('tarvix')}")
+
+        if mounted:
+            os.remove(os.path.join(state, "filler"))
+        else:
+            os.rmdir(session_file(d))
+        again = Tarvix(d)
+        wait_until("the restore told", lambda: "前回の終了時に保存できなかった作業内容を戻しました" in d.log("tarvix"))
+        d.xdotool("key", "ctrl+End")
+        again.type_line("")
+        again.type_line("keep")
+        wait_until("keep", lambda: last_result(again.text()) == "42")
+        again.exit_by_menu()
+        check(not os.path.exists(fallback), "the fallback file stayed after a save went through")
+    finally:
+        if mounted:
+            subprocess.run(["umount", "-l", state], capture_output=True)
+
+
+@case
+def second_copy_on_the_same_home_keeps_nothing(d):
+    """Two copies whose single-instance guards live in different runtime
+    folders both run; only the first keeps the session, and the second says so."""
+    first = Tarvix(d)
+    first.type_line("mine = 7")
+    wait_until("the first copy's save", lambda: os.path.exists(session_file(d))
+               and "mine = 7" in open(session_file(d), encoding="utf-8").read())
+    own_runtime = d.env
+    d.env = dict(own_runtime, XDG_RUNTIME_DIR=d._dir("run-second"))
+    try:
+        second = Tarvix(d)
+    finally:
+        d.env = own_runtime
+    wait_until("the second copy's word", lambda: "別のTarvixが作業内容を保存しているため" in d.log("tarvix"))
+    second.wait_shown_and_active()
+    second.type_line("theirs = 1")
+    time.sleep(1.5)   # a save would have come by now
+    second.proc.send_signal(signal.SIGTERM)
+    check(second.wait_exit() == 0, "the second copy did not end with status 0")
+    with open(session_file(d), encoding="utf-8") as f:
+        kept = f.read()
+    check("mine = 7" in kept and "theirs" not in kept, f"the second copy wrote the session: {kept}")
+    d.run(["wmctrl", "-i", "-a", first.window()])
+    first.wait_shown_and_active()
+    first.exit_by_menu()
+    third = Tarvix(d)
+    check("mine = 7" in third.text(), "the first copy's work was lost")
+
+
+@case
+def sigterm_while_a_start_up_message_shows_saves_and_ends(d):
+    """The invalid stored hot key's message box at start; logging out then
+    ends the program as its exit command does, not by the signal."""
+    write_settings(d, HotKeyChar=1)
+    t = Tarvix(d, shown=False)
+    wait_until("the hot key's message", t.message_box)
+    t.proc.send_signal(signal.SIGTERM)
+    check(t.wait_exit() == 0, "SIGTERM with a message box open did not end with status 0")
+    check("right" in read_settings(d), f"placement not saved: {read_settings(d)}")
+
+
+@case
+def umask_000_leaves_files_private(d):
+    """Whatever the umask, what the window makes is the user's alone."""
+    t = Tarvix(d, wrapper=["sh", "-c", 'umask 000; exec "$0" "$@"'])
+    t.type_line("1+1")
+    t.close()
+    t.wait_state("Withdrawn")
+    t.tray_menu("x")
+    check(t.wait_exit() == 0, "exit status not 0")
+    home = d.env["HOME"]
+    for path, mode in ((os.path.join(home, ".local"), 0o700),
+                       (os.path.join(home, ".local", "state"), 0o700),
+                       (os.path.dirname(session_file(d)), 0o700),
+                       (session_file(d), 0o600),
+                       (os.path.dirname(settings_file(d)), 0o700),
+                       (settings_file(d), 0o600)):
+        got = os.stat(path).st_mode & 0o777
+        check(got == mode, f"{path} has mode {oct(got)}, not {oct(mode)}")
+
+
 # -- long work -------------------------------------------------------------
 
 # 300 lines of 100 calls each: a tenth of a second a line at 2000 digits.

@@ -25,6 +25,19 @@ bool names(const std::string& text, const std::string& name) {
     return std::regex_search(text, std::regex("(^|[^A-Z0-9_])" + name + "($|[^A-Z0-9_])"));
 }
 
+// Every row that takes arguments and follows a slope has a bound for it, so
+// that a call works on balls (a built-in without one would raise 1001 on
+// NEG(1/3)). A test rather than a static_assert: GCC does not fold the
+// comparison of a function's address with null under -fsanitize=undefined.
+TEST(BuiltinRecipe, EveryRowOnASlopeHasItsBound) {
+    for (int k = 0; k < BUILTIN_COUNT; ++k) {
+        const builtin_function& row = builtin_table[k];
+        if (row.traits.ball != ball_rule::slope) continue;
+        if (row.argument_count == 1) EXPECT_TRUE(row.traits.slope) << row.name;
+        if (row.argument_count == 2) EXPECT_TRUE(row.traits.spread) << row.name;
+    }
+}
+
 TEST(BuiltinRecipe, EveryRowIsNamedWhereItIsUsed) {
     struct place {
         const char* path;

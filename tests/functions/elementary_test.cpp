@@ -59,11 +59,11 @@ TEST_F(Elementary, ModAndRemainder) {
     EXPECT_EQ(text(lf_remainder(num("-7"), num("3"))), "-1");
     EXPECT_EQ(text(lf_remainder(num("7"), num("-3"))), "1");
 
-    std::string message;
-    EXPECT_EQ(error_of([] { lf_mod(num("5"), num("0")); }, &message), 3006);
-    EXPECT_EQ(message, "mod()の除数が0");
-    EXPECT_EQ(error_of([] { lf_remainder(num("5"), num("0")); }, &message), 3006);
-    EXPECT_EQ(message, "remainder()の除数が0");
+    lf_error raised{};
+    EXPECT_EQ(error_of([] { lf_mod(num("5"), num("0")); }, &raised), 3006);
+    EXPECT_EQ(raised, lf_errors::mod_by_zero);
+    EXPECT_EQ(error_of([] { lf_remainder(num("5"), num("0")); }, &raised), 3006);
+    EXPECT_EQ(raised, lf_errors::remainder_by_zero);
 }
 
 // x / y rounded to the working precision loses the low digits of the
@@ -138,9 +138,9 @@ TEST_F(Elementary, Eps) {
     EXPECT_EQ(text(lf_eps(num("999999999"))), "1.0e-18");
     EXPECT_EQ(text(lf_eps(num("2000000000"))), "1.0e-9");
     EXPECT_EQ(text(lf_eps(num("0.5"))), "1.0e-27");
-    std::string message;
-    EXPECT_EQ(error_of([] { lf_eps(num("0")); }, &message), 10);
-    EXPECT_EQ(message, "eps(0)は評価できない");
+    lf_error raised{};
+    EXPECT_EQ(error_of([] { lf_eps(num("0")); }, &raised), 10);
+    EXPECT_EQ(raised, lf_errors::eps_of_zero);
     lf_set_precision(6);
     EXPECT_EQ(text(lf_eps(num("1"))), "1.0e-9");
 }
@@ -195,9 +195,9 @@ TEST_F(Elementary, IntegerPowersOfZeroAndOneEndAtOnce) {
 // Exponents are 32-bit limb counts; leaving that range is an overflow
 // above it and an underflow below it.
 TEST_F(Elementary, ExponentOverflowIsError1001AndUnderflow1002) {
-    std::string message;
-    EXPECT_EQ(error_of([] { lf_round(num("1.5"), num("1e30")); }, &message), 1001);
-    EXPECT_EQ(message, "オーバーフロー");
+    lf_error raised{};
+    EXPECT_EQ(error_of([] { lf_round(num("1.5"), num("1e30")); }, &raised), 1001);
+    EXPECT_EQ(raised, lf_errors::overflow);
     EXPECT_EQ(error_of([] { lf_round(num("1.5"), num("-1e30")); }), 1001);
     EXPECT_EQ(error_of([] { lf_truncate(num("1.5"), num("1e30")); }), 1001);
     EXPECT_EQ(error_of([] { lf_ipow(num("10"), num("1e12")); }), 1001);
@@ -208,8 +208,8 @@ TEST_F(Elementary, ExponentOverflowIsError1001AndUnderflow1002) {
     // EPS of a value whose exponent is near the bottom of the range.
     const std::int32_t one = 1;
     const lfloat tiny = lf_from_limbs(1, INT_MIN + 1, &one, 1);
-    EXPECT_EQ(error_of([&] { lf_eps(tiny); }, &message), 1002);
-    EXPECT_EQ(message, "アンダーフロー");
+    EXPECT_EQ(error_of([&] { lf_eps(tiny); }, &raised), 1002);
+    EXPECT_EQ(raised, lf_errors::underflow);
     // The last squaring of the powering is skipped: 2^(2^35) is in range.
     lf_set_precision(6);
     EXPECT_EQ(error_of([] { lf_ipow(num("2"), num("34359738368")); }), 0);

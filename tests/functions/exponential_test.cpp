@@ -17,9 +17,9 @@ TEST_F(Exponential, SquareRoot) {
     EXPECT_EQ(two.length(), 1);   // exactly 2
     EXPECT_EQ(text(lf_sqr(num("0.25"))), "0.5");
     EXPECT_EQ(text(lf_sqr(num("0"))), "0");
-    std::string message;
-    EXPECT_EQ(error_of([] { lf_sqr(num("-1")); }, &message), 3005);
-    EXPECT_EQ(message, "sqr()の実引数が負");
+    lf_error raised{};
+    EXPECT_EQ(error_of([] { lf_sqr(num("-1")); }, &raised), 3005);
+    EXPECT_EQ(raised, lf_errors::sqr_domain);
 }
 
 TEST_F(Exponential, Logarithms) {
@@ -34,13 +34,13 @@ TEST_F(Exponential, Logarithms) {
     EXPECT_EQ(text(lf_log2(num("8"))), "3");
     EXPECT_EQ(text(lf_log2(num("1024"))), "10");
 
-    std::string message;
-    EXPECT_EQ(error_of([] { lf_log(num("0")); }, &message), 3004);
-    EXPECT_EQ(message, "log()の実引数が0か負");
-    EXPECT_EQ(error_of([] { lf_log10(num("-1")); }, &message), 3004);
-    EXPECT_EQ(message, "log10()の実引数が0か負");
-    EXPECT_EQ(error_of([] { lf_log2(num("0")); }, &message), 3004);
-    EXPECT_EQ(message, "log2()の実引数が0か負");
+    lf_error raised{};
+    EXPECT_EQ(error_of([] { lf_log(num("0")); }, &raised), 3004);
+    EXPECT_EQ(raised, lf_errors::log_domain);
+    EXPECT_EQ(error_of([] { lf_log10(num("-1")); }, &raised), 3004);
+    EXPECT_EQ(raised, lf_errors::log10_domain);
+    EXPECT_EQ(error_of([] { lf_log2(num("0")); }, &raised), 3004);
+    EXPECT_EQ(raised, lf_errors::log2_domain);
 }
 
 TEST_F(Exponential, ExponentialFunction) {
@@ -65,12 +65,12 @@ TEST_F(Exponential, Power) {
     EXPECT_EQ(text(lf_power(num("10"), num("0.5"))), "3.16227766016838");
     EXPECT_EQ(text(lf_power(num("5"), num("0"))), "1");
 
-    std::string message;
-    EXPECT_EQ(error_of([] { lf_power(num("0"), num("0")); }, &message), 3003);
-    EXPECT_EQ(message, "0の非整数乗");
+    lf_error raised{};
+    EXPECT_EQ(error_of([] { lf_power(num("0"), num("0")); }, &raised), 3003);
+    EXPECT_EQ(raised, lf_errors::zero_to_non_positive);
     EXPECT_EQ(error_of([] { lf_power(num("0"), num("-2")); }), 3003);
-    EXPECT_EQ(error_of([] { lf_power(num("-8"), num("0.5")); }, &message), 3002);
-    EXPECT_EQ(message, "負数の非整数乗");
+    EXPECT_EQ(error_of([] { lf_power(num("-8"), num("0.5")); }, &raised), 3002);
+    EXPECT_EQ(raised, lf_errors::negative_to_fraction);
 }
 
 // ln 10 and ln 2 are held far beyond 2000 digits.
@@ -108,9 +108,9 @@ TEST_F(Exponential, FarArgumentsEndQuickly) {
 }
 
 TEST_F(Exponential, ExponentOverflowIsError1001AndUnderflow1002) {
-    std::string message;
-    EXPECT_EQ(error_of([] { lf_exp(num("1e11")); }, &message), 1001);
-    EXPECT_EQ(message, "オーバーフロー");
+    lf_error raised{};
+    EXPECT_EQ(error_of([] { lf_exp(num("1e11")); }, &raised), 1001);
+    EXPECT_EQ(raised, lf_errors::overflow);
     EXPECT_EQ(error_of([] { lf_exp(num("-1e11")); }), 1002);
     EXPECT_EQ(error_of([] { lf_exp(num("1e400")); }), 1001);
     lf_set_precision(6);   // k of 9e17 / ln 2 loses its units in two limbs

@@ -20,14 +20,14 @@ inline std::string text(const lfloat& x) {
     return x.to_string();
 }
 
-// Runs f and returns the error number it throws, or 0; the message goes to
-// *message when asked for.
+// Runs f and returns the error number it throws, or 0; the error itself
+// (which of the conditions with that number) goes to *raised when asked for.
 template <class F>
-int error_of(F f, std::string* message = nullptr) {
+int error_of(F f, lf_error* raised = nullptr) {
     try {
         f();
     } catch (const lf_exception& e) {
-        if (message) *message = e.what();
+        if (raised) *raised = e.error;
         return e.code;
     }
     return 0;

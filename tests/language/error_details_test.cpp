@@ -50,53 +50,63 @@ const detail_case cases[] = {
 
 TEST_F(LanguageTest, ErrorLinesNameTheProblemInBothLanguages) {
     for (const detail_case& c : cases) {
-        calc.set_language(lf_language::japanese);
+        calc.set_language(message_language::japanese);
         EXPECT_EQ(run(c.line), c.japanese) << c.line;
-        calc.set_language(lf_language::english);
+        calc.set_language(message_language::english);
         EXPECT_EQ(run(c.line), c.english) << c.line;
     }
 }
 
 TEST_F(LanguageTest, TheLineTooLongErrorSpeaksTheLanguageToo) {
-    calc.set_language(lf_language::english);
+    calc.set_language(message_language::english);
     const line_result result = calc.evaluate(std::string(MAX_LINE_BYTES + 1, '1'));
     EXPECT_EQ(result.text, "ERR2: line too long (7998 bytes at most)");
     EXPECT_EQ(result.error_code, 2);
 }
 
-// Every error has a text in both languages, and a number shared by them.
+// Every error has a text in both languages, and a number shared by them; no
+// two rows are the same condition, and every condition the layers raise has
+// its row (those of the language, the number layer and a few functions).
 TEST(ErrorTable, EveryErrorHasBothTexts) {
-    for (const lf_error& e : lf_errors::all) {
-        EXPECT_STRNE(e.message, "") << e.code;
-        EXPECT_STRNE(e.english_message, "") << e.code;
-        EXPECT_STREQ(e.text(lf_language::english), e.english_message);
-        EXPECT_STREQ(e.text(lf_language::japanese), e.message);
+    const std::span<const error_words> table = error_table();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const error_words& row = table[i];
+        EXPECT_STRNE(row.japanese, "") << row.error.code;
+        EXPECT_STRNE(row.english, "") << row.error.code;
+        EXPECT_STREQ(error_message(row.error, message_language::english), row.english);
+        EXPECT_STREQ(error_message(row.error, message_language::japanese), row.japanese);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(table[j].error, row.error) << row.japanese;
     }
+    for (const lf_error& raised : {lf_errors::syntax, lf_errors::line_too_long, lf_errors::overflow,
+                                   lf_errors::interrupted, lf_errors::uninitialized_variable})
+        EXPECT_STRNE(error_message(raised, message_language::english), "") << raised.code;
+    EXPECT_STREQ(error_message(lf_error{3004, 1}, message_language::english),
+                 "log10() of zero or a negative number");
 }
 
 TEST(MessageLanguage, FollowsTheLocaleAsGettextDoes) {
     const struct {
         const char *language, *lc_all, *lc_messages, *lang;
-        lf_language expected;
+        message_language expected;
     } cases[] = {
-        {nullptr, nullptr, nullptr, nullptr, lf_language::japanese},
-        {"", "", "", "", lf_language::japanese},
-        {nullptr, nullptr, nullptr, "C", lf_language::japanese},
-        {nullptr, nullptr, nullptr, "POSIX", lf_language::japanese},
-        {nullptr, nullptr, nullptr, "C.UTF-8", lf_language::japanese},
-        {nullptr, nullptr, nullptr, "ja_JP.UTF-8", lf_language::japanese},
-        {nullptr, nullptr, nullptr, "ja", lf_language::japanese},
-        {nullptr, nullptr, nullptr, "en_US.UTF-8", lf_language::english},
-        {nullptr, nullptr, nullptr, "de_DE.UTF-8", lf_language::english},
-        {nullptr, nullptr, nullptr, "jv_ID.UTF-8", lf_language::english},
+        {nullptr, nullptr, nullptr, nullptr, message_language::japanese},
+        {"", "", "", "", message_language::japanese},
+        {nullptr, nullptr, nullptr, "C", message_language::japanese},
+        {nullptr, nullptr, nullptr, "POSIX", message_language::japanese},
+        {nullptr, nullptr, nullptr, "C.UTF-8", message_language::japanese},
+        {nullptr, nullptr, nullptr, "ja_JP.UTF-8", message_language::japanese},
+        {nullptr, nullptr, nullptr, "ja", message_language::japanese},
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", message_language::english},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", message_language::english},
+        {nullptr, nullptr, nullptr, "jv_ID.UTF-8", message_language::english},
         // LC_ALL over LC_MESSAGES over LANG.
-        {nullptr, "en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", lf_language::english},
-        {nullptr, nullptr, "ja_JP.UTF-8", "en_US.UTF-8", lf_language::japanese},
-        {nullptr, "C", nullptr, "en_US.UTF-8", lf_language::japanese},
+        {nullptr, "en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", message_language::english},
+        {nullptr, nullptr, "ja_JP.UTF-8", "en_US.UTF-8", message_language::japanese},
+        {nullptr, "C", nullptr, "en_US.UTF-8", message_language::japanese},
         // LANGUAGE's first choice, beside a locale that is not C.
-        {"ja:en", nullptr, nullptr, "en_US.UTF-8", lf_language::japanese},
-        {"en_US:ja", nullptr, nullptr, "ja_JP.UTF-8", lf_language::english},
-        {"en", nullptr, nullptr, "C", lf_language::japanese},
+        {"ja:en", nullptr, nullptr, "en_US.UTF-8", message_language::japanese},
+        {"en_US:ja", nullptr, nullptr, "ja_JP.UTF-8", message_language::english},
+        {"en", nullptr, nullptr, "C", message_language::japanese},
     };
     for (const auto& c : cases)
         EXPECT_EQ(language_of_locale(c.language, c.lc_all, c.lc_messages, c.lang), c.expected)

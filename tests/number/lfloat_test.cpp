@@ -229,18 +229,16 @@ TEST_F(lfloat_test, constants_hold_every_digit_of_their_texts) {
 
 TEST(lf_exception_test, carries_its_error_and_a_copy_of_its_detail) {
     char detail[] = "x1";
-    const lf_exception error(lf_errors::uninitialized_variable, detail);
+    const lf_exception error(lf_error{3101}, detail);
     std::memset(detail, 'y', sizeof detail - 1);
     EXPECT_EQ(error.code, 3101);
-    EXPECT_STREQ(error.what(), "初期化されていない変数");
-    EXPECT_STREQ(error.error.text(lf_language::english), "uninitialized variable");
+    EXPECT_EQ(error.error, lf_error{3101});
     EXPECT_EQ(error.detail, "x1");
 
     try {
         lf_raise(lf_errors::overflow);
         FAIL() << "lf_raise returned";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "オーバーフロー");
         EXPECT_EQ(dynamic_cast<const lf_exception&>(e).code, 1001);
     }
 }

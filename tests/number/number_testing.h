@@ -66,10 +66,10 @@ inline std::string text_of(const lfloat& x) {
 }
 
 // The errors the number code raises, spelled out here rather than taken from
-// the table in errors.h, so that a wrong entry there is caught too.
-inline const lf_error expected_overflow{1001, "オーバーフロー", "overflow"};
-inline const lf_error expected_underflow{1002, "アンダーフロー", "underflow"};
-inline const lf_error expected_division_by_zero{3001, "0除算", "division by zero"};
+// errors.h, so that a wrong number there is caught too.
+inline const lf_error expected_overflow{1001};
+inline const lf_error expected_underflow{1002};
+inline const lf_error expected_division_by_zero{3001};
 
 // The precision is a process-wide global shared by every test; each test
 // starts from the default 15 digits (3 limbs).

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "language/language.h"
 #include "number/lfloat.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/calc_view.h"
@@ -176,6 +177,18 @@ private slots:
                                                 << "1+1\n2\n";
         QTest::newRow("U+2028 and U+2029 break lines")
             << "" << QStringLiteral("2*3\u20284\u20295") << three_lines;
+        // The document takes these two as block ends: one line on screen
+        // is one line evaluated.
+        QTest::newRow("U+FDD0 and U+FDD1 break lines")
+            << "" << QStringLiteral("2*3\uFDD04\uFDD15") << three_lines;
+        // A line longer than the evaluator takes is cut at once to one
+        // character more, with its error, never laid out whole.
+        const QString ten_megabytes(10 << 20, u'7');
+        const QString cut(MAX_LINE_BYTES + 1, u'7');
+        QTest::newRow("a 10 MB line")
+            << "" << ten_megabytes + QStringLiteral("\n3")
+            << cut + QStringLiteral("\nERR2: 行が長すぎる(7998バイトまで)\n3");
+        QTest::newRow("a 10 MB line without a break") << "" << ten_megabytes << cut;
     }
 
     // The case that once evaluated 2*3700: the caret at the start of an

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextDocumentLayout>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -93,12 +95,16 @@ QStringList set_aside_files(const QString& file) {
                    QDir::AllEntries | QDir::System);
 }
 
+std::vector<variable_record> valid_session_variables() {
+    return {{"x", "0.000000003e9"}};
+}
+
 QByteArray valid_session() {
     SessionRecord session;
     session.lines =
         QStringList{QStringLiteral("x = 3"), QStringLiteral("x"), QStringLiteral("3"), QString()};
     session.kinds = {LineKind::Input, LineKind::Input, LineKind::Result, LineKind::Input};
-    session.variables = {{"x", "0.000000003e9"}};
+    session.variables = valid_session_variables();
     return session_file::encode(session);
 }
 
@@ -198,22 +204,38 @@ private slots:
 
     void aFileThatCannotBeReadIsSetAsideAndTheConsoleStartsEmpty_data() {
         QTest::addColumn<QByteArray>("bytes");   // "<dir>", "<fifo>", "<huge>" are made specially
+        QTest::addColumn<QString>("said");       // a part of the notice
         const QByteArray valid = valid_session();
-        QTest::newRow("garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10);
-        QTest::newRow("truncated") << valid.left(valid.size() / 2);
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("not UTF-8") << QByteArray(valid).replace("x = 3", "x = \xff");
+        QTest::newRow("garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10)
+                                 << QStringLiteral("読めない");
+        QTest::newRow("truncated") << valid.left(valid.size() / 2) << QStringLiteral("読めない");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("読めない");
+        QTest::newRow("not UTF-8")
+            << QByteArray(valid).replace("x = 3", "x = \xff") << QStringLiteral("読めない");
         QTest::newRow("another version")
-            << QByteArray(valid).replace("\"tarvix-session\":2", "\"tarvix-session\":3");
-        QTest::newRow("a kind missing") << QByteArray(valid).replace("\"iiri\"", "\"iir\"");
-        QTest::newRow("an unknown kind") << QByteArray(valid).replace("\"iiri\"", "\"iixi\"");
-        QTest::newRow("a line break in a line") << QByteArray(valid).replace("x = 3", "x = 3\\n4");
+            << QByteArray(valid).replace("\"tarvix-session\":2", "\"tarvix-session\":3")
+            << QStringLiteral("読めない");
+        QTest::newRow("a kind missing")
+            << QByteArray(valid).replace("\"iiri\"", "\"iir\"") << QStringLiteral("読めない");
+        QTest::newRow("an unknown kind")
+            << QByteArray(valid).replace("\"iiri\"", "\"iixi\"") << QStringLiteral("読めない");
+        QTest::newRow("a line break in a line")
+            << QByteArray(valid).replace("x = 3", "x = 3\\n4") << QStringLiteral("読めない");
         QTest::newRow("a built-in's name")
-            << QByteArray(valid).replace("\"name\":\"x\"", "\"name\":\"SIN\"");
-        QTest::newRow("a rounded value") << QByteArray(valid).replace("0.000000003e9", "3");
-        QTest::newRow("unreadable: a folder") << QByteArray("<dir>");
-        QTest::newRow("unreadable: a pipe that would block") << QByteArray("<fifo>");
-        QTest::newRow("over-large") << QByteArray("<huge>");
+            << QByteArray(valid).replace("\"name\":\"x\"", "\"name\":\"SIN\"")
+            << QStringLiteral("変数 SIN");
+        QTest::newRow("a rounded value")
+            << QByteArray(valid).replace("0.000000003e9", "3") << QStringLiteral("変数 x");
+        QTest::newRow("unreadable: a folder") << QByteArray("<dir>") << QStringLiteral("読めない");
+        QTest::newRow("unreadable: a pipe that would block")
+            << QByteArray("<fifo>") << QStringLiteral("読めない");
+        QTest::newRow("over-large") << QByteArray("<huge>") << QStringLiteral("64MB");
+        // A value no line gives: some 10^6 limbs would make each use of it
+        // take minutes.
+        QTest::newRow("a variable wider than 2000 digits give")
+            << QByteArray(valid).replace("0.000000003e9",
+                                         "0." + QByteArray(9 * 1000000, '7') + "e9")
+            << QStringLiteral("変数 x");
     }
 
     void aFileThatCannotBeReadIsSetAsideAndTheConsoleStartsEmpty() {
@@ -232,23 +254,28 @@ private slots:
                 out.write(bytes);
         }
 
-        Console console(file);
-        QSignalSpy notices(&console.keeper, &SessionKeeper::notice);
-        console.keeper.restore();
-        QCOMPARE(console.lines(), QStringList{QStringLiteral("i:")});
-        QVERIFY(console.variables().empty());
-        QCOMPARE(notices.count(), 1);
-        const QStringList aside = set_aside_files(file);
-        QCOMPARE(aside.size(), 1);
-        QVERIFY(!QFileInfo::exists(file));
+        {
+            Console console(file);
+            QSignalSpy notices(&console.keeper, &SessionKeeper::notice);
+            console.keeper.restore();
+            QCOMPARE(console.lines(), QStringList{QStringLiteral("i:")});
+            QVERIFY(console.variables().empty());
+            QCOMPARE(notices.count(), 1);
+            QFETCH(QString, said);
+            QVERIFY2(notices.first().first().toString().contains(said),
+                     qPrintable(notices.first().first().toString()));
+            const QStringList aside = set_aside_files(file);
+            QCOMPARE(aside.size(), 1);
+            QVERIFY(!QFileInfo::exists(file));
 
-        // The program goes on, and keeps the new session.
-        QCOMPARE(console.evaluate(QStringLiteral("y = 4")), QString());
-        console.keeper.saveNow();
+            // The program goes on, and keeps the new session.
+            QCOMPARE(console.evaluate(QStringLiteral("y = 4")), QString());
+            QVERIFY(console.keeper.saveNow());
+            QCOMPARE(notices.count(), 1);
+        }
         Console next(file);
         next.keeper.restore();
         QCOMPARE(next.evaluate(QStringLiteral("y")), QStringLiteral("4"));
-        QCOMPARE(notices.count(), 1);
     }
 
     // A save reads again only the lines from the first edit on: after each
@@ -350,42 +377,215 @@ private slots:
         console.keeper.setKeeping(true);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), 3000);
         QCOMPARE(session_file::read(file).session.lines.size(), console.lines().size());
+    }
 
-        // A start with keeping off deletes what was kept before.
+    void aStartWithKeepingOffDeletesWhatWasKept() {
+        QCOMPARE(session_file::write(file, valid_session()), QString());
         Console off(file, LF_DEFAULT_DIGITS, false);
         off.keeper.restore();
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(off.variables().empty());
     }
 
-    void aSaveThatFailsIsToldOnceAndTheProgramGoesOn() {
-        // The folder cannot be made: a file holds its name.
+    // A failed save stays shown, with the system's reason, until one goes
+    // through; each one says it again. Here a file holds the folder's
+    // name, then the file size limit makes the write fail part-way.
+    void aSaveThatFailsIsShownUntilOneGoesThrough() {
         const QString blocker = QFileInfo(QFileInfo(file).absolutePath()).absolutePath();
         QVERIFY(QDir().mkpath(QFileInfo(blocker).absolutePath()));
         QFile(blocker).open(QIODevice::WriteOnly);
         Console console(file);
-        QSignalSpy notices(&console.keeper, &SessionKeeper::notice);
-        console.keeper.saveNow();
-        console.keeper.saveNow();
-        QCOMPARE(notices.count(), 1);
-        QCOMPARE(notices.first().first().toString(), QStringLiteral("作業内容を保存できません"));
+        QSignalSpy problems(&console.keeper, &SessionKeeper::problem);
         QCOMPARE(console.evaluate(QStringLiteral("6*7")), QStringLiteral("42"));
+        QVERIFY(!console.keeper.saveNow());
+        QCOMPARE(problems.count(), 1);
+        QVERIFY2(problems.last().first().toString().endsWith(QStringLiteral("Not a directory")),
+                 qPrintable(problems.last().first().toString()));
+        QVERIFY(settings::read_bool(settings::key::session_unsaved));
+        // Nothing changed since, but nothing was saved either: tried again.
+        QVERIFY(!console.keeper.saveNow());
+        QCOMPARE(problems.count(), 2);
 
         QVERIFY(QFile::remove(blocker));
-        console.keeper.saveNow();
+        QVERIFY(console.keeper.saveNow());
         QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(problems.count(), 3);
+        QCOMPARE(problems.last().first().toString(), QString());
+        QVERIFY(!settings::read_bool(settings::key::session_unsaved));
+
+        // A write cut short by the size limit: the old file stays, and the
+        // reason is the system's.
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray saved = kept.readAll();
+        kept.close();
+        QCOMPARE(console.evaluate(QStringLiteral("x = 1/3")), QString());
+        {
+            const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit old{};
+            ::getrlimit(RLIMIT_FSIZE, &old);
+            const rlimit small{rlim_t(saved.size()), old.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            const bool written = console.keeper.saveNow();
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, ignored);
+            QVERIFY(!written);
+        }
+        QCOMPARE(problems.last().first().toString(),
+                 QStringLiteral("作業内容を保存できません：File too large"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), saved);
+        QVERIFY(console.keeper.saveNow());
+        QCOMPARE(problems.last().first().toString(), QString());
+    }
+
+    // After a restore, and after a save, an exit that changed nothing
+    // writes nothing: a million restored lines are not written back.
+    void nothingChangedNothingWritten() {
+        QCOMPARE(session_file::write(file, valid_session()), QString());
+        const auto inode = [this] {
+            struct stat info {};
+            ::stat(QFile::encodeName(file).constData(), &info);
+            return info.st_ino;
+        };
+        const ino_t before = inode();
+        Console console(file);
+        console.keeper.restore();
+        QVERIFY(console.keeper.saveNow());
+        QCOMPARE(inode(), before);
+        QCOMPARE(console.evaluate(QStringLiteral("x*2")), QStringLiteral("6"));
+        QVERIFY(console.keeper.saveNow());
+        const ino_t after = inode();
+        QVERIFY(after != before);
+        QVERIFY(console.keeper.saveNow());
+        QCOMPARE(inode(), after);
+    }
+
+    // One writer per session file: a second keeper of the same file, as a
+    // second copy of the program on the same home, keeps nothing, touches
+    // nothing, and says so; the first one's work is saved whole.
+    void aSecondCopyKeepsNothing() {
+        QCOMPARE(session_file::write(file, valid_session()), QString());
+        Console first(file);
+        first.keeper.restore();
+        QCOMPARE(first.evaluate(QStringLiteral("y = x + 1")), QString());
+        {
+            Console second(file);
+            QSignalSpy problems(&second.keeper, &SessionKeeper::problem);
+            second.keeper.restore();
+            QCOMPARE(problems.count(), 1);
+            QVERIFY(problems.first().first().toString().contains(QStringLiteral("別のTarvix")));
+            QCOMPARE(second.lines(), QStringList{QStringLiteral("i:")});
+            QCOMPARE(second.evaluate(QStringLiteral("z = 9")), QString());
+            QVERIFY(second.keeper.saveNow());
+            second.keeper.setKeeping(false);
+            QCOMPARE(session_file::read(file).session.variables, valid_session_variables());
+        }
+        QVERIFY(first.keeper.saveNow());
+        Console(file).keeper.restore();   // the lock is free again
+        QCOMPARE(session_file::read(file).session.variables, first.variables());
+    }
+
+    // An exit whose save fails keeps the session in a fallback file beside
+    // the state folder and ends with status 1; the next start brings it
+    // back, says so, and removes it once the file holds it again. The menu's
+    // exit asks first; SIGTERM does not.
+    void anExitThatCannotSaveKeepsTheSessionElsewhere() {
+        const QString state =
+            QFileInfo(QFileInfo(session_file::path()).absolutePath()).absolutePath();
+        const QString fallback = session_file::fallback_paths(session_file::path()).first();
+        QCOMPARE(QFileInfo(QFileInfo(fallback).absolutePath()).absolutePath(), state);
+        // A folder where the file should go: every save fails.
+        const auto block = [] {
+            QFile::remove(session_file::path());
+            QDir().mkpath(session_file::path());
+        };
+        {
+            CalcApp app;
+            app.initInstance({});
+            CalcView* view = app.mainFrame()->view();
+            view->pasteText(QStringLiteral("k = 11\n"));
+            QVERIFY(settle(view));
+            block();
+            // Asked, and told no: the program goes on.
+            {
+                ModalScript script({[](QWidget* box) {
+                    QVERIFY(message_text(box).contains(QStringLiteral("Is a directory")));
+                    qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+                }});
+                app.exit();
+                QCOMPARE(script.pending(), std::size_t(0));
+            }
+            QVERIFY(QFileInfo::exists(fallback));
+            QVERIFY(app.mainFrame()
+                        ->findChild<QLabel*>(QStringLiteral("sessionProblem"))
+                        ->isVisibleTo(app.mainFrame()));
+            // SIGTERM's way: no question, status 1.
+            view->pasteText(QStringLiteral("k = k + 1\n"));
+            QVERIFY(settle(view));
+            QTimer::singleShot(0, &app, &CalcApp::terminate);
+            QCOMPARE(QCoreApplication::exec(), 1);
+        }
+        QDir(session_file::path()).removeRecursively();
+        CalcApp app;
+        app.initInstance({});
+        QVERIFY(app.mainFrame()->statusBar()->currentMessage().startsWith(
+            QStringLiteral("前回の終了時に保存できなかった作業内容")));
+        CalcView* view = app.mainFrame()->view();
+        view->moveCursor(QTextCursor::End);
+        view->pasteText(QStringLiteral("k\n"));
+        QVERIFY(settle(view));
+        QVERIFY(view->toPlainText().endsWith(QStringLiteral("\n12\n")));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(fallback), 5000);
+        QVERIFY(QFileInfo::exists(session_file::path()));
+    }
+
+    // A save that failed, then a crash: the next start says that the
+    // session it brings back is older than the last one shown.
+    void aStartAfterAFailedSaveSaysTheSessionIsOlder() {
+        QCOMPARE(session_file::write(file, valid_session()), QString());
+        settings::write_bool(settings::key::session_unsaved, true);   // as a failed save leaves it
+        Console console(file);
+        QSignalSpy notices(&console.keeper, &SessionKeeper::notice);
+        console.keeper.restore();
+        QCOMPARE(console.evaluate(QStringLiteral("x")), QStringLiteral("3"));
         QCOMPARE(notices.count(), 1);
-        // After a save that worked, a new failure is told again.
-        QVERIFY(QFile::remove(file));
-        QVERIFY(QDir().mkpath(file));
-        console.keeper.saveNow();
-        QCOMPARE(notices.count(), 2);
+        QVERIFY(
+            notices.first().first().toString().contains(QStringLiteral("それより前に保存した")));
+        QVERIFY(!settings::read_bool(settings::key::session_unsaved));
+    }
+
+    // Over the size bound the oldest lines go, never a result without its
+    // line, and the variables stay whole.
+    void aSessionOverTheBoundLosesItsOldestLines() {
+        SessionRecord session;
+        const QString wide(7999, u'7');
+        for (int i = 0; i < 9000; ++i) {
+            session.lines << QStringLiteral("%1 + %2").arg(i).arg(wide) << QStringLiteral("ERR2");
+            session.kinds << LineKind::Input << LineKind::Error;
+            session.records << QStringLiteral("r%1").arg(i) << QString();
+        }
+        session.lines << QStringLiteral("last");
+        session.kinds << LineKind::Input;
+        session.records << QString();
+        session.variables = valid_session_variables();
+        const SessionRecord whole = session;
+        const qsizetype dropped =
+            session_file::drop_oldest_lines(session, session_file::encode(session).size());
+        QVERIFY(dropped > 0);
+        QVERIFY(session_file::encode(session).size() <= session_file::MAX_BYTES);
+        QCOMPARE(session.lines.size() + dropped, whole.lines.size());
+        QCOMPARE(session.kinds.first(), LineKind::Input);
+        QCOMPARE(session.records.size(), session.lines.size());
+        QCOMPARE(session.records.first(), QStringLiteral("r%1").arg(dropped / 2));
+        QCOMPARE(session.lines.last(), QStringLiteral("last"));
+        QCOMPARE(session.variables, whole.variables);
     }
 
     // Saves go on while a paste computes, and each holds a session that
     // reads back: the variables stand after the last line shown.
     void savingWhileAPasteComputes() {
-        Console console(file, 2000);
+        auto console = std::make_unique<Console>(file, 2000);
         QStringList lines{QStringLiteral("n = 0")};
         // Sixty different arguments, so that no value repeats within a line.
         QStringList calls;
@@ -393,12 +593,12 @@ private slots:
         const QString slow = calls.join(u'+');
         for (int i = 0; i < 200; ++i)
             lines << QStringLiteral("n = n + 1 + 0*(%1)").arg(slow) << QStringLiteral("n");
-        console.view.pasteText(lines.join(u'\n') + u'\n');
-        QVERIFY(console.view.isBusy());
+        console->view.pasteText(lines.join(u'\n') + u'\n');
+        QVERIFY(console->view.isBusy());
         // The variables come between two lines, after those handed to the
         // worker ahead: a while at 2000 digits.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), 120000);
-        QVERIFY2(console.view.isBusy(), "the paste ended before a save: make its lines slower");
+        QVERIFY2(console->view.isBusy(), "the paste ended before a save: make its lines slower");
 
         const session_file::ReadResult saved = session_file::read(file);
         QCOMPARE(saved.what, session_file::ReadResult::outcome::read);
@@ -415,9 +615,10 @@ private slots:
 
         // The exit interrupts the paste and keeps what was done, and the
         // rest of the pasted lines as text.
-        console.keeper.saveNow();
-        const QStringList done = console.lines();
+        console->keeper.saveNow();
+        const QStringList done = console->lines();
         QCOMPARE(done.filter(QStringLiteral("i:n = n + 1")).size(), 200);
+        console.reset();   // its lock goes with it
         Console next(file);
         next.keeper.restore();
         QCOMPARE(next.lines(), done);

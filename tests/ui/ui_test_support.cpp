@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,7 +21,7 @@
 
 namespace {
 
-// ctest gives each test a config and a state folder of its own; a test
+// ctest gives each test a config, a state and a runtime folder of its own; a test
 // started by hand gets fresh temporary ones, so the user's own settings and
 // saved session are never touched.
 bool make_private(const char* variable) {
@@ -31,7 +32,8 @@ bool make_private(const char* variable) {
     return true;
 }
 
-const bool folders_are_private = make_private("XDG_CONFIG_HOME") && make_private("XDG_STATE_HOME");
+const bool folders_are_private = make_private("XDG_CONFIG_HOME") &&
+                                 make_private("XDG_STATE_HOME") && make_private("XDG_RUNTIME_DIR");
 
 }   // namespace
 
@@ -49,8 +51,11 @@ QColor shown_color(const QTextBlock& line) {
 
 void clear_settings() {
     QSettings(settings::ORGANIZATION, settings::APPLICATION).remove(QStringLiteral("Settings"));
-    // The saved session too: each test starts with an empty console.
+    // The saved session too, and any left for an exit that could not save
+    // it: each test starts with an empty console.
     QDir(QFileInfo(session_file::path()).absolutePath()).removeRecursively();
+    for (const QString& fallback : session_file::fallback_paths(session_file::path()))
+        QFile::remove(fallback);
 }
 
 void store(settings::key k, const QVariant& value) {

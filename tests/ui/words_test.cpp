@@ -58,12 +58,12 @@ private slots:
         const QString japanese = read_text(QStringLiteral(TARVIX_HELP_SOURCE "/index.html"));
         const QString english = read_text(QStringLiteral(TARVIX_HELP_SOURCE "/index.en.html"));
         QVERIFY(!japanese.isEmpty() && !english.isEmpty());
-        for (const lf_error& e : lf_errors::all) {
-            const QString number = QStringLiteral("ERR%1: ").arg(e.code);
-            QVERIFY2(japanese.contains(number + html_escaped(e.message)),
-                     qPrintable(number + QString::fromUtf8(e.message)));
-            QVERIFY2(english.contains(number + html_escaped(e.english_message)),
-                     qPrintable(number + QString::fromUtf8(e.english_message)));
+        for (const error_words& e : error_table()) {
+            const QString number = QStringLiteral("ERR%1: ").arg(e.error.code);
+            QVERIFY2(japanese.contains(number + html_escaped(e.japanese)),
+                     qPrintable(number + QString::fromUtf8(e.japanese)));
+            QVERIFY2(english.contains(number + html_escaped(e.english)),
+                     qPrintable(number + QString::fromUtf8(e.english)));
         }
     }
 
@@ -100,8 +100,8 @@ private slots:
 
     // Storing the choice is the options' (options_test); the error lines follow it.
     void theLanguageChoiceGivesTheErrorLinesTheirLanguage() {
-        QCOMPARE(language_for(settings::language_choice::english), lf_language::english);
-        QCOMPARE(language_for(settings::language_choice::japanese), lf_language::japanese);
+        QCOMPARE(language_for(settings::language_choice::english), message_language::english);
+        QCOMPARE(language_for(settings::language_choice::japanese), message_language::japanese);
     }
 
     // The compiled translation covers what the window shows first.
@@ -134,7 +134,7 @@ private slots:
     // Japanese is the window's language until install_window_language
     // says otherwise; the console's error lines follow it.
     void theConsoleWritesErrorLinesInTheWindowLanguage() {
-        QCOMPARE(window_language(), lf_language::japanese);
+        QCOMPARE(window_language(), message_language::japanese);
         MainFrame frame;
         QCOMPARE(evaluate_in(frame.view(), QStringLiteral("sqrt(2)")),
                  QStringLiteral("ERR3101: 初期化されていない変数: sqrt (SQRのことですか?)"));

@@ -36,6 +36,29 @@ The author holds the copyright.</translation>
     </message>
 </context>
 <context>
+    <name>CalcApp</name>
+    <message>
+        <source>作業内容を保存できません：%1
+終了すると最後の作業内容は失われます。</source>
+        <translation>The work cannot be saved: %1
+If you quit, the latest work is lost.</translation>
+    </message>
+    <message>
+        <source>作業内容を保存できません：%1
+%2 に残したので，次の起動で戻ります。</source>
+        <translation>The work cannot be saved: %1
+It was kept in %2 and comes back at the next start.</translation>
+    </message>
+    <message>
+        <source>
+
+終了しますか？</source>
+        <translation>
+
+Quit anyway?</translation>
+    </message>
+</context>
+<context>
     <name>CalcView</name>
     <message>
         <source>中止しています…</source>
@@ -396,20 +419,12 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
 <context>
     <name>SessionFile</name>
     <message>
-        <source>フォルダ %1 を作れません</source>
-        <translation>Cannot make the folder %1</translation>
+        <source>フォルダ %1 を作れません：%2</source>
+        <translation>cannot make the folder %1: %2</translation>
     </message>
 </context>
 <context>
     <name>SessionKeeper</name>
-    <message>
-        <source>%1MBを超えます</source>
-        <translation>over %1 MB</translation>
-    </message>
-    <message>
-        <source>作業内容を保存できません</source>
-        <translation>Cannot save the session</translation>
-    </message>
     <message>
         <source>ファイル：%1</source>
         <translation>File: %1</translation>
@@ -421,6 +436,42 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
     <message>
         <source>前回の作業内容を読めないため，空で始めました</source>
         <translation>The last session could not be read; starting empty</translation>
+    </message>
+    <message>
+        <source>変数だけで%1MBを超えます</source>
+        <translation>the variables alone take more than %1 MB</translation>
+    </message>
+    <message>
+        <source>別のTarvixが作業内容を保存しているため，この画面の内容は保存しません</source>
+        <translation>Another Tarvix keeps the work: this window&apos;s console is not saved</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>作業内容が%1MBを超えるため，古い行を%2行除いて保存しました</source>
+        <translation>The work is over %1 MB: saved without its oldest %2 lines</translation>
+    </message>
+    <message>
+        <source>作業内容を保存できません：%1</source>
+        <translation>The work cannot be saved: %1</translation>
+    </message>
+    <message>
+        <source>作業内容を %1 に残しました</source>
+        <translation>the work was kept in %1</translation>
+    </message>
+    <message>
+        <source>前回の終了時に保存できなかった作業内容を戻しました</source>
+        <translation>Restored the work that could not be saved at the last exit</translation>
+    </message>
+    <message>
+        <source>前回の最後の作業内容は保存できなかったため，それより前に保存した作業内容を戻しました</source>
+        <translation>The last work could not be saved: restored the work saved before it</translation>
+    </message>
+    <message>
+        <source>前回の作業内容の変数 %1 を戻せないため，空で始めました</source>
+        <translation>The variable %1 of the last session cannot be restored: started empty</translation>
     </message>
 </context>
 <context>
