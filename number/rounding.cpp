@@ -45,6 +45,11 @@ digit_run read_digits(const lfloat& x, int from, int to) {
 // digits: fewer are too few to tell).
 bool near_half_or_wrap(const lfloat& x, int from, int to, int units) {
     if (to - from < 2) return true;
+    // Only a first digit of 0, 4, 5 or 9 can be near: most values are
+    // decided by it, without the run after it read.
+    const int k = from / 9;
+    const int first = k < x.length() ? x.limbs()[k] / power_of_ten[8 - from % 9] % 10 : 0;
+    if (first != 0 && first != 4 && first != 5 && first != 9) return false;
     const digit_run d = read_digits(x, from, to);
     // The digits after the first within `units` of 0...0 or of 9...9.
     const bool rest_low = d.middle_zeros && d.last < units;
