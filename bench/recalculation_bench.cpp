@@ -6,7 +6,8 @@
 //   BM_TenLinesDepend/10000: "x = 1", ten lines "x*2" spread through the
 //       sheet, the rest "1+1" that read nothing (ten are evaluated again).
 // Wall time from the Enter to the last result; "window ms" is the window
-// thread's CPU time of it, the part that typing would wait for.
+// thread's CPU time of it, the part that typing would wait for; "formats"
+// how many formats the document holds at the end.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -50,6 +51,9 @@ void measure(benchmark::State& state, const QString& sheet) {
         windowMs += thread_cpu_ms() - cpu;
     }
     state.counters["window ms"] = benchmark::Counter(windowMs / double(state.iterations()));
+    // The document keeps every block format it has held (undo may want it
+    // back): each recalculation adds one for each record it changes.
+    state.counters["formats"] = double(view.document()->allFormats().size());
 }
 
 void BM_EveryLineDepends(benchmark::State& state) {

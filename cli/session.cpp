@@ -48,6 +48,13 @@ void cli_session::show(std::string_view text, const std::string& where, bool ech
         std::fwrite(result.text.data(), 1, result.text.size(), out);
         std::fputc('\n', out);
     }
+    // A value the work budget left undecided is said beside its result, on
+    // standard error: the output stays one result per line.
+    if (!result.undecided.empty()) {
+        flush();
+        std::fprintf(stderr, "tarvix-cli: %s: %.*s: %s; not decided\n", where.c_str(),
+                     static_cast<int>(text.size()), text.data(), result.undecided.c_str());
+    }
 }
 
 void cli_session::refuse(const std::string& where, std::size_t bytes) {

@@ -6,12 +6,62 @@
 #include "evaluation/evaluation.h"
 #include "evaluation/line_session.h"
 
+namespace {
+
+// The least positive value the number type holds, one unit of the last limb
+// at the least exponent: an upper bound of a value that fell below it.
+const magnitude least_held{1, 9 * static_cast<std::int64_t>(INT32_MIN) - 9};
+
+bool is_underflow(const lf_exception& error) {
+    return error.code == lf_errors::underflow.code;
+}
+
+}   // namespace
+
+lfloat nearest_jump(const lfloat& x, const lfloat& spacing, bool at_halves) {
+    // Enough limbs that x / spacing and back are exact for a power of ten.
+    lf_raised_precision raised(std::max(2, x.length() + 4 - lf_prec_limbs));
+    static const lfloat half("0.5");
+    const lfloat t = x / spacing;
+    return (at_halves ? lf_int(t) + half : lf_int(t + half)) * spacing;
+}
+
+line_value below_range(magnitude bound, int sign) {
+    static const magnitude tiniest{1, INT64_MIN / 2};
+    line_value value = line_value::of_ball(lfloat(), bound.is_zero() ? tiniest : bound);
+    value.tiny_sign = sign;
+    return value;
+}
+
+bool is_below_range(const line_value& value) {
+    return !value.exact && !value.radius.is_zero() && value.radius < least_held &&
+           lower_difference(magnitude::lower(value.mid), value.radius).is_zero();
+}
+
 ball_evaluator::ball_evaluator(line_session& session, int limbs, bool at_cap, bool surveying)
     : session(session), exact(session.exact), limbs(limbs), at_cap(at_cap), surveying(surveying) {}
 
-void ball_evaluator::need_more_limbs(const line_value& ball) const {
+void ball_evaluator::need_more_limbs(const line_value& ball, const lfloat* point) const {
     if (!at_cap) throw undecided{};
     if (wider_than_a_digit(ball, session.working_digits)) lf_raise(lf_errors::overflow);
+    if (surveying || !(session.taken_radius < ball.radius)) return;
+    session.taken_radius = ball.radius;
+    session.taken_point = point ? *point : lfloat();
+}
+
+std::string undecided_bound(const lfloat& point, magnitude radius) {
+    // 10^(e + 1) bounds m 10^e from above.
+    const std::string bound = "1e" + std::to_string(radius.e + 1);
+    if (point.is_zero()) return "|x| < " + bound;
+    lfloat size = point;
+    if (size.sign() < 0) size.lf_negate();
+    std::string shown;
+    {
+        // A tie has a digit past the shown ones.
+        const lf_raised_precision raised(1);
+        shown = size.to_string();
+    }
+    return std::string("|x ") + (point.sign() < 0 ? "+ " : "- ") + shown + "| < " + bound;
 }
 
 void ball_evaluator::note(const line_value& value) const {
@@ -32,19 +82,13 @@ void ball_evaluator::note(const line_value& value) const {
 line_value ball_evaluator::negated(line_value value) {
     if (value.exact) return line_value::of_exact(exact_arithmetic::negated(*value.exact));
     value.mid.lf_negate();
+    value.tiny_sign = -value.tiny_sign;
     return value;
 }
 
 line_value ball_evaluator::literal(const small_rational* small, const char* text) {
-    line_value value;
-    if (small) {
-        value.exact.emplace(*small);
-    } else if (maybe_exact exact_value = exact.literal(text)) {
-        value.exact = std::move(exact_value);
-    } else {
-        lf_from_text(&value.mid, text);
-        value.radius = unit(value.mid);
-    }
+    line_value value =
+        line_value::of_exact(small ? exact_rational(*small) : exact_arithmetic::literal(text));
     note(value);
     return value;
 }
@@ -102,9 +146,14 @@ maybe_exact ball_evaluator::exact_operation(line_operation what, const exact_rat
 }
 
 line_value ball_evaluator::operation(line_operation what, line_value&& left, line_value&& right) {
-    if (left.exact && right.exact)
-        if (maybe_exact value = exact_operation(what, *left.exact, *right.exact))
-            return line_value::of_exact(std::move(*value));
+    if (left.exact && right.exact) {
+        try {
+            if (maybe_exact value = exact_operation(what, *left.exact, *right.exact))
+                return line_value::of_exact(std::move(*value));
+        } catch (const lf_exception& error) {
+            if (!is_underflow(error)) throw;   // the balls bound it
+        }
+    }
     if (what == line_operation::power) return power(left, right);
     return ball_operation(what, ball(std::move(left)), ball(std::move(right)));
 }
@@ -120,26 +169,74 @@ line_value ball_evaluator::ball_operation(line_operation what, const line_value&
         return rounded_result(a.mid + b.mid, a.radius + b.radius);
     case subtract:
         return rounded_result(a.mid - b.mid, a.radius + b.radius);
-    case multiply:
-        return rounded_result(a.mid * b.mid,
-                              size_a * b.radius + size_b * a.radius + a.radius * b.radius);
+    case multiply: {
+        const magnitude radius = size_a * b.radius + size_b * a.radius + a.radius * b.radius;
+        lfloat product;
+        try {
+            product = a.mid * b.mid;
+        } catch (const lf_exception& error) {
+            if (!is_underflow(error)) throw;
+            return below_range(size_a * size_b + radius, a.mid.sign() * b.mid.sign());
+        }
+        return rounded_result(std::move(product), radius);
+    }
     default: {   // divide: |a/b - ma/mb| <= (ra + |ma/mb| rb) / (|mb| - rb)
         const magnitude least_b = smallest(b);
         if (least_b.is_zero()) {
             if (b.mid.is_zero() && b.radius.is_zero()) lf_raise(lf_errors::division_by_zero);
+            // A divisor below the range is no 0: it leaves 0 as it is and
+            // takes anything else past the range.
+            if (is_below_range(b)) {
+                if (a.mid.is_zero() && a.radius.is_zero()) return line_value::of_exact({});
+                lf_raise(lf_errors::overflow);
+            }
             need_more_limbs(b);
             lf_raise(lf_errors::division_by_zero);
         }
-        lfloat quotient = a.mid / b.mid;
+        lfloat quotient;
+        try {
+            quotient = a.mid / b.mid;
+        } catch (const lf_exception& error) {
+            if (!is_underflow(error)) throw;
+            return below_range((size_a + a.radius) / least_b, a.mid.sign() * b.mid.sign());
+        }
         const magnitude size_q = magnitude::upper(quotient) + unit(quotient);
         return rounded_result(std::move(quotient), (a.radius + size_q * b.radius) / least_b);
     }
     }
 }
 
+// x^y over the balls, a value below the range taken as its bound.
 line_value ball_evaluator::power(const line_value& x_value, const line_value& y_value) {
     const line_value x = ball(x_value), y = ball(y_value);
+    try {
+        return ball_power(x_value, x, y_value, y);
+    } catch (const lf_exception& error) {
+        if (!is_underflow(error)) throw;
+        // |x|^y is monotone in |x| and in y: largest at a corner of the balls.
+        const magnitude high = largest(x), low = smallest(x);
+        const double k = lf_double_estimate(y.mid), spread = to_double(y.radius);
+        magnitude bound;
+        for (const double end : {k - spread, k + spread}) {
+            bound = max(bound, raised_to(high, end));
+            if (!low.is_zero()) bound = max(bound, raised_to(low, end));
+        }
+        // Negative only for a negative base to an odd integer.
+        const int units = y.mid.exp() - 1;
+        const bool odd = y_value.exact && y_value.exact->is_integer() && units >= 0 &&
+                         units < y.mid.length() && y.mid.limbs()[units] % 2 != 0;
+        return below_range(bound, x.mid.sign() < 0 && odd ? -1 : 1);
+    }
+}
+
+line_value ball_evaluator::ball_power(const line_value& x_value, const line_value& x,
+                                      const line_value& y_value, const line_value& y) {
     magnitude short_error;
+    // 0 to a power below the range: 0 for a positive one.
+    if (x.mid.is_zero() && x.radius.is_zero() && y.tiny_sign != 0) {
+        if (y.tiny_sign < 0) lf_raise(lf_errors::zero_to_non_positive);
+        return line_value::of_exact({});
+    }
     if (x.radius.is_zero() && y.radius.is_zero()) {
         lfloat mid = power_of(x.mid, y.mid, short_error);
         return rounded_result(std::move(mid), short_error);

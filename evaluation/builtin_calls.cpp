@@ -117,13 +117,22 @@ line_value ball_evaluator::ball_call(const builtin_function& row, const line_val
     ball_evaluator here(session, limbs + wider, at_cap, surveying);
     here.lends_guard_here = whole_line;
     here.short_values = short_values;
-    if (row.argument_count == 1) return here.ball_call_one(row, here.ball(arguments[0]));
+    if (row.argument_count == 1) {
+        const line_value x = here.ball(arguments[0]);
+        try {
+            return here.ball_call_one(row, x);
+        } catch (const lf_exception& error) {
+            // EXP below the range: e^x is at most e to the ball's upper end.
+            if (error.code != lf_errors::underflow.code || row.handler.one != lf_exp) throw;
+            return below_range(exponential(lf_double_estimate(x.mid) + to_double(x.radius)), 1);
+        }
+    }
     return here.ball_call_two(row, here.ball(arguments[0]), here.ball(arguments[1]));
 }
 
 // A built-in that is constant between jump points (INT, IP, CEIL): decided
 // when both ends of the ball give one value; at the cap, the integer
-// nearest the midpoint (the jump point the ball holds).
+// nearest the midpoint (the jump point the ball holds: nearest_jump).
 line_value ball_evaluator::monotone_step(handler1 h, const line_value& x) {
     const ends e = ends_of(x);
     lfloat low, high;
@@ -133,9 +142,17 @@ line_value ball_evaluator::monotone_step(handler1 h, const line_value& x) {
         high = h(e.high);
     }
     if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
-    need_more_limbs(x);
-    lf_raised_precision raised(2);
-    return line_value::of_exact({lf_int(x.mid + lfloat("0.5"))});
+    const lfloat point = nearest_jump(x.mid, lf_one, false);
+    need_more_limbs(x, &point);
+    return line_value::of_exact({point});
+}
+
+// The point where a ball at the cap stands for a jump (nearest_jump), or its
+// midpoint where it holds none.
+lfloat ball_evaluator::at_jump(const line_value& x, const lfloat& spacing, bool at_halves) const {
+    const lfloat point = nearest_jump(x.mid, spacing, at_halves);
+    const ends e = ends_of(x);
+    return lf_compare(&e.low, &point) <= 0 && lf_compare(&point, &e.high) <= 0 ? point : x.mid;
 }
 
 // h(x), with the line's guard limbs lent to the built-in's own rounding where
@@ -182,6 +199,7 @@ line_value ball_evaluator::ball_call_one(const builtin_function& row, const line
         return line_value::of_ball(lf_abs(x.mid), x.radius);
     case ball_rule::sign:
         if (!least.is_zero()) return line_value::of_exact({lf_sgn(x.mid)});
+        if (x.tiny_sign != 0) return line_value::of_exact({lf_from_integer(x.tiny_sign, 1)});
         need_more_limbs(x);
         return line_value::of_exact({});
     case ball_rule::step:
@@ -292,8 +310,23 @@ line_value ball_evaluator::ball_call_two(const builtin_function& row, const line
             if (lf_compare(&k_low, &k_high) != 0) low = high + lf_one;   // undecided
         }
         if (lf_compare(&low, &high) == 0) return line_value::of_exact({low});
-        need_more_limbs(x);
-        return line_value::of_exact({h(x.mid, y.mid)});
+        if (!at_cap) throw undecided{};
+        // The place jumps where y + 1/2 is an integer; x, at its multiples of
+        // 10^-k (TRUNCATE) or their halves (ROUND).
+        const lfloat y_at = at_jump(y, lf_one, true);
+        lfloat x_at = x.mid;
+        lfloat k;
+        {
+            lf_raised_precision raised(2);
+            k = lf_int(y_at + lfloat("0.5"));
+        }
+        if (const double places = lf_double_estimate(k); std::abs(places) < 1e9) {
+            const lfloat spacing = lf_from_integer(1, 1, -static_cast<std::int64_t>(places));
+            x_at = at_jump(x, spacing, row.traits.exact == exact_rule::places);
+        }
+        need_more_limbs(x, &x_at);
+        need_more_limbs(y, &y_at);
+        return line_value::of_exact({h(x_at, y_at)});
     }
     case ball_rule::integers:
         return at_integers(row, x, y);

@@ -19,17 +19,24 @@
 // where a built-in jumps or is undefined, it is evaluated again with about
 // twice the guard limbs, up to a cap of 2 * digits + 100 digits plus the
 // largest |decimal exponent| of the values met below the cap (at most 10000
-// more digits). At the cap a ball that holds 0 is 0, an argument ball around
-// a jump point is taken as the point itself (so the errors there are raised
-// as for the point; a negative base takes the integer its exponent's ball
-// holds), and otherwise the midpoint is printed; a ball, or an argument ball
+// more digits), and past it with twice the limbs each time while a work
+// budget lasts (work_budget). Where that is spent, the last evaluation takes
+// the cap's rules, and the line says what it left undecided (line_outcome):
+// a ball that holds 0 is 0, an argument ball around a jump point is taken as
+// the point itself (nearest_jump; so the errors there are raised as for the
+// point; a negative base takes the integer its exponent's ball holds), a
+// ball around a tie of the printed digits is the tie, and otherwise the
+// midpoint is printed; a ball, or an argument ball
 // around a jump point, wider than a unit of the last digit of
 // max(1, |midpoint|) raises 1001 instead. An evaluation stopped by an
 // undecided step is followed by a survey of the whole line, so that the cap
-// grows with every value.
+// grows with every value. A value below the number type's range is a ball
+// at 0 whose radius bounds it, and the line raises 1002 only where its own
+// value is such a ball.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "evaluation/exact_rational.h"
 #include "functions/functions.h"
@@ -39,6 +46,7 @@ struct line_value {
     maybe_exact exact;   // the value, when it is known exactly
     lfloat mid;          // otherwise a ball: its midpoint
     magnitude radius;    // and its radius
+    int tiny_sign = 0;   // of a value below the range (below_range), which the ball holds 0 for
 
     static line_value of_exact(exact_rational&& value);
     static line_value of_ball(lfloat mid, magnitude radius = {});
@@ -95,6 +103,8 @@ private:
                                 const exact_rational& b);
     line_value ball_operation(line_operation what, const line_value& a, const line_value& b);
     line_value power(const line_value& x, const line_value& y);
+    line_value ball_power(const line_value& x_value, const line_value& x, const line_value& y_value,
+                          const line_value& y);
     maybe_exact exact_call(const builtin_function& row, const line_value* arguments);
     line_value ball_call(const builtin_function& row, const line_value* arguments, bool whole_line);
     line_value ball_call_one(const builtin_function& row, const line_value& x);
@@ -102,6 +112,7 @@ private:
     lfloat power_of(const lfloat& x, const lfloat& y, magnitude& short_error) const;
     line_value ball_call_two(const builtin_function& row, const line_value& x, const line_value& y);
     line_value monotone_step(handler1 h, const line_value& x);
+    lfloat at_jump(const line_value& x, const lfloat& spacing, bool at_halves) const;
     // A two-argument built-in defined at integers only (counting_calls.cpp).
     line_value at_integers(const builtin_function& row, const line_value& x, const line_value& y);
 
@@ -115,10 +126,11 @@ private:
     }
     static magnitude largest(const line_value& v) { return magnitude::upper(v.mid) + v.radius; }
     // Called where a ball holds a point that the step cannot pass: at the cap
-    // the caller takes the point itself; before it, the line is evaluated
-    // again. A ball too wide at the cap to stand for the point is an
-    // overflow, as a line's value that wide is: no wrong value is taken.
-    void need_more_limbs(const line_value& ball) const;
+    // the caller takes the point itself (named, for the line's undecided
+    // bound, where it is known); before it, the line is evaluated again. A
+    // ball too wide at the cap to stand for the point is an overflow, as a
+    // line's value that wide is: no wrong value is taken.
+    void need_more_limbs(const line_value& ball, const lfloat* point = nullptr) const;
     // compute() at the ball's midpoint, whose error may not hold for the
     // ball's value: below the cap the line is evaluated again.
     template <class Compute>
@@ -149,7 +161,29 @@ protected:
     ~line_walk() = default;
 };
 
+// How far evaluate_line raises the guard limbs past the cap while the
+// printed digits stay undecided: until the evaluations from the cap on have
+// spent this much processor time, or ten times what the evaluation at the
+// cap cost (up to ten times this), whichever is more, and never past
+// most_digits digits, where one evaluation of a line of a few built-ins
+// would take seconds. A budget of 0 stops at the cap.
+struct work_budget {
+    double seconds = 0.2;
+    int most_digits = 40000;
+};
+
+// A line's value, and what it leaves undecided: empty when its printed
+// digits are decided, else a bound that the cap's rules left in doubt:
+// "|x| < 1e-4315" for a value shown as 0, "|x - 2| < 1e-140" for a step's
+// argument taken as its jump at 2 or a value taken as the tie it sits on.
+struct line_outcome {
+    line_value value;
+    std::string undecided;
+};
+
 // The value of the line at the working precision: exact, or decided to the
-// printed digits (a ball of radius 0). Each evaluation again with more guard
-// limbs adds one to reevaluations.
-line_value evaluate_line(const line_walk& line, long long& reevaluations);
+// printed digits (a ball of radius 0), or what the cap's rules give when the
+// budget is spent (see evaluation.h's head and line_outcome). Each
+// evaluation again with more guard limbs adds one to reevaluations.
+line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
+                           const work_budget& budget = {});

@@ -98,12 +98,14 @@ maybe_exact exact_arithmetic::decimal(const lfloat& x) const {
     return exact_rational{x};
 }
 
-maybe_exact exact_arithmetic::literal(const char* text) const {
+exact_rational exact_arithmetic::literal(const char* text) {
     if (const std::optional<small_rational> small = small_rational::read(text))
         return exact_rational(*small);
     // Every digit in a limb of its own, and two for the alignment: ample.
+    // A literal is held exactly whatever its length, which the line's
+    // limit bounds: the first operation past the bound takes it as a ball
+    // of radius 0, with all its digits still.
     const std::int64_t limbs = static_cast<std::int64_t>(std::strlen(text)) / 9 + 3;
-    if (limbs > bound_limbs) return std::nullopt;
     lfloat x = exactly(limbs, [&] {
         lfloat read;
         lf_from_text(&read, text);

@@ -64,8 +64,8 @@ public:
 
     // A decimal number as it is, or nullopt beyond the bound.
     maybe_exact decimal(const lfloat& x) const;
-    // The literal text read with all its digits, or nullopt beyond the bound.
-    maybe_exact literal(const char* text) const;
+    // The literal text read with all its digits, whatever its length.
+    static exact_rational literal(const char* text);
 
     maybe_exact add(const exact_rational& a, const exact_rational& b) const;
     maybe_exact subtract(const exact_rational& a, exact_rational b) const;

@@ -1,12 +1,25 @@
 // The driver of a line's evaluation: it raises the guard limbs until the
-// line's ball decides the printed digits, or the cap is reached.
+// line's ball decides the printed digits, or the work budget past the cap is
+// spent.
 #include <algorithm>
+#include <ctime>
 #include <optional>
 
 #include "evaluation/evaluation.h"
 #include "evaluation/line_session.h"
 
 namespace {
+
+double seconds_since(std::clock_t start) {
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+// The ball's radius and a unit past its last limb, from above: the reach
+// that its printed digits and a tie are judged over.
+lfloat reach_of(const line_value& value, int limbs) {
+    lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
+    return (value.radius + magnitude::unit(value.mid, limbs + 1)).to_lfloat();
+}
 
 // Whether the ball decides the printed digits; shown is then the value to
 // keep. Called at the working precision.
@@ -31,14 +44,8 @@ bool decides(const line_value& value, int limbs, lfloat& shown) {
         9 * (static_cast<std::int64_t>(value.mid.exp()) - 1) - value.radius.e - 1;
     const bool settled_above = !settled && above >= 9 && above / 9 < value.mid.length() &&
                                lf_digits_settle(value.mid, static_cast<int>(above / 9), 1);
-    if (!settled && !settled_above) {
-        lfloat r;
-        {
-            lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
-            r = (value.radius + magnitude::unit(value.mid, limbs + 1)).to_lfloat();
-        }
-        if (!lf_rounds_uniquely(value.mid, r)) return false;
-    }
+    if (!settled && !settled_above && !lf_rounds_uniquely(value.mid, reach_of(value, limbs)))
+        return false;
     shown = lf_rounded_as_shown(value.mid);
     return true;
 }
@@ -49,14 +56,26 @@ bool holds_zero(const line_value& value) {
            lower_difference(magnitude::lower(value.mid), value.radius).is_zero();
 }
 
-// An undecided ball at the cap: 0 when it holds 0, else its midpoint, as
-// long as its radius is below a unit of the last working digit of
-// max(1, |midpoint|). A wider ball says nothing sure about the value (its
-// values passed the cap's bound on their size): an overflow.
-line_value at_the_cap(const line_value& value) {
+// An undecided ball at the cap: 0 when it holds 0, else the tie between two
+// printed values that it holds (nearest_jump: it prints rounded half up),
+// else its midpoint, as long as its radius is below a unit of the last
+// working digit of max(1, |midpoint|). A wider ball says nothing sure about
+// the value (its values passed the cap's bound on their size): an overflow.
+line_outcome at_the_cap(const line_value& value, int limbs) {
     if (wider_than_a_digit(value, lf_prec_digits)) lf_raise(lf_errors::overflow);
-    if (holds_zero(value)) return line_value::of_ball(lfloat());
-    return line_value::of_ball(lf_rounded_as_shown(value.mid));
+    if (holds_zero(value))
+        return {line_value::of_ball(lfloat()), undecided_bound(lfloat(), value.radius)};
+    const long long last_digit = lf_leading_exponent(value.mid) + 1 - lf_prec_digits;
+    const lfloat tie = nearest_jump(value.mid, lf_from_integer(1, 1, last_digit), true);
+    lfloat gap;
+    {
+        lf_raised_precision raised(limbs + 2 - lf_prec_limbs);
+        gap = lf_abs(value.mid - tie);
+    }
+    const lfloat reach = reach_of(value, limbs);
+    const bool on_tie = lf_compare(&gap, &reach) <= 0;
+    return {line_value::of_ball(lf_rounded_as_shown(on_tie ? tie : value.mid)),
+            undecided_bound(on_tie ? tie : value.mid, value.radius)};
 }
 
 }   // namespace
@@ -127,17 +146,31 @@ void survey(const line_walk& line, line_session& session, int limbs) {
 // evaluation is at the cap. The cap grows with the values that the
 // evaluations before it met (line_session::cap). At a short precision the
 // first evaluation takes the built-ins' short values; where that does not
-// decide, the same limbs are tried in full before any more.
-line_value evaluate_line(const line_walk& line, long long& reevaluations) {
+// decide, the same limbs are tried in full before any more. Past the cap the
+// limbs double while the budget lasts (each evaluation there costs about
+// four times the one before, products of twice the length), and the last
+// one takes the cap's rules.
+line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
+                           const work_budget& budget) {
     line_session session;
     if (std::optional<lfloat> value = single_call(line, session))
-        return line_value::of_ball(std::move(*value));
+        return {line_value::of_ball(std::move(*value)), {}};
     const int working_limbs = lf_prec_limbs;
+    const int most_limbs = std::max(budget.most_digits / 9 + 2, working_limbs + 2);
     int limbs = std::min(working_limbs + 2, session.cap());
     bool short_values = working_limbs <= SHORT_LIMBS;
+    std::clock_t past_cap = 0;   // when the evaluations from the cap on began
+    double allowed = budget.seconds;
+    bool at_cap = false;
     for (int guard = 2;;) {
-        const bool at_cap = limbs >= session.cap();
-        short_values = short_values && !at_cap;
+        const bool beyond = limbs >= session.cap();
+        const bool first_beyond = beyond && past_cap == 0;
+        if (first_beyond) {
+            past_cap = std::clock();
+            at_cap = budget.seconds <= 0;
+        }
+        short_values = short_values && !beyond;
+        const double before = beyond ? seconds_since(past_cap) : 0;
         line_value value;
         bool undecided_step = false, to_cap = false;
         try {
@@ -148,25 +181,44 @@ line_value evaluate_line(const line_walk& line, long long& reevaluations) {
         } catch (const undecided&) {
             undecided_step = true;
         }
+        std::string taken;
+        if (at_cap && !session.taken_radius.is_zero())
+            taken = undecided_bound(*session.taken_point, session.taken_radius);
         if (!undecided_step) {
-            if (value.exact) return value;
+            if (value.exact) return {std::move(value), taken};
+            if (is_below_range(value)) lf_raise(lf_errors::underflow);
             lfloat shown;
-            if (decides(value, limbs, shown)) return line_value::of_ball(std::move(shown));
-            if (at_cap) return at_the_cap(value);
+            if (decides(value, limbs, shown)) return {line_value::of_ball(std::move(shown)), taken};
+            if (at_cap) {
+                line_outcome outcome = at_the_cap(value, limbs);
+                if (!taken.empty()) outcome.undecided = taken;
+                return outcome;
+            }
             to_cap = holds_zero(value);
         }
         ++reevaluations;
-        // A short evaluation that an undecided step or a wide ball stopped
-        // is tried again at its limbs in full; one that holds 0 goes to the
-        // cap as any other.
-        const bool again_in_full = short_values && !to_cap;
-        short_values = false;
-        if (again_in_full) continue;
-        if (undecided_step) {
-            to_cap = true;
-            survey(line, session, limbs);
+        if (!beyond) {
+            // A short evaluation that an undecided step or a wide ball stopped
+            // is tried again at its limbs in full; one that holds 0 goes to the
+            // cap as any other.
+            const bool again_in_full = short_values && !to_cap;
+            short_values = false;
+            if (again_in_full) continue;
+            if (undecided_step) {
+                to_cap = true;
+                survey(line, session, limbs);
+            }
+            limbs = to_cap ? session.cap() : std::min(working_limbs + 2 * guard + 1, session.cap());
+            guard = 2 * guard + 1;
+            continue;
         }
-        limbs = to_cap ? session.cap() : std::min(working_limbs + 2 * guard + 1, session.cap());
-        guard = 2 * guard + 1;
+        // Twice the limbs cost about four times as much; where that would
+        // pass the budget, the last evaluation takes the cap's rules at these.
+        const double spent = seconds_since(past_cap), cost = spent - before;
+        if (first_beyond) allowed = std::clamp(10 * cost, allowed, 10 * allowed);
+        if (spent + 4 * cost > allowed || 2 * limbs > most_limbs)
+            at_cap = true;
+        else
+            limbs *= 2;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "evaluation/evaluation.h"
 
@@ -29,6 +30,10 @@ struct line_session {
     exact_arithmetic exact;
     std::map<const void*, lfloat> inputs;   // by call site
     std::int64_t widest = 0;
+    // What the cap's rules took in the evaluation at the cap: the widest
+    // ball that stood for a point, and that point.
+    magnitude taken_radius;
+    std::optional<lfloat> taken_point;
 
     // 2 * digits + 100 digits, plus the widest exponent within its bound.
     int cap() const { return (2 * lf_prec_digits + 100 + static_cast<int>(widest)) / 9 + 2; }
@@ -47,12 +52,35 @@ inline bool wider_than_a_digit(const line_value& v, int digits) {
     return !(v.radius < scale * magnitude{1, -static_cast<std::int64_t>(digits)});
 }
 
+// The one rule at the jumps of a line's steps (INT, IP, CEIL, FP, MOD,
+// REMAINDER, ROUND, TRUNCATE, and the rounding of the printed value at a
+// tie): where a ball at the cap still holds a point at which the step jumps,
+// the ball is taken as that point itself, the one nearest its midpoint, and
+// the step's value there is the value. The points lie at (m + offset) *
+// spacing for the integers m, with an offset of 0 (INT at the integers,
+// TRUNCATE at multiples of 10^-k) or 1/2 (ROUND at halves, the printed digits
+// at a tie); the point is exact.
+lfloat nearest_jump(const lfloat& x, const lfloat& spacing, bool at_halves);
+
+// The bound of a ball that the cap's rules took for a point: "|x| < r" for
+// 0, "|x - p| < r" otherwise.
+std::string undecided_bound(const lfloat& point, magnitude radius);
+
+// A value below the number type's range: a ball at 0 whose radius bounds
+// it, so that a line whose own value is in range still decides (1e-9e18
+// added to 1).
+line_value below_range(magnitude bound, int sign);
+// Whether a line's value is such a ball, which the line raises as 1002.
+bool is_below_range(const line_value& value);
+
 template <class Compute>
 lfloat ball_evaluator::at_midpoint(const line_value& ball, Compute compute) const {
     try {
         return compute();
     } catch (const lf_exception& error) {
-        if (error.code == lf_errors::interrupted.code) throw;
+        // A value below the range is a bound (below_range), not in doubt.
+        if (error.code == lf_errors::interrupted.code || error.code == lf_errors::underflow.code)
+            throw;
         need_more_limbs(ball);
         throw;
     }

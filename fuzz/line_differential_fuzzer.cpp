@@ -18,8 +18,12 @@
 
 namespace {
 
+// Without a work budget: the oracle models the cap's rules at the cap, and a
+// line past it costs no fraction of a second.
 evaluator& calc() {
     static evaluator one;
+    static const bool stops_at_the_cap = (one.set_work_budget(0), true);
+    (void)stops_at_the_cap;
     return one;
 }
 

@@ -16,8 +16,14 @@ const char* suggested_spelling(std::string_view name);
 std::string unknown_name_detail(std::string_view name, message_language language);
 
 // Where a syntax error is: "3文字目" / "column 3" for a column counted from
-// 1, "行末" / "end of line" past the last character.
-std::string syntax_error_detail(int column, bool at_end, message_language language);
+// 1, "行末" / "end of line" past the last character. At the second "*" of
+// "**", a hint follows that the power is written "^".
+std::string syntax_error_detail(int column, bool at_end, bool at_double_star,
+                                message_language language);
+
+// How many arguments a built-in takes: "ROUNDの引数は2個" / "ROUND takes 2",
+// "PIは引数をとらない" / "PI takes none"; the bare name of one not built in.
+std::string argument_count_detail(std::string_view name, message_language language);
 
 // "入れ子が深すぎる" / "nested too deeply": a syntax error that is no fault
 // at any column.

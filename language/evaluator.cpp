@@ -66,8 +66,10 @@ line_result evaluator::evaluate(std::string_view line) {
 line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assigned) {
     using kind = line_result::kind;
     if (line.size() > static_cast<std::size_t>(MAX_LINE_BYTES))
-        return {kind::too_long, error_line(lf_errors::line_too_long, words),
-                lf_errors::line_too_long.code};
+        return {kind::too_long,
+                error_line(lf_errors::line_too_long, words),
+                lf_errors::line_too_long.code,
+                {}};
 
     // The evaluator's own context for the line, on whatever thread: its
     // symbols, its working precision and its generator.
@@ -87,33 +89,40 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
         // for lines longer than any taken here, or a memory that is full.
         if (const int parsed_as = parse_line(parsed); parsed_as != 0) {
             const int column = columns_of(std::string_view(text).substr(0, state->token_byte));
+            const std::size_t at = state->token_byte;
+            const bool double_star = at > 0 && text[at] == '*' && text[at - 1] == '*';
             const std::string where =
-                parsed_as == 2
-                    ? nested_too_deeply_detail(words)
-                    : syntax_error_detail(column + 1, column >= columns_of(text) - 1, words);
-            return {kind::error, error_line(lf_errors::syntax, words, where),
-                    lf_errors::syntax.code};
+                parsed_as == 2 ? nested_too_deeply_detail(words)
+                               : syntax_error_detail(column + 1, column >= columns_of(text) - 1,
+                                                     double_star, words);
+            return {kind::error,
+                    error_line(lf_errors::syntax, words, where),
+                    lf_errors::syntax.code,
+                    {}};
         }
         if (!parsed.expression) return {};
         // The whole expression first, then the assignment: a line that fails
         // changes nothing.
-        line_value value = evaluate_expression(parsed.expression, *state);
+        line_outcome outcome =
+            evaluate_expression(parsed.expression, *state, work_budget{budget_seconds});
         if (parsed.target) {
-            assign(*parsed.target, std::move(value));
+            assign(*parsed.target, std::move(outcome.value));
             // A new name's target is the parser's copy; the table holds it now.
             if (assigned != nullptr) *assigned = find_symbol(parsed.target->name);
             return {};
         }
         // ANS: the value of the last line that printed one, exact if known.
-        lfloat rounded = value.working();
+        lfloat rounded = outcome.value.working();
         std::string shown = rounded.to_string();
-        set_last_value(rounded, value.exact);
-        return {kind::value, std::move(shown), 0};
+        set_last_value(rounded, outcome.value.exact);
+        return {kind::value, std::move(shown), 0, std::move(outcome.undecided)};
     } catch (const lf_exception& error) {
         const std::string detail = error.code == lf_errors::uninitialized_variable.code
                                        ? unknown_name_detail(error.detail, words)
+                                   : error.code == lf_errors::argument_count.code
+                                       ? argument_count_detail(error.detail, words)
                                        : error.detail;
-        return {kind::error, error_line(error.error, words, detail), error.code};
+        return {kind::error, error_line(error.error, words, detail), error.code, {}};
     } catch (const scanner_failure&) {
         return {};   // the hook has already told the user
     }

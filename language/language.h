@@ -68,6 +68,11 @@ struct line_result {
     kind what = kind::nothing;
     std::string text;
     int error_code = 0;   // the error's number when what is error or too_long
+    // For a value whose digits the work budget left undecided (shown by the
+    // rules for that: 0 for a value that may be 0, a jump's or a tie's
+    // value), the bound in doubt, "|x| < 1e-4315" or "|x - 2| < 1e-140" (x
+    // the value, or the argument at a jump); empty for a decided value.
+    std::string undecided;
 };
 
 // A variable as it is kept between runs: its name as first written, its
@@ -138,6 +143,12 @@ public:
     void set_precision(int digits);
     int precision() const;
 
+    // The processor time a line may spend past the precision where most
+    // lines decide before its value is shown as undecided (at least ten
+    // times what its evaluation there cost); 0 stops there at once.
+    static constexpr double default_work_budget = 0.2;
+    void set_work_budget(double seconds) { budget_seconds = seconds; }
+
     // Removes every variable and keeps the built-ins.
     void clear_variables();
 
@@ -153,6 +164,8 @@ public:
     static std::string interrupted_line(message_language language = message_language::japanese);
     // Every variable, in order of creation.
     std::vector<variable_record> variables() const;
+    // The same with each value as a line shows it at the working precision.
+    std::vector<variable_record> shown_variables() const;
     // Replaces every variable by these, in their order. All or nothing:
     // false, with the variables unchanged, when a name is not one that a
     // line could assign (not a name, a built-in's, or given twice in any
@@ -179,7 +192,17 @@ private:
     std::unique_ptr<language_state> state;
     int digits = default_digits;
     message_language words = message_language::japanese;
+    double budget_seconds = default_work_budget;
 };
+
+// A built-in function as a front end offers it: its name and the number of
+// arguments it takes.
+struct builtin_name {
+    const char* name;
+    int arguments;
+};
+// Every built-in, in the table's order.
+std::vector<builtin_name> builtin_names();
 
 // The line with full-width ASCII (U+FF01 to U+FF5E), the ideographic space,
 // × and ÷ folded to their ASCII meanings; everything else, invalid UTF-8

@@ -163,7 +163,7 @@ line_value tree_walk::call(const syntax_node* node) {
     line_value arguments[2] = {node->left ? evaluate(node->left) : line_value{},
                                node->right ? evaluate(node->right) : line_value{}};
     const builtin_function& row = node->symbol->entry;
-    if (row.argument_count != node->argument_count) lf_raise(lf_errors::argument_count);
+    if (row.argument_count != node->argument_count) lf_raise(lf_errors::argument_count, row.name);
     line_value value = steps.call(row, arguments, node, node == root);
     steps.note(value);
     return value;
@@ -195,6 +195,7 @@ private:
 
 }   // namespace
 
-line_value evaluate_expression(const syntax_node* root, language_state& state) {
-    return evaluate_line(line_tree(root, state.spine), state.reevaluations);
+line_outcome evaluate_expression(const syntax_node* root, language_state& state,
+                                 const work_budget& budget) {
+    return evaluate_line(line_tree(root, state.spine), state.reevaluations, budget);
 }

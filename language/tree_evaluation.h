@@ -9,8 +9,10 @@
 #include "language/syntax_tree.h"
 
 // The value of the expression at the working precision: exact, or decided
-// to the printed digits (a ball of radius 0). Errors of the arithmetic and
-// of the built-ins are thrown as lf_exception; a name that was never
-// assigned raises 3101. The walk and its count of evaluations are the
-// evaluator's state.
-line_value evaluate_expression(const syntax_node* root, language_state& state);
+// to the printed digits (a ball of radius 0), or what the cap's rules give
+// when the budget is spent, with the bound they left undecided. Errors of
+// the arithmetic and of the built-ins are thrown as lf_exception; a name
+// that was never assigned raises 3101. The walk and its count of
+// evaluations are the evaluator's state.
+line_outcome evaluate_expression(const syntax_node* root, language_state& state,
+                                 const work_budget& budget);

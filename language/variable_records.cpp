@@ -124,6 +124,14 @@ std::vector<variable_record> evaluator::variables() const {
     return records;
 }
 
+std::vector<variable_record> evaluator::shown_variables() const {
+    std::vector<variable_record> records;
+    for (const CSymbol& symbol : state->symbol_table)
+        if (symbol.kind == SYM_VARIABLE)
+            records.push_back({symbol.name, symbol.value.number.to_string()});
+    return records;
+}
+
 bool evaluator::restore_variables(const std::vector<variable_record>& records,
                                   std::string* refused) {
     make_active(state.get());

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "functions/functions.h"
 #include "language/error_details.h"
 #include "language/language.h"
 
@@ -60,10 +61,35 @@ std::string unknown_name_detail(std::string_view name, message_language language
     return detail;
 }
 
-std::string syntax_error_detail(int column, bool at_end, message_language language) {
+std::string syntax_error_detail(int column, bool at_end, bool at_double_star,
+                                message_language language) {
     if (language == message_language::english)
-        return at_end ? "end of line" : "column " + std::to_string(column);
-    return at_end ? "行末" : std::to_string(column) + "文字目";
+        return at_end ? "end of line"
+                      : "column " + std::to_string(column) +
+                            (at_double_star ? " (a power is written ^: 2^3)" : "");
+    return at_end ? "行末"
+                  : std::to_string(column) + "文字目" +
+                        (at_double_star ? " (べき乗は ^ で書きます: 2^3)" : "");
+}
+
+std::string argument_count_detail(std::string_view name, message_language language) {
+    std::string detail(name);
+    for (const builtin_function* row = builtin_table; row->name != nullptr; ++row) {
+        if (name != row->name) continue;
+        const bool english = language == message_language::english;
+        if (row->argument_count == 0)
+            return detail + (english ? " takes none" : "は引数をとらない");
+        const std::string count = std::to_string(row->argument_count);
+        return english ? detail + " takes " + count : detail + "の引数は" + count + "個";
+    }
+    return detail;
+}
+
+std::vector<builtin_name> builtin_names() {
+    std::vector<builtin_name> names;
+    for (const builtin_function* row = builtin_table; row->name != nullptr; ++row)
+        names.push_back({row->name, row->argument_count});
+    return names;
 }
 
 std::string nested_too_deeply_detail(message_language language) {

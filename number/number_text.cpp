@@ -1,6 +1,7 @@
 // Number text: reading literals and constants, writing what the user sees,
 // and the conversions to and from double that go through that text.
 #include "number/lfloat.h"
+#include "number/rounding.h"
 #include "number/scratch.h"
 
 #include <algorithm>
@@ -151,8 +152,7 @@ char* lfloat::lf_to_text(char* out) const {
     // Only the limbs up to the first digit past the shown ones are read
     // (rounding looks at that digit alone). The digits are kept as a window
     // [digits, digits + count) of the buffer.
-    int lead = 1;
-    for (std::int32_t top = limbs()[0]; top >= 10; top /= 10) ++lead;
+    const int lead = lf_limb_digits(limbs()[0]);
     const int needed = (9 - lead + precision + 1 + 8) / 9;
     const int read = std::min(length(), needed);
     const std::size_t written = 9 * static_cast<std::size_t>(read);

@@ -9,62 +9,36 @@ namespace {
 constexpr std::int32_t power_of_ten[10] = {1,      10,      100,      1000,      10000,
                                            100000, 1000000, 10000000, 100000000, 1000000000};
 
-// The digits of x's limbs from position `from` (counted from the first digit
-// of limb 0, its leading zeros included) up to `to`, as the rounding reads
-// them: the first one, and whether the ones after it but the last are all 0
-// or all 9, and the last.
-struct digit_run {
-    int first = 0;
-    bool middle_zeros = true, middle_nines = true;
-    int last = 0;
-};
-
-digit_run read_digits(const lfloat& x, int from, int to) {
-    const std::int32_t* limbs = x.limbs();
-    const int n = x.length();
-    // Digits [start, end) of limb k (0 to 9 of its nine), as a number; 0 past
-    // the last limb.
-    const auto digits = [&](int k, int start, int end) {
-        return k < n ? limbs[k] / power_of_ten[9 - end] % power_of_ten[end - start] : 0;
-    };
-    digit_run run;
-    run.first = digits(from / 9, from % 9, from % 9 + 1);
-    run.last = digits((to - 1) / 9, (to - 1) % 9, (to - 1) % 9 + 1);
-    for (int i = from + 1; i < to - 1;) {
-        const int k = i / 9, start = i % 9, end = std::min(9, to - 1 - 9 * k);
-        const std::int32_t part = digits(k, start, end);
-        run.middle_zeros = run.middle_zeros && part == 0;
-        run.middle_nines = run.middle_nines && part == power_of_ten[end - start] - 1;
-        i += end - start;
-    }
-    return run;
+// Digits [start, end) of limb k of x (0 to 9 of its nine), as a number; 0
+// past the last limb.
+std::int32_t digits_of_limb(const lfloat& x, int k, int start, int end) {
+    return k < x.length() ? x.limbs()[k] / power_of_ten[9 - end] % power_of_ten[end - start] : 0;
 }
 
-// Whether digits [from, to), moved by up to `units` at their last digit, may
-// reach the half point 50...0, or wrap past 0...0 or 9...9 (at least two
-// digits: fewer are too few to tell).
+// Whether x's digits [from, to), positions counted from the first digit of
+// limb 0 (its leading zeros included), moved by up to `units` at their last
+// digit, may reach the half point 50...0, or wrap past 0...0 or 9...9 (at
+// least two digits: fewer are too few to tell). Only a first digit of 0, 4,
+// 5 or 9 can: the others are settled by it alone.
 bool near_half_or_wrap(const lfloat& x, int from, int to, int units) {
     if (to - from < 2) return true;
-    // Only a first digit of 0, 4, 5 or 9 can be near: most values are
-    // decided by it, without the run after it read.
-    const int k = from / 9;
-    const int first = k < x.length() ? x.limbs()[k] / power_of_ten[8 - from % 9] % 10 : 0;
+    const int first = digits_of_limb(x, from / 9, from % 9, from % 9 + 1);
     if (first != 0 && first != 4 && first != 5 && first != 9) return false;
-    const digit_run d = read_digits(x, from, to);
-    // The digits after the first within `units` of 0...0 or of 9...9.
-    const bool rest_low = d.middle_zeros && d.last < units;
-    const bool rest_high = d.middle_nines && d.last >= 10 - units;
-    return (d.first == 0 && rest_low) || (d.first == 9 && rest_high) ||
-           (d.first == 4 && rest_high) || (d.first == 5 && rest_low);
+    // The digits after the first must lie within `units` of 0...0 (after a
+    // 0 or a 5) or of 9...9 (after a 4 or a 9): all but the last such, and
+    // the last within reach.
+    const bool toward_zeros = first == 0 || first == 5;
+    for (int i = from + 1; i < to - 1;) {
+        const int k = i / 9, start = i % 9, end = std::min(9, to - 1 - 9 * k);
+        const std::int32_t part = digits_of_limb(x, k, start, end);
+        if (part != (toward_zeros ? 0 : power_of_ten[end - start] - 1)) return false;
+        i += end - start;
+    }
+    const int last = digits_of_limb(x, (to - 1) / 9, (to - 1) % 9, (to - 1) % 9 + 1);
+    return toward_zeros ? last < units : last >= 10 - units;
 }
 
 }   // namespace
-
-int lf_limb_digits(std::int32_t limb) {
-    int digits = 1;
-    for (; limb >= 10; limb /= 10) ++digits;
-    return digits;
-}
 
 lfloat lf_shown_value(const lfloat& x) {
     if (x.is_zero()) return x;

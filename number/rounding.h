@@ -9,7 +9,11 @@
 #include "number/lfloat.h"
 
 // The decimal digits of a limb (1 to 9; 1 for 0).
-int lf_limb_digits(std::int32_t limb);
+inline int lf_limb_digits(std::int32_t limb) {
+    int digits = 1;
+    for (; limb >= 10; limb /= 10) ++digits;
+    return digits;
+}
 
 // Decimal exponent of the leading digit of a non-zero x: x lies in
 // [10^e, 10^(e+1)). 0.05 gives -2, 1 gives 0, 1234 gives 3. Wide before the

@@ -13,6 +13,7 @@ packages=(
   xvfb openbox trayer xdotool wmctrl x11-utils dbus imagemagick tmux
   python3 python3-mpmath xclip
   python3-dbus python3-gi librsvg2-bin
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   file appstream desktop-file-utils lintian
 )
 

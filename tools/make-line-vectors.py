@@ -132,7 +132,8 @@ class Line:
             v = snapped(v)   # TAN(k*PI) as a base is 0
             if v == 0 and y <= 0:
                 raise ZeroDivisionError
-            if isinstance(v, Fraction) and isinstance(y, Fraction) and y.denominator == 1:
+            if (isinstance(v, Fraction) and isinstance(y, Fraction) and y.denominator == 1 and
+                    abs(y) <= 10000):
                 return v ** int(y)
             return mpmath.power(real(v), real(y))
         return v
@@ -232,10 +233,17 @@ def true_value(line, p):
 
 
 def expected(line, p):
-    v = true_value(line, p)
+    return printed(true_value(line, p), p)
+
+
+def printed(v, p):
+    """Tarvix's text of the value v rounded once to p digits."""
     with localcontext() as c:
         c.prec = p + 60
         if isinstance(v, Fraction):
+            # All the digits of a long literal: a shorter quotient could
+            # round its tail into a tie (1.000004 and 150 nines).
+            c.prec += len(str(v.numerator)) + len(str(v.denominator))
             t = Decimal(v.numerator) / Decimal(v.denominator)
         else:
             if abs(v) < mpmath.mpf(10) ** (-(mpmath.mp.dps - 40)):

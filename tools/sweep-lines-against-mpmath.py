@@ -4,9 +4,12 @@ against their true values rounded once (tools/make-line-vectors.py's
 evaluator: fractions for the rational parts, mpmath at 3 * digits + 200 for
 the rest). The lines are literals, + - * /, small integer powers, INT, MOD
 and ABS, and with --functions also PI, SQR, LOG, SIN, COS, TAN, ARCTAN and
-EXP of a literal. Prints the mismatches and a count.
+EXP of a literal; with --edges literals up to 200 digits long and SIN, COS
+and TAN of arguments up to 10^3000 as well. A result that tarvix-cli says
+is not decided (on standard error) is counted apart when the truth lies
+within its bound of 0. Prints the mismatches and a count.
 
-Usage: python3 tools/sweep-lines-against-mpmath.py [--cli build/cli/tarvix-cli] [--lines N] [--seed S] [--functions]
+Usage: python3 tools/sweep-lines-against-mpmath.py [--cli build/cli/tarvix-cli] [--lines N] [--seed S] [--functions] [--edges]
 """
 import argparse
 import importlib.util
@@ -23,7 +26,8 @@ spec.loader.exec_module(lines)
 
 
 def literal(rng):
-    digits = "".join(rng.choice("0123456789") for _ in range(rng.randint(1, 25)))
+    longest = 200 if EDGES and rng.random() < 0.2 else 25
+    digits = "".join(rng.choice("0123456789") for _ in range(rng.randint(1, longest)))
     text = digits.lstrip("0") or "1"
     if rng.random() < 0.5:
         cut = rng.randint(0, len(text))
@@ -35,6 +39,7 @@ def literal(rng):
 
 
 FUNCTIONS = False
+EDGES = False
 
 
 def expression(rng, depth):
@@ -42,6 +47,8 @@ def expression(rng, depth):
         if FUNCTIONS and rng.random() < 0.2:
             return rng.choice(["PI", f"EXP({rng.randint(-99, 99)}.{rng.randint(0, 999)})"])
         return literal(rng)
+    if EDGES and rng.random() < 0.1:
+        return f"{rng.choice(['SIN', 'COS', 'TAN'])}({rng.randint(1, 9)}e{rng.randint(20, 3000)})"
     if FUNCTIONS and rng.random() < 0.35:
         return f"{rng.choice(['SQR', 'LOG', 'SIN', 'COS', 'TAN', 'ARCTAN'])}({expression(rng, depth - 1)})"
     kind = rng.random()
@@ -63,19 +70,26 @@ def main():
     ap.add_argument("--lines", type=int, default=300)
     ap.add_argument("--seed", type=int, default=19)
     ap.add_argument("--functions", action="store_true")
+    ap.add_argument("--edges", action="store_true")
     args = ap.parse_args()
-    global FUNCTIONS
-    FUNCTIONS = args.functions
+    global FUNCTIONS, EDGES
+    FUNCTIONS = args.functions or args.edges
+    EDGES = args.edges
     rng = random.Random(args.seed)
     checked = wrong = errors = capped = 0
     for _ in range(args.lines):
         p = rng.randint(6, 2000) if rng.random() < 0.5 else rng.randint(6, 40)
         line = expression(rng, rng.randint(1, 4))
         try:
-            want = lines.expected(line, p)
+            # A huge argument's reduction needs as many more digits as it has
+            # (a power of a long literal grows as large).
+            mpmath.mp.dps = 3 * p + 200 + (3100 if EDGES else 0)
+            value = lines.Line(line).expr()
+            want = lines.printed(value, p)
         except (ZeroDivisionError, TypeError, ValueError):
             want = "ERR"   # a division by zero, or a complex value (a domain error)
-        got = subprocess.run([args.cli, "-p", str(p), "-e", line], capture_output=True, text=True).stdout.strip()
+        run = subprocess.run([args.cli, "-p", str(p), "-e", line], capture_output=True, text=True)
+        got, said = run.stdout.strip(), run.stderr
         checked += 1
         if want == "ERR":
             errors += 1
@@ -83,13 +97,15 @@ def main():
                 wrong += 1
                 print(f"{p}\t{line}\twant an error\tgot {got}")
         elif got != want:
-            # The cap: a ball still holding 0 at 2 * digits + 100 digits is 0.
-            if got == "0" and abs(lines.true_value(line, p)) < mpmath.mpf(10) ** -(2 * p + 90):
-                capped += 1
-                continue
+            # Past the work budget a ball still holding 0 is 0, and said so.
+            if got == "0" and "not decided" in said:
+                bound = int(said.rsplit("1e", 1)[1].split(";")[0])
+                if abs(lines.real(value)) < mpmath.mpf(10) ** bound:
+                    capped += 1
+                    continue
             wrong += 1
             print(f"{p}\t{line}\twant {want}\tgot {got}")
-    print(f"{checked} lines, {errors} of them errors, {capped} at the cap printed 0, {wrong} wrong")
+    print(f"{checked} lines, {errors} of them errors, {capped} undecided printed 0, {wrong} wrong")
 
 
 if __name__ == "__main__":

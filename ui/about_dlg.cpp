@@ -47,6 +47,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     note->setObjectName(QStringLiteral("IDC_ABOUT_NOTE"));
     note->setTextFormat(Qt::RichText);
     note->setOpenExternalLinks(true);
+    // Tab reaches the link, Enter opens it.
+    note->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     note->setWordWrap(true);
     note->setFixedWidth(TEXT_WIDTH);
 
@@ -73,4 +75,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     // Wrapped labels of a fixed width give the box its height.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Enter closes the box, as before the link could take the focus.
+    ok->setFocus();
 }

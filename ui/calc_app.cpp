@@ -61,8 +61,12 @@ void CalcApp::initInstance(const QStringList& arguments) {
             &SessionKeeper::setKeeping);
     m_session->restore();
     // A session manager that ends the desktop session asks for the work
-    // first; SIGTERM and SIGHUP come through terminate() (main.cpp).
-    connect(qApp, &QGuiApplication::commitDataRequest, m_session.get(), &SessionKeeper::saveNow);
+    // first, and may end the program without a signal after: a session
+    // that cannot be saved is kept elsewhere then. SIGTERM and SIGHUP come
+    // through terminate() (main.cpp).
+    connect(qApp, &QGuiApplication::commitDataRequest, m_session.get(), [this] {
+        if (!m_session->saveNow()) m_session->keepElsewhere();
+    });
     // Once the event loop runs: a message box it may show then answers
     // SIGTERM as the window does.
     QTimer::singleShot(0, m_frame.get(), &MainFrame::registerStoredHotKey);

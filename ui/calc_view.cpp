@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 
 #include <algorithm>
@@ -79,14 +80,20 @@ CalcView::CalcView(QWidget* parent)
       m_autoRecalculate(settings::read_bool(settings::key::auto_recalculate)),
       m_gutter(new Gutter(this, [this](QPainter& painter) { paintGutter(painter); })) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // Anywhere, so that a long number fills every row it takes and never
-    // breaks after "0.", where its digits would read as a second number.
-    setWordWrapMode(QTextOption::WrapAnywhere);
+    // Words wrap whole; a word longer than a row (a long number most often)
+    // fills every row it takes. Qt's line breaking (UAX #14) finds no break
+    // inside a number but one after a single digit and point at the start
+    // of a line: "0.333…" longer than a row starts its digits on the next.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Dropped text would bypass the line-by-line paste.
     setAcceptDrops(false);
     setFont(settings::read_font());
+    // What a screen reader says of the console. Qt reports each change of
+    // the text to it, the results and error lines the program inserts too.
+    setAccessibleName(tr("コンソール"));
+    setAccessibleDescription(tr("式を入力し Enter で計算します。結果は次の行に入ります。"));
 
     m_evaluator->setPrecision(m_precision);
     m_evaluator->setRecording(m_replaceResults);
@@ -189,16 +196,18 @@ bool CalcView::viewportEvent(QEvent* event) {
 QString CalcView::staleReason(const QTextBlock& line) const {
     if (!is_output(line)) return QString();
     switch (worksheet::state(line)) {
-    case ResultState::Fresh:
-        return QString();
+    case ResultState::Fresh: {
+        const QString bound = undecided_bound(line);
+        return bound.isEmpty() ? QString() : tr("%1：決定できませんでした").arg(bound);
+    }
     case ResultState::Running:
         return tr("計算中です");
     case ResultState::Stale:
         break;
     }
     return tr(
-        "この結果は古くなっています：この行か上の行か精度が変わったか、計算が途中で止まりました。"
-        "F9で再計算します");
+        "この結果は古くなっています。\n"
+        "この行か上の行か精度が変わったか、計算が途中で止まりました。F9で再計算します");
 }
 
 void CalcView::contextMenuEvent(QContextMenuEvent* event) {
@@ -237,7 +246,11 @@ void CalcView::colourVisibleLines() {
     for (QTextBlock line = firstVisibleBlock(); line.isValid() && top <= bottom;
          line = line.next()) {
         if (!line.isVisible()) continue;
-        colour_line(line, palette, is_output(line) && worksheet::state(line) != ResultState::Fresh);
+        if (is_output(line))
+            colour_line(line, palette, worksheet::state(line) != ResultState::Fresh);
+        else
+            colour_line(line, palette, false,
+                        m_inputFormats ? m_inputFormats(line) : QList<QTextLayout::FormatRange>());
         top += blockBoundingRect(line).height();
     }
 }
@@ -272,12 +285,24 @@ QString CalcView::statusText() const {
     if (m_cancelling)
         text = tr("中止しています…");
     else if (m_total > 1)
-        text = tr("計算中: %1 / %2 行 (Escで中止)").arg(m_done).arg(m_total);
+        text = linesDoneText(m_done, m_total);
     else
         text =
             tr("計算中: %1 秒 (Escで中止)").arg(double(m_lineClock.elapsed()) / 1000.0, 0, 'f', 1);
-    if (!m_held.isEmpty()) text += tr(" — 入力は計算が終わってから反映します");
+    if (!m_held.isEmpty()) text += heldEditsText();
     return text;
+}
+
+QString CalcView::linesDoneText(int done, int total) {
+    return tr("計算中: %1 / %2 行 (Escで中止)").arg(done).arg(total);
+}
+
+QString CalcView::heldEditsText() {
+    return tr(" — 入力は計算が終わってから反映します");
+}
+
+QString CalcView::widestStatusText() {
+    return linesDoneText(99999, 99999) + heldEditsText();
 }
 
 void CalcView::hold(std::function<void()> edit) {
@@ -338,7 +363,15 @@ QString CalcView::valueAtCaret() const {
 
 void CalcView::copyValue() {
     const QString value = valueAtCaret();
-    if (!value.isEmpty()) QGuiApplication::clipboard()->setText(value);
+    if (value.isEmpty()) return;
+    QGuiApplication::clipboard()->setText(value);
+    // A stale value is never copied as a fresh one unseen: the status line
+    // says so, wherever the line is scrolled.
+    refreshNow();
+    QTextBlock line = textCursor().block();
+    if (!is_output(line)) line = line.next();
+    if (m_replaceResults && worksheet::state(line) != ResultState::Fresh)
+        emit notice(tr("古い結果をコピーしました。F9で再計算できます"));
 }
 
 // A double-click on a number selects all of it, where a word would stop at
@@ -377,7 +410,10 @@ void CalcView::insertFromMimeData(const QMimeData* source) {
         QStringList inputs;
         for (const QString& line : lines)
             if (line.startsWith(KIND_LETTERS[0])) inputs.append(line.mid(1));
-        if (lines.size() > 1) inputs.append(QString());   // the last line ends too
+        // A copy that ended at the start of a line ends with an empty input
+        // piece, one that ended on a result with the result: either way the
+        // input line before is whole, and is evaluated.
+        if (!lines.isEmpty() && !lines.last().startsWith(KIND_LETTERS[0])) inputs.append(QString());
         pasteText(inputs.join(u'\n'));
         return;
     }
@@ -387,8 +423,11 @@ void CalcView::insertFromMimeData(const QMimeData* source) {
 }
 
 QMimeData* CalcView::createMimeDataFromSelection() const {
-    QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+    // Plain text and the lines with their kinds; the rich formats of Qt's
+    // own copy would hide a format of Tarvix's from the clipboard.
     const QTextCursor selection = textCursor();
+    auto* data = new QMimeData;
+    data->setText(selection.selection().toPlainText());
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
     QStringList lines;

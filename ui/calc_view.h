@@ -23,6 +23,7 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <deque>
@@ -76,6 +77,17 @@ public:
     // Marks each result fresh or stale now; the view does so by itself
     // soon after each change.
     void refreshNow();
+
+    // The longest text statusText() shows on a sheet of up to 99,999 lines,
+    // for sizing the status line.
+    static QString widestStatusText();
+
+    // Helpers of typing plug in here. The highlighting of an input line
+    // about to be drawn:
+    using InputFormats = std::function<QList<QTextLayout::FormatRange>(const QTextBlock& line)>;
+    void setInputFormats(InputFormats formats) { m_inputFormats = std::move(formats); }
+    // A key a helper takes before the console does (true: taken).
+    void setKeyFilter(std::function<bool(QKeyEvent*)> filter) { m_keyFilter = std::move(filter); }
 
 public slots:
     void pasteClipboard();
@@ -143,6 +155,8 @@ private:
         QTextCursor at;   // a document line
     };
 
+    static QString linesDoneText(int done, int total);
+    static QString heldEditsText();
     // Colours the result and error lines in view, before they are drawn.
     void colourVisibleLines();
     void startRun(Source source, const QTextBlock& first, Reach reach, Undo undo);
@@ -159,6 +173,8 @@ private:
     // Why a line's result is not fresh, for its tooltip; empty when it is.
     QString staleReason(const QTextBlock& line) const;
     bool editsWithinALine(const QKeyEvent* event) const;
+    void noteEdit();
+    bool takeTypingIntoEnter(QTextBlock& line);
     // The selection widened so that no result is cut apart from its line.
     QTextCursor wholeLines(QTextCursor cursor) const;
     void recalculateFrom(const QTextBlock& first, bool clearVariables);
@@ -173,7 +189,7 @@ private:
     void takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
                     bool skipped);
     void applyOutput(const QTextBlock& line, const QString& output, bool isError,
-                     const std::optional<LineRecord>& record);
+                     const std::optional<LineRecord>& record, const QString& undecided = {});
     void openBatch();
     void closeBatch();
     void setBusy(bool busy);
@@ -196,6 +212,10 @@ private:
     // The result of an Enter on the last line joins the line break before it
     // in one undo step.
     bool m_joinBreak = false;
+    // The line the user is editing since its result was up to date, and the
+    // undo steps there were before (see takeTypingIntoEnter).
+    int m_editedLine = -1;
+    int m_undoStepsBeforeEdit = 0;
 
     // The run of work under way.
     Source m_source = Source::Document;
@@ -235,4 +255,6 @@ private:
     bool m_followCaret = false;
     // Edits made while busy, replayed in order when the work ends.
     QList<std::function<void()>> m_held;
+    InputFormats m_inputFormats;
+    std::function<bool(QKeyEvent*)> m_keyFilter;
 };

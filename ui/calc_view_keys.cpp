@@ -41,6 +41,7 @@ bool types_text(const QKeyEvent* event) {
 void CalcView::keyPressEvent(QKeyEvent* event) {
     // Moving by rows needs the layout, which an open edit block holds back.
     closeBatch();
+    if (m_keyFilter && m_keyFilter(event)) return;
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
@@ -60,6 +61,8 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (holdsBack(event) && !guardOutput(event)) return;
+    const bool enters = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F9;
+    if (m_replaceResults && holdsBack(event) && !enters) noteEdit();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Ctrl+Enter breaks the line without evaluating it; the new line is
         // the user's.
@@ -242,6 +245,7 @@ void CalcView::undoStep() {
         hold([this] { undoStep(); });
         return;
     }
+    m_editedLine = -1;
     undo();
     refreshNow();
     recalculateDependents();
@@ -252,9 +256,63 @@ void CalcView::redoStep() {
         hold([this] { redoStep(); });
         return;
     }
+    m_editedLine = -1;
     redo();
     refreshNow();
     recalculateDependents();
+}
+
+// Notes where the user's edits of a line began, so that Enter can make
+// them one undo step with the line's new result: the first edit of a line
+// whose result is up to date starts the count, an edit of another line
+// ends it.
+void CalcView::noteEdit() {
+    const QTextBlock line = textCursor().block();
+    if (line.blockNumber() == m_editedLine) return;
+    const LineRecord* kept = worksheet::record(line);
+    const bool clean = kept != nullptr && kept->text == line.text();
+    m_editedLine = clean ? line.blockNumber() : -1;
+    m_undoStepsBeforeEdit = document()->availableUndoSteps();
+}
+
+// The typing on the entered line goes into the Enter's undo step: undone,
+// it brings back the line as it was with its result, and the new text goes
+// in again as one edit that the result joins. Nothing when other lines
+// were edited meanwhile or the undo does not lead back to the line's
+// evaluated text.
+bool CalcView::takeTypingIntoEnter(QTextBlock& line) {
+    const int number = line.blockNumber();
+    const int steps = document()->availableUndoSteps() - m_undoStepsBeforeEdit;
+    const bool edited = number == m_editedLine && steps > 0;
+    m_editedLine = -1;
+    const LineRecord* kept = worksheet::record(line);
+    if (!edited || kept == nullptr || kept->text == line.text()) return false;
+    const QString typed = line.text();
+    const QString before = kept->text;
+    const QString others = document()->toPlainText().remove(line.position(), typed.size());
+    const auto lineNow = [&] { return document()->findBlockByNumber(number); };
+    int undone = 0;
+    while (undone < steps && document()->isUndoAvailable() && lineNow().text() != before) {
+        document()->undo();
+        ++undone;
+    }
+    line = lineNow();
+    const bool back = line.text() == before &&
+                      document()->toPlainText().remove(line.position(), before.size()) == others;
+    if (!back) {
+        for (int i = 0; i < undone; ++i) document()->redo();
+        line = lineNow();
+        return false;
+    }
+    QTextCursor cursor(line);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    cursor.insertText(typed);
+    cursor.endEditBlock();
+    m_joinBreak = true;
+    line = lineNow();
+    setTextCursor(QTextCursor(line));
+    return true;
 }
 
 void CalcView::evaluateCurrentLine() {
@@ -262,10 +320,11 @@ void CalcView::evaluateCurrentLine() {
         hold([this] { evaluateCurrentLine(); });
         return;
     }
-    QTextCursor cursor = textCursor();
-    QTextBlock line = document()->findBlock(cursor.selectionStart());
+    QTextBlock line = document()->findBlock(textCursor().selectionStart());
     // On a result, the worksheet evaluates the result's line.
     if (m_replaceResults) line = owner_of(line);
+    const bool joined = m_replaceResults && takeTypingIntoEnter(line);
+    QTextCursor cursor = textCursor();
 
     // The caret goes to the start of the next line after the line's output,
     // never to the start of a result; the last line gets a line break first.
@@ -279,7 +338,10 @@ void CalcView::evaluateCurrentLine() {
             cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
         };
         if (m_replaceResults) {
-            cursor.beginEditBlock();
+            if (joined)
+                cursor.joinPreviousEditBlock();
+            else
+                cursor.beginEditBlock();
             lineBreak();
             cursor.endEditBlock();
             m_joinBreak = true;

@@ -196,7 +196,8 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
     // even if the worker had not started it; the lines after it that were
     // not started stay unevaluated.
     if (failure.isEmpty() && (!skipped || job == m_jobAtCancel))
-        applyOutput(m_head.block(), output, isError, m_evaluator->lastRecord());
+        applyOutput(m_head.block(), output, isError, m_evaluator->lastRecord(),
+                    m_evaluator->lastUndecided());
     m_inFlight.pop_front();
     ++m_done;
     m_headPlaced = false;
@@ -244,9 +245,10 @@ void CalcView::closeBatch() {
 // In the worksheet the line's record goes in with its output, in the same
 // edit, so that undo takes both back together.
 void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool isError,
-                           const std::optional<LineRecord>& record) {
+                           const std::optional<LineRecord>& record, const QString& undecided) {
     const QTextBlock below = line.next();
-    const QTextBlockFormat format = line_format(isError ? LineKind::Error : LineKind::Result);
+    const QTextBlockFormat format =
+        line_format(isError ? LineKind::Error : LineKind::Result, undecided);
     QTextCursor cursor(line);
     // Without a record (an interrupted line) the line has none: its output
     // is then stale.

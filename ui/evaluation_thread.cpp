@@ -62,6 +62,7 @@ void EvaluationThread::run(quint64 job, const QString& line) {
     // caught by one or the other.
     evaluator::clear_cancel();
     QString output;
+    QString undecided;
     bool isError = false;
     QString failure;
     std::optional<LineRecord> record;
@@ -80,6 +81,7 @@ void EvaluationThread::run(quint64 job, const QString& line) {
             if (m_recording.load() && result.error_code != lf_errors::interrupted.code)
                 record = LineRecord::of(line, m_calc->precision(), effects);
             output = QString::fromStdString(result.text);
+            undecided = QString::fromStdString(result.undecided);
             isError = result.what == line_result::kind::error ||
                       result.what == line_result::kind::too_long;
         } catch (const std::bad_alloc&) {
@@ -90,10 +92,12 @@ void EvaluationThread::run(quint64 job, const QString& line) {
     }
     QMetaObject::invokeMethod(
         this,
-        [this, job, output, isError, failure, skipped, record = std::move(record)] {
+        [this, job, output, undecided, isError, failure, skipped, record = std::move(record)] {
             m_lastRecord = record;
+            m_lastUndecided = undecided;
             emit evaluated(job, output, isError, failure, skipped);
             m_lastRecord.reset();
+            m_lastUndecided.clear();
         },
         Qt::QueuedConnection);
 }

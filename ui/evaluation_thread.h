@@ -40,6 +40,9 @@ public:
     // While evaluated() is delivered: the record of its line, when it was
     // evaluated with recording on.
     const std::optional<LineRecord>& lastRecord() const { return m_lastRecord; }
+    // While evaluated() is delivered: the bound its value left undecided
+    // (line_result::undecided), or empty.
+    const QString& lastUndecided() const { return m_lastUndecided; }
 
     // Takes effect between two lines, after those submitted before.
     void setPrecision(int digits);
@@ -72,4 +75,5 @@ private:
     std::atomic<quint64> m_cancelledUpTo{0};
     std::atomic<bool> m_recording{false};
     std::optional<LineRecord> m_lastRecord;   // on the window's thread
+    QString m_lastUndecided;                  // on the window's thread
 };

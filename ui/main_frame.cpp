@@ -13,7 +13,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTimer>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -22,11 +24,15 @@
 #include "ui/evaluation_thread.h"
 #include "ui/font_choice.h"
 #include "ui/font_zoom.h"
+#include "ui/input_highlight.h"
 #include "ui/message.h"
+#include "ui/name_completer.h"
+#include "ui/names_panel.h"
 #include "ui/option_dlg.h"
 #include "ui/output_lines.h"
 #include "ui/placement.h"
 #include "ui/settings.h"
+#include "ui/sheet_names.h"
 #include "ui/worksheet.h"
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CalcView(this)) {
@@ -39,6 +45,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), m_view(new CalcView
     settings::set_save_failure_hook([this](const QString& file) { reportSaveFailure(file); });
     m_colors =
         new ColorSchemeFollower(ColorScheme(settings::read_int(settings::key::color_scheme)), this);
+    buildTypingHelp();
     buildMenus();
     buildStatusLine();
     restorePlacement();
@@ -55,6 +62,26 @@ MainFrame::~MainFrame() {
     settings::set_save_failure_hook(nullptr);
 }
 
+void MainFrame::buildTypingHelp() {
+    // The names as they stand after each run of work.
+    m_names = new SheetNames(this);
+    connect(m_view, &CalcView::busyChanged, m_names, [this](bool busy) {
+        if (!busy) m_names->refresh(m_view->evaluationThread());
+    });
+    // Once the kept session, if any, is back.
+    QTimer::singleShot(0, m_names, [this] { m_names->refresh(m_view->evaluationThread()); });
+    highlight_input_lines(m_view, m_names);
+    new NameCompleter(m_view, m_names);
+    // Hidden until asked for; shown or not as the user left it.
+    m_namesPanel = new NamesPanel(m_names, m_view, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_namesPanel);
+    m_namesPanel->setVisible(settings::read_bool(settings::key::names_panel));
+    connect(m_namesPanel->toggleViewAction(), &QAction::triggered, this,
+            [](bool shown) { settings::write_bool(settings::key::names_panel, shown); });
+    connect(m_namesPanel, &NamesPanel::closedByUser, this,
+            [] { settings::write_bool(settings::key::names_panel, false); });
+}
+
 void MainFrame::buildStatusLine() {
     // Always the working precision; while a line computes long enough to be
     // noticed, how far the work is and a button that stops it as Esc does;
@@ -67,6 +94,10 @@ void MainFrame::buildStatusLine() {
     m_warning = new QLabel(status);
     m_warning->setObjectName(QStringLiteral("warning"));
     m_warning->hide();
+    // The arguments of the built-in whose parentheses hold the caret.
+    auto* call = new QLabel(status);
+    call->setObjectName(QStringLiteral("call"));
+    show_call_at_caret(m_view, m_names, call);
     m_stop = new QPushButton(tr("中止"), status);
     m_stop->setObjectName(QStringLiteral("stop"));
     m_stop->setFocusPolicy(Qt::NoFocus);
@@ -82,7 +113,13 @@ void MainFrame::buildStatusLine() {
     m_sessionProblem->hide();
     m_precision = new QLabel(status);
     m_precision->setObjectName(QStringLiteral("precision"));
+    status->setAccessibleName(tr("状態行"));
+    m_precision->setAccessibleDescription(tr("計算の精度"));
+    m_stop->setAccessibleDescription(tr("計算を中止します (Esc)"));
+    // Clear of the window's edge.
+    m_precision->setContentsMargins(0, 0, m_precision->fontMetrics().averageCharWidth(), 0);
     status->addWidget(m_busyText, 1);
+    status->addWidget(call, 1);
     status->addWidget(m_warning);
     status->addPermanentWidget(m_sessionIcon);
     status->addPermanentWidget(m_sessionProblem, 1);
@@ -130,12 +167,17 @@ void MainFrame::newConsole() {
     cursor.endEditBlock();
     worksheet::set_base(*m_view->document(), {});
     m_view->evaluationThread()->clearVariables();
+    m_names->refresh(m_view->evaluationThread());
 }
 
 void MainFrame::setPrecision(int digits) {
     m_nPrecision = digits;
     m_view->setPrecision(digits);
-    m_precision->setText(tr("%1桁").arg(digits));
+    m_precision->setText(precisionText(digits));
+}
+
+QString MainFrame::precisionText(int digits) {
+    return tr("%1桁").arg(digits);
 }
 
 void MainFrame::reportSaveFailure(const QString& file) {
@@ -217,6 +259,10 @@ void MainFrame::buildMenus() {
         ->setShortcuts(QKeySequence::ZoomOut);
     view->addAction(tr("標準の大きさ(&R)\tCtrl+0"), zoom, &FontZoom::reset)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    view->addSeparator();
+    QAction* panel = m_namesPanel->toggleViewAction();
+    panel->setText(tr("変数の一覧(&L)"));
+    view->addAction(panel);
 
     QMenu* options = bar->addMenu(tr("設定(&S)"));
     options->addAction(tr("フォント(&F)..."), this, [this] { choose_console_font(m_view); });
@@ -238,8 +284,16 @@ void MainFrame::buildMenus() {
 QSize MainFrame::firstStartSize() const {
     const QFontMetrics metrics(m_view->font());
     const int margins = 2 * (m_view->frameWidth() + int(m_view->document()->documentMargin()));
-    const int width = 40 * metrics.horizontalAdvance(u'0') + margins +
-                      m_view->verticalScrollBar()->sizeHint().width();
+    const int console = 40 * metrics.horizontalAdvance(u'0') + margins +
+                        m_view->verticalScrollBar()->sizeHint().width();
+    // The status line's longest progress text beside the stop button and
+    // the widest precision, with room for the gaps between them.
+    const int gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const int status = m_busyText->fontMetrics().horizontalAdvance(CalcView::widestStatusText()) +
+                       m_stop->sizeHint().width() +
+                       m_precision->fontMetrics().horizontalAdvance(precisionText(9999)) +
+                       m_precision->contentsMargins().right() + 6 * std::max(gap, 6);
+    const int width = std::max(console, status);
     const int height = 12 * metrics.lineSpacing() + margins + menuBar()->sizeHint().height() +
                        statusBar()->sizeHint().height();
     return {width, height};

@@ -15,9 +15,11 @@
 
 class CalcView;
 class ColorSchemeFollower;
+class NamesPanel;
 class QAction;
 class QLabel;
 class QPushButton;
+class SheetNames;
 struct Options;
 
 // Registering the global hot key. registerKey takes the modifier bits
@@ -43,6 +45,8 @@ public:
     int hotKeyMod() const { return m_nHotKeyMod; }
     int hotKeyChar() const { return m_nHotKeyChar; }
     ColorSchemeFollower* colorScheme() const { return m_colors; }
+    SheetNames* names() const { return m_names; }
+    NamesPanel* namesPanel() const { return m_namesPanel; }
 
     // Asked at each close: whether a tray shows the icon now (none without a check).
     void setTrayIconCheck(std::function<bool()> check) { m_trayIconCheck = std::move(check); }
@@ -104,18 +108,24 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Highlighting, completion and the panel of variables.
+    void buildTypingHelp();
     void buildMenus();
     void buildStatusLine();
     void readHotKey();
     void restorePlacement();
     void applyKeepSession(bool keep);
-    // 40 columns by 12 lines of the console's font, with menu and status line.
+    // 40 columns by 12 lines of the console's font, with menu and status
+    // line, and wide enough for the status line's longest text.
     QSize firstStartSize() const;
+    static QString precisionText(int digits);
     void setPrecision(int digits);
     void reportSaveFailure(const QString& file);
 
     CalcView* m_view;
     ColorSchemeFollower* m_colors;
+    SheetNames* m_names = nullptr;
+    NamesPanel* m_namesPanel = nullptr;
     QLabel* m_busyText = nullptr;
     QPushButton* m_stop = nullptr;
     QLabel* m_warning = nullptr;

@@ -15,7 +15,22 @@
 
 #include <climits>
 
+#include "ui/output_lines.h"
+
 namespace {
+
+// A line that says why the input cannot be applied, hidden until it can't:
+// in the error lines' colour, which reads on a light and a dark palette.
+QLabel* problem_label(const QString& name) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    QPalette warning = label->palette();
+    warning.setColor(QPalette::WindowText, output_color(LineKind::Error, warning));
+    label->setPalette(warning);
+    label->hide();
+    return label;
+}
 
 // The evaluator's limits as the dialog's words write them: "2,000".
 QString digits_text(int digits) {
@@ -45,11 +60,7 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
             .arg(digits_text(evaluator::min_digits), digits_text(evaluator::max_digits))));
     precision_row->addStretch();
     // Why 適用 is greyed out, while the precision is out of range.
-    m_precisionProblem = new QLabel;
-    m_precisionProblem->setObjectName(QStringLiteral("precisionProblem"));
-    QPalette warning = m_precisionProblem->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
-    m_precisionProblem->setPalette(warning);
+    m_precisionProblem = problem_label(QStringLiteral("precisionProblem"));
     auto* precision_layout = new QVBoxLayout(precision_box);
     precision_layout->addLayout(precision_row);
     precision_layout->addWidget(m_precisionProblem);
@@ -77,6 +88,9 @@ OptionDlg::OptionDlg(const Options& current, QWidget* parent)
     auto* key_layout = new QVBoxLayout(key_box);
     key_layout->addLayout(modifier_row);
     key_layout->addLayout(key_row);
+    // Why 適用 is greyed out, while the key is no valid combination.
+    m_keyProblem = problem_label(QStringLiteral("keyProblem"));
+    key_layout->addWidget(m_keyProblem);
     m_keyDescription = new QLabel;
     m_keyDescription->setObjectName(QStringLiteral("keyDescription"));
     m_keyDescription->setWordWrap(true);
@@ -223,6 +237,11 @@ void OptionDlg::validate() {
                                                    .arg(digits_text(evaluator::min_digits),
                                                         digits_text(evaluator::max_digits)));
     m_precisionProblem->setVisible(!precision_ok);
+    QStringList key_problems;
+    if (modifiers == 0) key_problems << tr("Alt、Ctrl、Shift、Super のどれかを選んでください。");
+    if (!key_ok) key_problems << tr("図形キーには A～Z の英字を入れてください。");
+    m_keyProblem->setText(key_problems.join(u'\n'));
+    m_keyProblem->setVisible(!key_problems.isEmpty());
     m_ok->setEnabled(modifiers != 0 && key_ok && precision_ok);
 }
 

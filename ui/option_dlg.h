@@ -68,6 +68,7 @@ private:
     QCheckBox* m_super;
     QLineEdit* m_key;
     QLabel* m_precisionProblem;
+    QLabel* m_keyProblem;
     QLabel* m_keyDescription;
     QComboBox* m_colorScheme;
     QCheckBox* m_autostart;

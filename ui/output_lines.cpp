@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int LINE_KIND = QTextFormat::UserProperty + 1;
+constexpr int UNDECIDED = QTextFormat::UserProperty + 2;
 
 }   // namespace
 
@@ -16,10 +17,15 @@ QColor output_color(LineKind kind, const QPalette& palette) {
                                    : QColor::fromHslF(215 / 360.0, 1.0, lightness);
 }
 
-QTextBlockFormat line_format(LineKind kind) {
+QTextBlockFormat line_format(LineKind kind, const QString& undecided) {
     QTextBlockFormat format;
     if (kind != LineKind::Input) format.setProperty(LINE_KIND, static_cast<int>(kind));
+    if (!undecided.isEmpty()) format.setProperty(UNDECIDED, undecided);
     return format;
+}
+
+QString undecided_bound(const QTextBlock& block) {
+    return block.blockFormat().stringProperty(UNDECIDED);
 }
 
 LineKind line_kind(const QTextBlock& block) {
@@ -42,14 +48,20 @@ QTextBlock end_of_output(const QTextBlock& line) {
     return last;
 }
 
-void colour_line(const QTextBlock& line, const QPalette& palette, bool stale) {
+void colour_line(const QTextBlock& line, const QPalette& palette, bool stale,
+                 const QList<QTextLayout::FormatRange>& input) {
     const LineKind kind = line_kind(line);
-    QList<QTextLayout::FormatRange> formats;
+    QList<QTextLayout::FormatRange> formats =
+        kind == LineKind::Input ? input : QList<QTextLayout::FormatRange>();
     if (kind != LineKind::Input) {
         QTextLayout::FormatRange whole{0, line.length() - 1, QTextCharFormat()};
         QColor colour = output_color(kind, palette);
         if (stale) colour.setAlphaF(0.4);
         whole.format.setForeground(colour);
+        if (!undecided_bound(line).isEmpty()) {
+            whole.format.setFontItalic(true);
+            whole.format.setUnderlineStyle(QTextCharFormat::DotLine);
+        }
         formats.append(whole);
     }
     QTextLayout* layout = line.layout();

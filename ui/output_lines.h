@@ -7,6 +7,7 @@
 
 #include <QTextBlock>
 #include <QTextBlockFormat>
+#include <QTextLayout>
 
 class QPalette;
 
@@ -21,8 +22,11 @@ enum class LineKind {
 // read as well as it on a light or a dark background.
 QColor output_color(LineKind kind, const QPalette& palette);
 
-// The block format for a line of the given kind.
-QTextBlockFormat line_format(LineKind kind);
+// The block format for a line of the given kind; a result whose digits the
+// work budget left undecided carries the bound in doubt.
+QTextBlockFormat line_format(LineKind kind, const QString& undecided = {});
+// That bound, or empty for a decided result and any other line.
+QString undecided_bound(const QTextBlock& block);
 LineKind line_kind(const QTextBlock& block);
 // Whether the line is a result or an error line that the program inserted.
 bool is_output(const QTextBlock& block);
@@ -42,8 +46,10 @@ inline int end_of(const QTextBlock& line) {
 }
 
 // Gives the line's layout the colour of its kind on the palette, over the
-// whole line (none for an input line), dimmed for a stale result, unless it
-// has it already. Only for
-// lines about to be drawn: a layout costs a few hundred bytes, and a
-// document of millions of lines cannot keep one for each.
-void colour_line(const QTextBlock& line, const QPalette& palette, bool stale = false);
+// whole line (an input line gets `input`, its highlighting), dimmed for a
+// stale result, in italics with a dotted underline for an undecided one,
+// unless it has it already. Only for lines about to be drawn: a layout
+// costs a few hundred bytes, and a document of millions of lines cannot
+// keep one for each.
+void colour_line(const QTextBlock& line, const QPalette& palette, bool stale = false,
+                 const QList<QTextLayout::FormatRange>& input = {});

@@ -48,6 +48,7 @@ const setting table[] = {
     {key::keep_session, "KeepSession", QMetaType::Bool, true},
     {key::session_unsaved, "SessionUnsaved", QMetaType::Bool, false},
     {key::language, "Language", QMetaType::QString, QStringLiteral("auto")},
+    {key::names_panel, "VariablesPanel", QMetaType::Bool, false},
 };
 
 // How the language choices are stored.

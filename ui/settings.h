@@ -40,6 +40,7 @@ enum class key {
     session_unsaved,    // bool: the last session shown was not saved, so the
                         // next start restores an older one (and says so)
     language,           // string: "auto", "ja" or "en" (language_choice)
+    names_panel,        // bool: the panel of variables is shown
 };
 
 // The setting 言語 / Language: the desktop's language, or one chosen.

@@ -191,6 +191,20 @@ TEST_F(CliTest, UnreadableFileIsReportedAndTheRestRuns) {
 }
 
 // The evaluator takes 7998 bytes; a longer line is reported, never cut.
+// A value that the work budget leaves undecided is printed as the rules
+// give it, and said on standard error with its line and bound: standard
+// output stays one result per line, and the exit status counts no error.
+TEST_F(CliTest, UndecidedValuesAreSaidOnStandardError) {
+    result r = run({"--aligned"}, "SQR(2)\nSIN(PI)\nINT(SQR(2)^2)\n");
+    EXPECT_EQ(r.out, "1.4142135623731\n0\n2\n");
+    EXPECT_NE(r.err.find("tarvix-cli: standard input:2: SIN(PI): |x| < 1e-"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("standard input:3: INT(SQR(2)^2): |x - 2| < 1e-"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("standard input:1"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 0);
+}
+
 TEST_F(CliTest, OverlongLinesAreReportedNotCut) {
     std::string longest(7997, ' ');
     longest += "1";

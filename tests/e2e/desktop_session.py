@@ -97,10 +97,12 @@ class Desktop:
 
         read_end, write_end = os.pipe()
         # -fbdir: the screen is also a file, so screenshots need no X request
-        # (a grab of the server would close an open menu).
+        # (a grab of the server would close an open menu). -noreset: the
+        # probes below are clients too, and a server that resets when the
+        # last one leaves refuses the next for a moment.
         self.xvfb = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                                 "1024x768x24", "-fbdir", self._dir("screen"),
-                                "-nolisten", "tcp"], pass_fds=(write_end,))
+                                "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
         os.close(write_end)
         number = b""
         with os.fdopen(read_end, "rb") as ready:

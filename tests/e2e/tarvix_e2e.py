@@ -402,11 +402,12 @@ def exit_while_maximised_stores_normal_geometry(d):
 
 @case
 def first_start_is_useful(d):
-    """No settings: a window of some 40 columns by 12 lines in the middle
-    of the screen, a hint in the empty console, the precision below."""
+    """No settings: a window of some 40 columns by 12 lines, wide enough for
+    the status line's longest progress text, in the middle of the screen, a
+    hint in the empty console, the precision below."""
     t = Tarvix(d)
     x, y, width, height = d.geometry(t.window())
-    check(250 <= width <= 600 and 200 <= height <= 500, f"size {width}x{height}")
+    check(250 <= width <= 800 and 200 <= height <= 500, f"size {width}x{height}")
     check(x > 100 and y > 100 and x + width < 1024 and y + height < 768, f"at {x},{y}")
     d.screenshot("first-start")
     t.type_line("1+2")

@@ -33,8 +33,10 @@ TEST(BuiltinRecipe, EveryRowOnASlopeHasItsBound) {
     for (int k = 0; k < BUILTIN_COUNT; ++k) {
         const builtin_function& row = builtin_table[k];
         if (row.traits.ball != ball_rule::slope) continue;
-        if (row.argument_count == 1) EXPECT_TRUE(row.traits.slope) << row.name;
-        if (row.argument_count == 2) EXPECT_TRUE(row.traits.spread) << row.name;
+        const bool bounded = row.argument_count == 1   ? row.traits.slope != nullptr
+                             : row.argument_count == 2 ? row.traits.spread != nullptr
+                                                       : true;
+        EXPECT_TRUE(bounded) << row.name;
     }
 }
 

@@ -63,7 +63,9 @@ void check(const kernel_case& c, const std::string& argument, bool narrow, doubl
     c.truth(truth.v, in.v, MPFR_RNDN);
     double relative = 0;
     EXPECT_TRUE(holds(*y, truth, &relative));
-    if (narrow) EXPECT_LT(relative, 0x1p-90 * std::max(1.0, size));
+    if (narrow) {
+        EXPECT_LT(relative, 0x1p-90 * std::max(1.0, size));
+    }
 }
 
 const std::vector<kernel_case>& cases() {

@@ -76,6 +76,29 @@ TEST_F(WorkingPrecision, ShownValueIsTheRoundedText) {
     }
 }
 
+// Printing and lf_shown_value round alike: the text of a value is the text
+// of its shown value, for values whose dropped digits sit at the boundaries
+// (4s, 5s, 9s, 0s) and carry into a new leading digit.
+TEST_F(WorkingPrecision, TheTextIsTheShownValues) {
+    std::uint64_t state = 777;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(state >> 33);
+    };
+    const char digits_drawn[] = "0999944550123";
+    for (int digits : {6, 9, 15, 17, 40}) {
+        lf_set_precision(digits);
+        for (int trial = 0; trial < 300; ++trial) {
+            std::string written = std::string(1, static_cast<char>('1' + next() % 9)) + ".";
+            for (int k = 0, n = digits + static_cast<int>(next() % 20); k < n; ++k)
+                written += digits_drawn[next() % 13];
+            written += "e" + std::to_string(static_cast<int>(next() % 60) - 30);
+            const lfloat v = exactly(written.c_str());
+            EXPECT_EQ(text(v), text(lf_shown_value(v))) << written << " at " << digits;
+        }
+    }
+}
+
 // The quick test from a value's digits never says "alike" where the ends
 // v -+ one unit of the limb print differently: random values whose digits
 // after the last shown one are mostly 0s, 9s, 4s and 5s (the boundaries), at

@@ -43,9 +43,19 @@ const detail_case cases[] = {
     {"1e-9999999999", "ERR1002: アンダーフロー", "ERR1002: underflow"},
     {"EXP(1e10)", "ERR1001: オーバーフロー", "ERR1001: overflow"},
     {"1e9999999999", "ERR1001: オーバーフロー", "ERR1001: overflow"},
+    // How many arguments the function takes, after the error's own words.
+    {"ROUND(2.5)", "ERR3: 引数の数が違う: ROUNDの引数は2個",
+     "ERR3: wrong number of arguments: ROUND takes 2"},
+    {"sin(1, 2)", "ERR3: 引数の数が違う: SINの引数は1個",
+     "ERR3: wrong number of arguments: SIN takes 1"},
+    {"PI(1)", "ERR3: 引数の数が違う: PIは引数をとらない",
+     "ERR3: wrong number of arguments: PI takes none"},
+    // "**" is not a power here: the column, and how a power is written.
+    {"2**3", "ERR1: 構文エラー: 3文字目 (べき乗は ^ で書きます: 2^3)",
+     "ERR1: syntax error: column 3 (a power is written ^: 2^3)"},
+    {"2* *3", "ERR1: 構文エラー: 4文字目", "ERR1: syntax error: column 4"},
     // Errors without a detail keep their line as it was.
     {"1/0", "ERR3001: 0除算", "ERR3001: division by zero"},
-    {"SIN(1, 2)", "ERR3: 引数の数が違う", "ERR3: wrong number of arguments"},
 };
 
 TEST_F(LanguageTest, ErrorLinesNameTheProblemInBothLanguages) {

@@ -10,19 +10,18 @@ TEST_P(EvaluatorLines, WritesTheOutputText) {
     EXPECT_EQ(run(GetParam().line), GetParam().output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, EvaluatorLines,
-                         ::testing::Values(line_case{"1+2", "3"}, line_case{"", ""},
-                                           line_case{"   \t ", ""}, line_case{"# note", ""},
-                                           line_case{"1/0", "ERR3001: 0除算"},
-                                           line_case{"SQR(-1)", "ERR3005: sqr()の実引数が負"},
-                                           line_case{"y", "ERR3101: 初期化されていない変数: y"},
-                                           line_case{"1 +", "ERR1: 構文エラー: 行末"},
-                                           line_case{"SIN(1, 2)", "ERR3: 引数の数が違う"},
-                                           line_case{"PI = 3", "ERR4: 関数には代入できない"},
-                                           line_case{"1e99999999999", "ERR1001: オーバーフロー"},
-                                           line_case{"2+3)", "ERR1: 構文エラー: 4文字目"},
-                                           line_case{"1234567.891", "1'234'567.891"},
-                                           line_case{"1.5e20", "1.5e20"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EvaluatorLines,
+    ::testing::Values(line_case{"1+2", "3"}, line_case{"", ""}, line_case{"   \t ", ""},
+                      line_case{"# note", ""}, line_case{"1/0", "ERR3001: 0除算"},
+                      line_case{"SQR(-1)", "ERR3005: sqr()の実引数が負"},
+                      line_case{"y", "ERR3101: 初期化されていない変数: y"},
+                      line_case{"1 +", "ERR1: 構文エラー: 行末"},
+                      line_case{"SIN(1, 2)", "ERR3: 引数の数が違う: SINの引数は1個"},
+                      line_case{"PI = 3", "ERR4: 関数には代入できない"},
+                      line_case{"1e99999999999", "ERR1001: オーバーフロー"},
+                      line_case{"2+3)", "ERR1: 構文エラー: 4文字目"},
+                      line_case{"1234567.891", "1'234'567.891"}, line_case{"1.5e20", "1.5e20"}));
 
 TEST_F(LanguageTest, VariablesLiveFromLineToLine) {
     EXPECT_EQ(run("x = 5"), "");

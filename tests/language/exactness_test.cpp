@@ -41,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The cap grows with the size of the line's values (true values from mpmath
 // at 2000 digits): a value of 10^240 or 10^304 reduced by MOD or SIN, a tiny
 // one left by a cancellation, a tiny one added to a ball around 0 (exact or
-// known to its digits). Past 10^10000 the cap stops growing, and a
-// ball that says nothing sure is an overflow, not a 0.
+// known to its digits). Past 10^10000 the cap stops growing.
 TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
     const struct {
         int digits;
@@ -62,9 +61,6 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
         // MIN of disjoint balls is the lesser one, however wide the other.
         {15, "MIN(1, 1e20000+SQR(2))", "1"},
         {15, "(SQR(2)^2-2)*1e300", "0"},
-        {15, "MOD(EXP(30000), 7)", "ERR1001: オーバーフロー"},
-        // A step's argument that wide at the cap is no point to take: not 0.
-        {15, "SQR(1e20000+SQR(2)-1e20000)", "ERR1001: オーバーフロー"},
         // A high power near 1 is bounded by its relative error.
         {15, "SQR(SQR(1)^2000040000000000)", "1"},
         {15, "(1+SQR(2)*1e-20)^2000040000000000", "1.00002828523695"},
@@ -73,6 +69,23 @@ TEST_F(LanguageTest, TheCapGrowsWithTheValues) {
         calc.set_precision(c.digits);
         EXPECT_EQ(run(c.line), c.output) << c.line;
     }
+}
+
+// Values past 10^10000 decide past the cap, within the work budget (true
+// values from mpmath at 40000 digits); without a budget a ball that says
+// nothing sure at the cap is an overflow, and a step's argument that wide
+// is no point to take: not 0.
+TEST_F(LanguageTest, TheBudgetDecidesWhereTheCapCannot) {
+    // A budget that a sanitizer build on a loaded machine does not spend
+    // either: these end as soon as they decide, in 0.1 s or so here.
+    calc.set_work_budget(30);
+    EXPECT_EQ(run("MOD(EXP(30000), 7)"), "4.28056732365893");
+    EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "1.18920711500272");
+    // Just above 1, by 5e-401: outside ARCCOS's domain.
+    EXPECT_EQ(run("ARCCOS(COSH(1e-200))"), "ERR3007: acos(x)の実引数が-1<=x<=+1でない");
+    calc.set_work_budget(0);
+    EXPECT_EQ(run("MOD(EXP(30000), 7)"), "ERR1001: オーバーフロー");
+    EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "ERR1001: オーバーフロー");
 }
 
 // An exact remainder that would span from 10^0 down to 10^-2000000000 is
@@ -90,6 +103,44 @@ TEST_F(LanguageTest, RemaindersOfValuesFarApartStayWithinTheBound) {
 // (the true value is 1.4999998500000149999985e-7).
 TEST_F(LanguageTest, QuotientsRoundOnce) {
     EXPECT_EQ(run("3/20000002"), "1.49999985000001e-7");
+}
+
+// A literal is used with all its digits, however far past the exact bound
+// (about four times the working digits) it goes.
+TEST_F(LanguageTest, LiteralsKeepAllTheirDigits) {
+    const std::string nines(160, '9');
+    calc.set_precision(6);
+    EXPECT_EQ(run("1.000004" + nines), "1");
+    EXPECT_EQ(run("INT(0." + nines + ")"), "0");
+    EXPECT_EQ(run("1/(0." + nines + "-1)"), "-1.0e160");
+    calc.set_precision(15);
+    EXPECT_EQ(run("(0." + nines + "-1)*1e160"), "-1");
+    EXPECT_EQ(run("SIN(3.14159265358979323846264338327950288419716939937510582097494459230781" +
+                  std::string(100, '0') + "1)"),
+              "6.40628620899863e-69");
+}
+
+// A term below the number type's range (10^(-9 * 2^31) or so) is carried
+// as a bound: a line whose value is in range prints it, and a line whose
+// value is that term is an underflow still.
+TEST_F(LanguageTest, IntermediatesBelowTheRangeAreBounds) {
+    const line_case cases[] = {
+        {"1234568^PI/23-4^-8^21*949.51", "5.96116286087328e17"},
+        {"1+1e-2000000000*1e-2000000000", "1"},
+        {"2-SQR(2)^-(8^21)", "2"},
+        {"1+EXP(-1e11)", "1"},
+        {"EXP(181/3234-2081/32e-30)-1", "-1"},   // a bound of e^-6.5e31 (line fuzzer)
+        {"SIN(4^-8^21)+1", "1"},
+        {"4^-8^21*949.51", "ERR1002: アンダーフロー"},
+        {"SIN(4^-8^21)", "ERR1002: アンダーフロー"},
+        {"1e-2000000000/1e2000000000", "ERR1002: アンダーフロー"},
+        // Such a term is no 0 as a divisor (line differential fuzzer).
+        {"0.000/9^-9999999999991/1", "0"},
+        {"1/4^-8^21", "ERR1001: オーバーフロー"},
+        {"0^99^-99999999911", "0"},
+        {"SGN(-(-3)^-(8^21+1))", "1"},
+    };
+    for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }
 
 TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {

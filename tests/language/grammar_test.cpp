@@ -30,18 +30,20 @@ INSTANTIATE_TEST_SUITE_P(
 // Calls: argument counts are checked after the arguments are evaluated.
 INSTANTIATE_TEST_SUITE_P(
     Calls, GrammarLines,
-    ::testing::Values(
-        line_case{"abs(-3)", "3"}, line_case{"MAX(1,000)", "1"},
-        line_case{"ABS", "ERR3: 引数の数が違う"}, line_case{"ABS()", "ERR1: 構文エラー: 5文字目"},
-        line_case{"MAX(1)", "ERR3: 引数の数が違う"}, line_case{"SIN(1, 2)", "ERR3: 引数の数が違う"},
-        line_case{"SIN(1, 1/0)", "ERR3001: 0除算"},
-        line_case{"EXP(-1e50)", "ERR1002: アンダーフロー"},
-        line_case{"ANGLE(1, 2, 3)", "ERR1: 構文エラー: 11文字目"},
-        line_case{"PI(2)", "ERR3: 引数の数が違う"},
-        line_case{"PI = 1", "ERR4: 関数には代入できない"}, line_case{"PI = 1/0", "ERR3001: 0除算"},
-        line_case{"Sin = 1", "ERR4: 関数には代入できない"},
-        line_case{"q", "ERR3101: 初期化されていない変数: q"},
-        line_case{"1 + q", "ERR3101: 初期化されていない変数: q"}));
+    ::testing::Values(line_case{"abs(-3)", "3"}, line_case{"MAX(1,000)", "1"},
+                      line_case{"ABS", "ERR3: 引数の数が違う: ABSの引数は1個"},
+                      line_case{"ABS()", "ERR1: 構文エラー: 5文字目"},
+                      line_case{"MAX(1)", "ERR3: 引数の数が違う: MAXの引数は2個"},
+                      line_case{"SIN(1, 2)", "ERR3: 引数の数が違う: SINの引数は1個"},
+                      line_case{"SIN(1, 1/0)", "ERR3001: 0除算"},
+                      line_case{"EXP(-1e50)", "ERR1002: アンダーフロー"},
+                      line_case{"ANGLE(1, 2, 3)", "ERR1: 構文エラー: 11文字目"},
+                      line_case{"PI(2)", "ERR3: 引数の数が違う: PIは引数をとらない"},
+                      line_case{"PI = 1", "ERR4: 関数には代入できない"},
+                      line_case{"PI = 1/0", "ERR3001: 0除算"},
+                      line_case{"Sin = 1", "ERR4: 関数には代入できない"},
+                      line_case{"q", "ERR3101: 初期化されていない変数: q"},
+                      line_case{"1 + q", "ERR3101: 初期化されていない変数: q"}));
 
 TEST_F(LanguageTest, AssignmentIsCaseBlindAndKeepsTheFirstSpelling) {
     EXPECT_EQ(run("x = 2"), "");

@@ -46,6 +46,27 @@ TEST_F(LanguageTest, ACancelRequestInterruptsTheLineAndKeepsTheState) {
     EXPECT_EQ(run("ARCTAN(0.5)"), arctan);
 }
 
+// A line that holds 0 spends its work budget raising the guard limbs: a
+// request stops that too, far before a budget of a minute ends.
+TEST_F(LanguageTest, ACancelRequestStopsTheSearchPastTheCap) {
+    calc.set_work_budget(60);
+    lf_clear_cancel();
+    std::thread canceller([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        lf_request_cancel();
+    });
+    // Fifty sines of multiples of PI: seconds of work at the digit limit.
+    std::string line = "SIN(PI)";
+    for (int k = 2; k <= 50; ++k) line += "+SIN(" + std::to_string(k) + "*PI)";
+    const auto started = steady_clock::now();
+    const std::string output = run(line);
+    const auto stopped = steady_clock::now();
+    canceller.join();
+    lf_clear_cancel();
+    EXPECT_EQ(output, "ERR9001: 計算を中断した");
+    EXPECT_LT(stopped - started, std::chrono::seconds(2));
+}
+
 // A request left over from an earlier line is cleared by the front end
 // before the next line and does not touch it.
 TEST_F(LanguageTest, AClearedRequestStopsNothing) {

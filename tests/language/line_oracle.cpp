@@ -42,6 +42,18 @@ constexpr long long margin_digits = 30;
     throw raised{error.code};
 }
 
+// Whether |x| lies below the least positive value Tarvix holds,
+// 10^(9 * -2^31 - 9), 0 included: Tarvix carries such a term as a bound,
+// and a line whose value is one underflows.
+bool below_tarvix_range(mpfr_srcptr x) {
+    if (mpfr_zero_p(x)) return true;
+    if (mpfr_nan_p(x) || mpfr_inf_p(x)) return false;
+    mp least(64), size(mpfr_get_prec(x));
+    mpfr_set_str(least, "1e-19327352841", 10, MPFR_RNDD);
+    mpfr_abs(size, x, MPFR_RNDN);
+    return mpfr_cmp(size, least) < 0;
+}
+
 // ---- Values ------------------------------------------------------------------
 
 // A value of the line: an interval; the exact rational when it is one of a
@@ -156,7 +168,7 @@ value line_judge::made(std::shared_ptr<interval> range, std::optional<mpq_class>
     for (const mpfr_srcptr end :
          {static_cast<mpfr_srcptr>(range->lo), static_cast<mpfr_srcptr>(range->hi)}) {
         if (mpfr_nan_p(end) || mpfr_inf_p(end)) throw beyond_range{};
-        if (mpfr_zero_p(end)) continue;
+        if (mpfr_zero_p(end) || below_tarvix_range(end)) continue;
         const long e = mpfr_get_exp(end);
         if (std::labs(e) > largest_binary_exponent) throw beyond_range{};
         const double digits = std::abs(static_cast<double>(e)) * 0.30103;
@@ -205,8 +217,8 @@ value line_judge::literal(const std::string& text) {
     set_interval(*range, x);
     std::optional<mpq_class> exact;
     if (std::llabs(x.exponent) <= 100000) exact = rational(x);
-    const auto length = static_cast<long long>(text.size());
-    value v = made(std::move(range), exact, limb_places(x), length / 9 + 3 <= bound_limbs);
+    value v = made(std::move(range), exact, limb_places(x), true);
+    v.kept_exact = v.exact.has_value();   // Tarvix holds every literal exactly, whatever its length
     v.decimal_form = true;
     return v;
 }
@@ -309,13 +321,15 @@ value line_judge::integer_power(const value& x, long n, long long size, bool kep
         mpfr_pow_si(t, r.hi, n, MPFR_RNDU);
         mpfr_max(range->hi, range->hi, t, MPFR_RNDU);
     }
+    // The exact power only within the bits the oracle holds, judged by a
+    // division: the product of |n| and the bits may leave the machine word
+    // (4^-8^21), and GMP aborts on a power it cannot hold.
     std::optional<mpq_class> exact;
-    if (x.exact && bits_of(*x.exact) * static_cast<std::size_t>(std::labs(n)) <= most_exact_bits) {
+    const unsigned long size_n = n < 0 ? 0UL - static_cast<unsigned long>(n) : n;
+    if (x.exact && (size_n == 0 || bits_of(*x.exact) <= most_exact_bits / size_n)) {
         mpz_class num, den;
-        mpz_pow_ui(num.get_mpz_t(), x.exact->get_num_mpz_t(),
-                   static_cast<unsigned long>(std::labs(n)));
-        mpz_pow_ui(den.get_mpz_t(), x.exact->get_den_mpz_t(),
-                   static_cast<unsigned long>(std::labs(n)));
+        mpz_pow_ui(num.get_mpz_t(), x.exact->get_num_mpz_t(), size_n);
+        mpz_pow_ui(den.get_mpz_t(), x.exact->get_den_mpz_t(), size_n);
         exact = n < 0 ? mpq_class(den, num) : mpq_class(num, den);
         exact->canonicalize();
     }
@@ -427,6 +441,10 @@ value line_judge::trigonometric(const std::string& name, const value& x) {
     if (low_beyond && high_beyond && sign_of(r.lo) == sign_of(r.hi))
         raise(lf_errors::trigonometric_argument);
     if (low_beyond || high_beyond) throw beyond_range{};
+    // Past 10^10000 Tarvix's cap grows no more, and MPFR's reduction at the
+    // bits such an interval needs takes seconds: no verdict.
+    mpfr_set_str(limit, "1e10000", 10, MPFR_RNDN);
+    if (mpfr_cmp(size, limit) >= 0 || mpfr_cmpabs(r.lo, limit) >= 0) throw beyond_range{};
     mp width(bits);
     mpfr_sub(width, r.hi, r.lo, MPFR_RNDU);
     if (mpfr_cmp_ui(width, 1) >= 0) {
@@ -577,7 +595,10 @@ truth_run true_result(const line_node& root, mpfr_prec_t bits, int bound_limbs) 
     truth_run run;
     try {
         const value v = judge.evaluate(root);
-        if (v.exact)
+        if (!v.exact && !is_point_zero(*v.range) && below_tarvix_range(v.range->lo) &&
+            below_tarvix_range(v.range->hi))
+            run.truth = "ERR" + std::to_string(lf_errors::underflow.code);
+        else if (v.exact)
             run.truth = text_of(printed(*v.exact));
         else if (const auto shown = decided_text(*v.range))
             run.truth = text_of(printed(*shown));

@@ -5,7 +5,8 @@
 // A line prints its exact value rounded once to the working precision: the
 // literals exactly, PI as pi, each built-in as its mathematical function (with
 // the built-ins' own limit of a trigonometric argument below 10^100000; lines
-// with values beyond 10^(+-10^6) are not judged). The oracle evaluates the
+// with values beyond 10^(+-10^6), or a trigonometric argument beyond
+// 10^10000, are not judged). The oracle evaluates the
 // line's tree on intervals at increasing binary precision (Ziv's strategy)
 // until the rounded digits, or an error that the intervals show certain, are
 // decided. Rational subtrees are carried exactly as well, so that a value

@@ -35,42 +35,47 @@ TEST_P(LineOracle, DecidesTheTruthAndTarvixAgrees) {
     EXPECT_TRUE(agrees(verdict, result)) << result << " against " << describe(verdict);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineOracle,
-                         ::testing::Values(
-                             // The lines of the rule: exact where rational, decided elsewhere.
-                             oracle_case{17, "INT(3*(1/3))", "1e0", true},
-                             oracle_case{17, "(1/3)*3-1", "0", true},
-                             oracle_case{17, "SQR(2)^2-2", "undecided", false},
-                             oracle_case{17, "(1+1e-20)-1", "1e-20", true},
-                             oracle_case{17, "SQR(1e20+1)-1e10", "5e-11", true},
-                             oracle_case{17, "LOG(1+1e-25)", "1e-25", true},
-                             oracle_case{17, "COT(1000*PI/3)", "5.7735026918962576e-1", true},
-                             oracle_case{15, "1.00000000000000000001-1", "1e-20", true},
-                             // A rounding tie, exactly; errors decided on the exact value.
-                             oracle_case{6, "1.000005", "1.00001e0", true},
-                             oracle_case{6, "-2.000005*1", "-2.00001e0", true},
-                             oracle_case{15, "1/((1+1e-20)-1)", "1e20", true},
-                             oracle_case{15, "1/((1/3)*3-1)", "ERR3001", true},
-                             oracle_case{15, "MOD(7, 2-2)", "ERR3006", true},
-                             oracle_case{15, "SQR(-2+1e-30*0)", "ERR3005", true},
-                             oracle_case{15, "LOG(1-1)", "ERR3004", true},
-                             oracle_case{15, "(-8)^(1/3)", "ERR3002", true},
-                             oracle_case{15, "0^-1", "ERR3003", true},
-                             // Transcendental values, powers and jumps decided by intervals.
-                             oracle_case{25, "SQR(2)+1", "2.414213562373095048801689e0", true},
-                             oracle_case{25, "EXP(PI)-PI", "1.999909997918947576726644e1", true},
-                             oracle_case{25, "4*ARCTAN(1/3)", "1.287002217586568773605618e0", true},
-                             oracle_case{25, "2^(1/3)", "1.259921049894873164767211e0", true},
-                             oracle_case{15, "INT(SQR(2)^2-1e-100)", "1e0", false},
-                             oracle_case{15, "MOD(-7.5, 2)", "5e-1", true},
-                             // Found by the fuzzer: a quotient rounded twice, a negative base.
-                             oracle_case{15, "3/20000002", "1.49999985000001e-7", true},
-                             oracle_case{15, "(-2)^SQR(4)", "4e0", false},
-                             // At the cap: 0 for a ball around 0, the jump point, the error.
-                             oracle_case{15, "SIN(PI)", "undecided", false},
-                             oracle_case{15, "INT(SQR(2)^2)", "undecided", false},
-                             oracle_case{15, "1/(SQR(2)^2-2)", "undecided", false},
-                             oracle_case{15, "TAN(PI/2)", "undecided", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineOracle,
+    ::testing::Values(
+        // The lines of the rule: exact where rational, decided elsewhere.
+        oracle_case{17, "INT(3*(1/3))", "1e0", true}, oracle_case{17, "(1/3)*3-1", "0", true},
+        oracle_case{17, "SQR(2)^2-2", "undecided", false},
+        oracle_case{17, "(1+1e-20)-1", "1e-20", true},
+        oracle_case{17, "SQR(1e20+1)-1e10", "5e-11", true},
+        oracle_case{17, "LOG(1+1e-25)", "1e-25", true},
+        oracle_case{17, "COT(1000*PI/3)", "5.7735026918962576e-1", true},
+        oracle_case{15, "1.00000000000000000001-1", "1e-20", true},
+        // A rounding tie, exactly; errors decided on the exact value.
+        oracle_case{6, "1.000005", "1.00001e0", true},
+        oracle_case{6, "-2.000005*1", "-2.00001e0", true},
+        oracle_case{15, "1/((1+1e-20)-1)", "1e20", true},
+        oracle_case{15, "1/((1/3)*3-1)", "ERR3001", true},
+        oracle_case{15, "MOD(7, 2-2)", "ERR3006", true},
+        oracle_case{15, "SQR(-2+1e-30*0)", "ERR3005", true},
+        oracle_case{15, "LOG(1-1)", "ERR3004", true},
+        oracle_case{15, "(-8)^(1/3)", "ERR3002", true}, oracle_case{15, "0^-1", "ERR3003", true},
+        // Transcendental values, powers and jumps decided by intervals.
+        oracle_case{25, "SQR(2)+1", "2.414213562373095048801689e0", true},
+        oracle_case{25, "EXP(PI)-PI", "1.999909997918947576726644e1", true},
+        oracle_case{25, "4*ARCTAN(1/3)", "1.287002217586568773605618e0", true},
+        oracle_case{25, "2^(1/3)", "1.259921049894873164767211e0", true},
+        oracle_case{15, "INT(SQR(2)^2-1e-100)", "1e0", false},
+        oracle_case{15, "MOD(-7.5, 2)", "5e-1", true},
+        // Found by the fuzzer: a quotient rounded twice, a negative base.
+        oracle_case{15, "3/20000002", "1.49999985000001e-7", true},
+        oracle_case{15, "(-2)^SQR(4)", "4e0", false},
+        // A term below Tarvix's range, in a line and alone
+        // (the fuzzer's seed 323026830 made GMP abort on it).
+        oracle_case{15, "1234568^PI/23-4^-8^21*949.51", "5.96116286087328e17", false},
+        oracle_case{15, "4^-8^21*949.51", "ERR1002", false},
+        // A huge argument, reduced with all its digits.
+        oracle_case{15, "SIN(1e2500)", "-8.75331091510286e-1", false},
+        // At the cap: 0 for a ball around 0, the jump point, the error.
+        oracle_case{15, "SIN(PI)", "undecided", false},
+        oracle_case{15, "INT(SQR(2)^2)", "undecided", false},
+        oracle_case{15, "1/(SQR(2)^2-2)", "undecided", false},
+        oracle_case{15, "TAN(PI/2)", "undecided", false}));
 
 TEST(LineOracle, RejectsWrongResults) {
     evaluator calc;

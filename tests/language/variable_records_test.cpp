@@ -26,6 +26,16 @@ TEST_F(LanguageTest, VariablesComeBackExactlyAtAnyPrecision) {
     }
 }
 
+// What a list of the variables shows: each value as a line would.
+TEST_F(LanguageTest, ShownVariablesReadAsTheirLinesWould) {
+    ASSERT_EQ(run("third = 1/3"), "");
+    ASSERT_EQ(run("big = 1234567"), "");
+    const std::vector<variable_record> shown = calc.shown_variables();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (variable_record{"third", run("third")}));
+    EXPECT_EQ(shown[1], (variable_record{"big", run("big")}));
+}
+
 TEST_F(LanguageTest, RestoringReplacesTheVariablesOrRefusesAll) {
     ASSERT_EQ(run("old = 5"), "");
     const std::string one = "0.000000001e9";

@@ -25,8 +25,10 @@ bool X11Server::start() {
         int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
+        // -noreset: the probe that waits for the server is its first client,
+        // and a server that resets when it leaves refuses the next for a moment.
         ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten",
-                 "tcp", static_cast<char*>(nullptr));
+                 "tcp", "-noreset", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ready[1]);

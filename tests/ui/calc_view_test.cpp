@@ -277,9 +277,10 @@ private slots:
             QCOMPARE(kind_of_line(view, i), kind);
         }
 
-        // One undo step brings the old output back, below the changed line.
-        view->undo();
-        QCOMPARE(view->toPlainText(), first + appended + before.mid(first.size()));
+        // One undo step: the line as it was with its output.
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), before);
         QCOMPARE(kind_of_line(view, 1), oldKind);
     }
 
@@ -323,6 +324,16 @@ private slots:
                                     .arg(line)
                                     .arg(view->toPlainText())));
         }
+    }
+
+    // A result whose digits the work budget left undecided carries its bound,
+    // which the view draws in a style of its own and shows as a tooltip.
+    void anUndecidedResultCarriesItsBound() {
+        QVERIFY(enter_lines(view, {"SIN(PI)", "SQR(2)"}));
+        QCOMPARE(view->toPlainText(), QStringLiteral("SIN(PI)\n0\nSQR(2)\n1.4142135623731\n"));
+        const QString bound = undecided_bound(view->document()->findBlockByNumber(1));
+        QVERIFY2(bound.startsWith(QStringLiteral("|x| < 1e-")), qPrintable(bound));
+        QVERIFY(undecided_bound(view->document()->findBlockByNumber(3)).isEmpty());
     }
 
     void pilingResultsKeepsTheOldOne() {
@@ -651,9 +662,9 @@ private slots:
             if (is_output(line)) QVERIFY2(!line.text().contains(u'7'), qPrintable(line.text()));
     }
 
-    // Undo after changing a line and entering it brings back the old result
-    // with the record it belongs to: below the changed line it is marked
-    // stale, never shown as its value; redo brings back the new result.
+    // Undo after changing a line and entering it brings back the line with
+    // its result, as they were, in one step; redo the new line with its new
+    // result.
     void undoRestoresALineWithItsResult_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
@@ -677,10 +688,9 @@ private slots:
         QCOMPARE(view->toPlainText(), after);
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(settle(view));
-        QCOMPARE(view->toPlainText(),
-                 after.section(u'\n', 0, 0) + u'\n' + before.section(u'\n', 1));
+        QCOMPARE(view->toPlainText(), before);
         view->refreshNow();
-        QCOMPARE(worksheet::state(view->document()->findBlockByNumber(1)), ResultState::Stale);
+        QCOMPARE(worksheet::state(view->document()->findBlockByNumber(1)), ResultState::Fresh);
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(settle(view));
         QCOMPARE(view->toPlainText(), after);

@@ -2,6 +2,7 @@
 // frame applies and stores the options.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -163,6 +164,16 @@ private slots:
         field(&dialog, "key")->setText(key);
         set_modifiers(&dialog, modifiers);
         QCOMPARE(ok_button(&dialog)->isEnabled(), enabled);
+        // A greyed-out 適用 is explained beside the field at fault.
+        QStringList reasons;
+        for (const char* name : {"precisionProblem", "keyProblem"}) {
+            const auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+            if (!label->isHidden()) reasons << label->text();
+        }
+        QCOMPARE(reasons.isEmpty(), enabled);
+        if (modifiers == 0) QVERIFY(reasons.join(u' ').contains(QStringLiteral("Ctrl")));
+        if (precision == QStringLiteral("15") && modifiers != 0 && !enabled)
+            QVERIFY(reasons.join(u' ').contains(QStringLiteral("A～Z")));
     }
 
     void leadingIntegerReadsLikeAtoi_data() {

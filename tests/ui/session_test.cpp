@@ -439,6 +439,20 @@ private slots:
         QCOMPARE(problems.last().first().toString(), QString());
     }
 
+    // A restored line too long for the console is cut as a pasted one is,
+    // never laid out whole.
+    void aRestoredLineTooLongIsCut() {
+        SessionRecord session;
+        session.lines = QStringList{QString(10 << 20, u'7'), QStringLiteral("1+1")};
+        session.kinds = {LineKind::Input, LineKind::Input};
+        QCOMPARE(session_file::write(file, session_file::encode(session)), QString());
+        Console console(file);
+        console.keeper.restore();
+        QCOMPARE(console.lines(),
+                 (QStringList{QStringLiteral("i:") + QString(MAX_LINE_BYTES + 1, u'7'),
+                              QStringLiteral("i:1+1")}));
+    }
+
     // After a restore, and after a save, an exit that changed nothing
     // writes nothing: a million restored lines are not written back.
     void nothingChangedNothingWritten() {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a text the window shows lacks its English translation.
+"""Fails when a text the window shows lacks its English translation, or
+its English holds the full-width punctuation of the Japanese (（）、。：).
 
 Runs lupdate over the code into a copy of each .ts file, as
 tools/update-translations.sh does into the real one, so that a text added
@@ -14,6 +15,9 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+# English texts take ASCII parentheses, commas, stops and colons.
+FULL_WIDTH = "（）、。："
 
 
 def main():
@@ -31,13 +35,16 @@ def main():
                 name = context.findtext("name")
                 for message in context.iter("message"):
                     translation = message.find("translation")
-                    if translation.get("type") == "unfinished" or not (translation.text or "").strip():
+                    text = translation.text or ""
+                    if translation.get("type") == "unfinished" or not text.strip():
                         problems.append(f"{os.path.basename(ts)}: {name}: {message.findtext('source')!r}")
+                    elif any(mark in text for mark in FULL_WIDTH):
+                        problems.append(f"{os.path.basename(ts)}: {name}: full-width marks in {text!r}")
     for problem in problems:
         print("untranslated:", problem)
     if problems:
         print(f"{len(problems)} texts need an English translation: run tools/update-translations.sh "
-              "and translate them in ui/translations/tarvix_en.ts")
+              "and translate them (in ASCII punctuation) in ui/translations/tarvix_en.ts")
         return 1
     print("every text has its translation")
     return 0

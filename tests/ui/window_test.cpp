@@ -4,11 +4,13 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTranslator>
 
 #include "tests/ui/ui_test_support.h"
 #include "ui/calc_app.h"
@@ -39,7 +41,6 @@ private slots:
         const QFontMetrics metrics(frame.view()->font());
         const QSize viewport = frame.view()->viewport()->size();
         QVERIFY(viewport.width() >= 39 * metrics.horizontalAdvance(u'0'));
-        QVERIFY(viewport.width() <= 44 * metrics.horizontalAdvance(u'0'));
         QVERIFY(viewport.height() >= 12 * metrics.lineSpacing());
         QVERIFY(viewport.height() <= 14 * metrics.lineSpacing());
 
@@ -47,6 +48,65 @@ private slots:
         auto* precision = frame.findChild<QLabel*>(QStringLiteral("precision"));
         QCOMPARE(precision->text(), QStringLiteral("15桁"));
         QVERIFY(precision->isVisible());
+    }
+
+    // The longest progress text, the stop button and the widest precision
+    // fit on the first window's status line, in either language.
+    void theStatusLineFitsItsLongestText_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Japanese") << false;
+        QTest::newRow("English") << true;
+    }
+
+    void theStatusLineFitsItsLongestText() {
+        QFETCH(bool, english);
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(QStringLiteral("tarvix_en"), QStringLiteral(":/i18n")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        MainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        emit frame.view()->statusChanged(CalcView::widestStatusText());
+        frame.findChild<QLabel*>(QStringLiteral("precision"))->setText(QStringLiteral("2000桁"));
+        QTest::qWait(50);   // the status line lays itself out in an event
+        auto* busy = frame.findChild<QLabel*>(QStringLiteral("busy"));
+        QVERIFY(busy->text().contains(english ? QStringLiteral("typing") : QStringLiteral("入力")));
+        QVERIFY2(busy->width() >= busy->fontMetrics().horizontalAdvance(busy->text()),
+                 qPrintable(QString::number(busy->width())));
+        auto* precision = frame.findChild<QLabel*>(QStringLiteral("precision"));
+        const QRect shown = precision->geometry();
+        QVERIFY(shown.width() >= precision->fontMetrics().horizontalAdvance(precision->text()));
+        const int text_end = shown.right() - precision->contentsMargins().right();
+        QVERIFY(text_end <
+                frame.statusBar()->width() - precision->fontMetrics().averageCharWidth());
+        if (english) QCoreApplication::removeTranslator(&translator);
+    }
+
+    // At a large font an error line wraps between words, and a long number
+    // fills each row it takes.
+    void wordsWrapWholeAndNumbersFillTheirRows() {
+        CalcView view;
+        QFont large = view.font();
+        large.setPointSize(16);
+        view.setFont(large);
+        view.resize(24 * QFontMetrics(large).horizontalAdvance(u'0'), 300);
+        view.setPlainText(
+            QStringLiteral("ERR3101: uninitialized variable: sqrt (did you mean SQR?)\n"
+                           "12.333333333333333333333333333333333333333333333333333333333333"));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QTextBlock error = view.document()->firstBlock();
+        const QTextLayout* layout = error.layout();
+        QVERIFY(layout->lineCount() > 2);
+        for (int i = 1; i < layout->lineCount(); ++i) {
+            const int start = layout->lineAt(i).textStart();
+            QVERIFY2(error.text()[start - 1] == u' ', qPrintable(error.text().mid(start - 5, 10)));
+        }
+        const QTextLayout* number = error.next().layout();
+        QVERIFY(number->lineCount() > 2);
+        QCOMPARE(number->lineAt(0).textLength(), number->lineAt(1).textLength());
     }
 
     // Results and errors read well on the light palette and on the dark one.

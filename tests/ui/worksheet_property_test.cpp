@@ -1,8 +1,9 @@
 // The worksheet's rule, tried on random sessions: after any sequence of
-// typing, Enter on any line, paste, undo, redo, Esc during a run, New, a
-// save and restore, F9 and changes of precision, every result the console
-// shows as fresh is what a fresh evaluation of its text from the top
-// prints for its line; the others are marked stale.
+// typing, Enter on any line, paste, cut, joining lines, undo, redo, Esc
+// during a run, New, a save and restore, F9 and changes of precision, with
+// automatic recalculation on or off, every result the console shows as
+// fresh is what a fresh evaluation of its text from the top prints for its
+// line; the others are marked stale.
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -142,7 +143,7 @@ private:
             return document->findBlockByNumber(random.bounded(document->blockCount()));
         };
         const QString text = VOCABULARY[random.bounded(VOCABULARY.size())];
-        switch (random.bounded(12)) {
+        switch (random.bounded(14)) {
         case 0:
         case 1: {   // type a line at the end and enter it
             view->moveCursor(QTextCursor::End);
@@ -190,6 +191,23 @@ private:
         case 10:
             sheet.frame.newConsole();
             return QStringLiteral("new");
+        case 11: {   // cut a stretch of lines and paste it at the end
+            QTextCursor selection(someLine());
+            selection.setPosition(someLine().position(), QTextCursor::KeepAnchor);
+            view->setTextCursor(selection);
+            QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+            if (!quick_settle(view)) return QStringLiteral("cut (still busy)");
+            view->moveCursor(QTextCursor::End);
+            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+            return QStringLiteral("cut and paste");
+        }
+        case 12: {   // Backspace at the start of a line, or Delete at its end
+            QTextCursor caret(someLine());
+            if (random.bounded(2) == 0) caret.movePosition(QTextCursor::EndOfBlock);
+            view->setTextCursor(caret);
+            QTest::keyClick(view, caret.atBlockStart() ? Qt::Key_Backspace : Qt::Key_Delete);
+            return QStringLiteral("join lines");
+        }
         default: {   // save, and go on in a console restored from the save
             sheet.keeper.saveNow();
             const int digits = view->precision();

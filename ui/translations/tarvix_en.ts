@@ -81,12 +81,30 @@ Quit anyway?</translation>
         <translation>Computing</translation>
     </message>
     <message>
-        <source>この結果は古くなっています：この行か上の行か精度が変わったか、計算が途中で止まりました。F9で再計算します</source>
-        <translation>This result is out of date: its line, a line above it or the precision changed, or a computation stopped before it. F9 recalculates</translation>
+        <source>%1：決定できませんでした</source>
+        <translation>%1; not decided</translation>
+    </message>
+    <message>
+        <source>この結果は古くなっています。
+この行か上の行か精度が変わったか、計算が途中で止まりました。F9で再計算します</source>
+        <translation>This result is out of date.
+Its line, a line above it or the precision changed, or a computation stopped before it. F9 recalculates</translation>
     </message>
     <message>
         <source>結果の行には貼り付けられません。入力行に貼り付けてください</source>
         <translation>Nothing can be pasted into a result line; paste into an input line</translation>
+    </message>
+    <message>
+        <source>古い結果をコピーしました。F9で再計算できます</source>
+        <translation>Copied a stale result; F9 recalculates</translation>
+    </message>
+    <message>
+        <source>コンソール</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>式を入力し Enter で計算します。結果は次の行に入ります。</source>
+        <translation>Type an expression and press Enter to calculate it. The result goes on the next line.</translation>
     </message>
 </context>
 <context>
@@ -317,6 +335,48 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
         <source>標準の大きさ(&amp;R)	Ctrl+0</source>
         <translation>&amp;Reset Zoom	Ctrl+0</translation>
     </message>
+    <message>
+        <source>状態行</source>
+        <translation>Status line</translation>
+    </message>
+    <message>
+        <source>計算の精度</source>
+        <translation>Working precision</translation>
+    </message>
+    <message>
+        <source>計算を中止します (Esc)</source>
+        <translation>Stops the calculation (Esc)</translation>
+    </message>
+    <message>
+        <source>変数の一覧(&amp;L)</source>
+        <translation>Variables &amp;List</translation>
+    </message>
+</context>
+<context>
+    <name>NameCompleter</name>
+    <message>
+        <source>入力候補</source>
+        <translation>Completions</translation>
+    </message>
+</context>
+<context>
+    <name>NamesPanel</name>
+    <message>
+        <source>変数</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>変数の一覧</source>
+        <translation>List of variables</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>値</source>
+        <translation>Value</translation>
+    </message>
 </context>
 <context>
     <name>OptionDlg</name>
@@ -408,6 +468,14 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
         <source>精度は%1～%2桁の範囲で指定してください。</source>
         <translation>The precision must be %1 to %2 digits.</translation>
     </message>
+    <message>
+        <source>Alt、Ctrl、Shift、Super のどれかを選んでください。</source>
+        <translation>Check at least one of Alt, Ctrl, Shift and Super.</translation>
+    </message>
+    <message>
+        <source>図形キーには A～Z の英字を入れてください。</source>
+        <translation>The key must be a letter from A to Z.</translation>
+    </message>
 </context>
 <context>
     <name>PortalHotKey</name>
@@ -472,6 +540,201 @@ For example: 1+2*3   x = 2^0.5   SQR(x)</translation>
     <message>
         <source>前回の作業内容の変数 %1 を戻せないため，空で始めました</source>
         <translation>The variable %1 of the last session cannot be restored: started empty</translation>
+    </message>
+</context>
+<context>
+    <name>builtin</name>
+    <message>
+        <source>絶対値</source>
+        <translation>Absolute value</translation>
+    </message>
+    <message>
+        <source>逆余弦 (0～π)</source>
+        <translation>Inverse cosine (0 to π)</translation>
+    </message>
+    <message>
+        <source>点 (x, y) の偏角 (−π～π)</source>
+        <translation>Angle of the point (x, y) (−π to π)</translation>
+    </message>
+    <message>
+        <source>逆正弦 (−π/2～π/2)</source>
+        <translation>Inverse sine (−π/2 to π/2)</translation>
+    </message>
+    <message>
+        <source>逆正接 (−π/2～π/2)</source>
+        <translation>Inverse tangent (−π/2 to π/2)</translation>
+    </message>
+    <message>
+        <source>x 以上の最小の整数</source>
+        <translation>Smallest integer not below x</translation>
+    </message>
+    <message>
+        <source>余弦</source>
+        <translation>Cosine</translation>
+    </message>
+    <message>
+        <source>双曲線余弦</source>
+        <translation>Hyperbolic cosine</translation>
+    </message>
+    <message>
+        <source>余接 cos x/sin x</source>
+        <translation>Cotangent cos x/sin x</translation>
+    </message>
+    <message>
+        <source>余割 1/sin x</source>
+        <translation>Cosecant 1/sin x</translation>
+    </message>
+    <message>
+        <source>常に −1</source>
+        <translation>Always −1</translation>
+    </message>
+    <message>
+        <source>ラジアンを度に</source>
+        <translation>Radians to degrees</translation>
+    </message>
+    <message>
+        <source>x の大きさでの内部の最小の刻み</source>
+        <translation>The smallest internal step at the size of x</translation>
+    </message>
+    <message>
+        <source>e の x 乗</source>
+        <translation>e to the power x</translation>
+    </message>
+    <message>
+        <source>小数部 x − IP(x)</source>
+        <translation>Fraction part x − IP(x)</translation>
+    </message>
+    <message>
+        <source>x 以下の最大の整数</source>
+        <translation>Largest integer not above x</translation>
+    </message>
+    <message>
+        <source>整数部 (0 の方へ)</source>
+        <translation>Integer part, towards 0</translation>
+    </message>
+    <message>
+        <source>自然対数</source>
+        <translation>Natural logarithm</translation>
+    </message>
+    <message>
+        <source>常用対数</source>
+        <translation>Common logarithm</translation>
+    </message>
+    <message>
+        <source>2 を底とする対数</source>
+        <translation>Logarithm to base 2</translation>
+    </message>
+    <message>
+        <source>大きい方</source>
+        <translation>The larger</translation>
+    </message>
+    <message>
+        <source>double の最大値</source>
+        <translation>The largest double</translation>
+    </message>
+    <message>
+        <source>小さい方</source>
+        <translation>The smaller</translation>
+    </message>
+    <message>
+        <source>x − y×INT(x/y)、y の符号</source>
+        <translation>x − y×INT(x/y), with the sign of y</translation>
+    </message>
+    <message>
+        <source>円周率 π</source>
+        <translation>π</translation>
+    </message>
+    <message>
+        <source>度をラジアンに</source>
+        <translation>Degrees to radians</translation>
+    </message>
+    <message>
+        <source>x − y×IP(x/y)、x の符号</source>
+        <translation>x − y×IP(x/y), with the sign of x</translation>
+    </message>
+    <message>
+        <source>0 以上 1 未満の擬似乱数</source>
+        <translation>Pseudo-random number from 0 up to below 1</translation>
+    </message>
+    <message>
+        <source>小数 n 桁に四捨五入</source>
+        <translation>x rounded to n decimals</translation>
+    </message>
+    <message>
+        <source>正割 1/cos x</source>
+        <translation>Secant 1/cos x</translation>
+    </message>
+    <message>
+        <source>符号 (−1, 0, 1)</source>
+        <translation>Sign (−1, 0, 1)</translation>
+    </message>
+    <message>
+        <source>正弦</source>
+        <translation>Sine</translation>
+    </message>
+    <message>
+        <source>双曲線正弦</source>
+        <translation>Hyperbolic sine</translation>
+    </message>
+    <message>
+        <source>平方根</source>
+        <translation>Square root</translation>
+    </message>
+    <message>
+        <source>正接</source>
+        <translation>Tangent</translation>
+    </message>
+    <message>
+        <source>双曲線正接</source>
+        <translation>Hyperbolic tangent</translation>
+    </message>
+    <message>
+        <source>小数 n 桁で切り捨て (0 の方へ)</source>
+        <translation>x cut to n decimals, towards 0</translation>
+    </message>
+    <message>
+        <source>逆双曲線正弦</source>
+        <translation>Inverse hyperbolic sine</translation>
+    </message>
+    <message>
+        <source>逆双曲線余弦 (0 以上)</source>
+        <translation>Inverse hyperbolic cosine (0 or more)</translation>
+    </message>
+    <message>
+        <source>逆双曲線正接</source>
+        <translation>Inverse hyperbolic tangent</translation>
+    </message>
+    <message>
+        <source>実数の n 乗根</source>
+        <translation>The real n-th root</translation>
+    </message>
+    <message>
+        <source>√(x²+y²)</source>
+        <translation>√(x²+y²)</translation>
+    </message>
+    <message>
+        <source>ガンマ関数 Γ(x)</source>
+        <translation>The gamma function Γ(x)</translation>
+    </message>
+    <message>
+        <source>階乗 x!</source>
+        <translation>Factorial x!</translation>
+    </message>
+    <message>
+        <source>n 個から k 個を選ぶ組合せの数</source>
+        <translation>Ways to choose k of n things</translation>
+    </message>
+    <message>
+        <source>n 個から k 個を並べる順列の数</source>
+        <translation>Ways to arrange k of n things</translation>
+    </message>
+    <message>
+        <source>最大公約数</source>
+        <translation>Greatest common divisor</translation>
+    </message>
+    <message>
+        <source>最小公倍数</source>
+        <translation>Least common multiple</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,235 @@
+// The worksheet: the model on a text document of its own, and the console's
+// cases that once showed a number as a fresh result that was not the value
+// of its line.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextDocumentLayout>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "tests/ui/ui_test_support.h"
+#include "ui/calc_view.h"
+#include "ui/output_lines.h"
+#include "ui/worksheet.h"
+
+namespace {
+
+QString slow_line() {
+    return QStringList(1500, QStringLiteral("3^.3")).join(u'+');
+}
+
+bool enter_lines(CalcView* view, const QStringList& lines) {
+    for (const QString& line : lines) {
+        QTest::keyClicks(view, line);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+    return settle(view);
+}
+
+// Retypes a line and enters it.
+void change_line(CalcView* view, int number, const QString& text) {
+    QTextCursor line(view->document()->findBlockByNumber(number));
+    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    view->setTextCursor(line);
+    QTest::keyClicks(view, text);
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+void caret_on(CalcView* view, int number) {
+    view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(number)));
+}
+
+// The states of the output lines, top to bottom: "f" fresh, "s" stale.
+QString states(CalcView* view) {
+    view->refreshNow();
+    QString marks;
+    for (QTextBlock line = view->document()->begin(); line.isValid(); line = line.next())
+        if (is_output(line)) marks += worksheet::state(line) == ResultState::Fresh ? u'f' : u's';
+    return marks;
+}
+
+}   // namespace
+
+class WorksheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        clear_settings();
+        view = new CalcView;
+    }
+    void cleanup() { delete view; }
+
+    void recordsSurviveTheirTextAndRefuseDamage() {
+        line_effects effects;
+        effects.seen = {{"x", "0.000000002e9"}, {"ANS", ""}};
+        effects.wrote = {{"y", "0.000000000333333333333333333e0", "0.000000001e9/0.000000003e9"}};
+        const LineRecord record = LineRecord::of(QStringLiteral("y = 1/(x+1) : ok"), 15, effects);
+        QCOMPARE(LineRecord::decode(record.encode()), std::optional<LineRecord>(record));
+        for (const QString& damaged :
+             {QString(), QStringLiteral("15\n\n"), QStringLiteral("5\n\n\nx"),
+              QStringLiteral("15\nX\n\nx"), QStringLiteral("15\n\ny:1\nx")})
+            QVERIFY2(!LineRecord::decode(damaged), qPrintable(damaged));
+    }
+
+    // The model alone: a record that no longer matches its line, or the
+    // values above it, makes its result stale, and the lines that read
+    // what a stale line wrote.
+    void refreshMarksWhatTheRecordsDoNotVouchFor() {
+        QTextDocument document;
+        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+        const auto line = [&](const QString& text, const line_effects& effects, bool output) {
+            QTextCursor cursor(&document);
+            cursor.movePosition(QTextCursor::End);
+            if (!document.isEmpty()) cursor.insertBlock(line_format(LineKind::Input));
+            cursor.insertText(text);
+            worksheet::set_record(cursor, LineRecord::of(text, 15, effects));
+            if (!output) return;
+            cursor.insertBlock(line_format(LineKind::Result));
+            cursor.insertText(QStringLiteral("r"));
+        };
+        const variable_record two{"x", "0.000000002e9"};
+        line(QStringLiteral("x = 2"), {{{"x", ""}}, {two}}, false);
+        line(QStringLiteral("x*3"), {{two}, {{"ANS", "0.000000006e9"}}}, true);
+        line(QStringLiteral("1+1"), {{}, {{"ANS", "0.000000002e9"}}}, true);
+        const auto marks = [&] {
+            worksheet::refresh(document, 15);
+            QString text;
+            for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+                if (is_output(b)) text += worksheet::state(b) == ResultState::Fresh ? u'f' : u's';
+            return text;
+        };
+        QCOMPARE(marks(), QStringLiteral("ff"));
+        QCOMPARE(worksheet::role(document.findBlockByNumber(2)), LineRole::Result);
+
+        // The first line edited and not entered: what reads x is stale.
+        QTextCursor(document.firstBlock()).insertText(QStringLiteral("1"));
+        QCOMPARE(marks(), QStringLiteral("sf"));
+        // Another precision: every record is out of date.
+        worksheet::refresh(document, 20);
+        QCOMPARE(worksheet::state(document.lastBlock()), ResultState::Stale);
+    }
+
+    // x = 2, y = 1/x, y*10: x changed to 0 makes y fail, and y*10 with it.
+    void aChangeReachesTheLinesThatDependOnIt() {
+        QVERIFY(enter_lines(view, {"x = 2", "y = 1/x", "y*10", "7*6"}));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 2\ny = 1/x\ny*10\n5\n7*6\n42\n"));
+        change_line(view, 0, QStringLiteral("x = 0"));
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(),
+                 QStringLiteral("x = 0\ny = 1/x\nERR3001: 0除算\ny*10\n"
+                                "ERR3101: 初期化されていない変数: y\n7*6\n42\n"));
+        QCOMPARE(states(view), QStringLiteral("fff"));
+    }
+
+    // ANS is the nearest value above, not the last value computed anywhere.
+    void ansIsTheValueOfTheLineAbove() {
+        QVERIFY(enter_lines(view, {"5", "ANS+1", "ANS+1"}));
+        change_line(view, 0, QStringLiteral("10"));
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("10\n10\nANS+1\n11\nANS+1\n12\n"));
+        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(2)));
+        QTest::keyClick(view, Qt::Key_F9, Qt::ShiftModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("10\n10\nANS+1\n11\nANS+1\n12\n"));
+    }
+
+    // Esc during a recalculation, automatic recalculation off and a change
+    // of precision each leave the lines not made true marked stale.
+    void linesNotRecalculatedAreMarkedStale() {
+        QVERIFY(enter_lines(view, {"x = 3", "x*2", "1/3"}));
+        QCOMPARE(states(view), QStringLiteral("ff"));
+
+        view->setAutoRecalculates(false);
+        change_line(view, 0, QStringLiteral("x = 4"));
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 4\nx*2\n6\n1/3\n0.333333333333333\n"));
+        QCOMPARE(states(view), QStringLiteral("sf"));
+        QSignalSpy notices(view, &CalcView::notice);
+        caret_on(view, 1);
+        view->copyValue();   // the stale 6: copied, and said to be stale
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("6"));
+        QCOMPARE(notices.count(), 1);
+        view->setPrecision(20);
+        QCOMPARE(states(view), QStringLiteral("ss"));
+        QTest::keyClick(view, Qt::Key_F9);
+        QVERIFY(settle(view));
+        QCOMPARE(states(view), QStringLiteral("ff"));
+        QCOMPARE(view->toPlainText(),
+                 QStringLiteral("x = 4\nx*2\n8\n1/3\n0.33333333333333333333\n"));
+
+        // Stopped while the slow line computes: the line below it is stale.
+        view->setAutoRecalculates(true);
+        view->setPrecision(2000);
+        QVERIFY(settle(view));
+        QTextCursor caret(view->document()->findBlockByNumber(1));
+        caret.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        caret.insertText(slow_line() + "+x");
+        view->setTextCursor(QTextCursor(view->document()->firstBlock()));
+        QTest::keyClick(view, Qt::Key_F9);
+        QVERIFY(view->isBusy());
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(settle(view));
+        // Whether the worker had begun the first line when Esc came decides
+        // where the interruption's error line goes; either way the changed
+        // line's result is stale and 1/3's, which reads nothing, is fresh.
+        QVERIFY(view->toPlainText().contains(QStringLiteral("ERR9001")));
+        const QString marks = states(view);
+        QVERIFY2(marks.endsWith(u'f') && !marks.chopped(1).contains(u'f'), qPrintable(marks));
+    }
+
+    // Cut a line with its result and paste it back: the input line goes in
+    // and is evaluated, the result once.
+    void linesCopiedWithinTarvixKeepWhichAreResults() {
+        QVERIFY(enter_lines(view, {"10/4", "1+1"}));
+        QTextCursor selection(view->document()->firstBlock());
+        selection.setPosition(view->document()->findBlockByNumber(2).position(),
+                              QTextCursor::KeepAnchor);
+        view->setTextCursor(selection);
+        QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+1\n2\n"));
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(
+            QStringLiteral("application/x-tarvix-lines")));
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+1\n2\n10/4\n2.5\n"));
+
+        // The same ending on the result itself.
+        selection.setPosition(view->document()->findBlockByNumber(2).position());
+        selection.setPosition(view->document()->findBlockByNumber(4).position() - 1,
+                              QTextCursor::KeepAnchor);
+        view->setTextCursor(selection);
+        QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+1\n2\n10/4\n2.5\n"));
+
+        // Plain text from elsewhere is input, results and all.
+        QGuiApplication::clipboard()->setText(QStringLiteral("3*3\n9\n"));
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QVERIFY(view->toPlainText().endsWith(QStringLiteral("3*3\n9\n9\n9\n")));
+    }
+
+    // A paste into a result is refused, with the reason on the status line.
+    void nothingIsPastedIntoAResult() {
+        QVERIFY(enter_lines(view, {"5*5"}));
+        QSignalSpy notices(view, &CalcView::notice);
+        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(1)));
+        view->pasteText(QStringLiteral("1\n"));
+        QCOMPARE(view->toPlainText(), QStringLiteral("5*5\n25\n"));
+        QCOMPARE(notices.count(), 1);
+    }
+
+private:
+    CalcView* view = nullptr;
+};
+
+QTEST_MAIN(WorksheetTest)
+#include "worksheet_test.moc"
