@@ -5,6 +5,8 @@
 //       reading the line above (all are evaluated again);
 //   BM_TenLinesDepend/10000: "x = 1", ten lines "x*2" spread through the
 //       sheet, the rest "1+1" that read nothing (ten are evaluated again).
+// BM_StaleMarksAfterAKey: what marking the sheet fresh or stale costs the
+// window after a key typed on its first line, 10,000 lines.
 // Wall time from the Enter to the last result; "window ms" is the window
 // thread's CPU time of it, the part that typing would wait for; "formats"
 // how many formats the document holds at the end.
@@ -70,8 +72,28 @@ void BM_TenLinesDepend(benchmark::State& state) {
     measure(state, sheet);
 }
 
+// A key typed on the first line of a 10,000-line sheet marks what depends
+// on it stale: the walk down the sheet that each change costs the window.
+void BM_StaleMarksAfterAKey(benchmark::State& state) {
+    QString sheet = QStringLiteral("x = 1\n");
+    for (int i = 1; i < state.range(0); ++i)
+        sheet += i % 2 == 0 ? QStringLiteral("x*2\n") : QStringLiteral("y = %1\n").arg(i);
+    CalcView view;
+    view.resize(400, 300);
+    view.show();
+    view.pasteText(sheet);
+    finish(view);
+    QTextCursor caret(view.document()->firstBlock());
+    caret.movePosition(QTextCursor::EndOfBlock);
+    for (auto _ : state) {
+        caret.insertText(QStringLiteral("0"));
+        view.refreshNow();
+    }
+}
+
 }   // namespace
 
+BENCHMARK(BM_StaleMarksAfterAKey)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EveryLineDepends)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TenLinesDepend)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

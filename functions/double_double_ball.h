@@ -102,8 +102,9 @@ inline bool ball_is_narrow(const dd_ball& a) {
 // A ball that holds x, or nothing when |x| lies outside about 10^+-240.
 std::optional<dd_ball> ball_of(const lfloat& x);
 
-// The value the ball stands for, rounded to `limbs` limbs (at most 3) and
-// printing as its true value does at `digits` digits; nothing when the ball
+// The ball's midpoint rounded half up to `limbs` limbs (2 or 3), within
+// half a unit of the last and a little of the true value, when it prints
+// as every value of the ball does at `digits` digits; nothing when the ball
 // does not decide that print.
 std::optional<lfloat> ball_rounded_as_shown(const dd_ball& y, int digits, int limbs);
 

@@ -168,16 +168,19 @@ inline constexpr builtin_traits exact_step(exact_rule exact, ball_rule ball) {
 // row here: its name, handler, argument count and traits.
 inline constexpr builtin_function builtin_table[] = {
     {"ABS", lf_abs, 1, builtin_kinds::exact_step(exact_rule::absolute, ball_rule::absolute)},
-    {"ARCCOS", lf_arccos, 1, builtin_kinds::arc_of_unit},
+    {"ARCCOS", lf_arccos, 1, builtin_kinds::with_short_path(builtin_kinds::arc_of_unit)},
     {"ANGLE", lf_angle, 2, {.ball = ball_rule::angle}},
     {"ARCSIN", lf_arcsin, 1, builtin_kinds::with_short_path(builtin_kinds::arc_of_unit)},
     {"ARCTAN", lf_arctan, 1, builtin_kinds::gentle},
     {"CEIL", lf_ceil, 1, builtin_kinds::exact_step(exact_rule::ceiling, ball_rule::step)},
     {"COS", lf_cos, 1, builtin_kinds::wave},
     {"COSH", lf_cosh, 1, {.slope = lf_sinh_cosh_slope, .lends_guard = true, .short_path = true}},
-    {"COT", lf_cot, 1, builtin_kinds::periodic_pole(lf_tan_cot_slope, lf_errors::division_by_zero)},
+    {"COT", lf_cot, 1,
+     builtin_kinds::with_short_path(
+         builtin_kinds::periodic_pole(lf_tan_cot_slope, lf_errors::division_by_zero))},
     {"COSEC", lf_cosec, 1,
-     builtin_kinds::periodic_pole(lf_sec_cosec_slope, lf_errors::division_by_zero)},
+     builtin_kinds::with_short_path(
+         builtin_kinds::periodic_pole(lf_sec_cosec_slope, lf_errors::division_by_zero))},
     {"DATE", lf_date, 0, builtin_kinds::input},
     {"DEG", lf_deg, 1, {.slope = constant_slope<573, 10>, .lends_guard = true}},
     {"EPS", lf_eps, 1, builtin_kinds::exact_step(exact_rule::last_unit, ball_rule::last_unit)},
@@ -199,7 +202,8 @@ inline constexpr builtin_function builtin_table[] = {
     {"RND", lf_rnd, 0, builtin_kinds::input},
     {"ROUND", lf_round, 2, builtin_kinds::exact_step(exact_rule::places, ball_rule::places)},
     {"SEC", lf_sec, 1,
-     builtin_kinds::periodic_pole(lf_sec_cosec_slope, lf_errors::division_by_zero)},
+     builtin_kinds::with_short_path(
+         builtin_kinds::periodic_pole(lf_sec_cosec_slope, lf_errors::division_by_zero))},
     {"SGN", lf_sgn, 1, builtin_kinds::exact_step(exact_rule::sign, ball_rule::sign)},
     {"SIN", lf_sin, 1, builtin_kinds::wave},
     {"SINH", lf_sinh, 1, {.slope = lf_sinh_cosh_slope, .lends_guard = true, .short_path = true}},

@@ -135,6 +135,7 @@ lfloat lf_arccos(const lfloat& x) {
     lfloat minus_one = negated(lf_one);
     if (lf_compare(&x, &minus_one) < 0 || lf_compare(&x, &lf_one) > 0)
         lf_raise(lf_errors::arccos_domain);
+    if (std::optional<lfloat> r = short_value(x, short_arccos)) return *r;
     return correctly_rounded([&] {
         const lfloat angle = first_quadrant_angle(lf_abs(x), cosine_of_arcsine(x));
         return x.sign() < 0 ? lf_pi() - angle : angle;

@@ -190,6 +190,26 @@ std::optional<dd_ball> short_tan(const dd_ball& x) {
     return ball_negated(*t);
 }
 
+// 1 / f(x) for a short kernel f.
+template <std::optional<dd_ball> (*f)(const dd_ball&)>
+std::optional<dd_ball> reciprocal_of(const dd_ball& x) {
+    const std::optional<dd_ball> v = f(x);
+    if (!v) return std::nullopt;
+    return ball_reciprocal(*v);
+}
+
+std::optional<dd_ball> short_sec(const dd_ball& x) {
+    return reciprocal_of<short_cos>(x);
+}
+
+std::optional<dd_ball> short_cosec(const dd_ball& x) {
+    return reciprocal_of<short_sin>(x);
+}
+
+std::optional<dd_ball> short_cot(const dd_ball& x) {
+    return reciprocal_of<short_tan>(x);
+}
+
 // Above 1, arctan b = pi/2 - arctan(1/b).
 std::optional<dd_ball> short_arctan(const dd_ball& x) {
     const dd_ball b = x.mid.hi < 0 ? ball_negated(x) : x;
@@ -212,6 +232,14 @@ std::optional<dd_ball> short_arcsin(const dd_ball& x) {
     const std::optional<dd_ball> t = ball_div(x, *c);
     if (!t) return std::nullopt;
     return short_arctan(*t);
+}
+
+// arccos x = pi/2 - arcsin x, which cancels only near x = 1, where the
+// ball then widens and decides nothing.
+std::optional<dd_ball> short_arccos(const dd_ball& x) {
+    const std::optional<dd_ball> a = short_arcsin(x);
+    if (!a) return std::nullopt;
+    return ball_sub(ball_of(dd_half_pi), *a);
 }
 
 // sinh x = (e - 1/e) / 2 with e = e^|x|; its series up to 1/2, where the

@@ -15,8 +15,12 @@ std::optional<dd_ball> short_power(const dd_ball& x, const dd_ball& y);   // x >
 std::optional<dd_ball> short_sin(const dd_ball& x);
 std::optional<dd_ball> short_cos(const dd_ball& x);
 std::optional<dd_ball> short_tan(const dd_ball& x);
+std::optional<dd_ball> short_sec(const dd_ball& x);
+std::optional<dd_ball> short_cosec(const dd_ball& x);
+std::optional<dd_ball> short_cot(const dd_ball& x);
 std::optional<dd_ball> short_arctan(const dd_ball& x);
 std::optional<dd_ball> short_arcsin(const dd_ball& x);   // |x| < 1
+std::optional<dd_ball> short_arccos(const dd_ball& x);   // |x| < 1
 std::optional<dd_ball> short_sinh(const dd_ball& x);
 std::optional<dd_ball> short_cosh(const dd_ball& x);
 std::optional<dd_ball> short_tanh(const dd_ball& x);

@@ -302,8 +302,9 @@ lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false) {
         if (value == 0 && reciprocal) lf_raise(lf_errors::division_by_zero);
         return value == 0 ? lfloat() : value > 0 ? lf_one : negated(lf_one);
     }
-    if (!reciprocal)
-        if (std::optional<lfloat> r = short_value(x, cosine ? short_cos : short_sin)) return *r;
+    const short_kernel kernel =
+        reciprocal ? (cosine ? short_sec : short_cosec) : (cosine ? short_cos : short_sin);
+    if (std::optional<lfloat> r = short_value(x, kernel)) return *r;
     return correctly_rounded([&] {
         lfloat value;
         if (!short_sine_or_cosine(x, cosine, value)) value = sin_or_cos(reduced_x.here(), cosine);
@@ -322,8 +323,7 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent) {
             lf_raise(cotangent ? lf_errors::division_by_zero : lf_errors::tan_undefined);
         return lfloat();
     }
-    std::optional<lfloat> short_t;
-    if (!cotangent) short_t = short_value(ax, short_tan);
+    const std::optional<lfloat> short_t = short_value(ax, cotangent ? short_cot : short_tan);
     const lfloat t = short_t ? *short_t : correctly_rounded([&] {
         // Up to 1.5, 1 - sin^2 x cancels at most three digits.
         if (lfloat sine; short_sine_or_cosine(ax, false, sine)) {

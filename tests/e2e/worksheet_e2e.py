@@ -10,7 +10,6 @@ TARVIX_E2E_SHOTS=DIR saves the screenshots, among them a sheet with stale
 lines in light and in dark colours."""
 
 import os
-import re
 import sys
 import time
 
@@ -24,6 +23,15 @@ case = Cases()
 
 def lines_of(t):
     return t.text().split("\n")
+
+
+def lines_with_kinds(t):
+    """The console's lines as Tarvix copies them for itself: each line's
+    kind ("i" input, "r" result, "e" error) and its text."""
+    t.text()   # select-all and copy
+    copied = t.d.run(["xclip", "-o", "-selection", "clipboard", "-t", "application/x-tarvix-lines"],
+                     check=False, timeout=5).stdout
+    return [(line[:1], line[1:]) for line in copied.split("\n")]
 
 
 def enter_again(d, line_number):
@@ -98,13 +106,15 @@ def typing_during_a_long_paste_goes_into_input_lines(d):
     d.screenshot("typed-while-busy")
     d.xdotool("key", "Escape")
     wait_until("the stop", lambda: tarvix_e2e.INTERRUPTED in t.text())
-    lines = t.text().split("\n")
-    # 77 went to the end of the result's line, the result stayed as it was,
-    # and XYZ is on an input line of its own making (no result holds it).
-    check(lines[0] == "1+177" and lines[1] == "2", f"the first lines are {lines[:2]!r}")
-    typed = [line for line in lines if "XYZ" in line]
-    check(len(typed) == 1, f"XYZ is on {typed!r}")
-    check(not re.search(r"[0-9']XYZ|XYZ[0-9']|^ERR", typed[0]), f"XYZ landed in {typed[0]!r}")
+    # Both went into input lines, wherever the caret was when they were
+    # typed (77 at the end of the result's line): the result 2 is as it was
+    # and no result holds XYZ (77 may well be among a result's digits).
+    lines = lines_with_kinds(t)
+    inputs = "\n".join(text for kind, text in lines if kind == "i")
+    outputs = [text for kind, text in lines if kind != "i"]
+    check("XYZ" in inputs and "77" in inputs, f"typed text lost: {inputs!r}")
+    check(lines[1] == ("r", "2"), f"the first result is {lines[1]!r}")
+    check(not any("XYZ" in text for text in outputs), "XYZ landed in a result")
 
 
 @case

@@ -694,6 +694,65 @@ private slots:
         QCOMPARE(session_file::read(file).session, big);
     }
 
+    // Ended during a recalculation, the session comes back with the lines
+    // the run had not reached marked stale, and every result shown fresh
+    // is the line's value from the top.
+    void aSessionEndedDuringARecalculationComesBackStale() {
+        QStringList lines{QStringLiteral("x = 1")};
+        for (int i = 0; i < 60; ++i) {
+            QStringList calls;
+            for (int k = 0; k < 20; ++k)
+                calls << QStringLiteral("ARCTAN(0.%1)").arg(100 + i * 20 + k);
+            lines << QStringLiteral("x + ") + calls.join(u'+');
+        }
+        QString sheet;
+        {
+            Console console(file, 2000);
+            QVERIFY(console.enter(lines));
+            QTextCursor first(console.view.document()->firstBlock());
+            first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            console.view.setTextCursor(first);
+            QTest::keyClicks(&console.view, QStringLiteral("x = 2"));
+            QTest::keyClick(&console.view, Qt::Key_Return);
+            QTest::qWait(100);
+            QVERIFY(console.view.isBusy());
+            console.keeper.saveNow();   // as at a logout: the run stops, the session is saved
+            sheet = console.view.toPlainText();
+        }
+        Console after(file, 2000);
+        after.keeper.restore();
+        QCOMPARE(after.view.toPlainText(), sheet);
+        after.view.refreshNow();
+        // The sheet from the top, on the worker's thread, whose the
+        // language's state is, with an evaluator of its own.
+        int fresh = 0;
+        int stale = 0;
+        QStringList wrong;
+        after.view.evaluationThread()->withEvaluator(
+            [&](evaluator&) {
+                QString value;
+                evaluator calc;
+                calc.set_precision(2000);
+                evaluator::clear_cancel();
+                for (QTextBlock b = after.view.document()->begin(); b.isValid(); b = b.next()) {
+                    if (!is_output(b)) {
+                        value = QString::fromStdString(calc.evaluate(b.text().toStdString()).text);
+                        continue;
+                    }
+                    if (worksheet::state(b) != ResultState::Fresh) {
+                        ++stale;
+                        continue;
+                    }
+                    ++fresh;
+                    if (b.text() != value) wrong << b.text();
+                }
+            },
+            true);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        QVERIFY(fresh > 0);
+        QVERIFY(stale > 0);
+    }
+
     void newConsoleEmptiesItAndUndoBringsTheTextBack() {
         MainFrame frame;
         frame.show();
