@@ -122,9 +122,10 @@ line_value ball_evaluator::ball_call(const builtin_function& row, const line_val
         try {
             return here.ball_call_one(row, x);
         } catch (const lf_exception& error) {
-            // EXP below the range: e^x is at most e to the ball's upper end.
+            // EXP below the range, of a negative x: e^x is at most e to the
+            // ball's upper end, -|x| at its least.
             if (error.code != lf_errors::underflow.code || row.handler.one != lf_exp) throw;
-            return below_range(exponential(lf_double_estimate(x.mid) + to_double(x.radius)), 1);
+            return below_range(exponential(-to_double(smallest(x))), 1);
         }
     }
     return here.ball_call_two(row, here.ball(arguments[0]), here.ball(arguments[1]));

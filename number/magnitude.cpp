@@ -187,8 +187,8 @@ magnitude square_root(magnitude a) {
 }
 
 magnitude exponential(double x) {
-    if (x > 2e18) return magnitude::infinite();
-    if (x < -2e18) return {1, -huge_exponent};   // below any exponent a bound meets
+    if (!(x <= 2e18)) return magnitude::infinite();   // NaN too
+    if (x < -2e18) return {1, -huge_exponent};        // below any exponent a bound meets
     const double l = x / std::log(10.0);
     const double bound = l + 1e-12 * (std::abs(l) + 1);
     const double whole = std::floor(bound);
