@@ -53,8 +53,8 @@ public:
     // own after them, and the text after the last break stays unevaluated.
     void pasteText(const QString& text);
 
-    // Whether re-entering a line replaces its result (the default) or puts
-    // the new one above it.
+    // The worksheet (the default: re-entering a line replaces its result)
+    // or the console mode (the new result goes in above the old one).
     void setReplacesResults(bool replace);
     // Whether the lines that depend on an entered line are evaluated again
     // at once (else they are marked stale).
@@ -70,7 +70,8 @@ public:
     int precision() const { return m_precision; }
 
     bool isBusy() const { return m_busy; }
-    // The worker that evaluates the lines and holds the variables.
+    // The worker that evaluates the lines and holds the variables (in the
+    // worksheet, those of the whole sheet between runs).
     EvaluationThread* evaluationThread() const { return m_evaluator; }
     // What the work under way has done, for a status line; empty when idle.
     QString statusText() const;
@@ -91,11 +92,13 @@ public:
 
 public slots:
     void pasteClipboard();
-    // Evaluates every input line from the first to the last after removing
-    // the variables, replacing each line's result (F9); one undo step
-    // brings back the old results.
+    // Evaluates every input line from the first to the last, replacing each
+    // line's result (F9): the worksheet from the values at its top, the
+    // console mode after removing the variables. One undo step brings back
+    // the old results.
     void recalculate();
-    // The same from the caret's line down, with the variables kept (Shift+F9).
+    // The same from the caret's line down (Shift+F9): the worksheet from the
+    // values the lines above leave, the console mode with the variables kept.
     void recalculateFromCaret();
     // Copies valueAtCaret() as plain text (Ctrl+C without a selection).
     void copyValue();

@@ -10,6 +10,7 @@ TARVIX_E2E_SHOTS=DIR saves the screenshots, among them a sheet with stale
 lines in light and in dark colours."""
 
 import os
+import re
 import sys
 import time
 
@@ -98,7 +99,7 @@ def typing_during_a_long_paste_goes_into_input_lines(d):
     t = Tarvix(d)
     set_clipboard(d, "1+1\n" + "\n".join(SLOW_LINES[:60]) + "\n")
     d.xdotool("key", "ctrl+v")
-    d.xdotool("type", "--delay", "20", "XYZ")
+    d.xdotool("type", "--delay", "20", "xyz")   # letters no pasted line holds
     # Into the first result, as a click there would put the caret, and type.
     wait_until("the first result", lambda: "2" in lines_of(t))
     d.xdotool("key", "ctrl+Home", "Down")
@@ -108,13 +109,16 @@ def typing_during_a_long_paste_goes_into_input_lines(d):
     wait_until("the stop", lambda: tarvix_e2e.INTERRUPTED in t.text())
     # Both went into input lines, wherever the caret was when they were
     # typed (77 at the end of the result's line): the result 2 is as it was
-    # and no result holds XYZ (77 may well be among a result's digits).
+    # and no result holds a typed letter (77 may well be among its digits).
     lines = lines_with_kinds(t)
     inputs = "\n".join(text for kind, text in lines if kind == "i")
     outputs = [text for kind, text in lines if kind != "i"]
-    check("XYZ" in inputs and "77" in inputs, f"typed text lost: {inputs!r}")
+    # The caret moves on with the paste while it stands at the paste's end,
+    # so xyz may be split over pasted lines; no letter is lost.
+    check(all(inputs.count(c) == 1 for c in "xyz") and "1+177" in inputs,
+          f"typed text lost: {[t[-20:] for t in inputs.split(chr(10)) if re.search('[xyz]', t)]!r}")
     check(lines[1] == ("r", "2"), f"the first result is {lines[1]!r}")
-    check(not any("XYZ" in text for text in outputs), "XYZ landed in a result")
+    check(not any(re.search("[xyz]", text) for text in outputs), "a typed letter landed in a result")
 
 
 @case
