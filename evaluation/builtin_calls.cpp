@@ -226,6 +226,8 @@ line_value ball_evaluator::ball_call_one(const builtin_function& row, const line
     }
     // Domains: a ball wholly outside raises the error at once; one that
     // reaches the edge needs more limbs, and at the cap is the edge itself.
+    // A value below the range is too small to take further there.
+    if (traits.domain == domain_rule::positive && x.tiny_sign > 0) lf_raise(lf_errors::underflow);
     if (traits.domain == domain_rule::positive && !positive) {
         if (x.mid.sign() < 0 && !least.is_zero()) return line_value::of_ball(h(x.mid));   // raises
         need_more_limbs(x);

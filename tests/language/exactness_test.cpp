@@ -139,6 +139,7 @@ TEST_F(LanguageTest, IntermediatesBelowTheRangeAreBounds) {
         {"0.000/9^-9999999999991/1", "0"},
         {"1/4^-8^21", "ERR1001: オーバーフロー"},
         {"0^99^-99999999911", "0"},
+        {"LOG10(1e-30^2000200150)", "ERR1002: アンダーフロー"},
         {"SGN(-(-3)^-(8^21+1))", "1"},
     };
     for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;

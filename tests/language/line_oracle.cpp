@@ -66,6 +66,9 @@ struct value {
     long long size = 0;
     bool kept_exact = false;
     bool decimal_form = false;   // Tarvix holds it as one decimal number
+    // Below Tarvix's range, where Tarvix holds only a bound and a sign: no
+    // verdict for a built-in, a power or a quotient of it.
+    bool tiny = false;
 };
 
 std::size_t bits_of(const mpq_class& q) {
@@ -175,7 +178,11 @@ value line_judge::made(std::shared_ptr<interval> range, std::optional<mpq_class>
         widest = std::max(widest, digits);
         if (kept || e > 0) widest_counted = std::max(widest_counted, digits);
     }
-    return {std::move(range), std::move(exact), size, kept};
+    const bool tiny =
+        !is_point_zero(*range) && below_tarvix_range(range->lo) && below_tarvix_range(range->hi);
+    value made_value{std::move(range), std::move(exact), size, kept};
+    made_value.tiny = tiny;
+    return made_value;
 }
 
 value line_judge::of_exact(const mpq_class& q, long long size, bool kept) {
@@ -200,11 +207,15 @@ value line_judge::evaluate(const line_node& node) {
     case kind::call: {
         std::vector<value> args;
         for (const line_node& operand : node.operands) args.push_back(evaluate(operand));
+        for (const value& arg : args)
+            if (arg.tiny) throw beyond_range{};
         return call(node.text, std::move(args));
     }
     default: {
         value a = evaluate(node.operands[0]);
         value b = evaluate(node.operands[1]);
+        if (b.tiny && (node.what == kind::divide || node.what == kind::power)) throw beyond_range{};
+        if (a.tiny && node.what == kind::power) throw beyond_range{};
         if (node.what == kind::power) return power(std::move(a), std::move(b));
         return arithmetic(node.what, std::move(a), std::move(b));
     }
