@@ -217,6 +217,16 @@ private slots:
         QVERIFY(view->toPlainText().endsWith(QStringLiteral("3*3\n9\n9\n9\n")));
     }
 
+    // A user's function: a change of its definition reaches its calls.
+    void aDefinitionReachesItsCalls() {
+        QVERIFY(enter_lines(view, {"f(x) = x*2", "f(3)"}));
+        QCOMPARE(view->toPlainText(), QStringLiteral("f(x) = x*2\nf(3)\n6\n"));
+        change_line(view, 0, QStringLiteral("f(x) = x*10"));
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("f(x) = x*10\nf(3)\n30\n"));
+        QCOMPARE(states(view), QStringLiteral("f"));
+    }
+
     // A paste into a result is refused, with the reason on the status line.
     void nothingIsPastedIntoAResult() {
         QVERIFY(enter_lines(view, {"5*5"}));
