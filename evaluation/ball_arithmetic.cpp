@@ -222,7 +222,8 @@ line_value ball_evaluator::power(const line_value& x_value, const line_value& y_
             if (!low.is_zero()) bound = max(bound, raised_to(low, end));
         }
         // Negative only for a negative base to an odd integer.
-        const int units = y.mid.exp() - 1;
+        // Wide: the exponent of a y far below 1 may be the least int.
+        const std::int64_t units = static_cast<std::int64_t>(y.mid.exp()) - 1;
         const bool odd = y_value.exact && y_value.exact->is_integer() && units >= 0 &&
                          units < y.mid.length() && y.mid.limbs()[units] % 2 != 0;
         return below_range(bound, x.mid.sign() < 0 && odd ? -1 : 1);
