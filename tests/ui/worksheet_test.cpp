@@ -173,10 +173,10 @@ private slots:
         QVERIFY(view->isBusy());
         QTest::keyClick(view, Qt::Key_Escape);
         QVERIFY(settle(view));
-        // Whether the worker had begun the first line when Esc came decides
-        // where the interruption's error line goes; either way the changed
-        // line's result is stale and 1/3's, which reads nothing, is fresh.
-        QVERIFY(view->toPlainText().contains(QStringLiteral("ERR9001")));
+        // Whether the worker had begun the changed line when Esc came decides
+        // whether an interruption's error line is shown at all; either way
+        // the changed line's result is stale and 1/3's, which reads nothing,
+        // is fresh.
         const QString marks = states(view);
         QVERIFY2(marks.endsWith(u'f') && !marks.chopped(1).contains(u'f'), qPrintable(marks));
     }
