@@ -162,9 +162,12 @@ std::vector<variable_record> evaluator::variables() const {
 
 std::vector<variable_record> evaluator::shown_variables() const {
     std::vector<variable_record> records;
-    for (const CSymbol& symbol : state->symbol_table)
+    for (const CSymbol& symbol : state->symbol_table) {
         if (symbol.kind == SYM_VARIABLE)
             records.push_back({symbol.name, symbol.value.number.to_string()});
+        else if (symbol.kind == SYM_USER_FUNCTION)
+            records.push_back(record_of(symbol));
+    }
     return records;
 }
 

@@ -113,7 +113,7 @@ QList<QTextLayout::FormatRange> input_formats(const InputLine& line, const Sheet
             const bool assigned = first_token && next < length && text[next] == u'=';
             if (names.isBuiltin(name))
                 mark(i, end - i, InputPart::Builtin);
-            else if (names.isVariable(name) || assigned)
+            else if (names.isUserName(name) || assigned)
                 mark(i, end - i, InputPart::Variable);
             else if (line.caret != end)   // not while it is being typed
                 mark(i, end - i, InputPart::Unknown);

@@ -65,8 +65,12 @@ void NameCompleter::fillModel() {
     for (const SheetName& builtin : m_names->builtins())
         add(builtin, builtin.detail + QStringLiteral(" — ") + builtin.description,
             builtin.detail != builtin.name);
-    for (const SheetName& variable : m_names->variables())
-        add(variable, variable.name + QStringLiteral(" = ") + variable.detail, false);
+    for (const SheetName& variable : m_names->variables()) {
+        if (variable.kind == SheetName::Kind::Function)
+            add(variable, variable.detail + QStringLiteral(" = ") + variable.description, true);
+        else
+            add(variable, variable.name + QStringLiteral(" = ") + variable.detail, false);
+    }
 }
 
 QString NameCompleter::prefix() const {

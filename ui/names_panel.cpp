@@ -45,8 +45,11 @@ void NamesPanel::fill() {
     m_list->clear();
     QList<QTreeWidgetItem*> rows;
     for (const SheetName& variable : m_names->variables()) {
-        auto* row = new QTreeWidgetItem({variable.name, variable.detail});
-        row->setToolTip(1, variable.detail);
+        const QString shown = variable.kind == SheetName::Kind::Function
+                                  ? variable.detail + QStringLiteral(" = ") + variable.description
+                                  : variable.detail;
+        auto* row = new QTreeWidgetItem({variable.name, shown});
+        row->setToolTip(1, shown);
         rows.append(row);
     }
     m_list->addTopLevelItems(rows);

@@ -92,11 +92,17 @@ void SheetNames::refresh(EvaluationThread* thread) {
     QPointer<SheetNames> self(this);
     thread->withEvaluator([thread, self](evaluator& calc) {
         QList<SheetName> variables;
-        for (const variable_record& record : calc.shown_variables())
-            variables.append({SheetName::Kind::Variable,
-                              QString::fromStdString(record.name),
-                              QString::fromStdString(record.value),
-                              {}});
+        for (const variable_record& record : calc.shown_variables()) {
+            const QString name = QString::fromStdString(record.name);
+            const QString value = QString::fromStdString(record.value);
+            // A definition's value is its line: the call, "=", the body.
+            const qsizetype equals = value.indexOf(u'=');
+            if (equals < 0)
+                variables.append({SheetName::Kind::Variable, name, value, {}});
+            else
+                variables.append({SheetName::Kind::Function, name, value.left(equals).trimmed(),
+                                  value.mid(equals + 1).trimmed()});
+        }
         // Answered on the window's thread, through the thread object.
         QMetaObject::invokeMethod(thread, [self, variables = std::move(variables)]() mutable {
             if (self) self->setVariables(std::move(variables));

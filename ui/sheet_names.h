@@ -16,13 +16,15 @@ class EvaluationThread;
 struct SheetName {
     enum class Kind {
         Builtin,
-        Variable
+        Variable,
+        Function   // the user's, defined by a line NAME(P1, ..., Pn) = EXPRESSION
     };
     Kind kind;
     QString name;
-    // A built-in's call, "ROUND(x, n)", or a variable's value.
+    // A call, "ROUND(x, n)" or "V(r1, r2, h)", or a variable's value.
     QString detail;
-    // A built-in's one-line description; empty for a variable.
+    // A built-in's one-line description, a user function's body; empty
+    // for a variable.
     QString description;
 };
 
@@ -36,7 +38,7 @@ public:
     const QList<SheetName>& variables() const { return m_variables; }
     // Whether a line could use the name now, in any letter case.
     bool isBuiltin(const QString& name) const { return m_builtinKeys.contains(name.toUpper()); }
-    bool isVariable(const QString& name) const { return m_variableKeys.contains(name.toUpper()); }
+    bool isUserName(const QString& name) const { return m_variableKeys.contains(name.toUpper()); }
 
     // The variables as the worker holds them after the lines submitted so
     // far; changed() follows once they are in.

@@ -203,7 +203,7 @@ private slots:
         view->selectAll();
         view->pasteText(QStringLiteral("alpha = 7\n"));
         QVERIFY(settle(view));
-        QTRY_VERIFY(frame.names()->isVariable(QStringLiteral("ALPHA")));
+        QTRY_VERIFY(frame.names()->isUserName(QStringLiteral("ALPHA")));
         QTest::keyClick(view, Qt::Key_A);
         QTest::keyClick(view, Qt::Key_L);
         QTRY_COMPARE(listed(completion), QStringList{QStringLiteral("alpha = 7")});
@@ -215,6 +215,17 @@ private slots:
         QTest::keyClick(popup, Qt::Key_Escape);
         QTest::keyClick(view, Qt::Key_Tab);
         QCOMPARE(view->textCursor().block().text(), QStringLiteral("alpha+TRUNCATE("));
+
+        // A user function, with its parameters and body.
+        view->selectAll();
+        view->pasteText(QStringLiteral("area(r) = PI*r^2\n"));
+        QVERIFY(settle(view));
+        QTRY_VERIFY(frame.names()->isUserName(QStringLiteral("AREA")));
+        QTest::keyClicks(view, QStringLiteral("are"));
+        QTRY_COMPARE(listed(completion), QStringList{QStringLiteral("area(r) = PI*r^2")});
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(view->textCursor().block().text(), QStringLiteral("area("));
     }
 
     void thePanelListsTheVariablesAndInsertsANameKeptShownOrNot() {
@@ -224,18 +235,20 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&frame));
             NamesPanel* panel = frame.namesPanel();
             QVERIFY(!panel->isVisible());   // hidden by default
-            frame.view()->pasteText(QStringLiteral("third = 1/3\nn = 2^10\nthird*3\n"));
+            frame.view()->pasteText(
+                QStringLiteral("third = 1/3\nn = 2^10\nthird*3\ntriple(x) = x*3\n"));
             QVERIFY(settle(frame.view()));
             QTreeWidget* list = panel->list();
-            // ANS too, since the last line showed a value.
-            QTRY_COMPARE(list->topLevelItemCount(), 3);
+            // ANS too, since a line showed a value, and the definition.
+            QTRY_COMPARE(list->topLevelItemCount(), 4);
             QMap<QString, QString> shown;
             for (int row = 0; row < list->topLevelItemCount(); ++row)
                 shown[list->topLevelItem(row)->text(0)] = list->topLevelItem(row)->text(1);
             QCOMPARE(shown, (QMap<QString, QString>{
                                 {QStringLiteral("third"), QStringLiteral("0.333333333333333")},
                                 {QStringLiteral("n"), QStringLiteral("1'024")},
-                                {QStringLiteral("ANS"), QStringLiteral("1")}}));
+                                {QStringLiteral("ANS"), QStringLiteral("1")},
+                                {QStringLiteral("triple"), QStringLiteral("triple(x) = x*3")}}));
 
             frame.namesPanel()->toggleViewAction()->trigger();
             QVERIFY(panel->isVisible());
