@@ -323,8 +323,19 @@ void CalcView::pasteText(const QString& text) {
     }
     PastedText paste(text);
     QTextCursor cursor = textCursor();
+    // In the worksheet a paste, its lines and their results, is one undo
+    // step; the console mode keeps no history of its results.
+    const auto pasteEdit = [&](const std::function<void()>& edit) {
+        if (!m_replaceResults) {
+            programEdit(cursor, edit);
+            return;
+        }
+        cursor.beginEditBlock();
+        edit();
+        cursor.endEditBlock();
+    };
     if (!paste.hasLineBreak()) {   // no line to evaluate: an ordinary insertion
-        programEdit(cursor, [&] { cursor.insertText(fit_console(text)); });
+        pasteEdit([&] { cursor.insertText(fit_console(text)); });
         setTextCursor(cursor);
         ensureCursorVisible();
         return;
@@ -333,25 +344,26 @@ void CalcView::pasteText(const QString& text) {
     // keeps a line of its own below them. The first pasted line joins the
     // text before the caret and goes in at once; the others go in one by
     // one as the run reaches them.
-    programEdit(cursor, [&] {
+    m_paste = std::move(paste);
+    // The first line is evaluated with the text before it; feed() adds that.
+    const QString firstLine = m_paste.takeLine();
+    QString prefix;
+    pasteEdit([&] {
         cursor.removeSelectedText();
         if (!cursor.atBlockEnd()) {
             const int caret = cursor.position();
             cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
             cursor.setPosition(caret);
         }
+        prefix = cursor.block().text();
+        cursor.insertText(firstLine);
     });
     const QTextBlock first = cursor.block();
-    const QString prefix = first.text();
-    m_paste = std::move(paste);
-    // The first line is evaluated with the text before it; feed() adds that.
-    const QString firstLine = m_paste.takeLine();
-    programEdit(cursor, [&] { cursor.insertText(firstLine); });
     setTextCursor(cursor);
     ensureCursorVisible();
     startWorkerAt(first);
     m_inFlight.push_back({m_evaluator->submit(prefix + firstLine), QString(), QTextCursor()});
-    startRun(Source::Paste, first, Reach::All, Undo::Never);
+    startRun(Source::Paste, first, Reach::All, m_replaceResults ? Undo::Everything : Undo::Never);
 }
 
 QString CalcView::valueAtCaret() const {

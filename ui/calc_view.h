@@ -142,7 +142,7 @@ private:
     };
     // How the run's edits take part in undo.
     enum class Undo {
-        Never,          // results cannot be undone
+        Never,          // results cannot be undone: no undo history
         Replacements,   // a replaced result comes back with one undo step
         Everything,     // the whole run is one undo step
     };
@@ -224,6 +224,8 @@ private:
     Source m_source = Source::Document;
     Undo m_undo = Undo::Never;
     bool m_undoStarted = false;
+    // The next run's edits join the undo step before it (see finishRun).
+    bool m_joinRun = false;
     // Lines handed out and not yet done, in document order; the first is
     // the head, whose result comes next.
     std::deque<Line> m_inFlight;

@@ -75,7 +75,9 @@ void CalcView::startRun(Source source, const QTextBlock& first, Reach reach, Und
     m_source = source;
     m_reach = reach;
     m_undo = undo;
-    m_undoStarted = false;
+    // A paste's run joins the step of its first line (pasteText), and the
+    // recalculation after a paste joins the paste's.
+    m_undoStarted = source == Source::Paste || std::exchange(m_joinRun, false);
     m_head = QTextCursor(first);
     m_head.setKeepPositionOnInsert(true);
     m_headPlaced = true;
@@ -88,8 +90,8 @@ void CalcView::startRun(Source source, const QTextBlock& first, Reach reach, Und
     m_done = 0;
     if (source == Source::Document) startWorkerAt(first);
     m_caretFollowsPaste = source == Source::Paste;
-    // Nothing of a paste can be undone: keeping no history spares a command
-    // per edit and clearing it line by line.
+    // A run whose edits cannot be undone keeps no history: that spares a
+    // command per edit and clearing it line by line.
     if (undo == Undo::Never) document()->setUndoRedoEnabled(false);
     m_failure.clear();
     setBusy(true);
@@ -146,7 +148,7 @@ void CalcView::insertRest() {
     while (lines.size() < REST_SLICE_LINES && !m_paste.atEnd()) lines.append(m_paste.takeLine());
     QTextCursor cursor(document());
     cursor.setPosition(end_of(end_of_output(m_head.block())));
-    programEdit(cursor, [&] {
+    undoableEdit(cursor, [&] {
         cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
         // Plain text: its line feeds become lines of the block's format.
         cursor.insertText(lines.join(u'\n'));
@@ -169,7 +171,7 @@ void CalcView::placeHead() {
     QTextCursor cursor(document());
     cursor.setPosition(end_of(end_of_output(m_head.block())));
     Line& line = m_inFlight.front();
-    programEdit(cursor, [&] {
+    undoableEdit(cursor, [&] {
         cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
         cursor.insertText(std::exchange(line.text, QString()));
     });
@@ -215,8 +217,8 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
 // the scroll bar and the caret are brought up to date once for all of them,
 // and only the lines in view at that moment are laid out. Results arrive
 // one or two at a time, so a batch that ended with the waiting events
-// would lay out most lines of a paste. Only a paste, whose edits keep no
-// undo history, is batched.
+// would lay out most lines of a paste. Only a paste is batched; the edits
+// within a batch join the paste's one undo step (undoableEdit).
 void CalcView::openBatch() {
     if (m_batch.isNull() && m_busy && m_source == Source::Paste) {
         // Scrolled to once per batch, not per line.
@@ -294,7 +296,7 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
 
 void CalcView::finishRun() {
     closeBatch();
-    // A paste kept no undo history (see startRun).
+    // A run that could not be undone kept no history (see startRun).
     if (m_undo == Undo::Never) document()->setUndoRedoEnabled(true);
     if (m_source == Source::Paste) {
         const bool follow = caretFollowsPaste();
@@ -304,7 +306,7 @@ void CalcView::finishRun() {
         cursor.setPosition(end_of(end_of_output(m_head.block())));
         const QString tail = m_paste.tail();
         if (!tail.isEmpty() || !cursor.block().next().isValid()) {
-            programEdit(cursor, [&] {
+            undoableEdit(cursor, [&] {
                 cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
                 cursor.insertText(tail);
             });
@@ -325,8 +327,13 @@ void CalcView::finishRun() {
     if (m_replaceResults) startWorkerAt(QTextBlock());
     setBusy(false);
     refreshNow();
-    // The lines below a paste see its values now.
-    if (pasted) recalculateDependents();
+    // The lines below a paste see its values now, in the paste's undo step:
+    // undone apart, they would only be recalculated again.
+    if (pasted) {
+        m_joinRun = m_undo == Undo::Everything;
+        recalculateDependents();
+        m_joinRun = false;
+    }
     if (const QString failure = std::exchange(m_failure, QString()); !failure.isEmpty())
         show_message(this, failure);
 }

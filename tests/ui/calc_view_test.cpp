@@ -719,9 +719,9 @@ private slots:
             QCOMPARE(worksheet::state(view->document()->findBlockByNumber(1)), ResultState::Fresh);
     }
 
-    // An Enter is one undo step, its line and result together; a paste's
-    // lines are not taken back.
-    void undoTakesBackAnEnterButNotAPaste() {
+    // An Enter is one undo step, its line and result together, and so is a
+    // paste with its lines and results.
+    void undoTakesBackAnEnterAndAPaste() {
         QTest::keyClicks(view, "1+2");
         QTest::keyClick(view, Qt::Key_Return);
         QVERIFY(settle(view));
@@ -734,7 +734,10 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("4*4\n"));
         view->pasteClipboard();
         QVERIFY(settle(view));
-        view->undo();
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n3\n4*4\n16\n"));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n3\n"));
+        QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(view->toPlainText(), QStringLiteral("1+2\n3\n4*4\n16\n"));
     }
 

@@ -227,6 +227,41 @@ private slots:
         QCOMPARE(states(view), QStringLiteral("f"));
     }
 
+    // A paste is one undo step with its results: undone, the sheet is as
+    // before, its records too; redone, the paste is back with its results
+    // fresh, as F9 prints them.
+    void aPasteIsOneUndoStep() {
+        QVERIFY(enter_lines(view, {"x = 2", "x*3"}));
+        const QString before = view->toPlainText();
+        view->moveCursor(QTextCursor::End);
+        view->pasteText(QStringLiteral("x = 5\nx+1\n"));
+        QVERIFY(settle(view));
+        const QString pasted = before + QStringLiteral("x = 5\nx+1\n6\n");
+        QCOMPARE(view->toPlainText(), pasted);
+
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), before);
+        QCOMPARE(states(view), QStringLiteral("f"));
+        QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), pasted);
+        QCOMPARE(states(view), QStringLiteral("ff"));
+        QTest::keyClick(view, Qt::Key_F9);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), pasted);
+
+        // A paste cut short by Esc is one step too.
+        view->moveCursor(QTextCursor::End);
+        view->pasteText(QStringLiteral("x = 9\n") + slow_line() + QStringLiteral("\nx*2\n"));
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(settle(view));
+        QVERIFY(view->toPlainText().startsWith(pasted + QStringLiteral("x = 9\n")));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), pasted);
+    }
+
     // A paste into a result is refused, with the reason on the status line.
     void nothingIsPastedIntoAResult() {
         QVERIFY(enter_lines(view, {"5*5"}));
