@@ -5,8 +5,9 @@
 
 namespace {
 
+// A line's block properties; + 2 is the worksheet's record (worksheet.cpp).
 constexpr int LINE_KIND = QTextFormat::UserProperty + 1;
-constexpr int UNDECIDED = QTextFormat::UserProperty + 2;
+constexpr int UNDECIDED = QTextFormat::UserProperty + 3;
 
 }   // namespace
 

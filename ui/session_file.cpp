@@ -72,6 +72,7 @@ qsizetype drop_oldest_lines(SessionRecord& session, qint64 bytes) {
         session.lines.remove(0, count);
         session.kinds.remove(0, count);
         session.records.remove(0, std::min(count, session.records.size()));
+        session.undecided.remove(0, std::min(count, session.undecided.size()));
         dropped += count;
         bytes = encode(session).size();
     }
@@ -89,13 +90,19 @@ QByteArray encode(const SessionRecord& session) {
                                      {QStringLiteral("exact"), QString::fromStdString(v.exact)}});
     QStringList records = session.records;
     records.resize(session.lines.size());
-    const QJsonObject root{
+    QJsonObject root{
         {FORMAT, VERSION},
         {QStringLiteral("lines"), QJsonArray::fromStringList(session.lines)},
         {QStringLiteral("kinds"), kinds},
         {QStringLiteral("records"), QJsonArray::fromStringList(records)},
         {QStringLiteral("variables"), variables},
     };
+    if (std::any_of(session.undecided.begin(), session.undecided.end(),
+                    [](const QString& bound) { return !bound.isEmpty(); })) {
+        QStringList undecided = session.undecided;
+        undecided.resize(session.lines.size());
+        root.insert(QStringLiteral("undecided"), QJsonArray::fromStringList(undecided));
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
@@ -108,10 +115,11 @@ std::optional<SessionRecord> decode(const QByteArray& bytes) {
     const QJsonValue kinds = root.value(QStringLiteral("kinds"));
     const QJsonValue variables = root.value(QStringLiteral("variables"));
     const QJsonValue records = root.value(QStringLiteral("records"));
+    const QJsonValue undecided = root.value(QStringLiteral("undecided"));
     const bool withRecords = root.value(FORMAT) == QJsonValue(VERSION);
     if ((!withRecords && root.value(FORMAT) != QJsonValue(VERSION_WITHOUT_RECORDS)) ||
         !lines.isArray() || !kinds.isString() || !variables.isArray() ||
-        (withRecords && !records.isArray()))
+        (withRecords && !records.isArray()) || !(undecided.isArray() || undecided.isUndefined()))
         return std::nullopt;
 
     SessionRecord session;
@@ -133,6 +141,16 @@ std::optional<SessionRecord> decode(const QByteArray& bytes) {
     }
     if (!withRecords) session.records.resize(session.lines.size());
     if (session.records.size() != session.lines.size()) return std::nullopt;
+    for (const QJsonValue& bound : undecided.toArray()) {
+        const qsizetype i = session.undecided.size();
+        if (!bound.isString() || i >= session.lines.size() ||
+            (!bound.toString().isEmpty() &&
+             (session.kinds[i] != LineKind::Result || holds_line_break(bound.toString()))))
+            return std::nullopt;
+        session.undecided.append(bound.toString());
+    }
+    if (undecided.isUndefined()) session.undecided.resize(session.lines.size());
+    if (session.undecided.size() != session.lines.size()) return std::nullopt;
     for (const QJsonValue& variable : variables.toArray()) {
         const QJsonValue name = variable.toObject().value(QStringLiteral("name"));
         const QJsonValue value = variable.toObject().value(QStringLiteral("value"));

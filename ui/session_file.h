@@ -7,13 +7,17 @@
 //      "kinds": "iiri",                  one letter a line: input, result, error
 //      "records": ["15\n\nx:0.000000000333333333333333333e0:0.000000001e9/0.000000003e9\nx = 1/3",
 //                  "15\nX:4f1c...\nANS:0.000000001e9:0.000000001e9/0.000000001e9\nx*3", "", ""],
+//      "undecided": ["", "", "|x| < 1e-4315", ""],   only when a result has one
 //      "variables": [{"name": "x", "value": "0.000000000333333333333333333e0",
 //                     "exact": "0.000000001e9/0.000000003e9"}, ...]}
 //
 // Values are exact texts (evaluator::variables): every limb comes back, and
 // the exact rational the evaluator held beside it. "records" holds each
 // line's worksheet record (LineRecord::encode; empty for none), from which
-// the worksheet knows which results are still fresh. Version 1, written
+// the worksheet knows which results are still fresh. "undecided" holds the
+// bound the work budget left in doubt for each result that has one (empty
+// for every other line), so that such a result keeps its mark; a session
+// without one leaves the field out. Version 1, written
 // before records and exact values, is still read: its results come back
 // stale.
 #pragma once
@@ -33,6 +37,7 @@ struct SessionRecord {
     QStringList lines;       // the console's lines, without their line breaks
     QList<LineKind> kinds;   // one for each line
     QStringList records;     // one for each line: its record's text, or empty
+    QStringList undecided;   // one for each line: its result's bound in doubt, or empty
     std::vector<variable_record> variables;
 
     bool operator==(const SessionRecord&) const = default;
@@ -52,7 +57,8 @@ QString path();
 QByteArray encode(const SessionRecord& session);
 // Nothing when the bytes are not a session this program wrote: not JSON,
 // another format or version, a line holding a line break, as many kinds and
-// records as lines wanted, a record that does not decode. Variables are
+// records as lines wanted, a record that does not decode, an undecided
+// bound on a line that is not a result. Variables are
 // checked by the evaluator that takes them.
 std::optional<SessionRecord> decode(const QByteArray& bytes);
 

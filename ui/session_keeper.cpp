@@ -157,11 +157,13 @@ int read_console(const QTextDocument& document, SessionRecord& session, int unch
     session.lines.resize(kept);
     session.kinds.resize(kept);
     session.records.resize(kept);
+    session.undecided.resize(kept);
     QTextBlock line = document.findBlockByNumber(kept);
     for (qsizetype read = 0; line.isValid() && read < most; line = line.next(), ++read) {
         session.lines.append(line.text());
         session.kinds.append(line_kind(line));
         session.records.append(worksheet::record_text(line));
+        session.undecided.append(undecided_bound(line));
     }
     return line.isValid() ? line.position() : INT_MAX;
 }
@@ -172,7 +174,8 @@ void fill_console(QTextDocument& document, const SessionRecord& session) {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (qsizetype i = 0; i < session.lines.size(); ++i) {
-        QTextBlockFormat format = line_format(session.kinds[i]);
+        QTextBlockFormat format = line_format(
+            session.kinds[i], i < session.undecided.size() ? session.undecided[i] : QString());
         if (i < session.records.size()) worksheet::put_record_text(format, session.records[i]);
         if (i == 0)
             cursor.setBlockFormat(format);

@@ -158,6 +158,32 @@ private slots:
         QCOMPARE(after.evaluate(QStringLiteral("RATE*3 + x*x")), QStringLiteral("3"));
     }
 
+    // A result the work budget left undecided keeps its mark and its bound
+    // through a restart (SQR(2)^2-2 is exactly 0, which no digits decide).
+    void anUndecidedResultComesBackMarked() {
+        QString bound;
+        {
+            Console before(file);
+            before.view.evaluationThread()->withEvaluator(
+                [](evaluator& calc) { calc.set_work_budget(0.05); }, true);
+            QVERIFY(before.enter({"SQR(2)^2-2", "1/4"}));
+            QCOMPARE(before.lines(), (QStringList{"i:SQR(2)^2-2", "r:0", "i:1/4", "r:0.25", "i:"}));
+            bound = undecided_bound(before.view.document()->findBlockByNumber(1));
+            QVERIFY(!bound.isEmpty());
+            before.keeper.saveNow();
+        }
+        Console after(file);
+        after.keeper.restore();
+        QCOMPARE(undecided_bound(after.view.document()->findBlockByNumber(1)), bound);
+        QCOMPARE(undecided_bound(after.view.document()->findBlockByNumber(3)), QString());
+        // Undo brings a removed result back with its mark.
+        QTextCursor all(after.view.document());
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+        after.view.undo();
+        QCOMPARE(undecided_bound(after.view.document()->findBlockByNumber(1)), bound);
+    }
+
     // A kept session is exact: a restart changes no answer. 1/3 and 2^200
     // kept rounded gave INT(q*3) = 0 and MOD(big, 7) = 1 after a restart.
     void answersAreTheSameAfterARestart() {
@@ -242,6 +268,18 @@ private slots:
             << QByteArray(valid).replace("\"iiri\"", "\"iixi\"") << QStringLiteral("読めない");
         QTest::newRow("a line break in a line")
             << QByteArray(valid).replace("x = 3", "x = 3\\n4") << QStringLiteral("読めない");
+        QTest::newRow("an undecided bound on an input line")
+            << QByteArray(valid).replace("\"kinds\":\"iiri\"",
+                                         R"("kinds":"iiri","undecided":["|x| < 1","","",""])")
+            << QStringLiteral("読めない");
+        QTest::newRow("an undecided bound missing")
+            << QByteArray(valid).replace("\"kinds\":\"iiri\"",
+                                         R"("kinds":"iiri","undecided":["","","|x| < 1"])")
+            << QStringLiteral("読めない");
+        QTest::newRow("an undecided bound not a text")
+            << QByteArray(valid).replace("\"kinds\":\"iiri\"",
+                                         R"("kinds":"iiri","undecided":["","",1e-40,""])")
+            << QStringLiteral("読めない");
         QTest::newRow("a built-in's name")
             << QByteArray(valid).replace("\"name\":\"x\"", "\"name\":\"SIN\"")
             << QStringLiteral("変数 SIN");
@@ -347,6 +385,8 @@ private slots:
         before.kinds = {LineKind::Input, LineKind::Result, LineKind::Input,
                         LineKind::Error, LineKind::Input,  LineKind::Input};
         before.records = QStringList(before.lines.size());
+        before.undecided = QStringList(before.lines.size());
+        before.undecided[1] = QStringLiteral("|x| < 1e-40");
         for (const auto& [name, edit] : edits) {
             QTextDocument document;
             // As the console's: without a layout the document tells no changes.
@@ -670,6 +710,7 @@ private slots:
             big.kinds << LineKind::Input;
         }
         big.records = QStringList(big.lines.size());
+        big.undecided = QStringList(big.lines.size());
         const QByteArray bytes = session_file::encode(big);
         const pid_t child = ::fork();
         if (child == 0) {
