@@ -180,6 +180,12 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
             value = line.value(steps);
         } catch (const undecided&) {
             undecided_step = true;
+        } catch (const lf_exception& error) {
+            if (!at_cap || session.taken_radius.is_zero() ||
+                error.code == lf_errors::interrupted.code)
+                throw;
+            throw undecided_error(error,
+                                  undecided_bound(*session.taken_point, session.taken_radius));
         }
         std::string taken;
         if (at_cap && !session.taken_radius.is_zero())

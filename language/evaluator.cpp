@@ -162,7 +162,7 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
             assign(*parsed.target, std::move(outcome.value));
             // A new name's target is the parser's copy; the table holds it now.
             if (assigned != nullptr) *assigned = find_symbol(parsed.target->name);
-            return {};
+            return {kind::nothing, {}, 0, std::move(outcome.undecided)};
         }
         // ANS: the value of the last line that printed one, exact if known.
         lfloat rounded = outcome.value.working();
@@ -170,10 +170,9 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
         set_last_value(rounded, outcome.value.exact);
         return {kind::value, std::move(shown), 0, std::move(outcome.undecided)};
     } catch (const lf_exception& error) {
-        return {kind::error,
-                error_line(error.error, words, detail_in_words(error, words)),
-                error.code,
-                {}};
+        const auto* in_doubt = dynamic_cast<const undecided_error*>(&error);
+        return {kind::error, error_line(error.error, words, detail_in_words(error, words)),
+                error.code, in_doubt ? in_doubt->bound : std::string()};
     } catch (const scanner_failure&) {
         return {};   // the hook has already told the user
     }
