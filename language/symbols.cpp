@@ -132,10 +132,11 @@ syntax_node_pool& node_pool() {
     return *state().nodes;
 }
 
-void set_last_value(const lfloat& value, const maybe_exact& exact) {
+void set_last_value(const lfloat& value, const maybe_exact& exact, const std::string& undecided) {
     if (CSymbol* ans = find_symbol(LAST_VALUE_NAME); ans != nullptr && ans->kind == SYM_VARIABLE) {
         ans->value.number = value;
         ans->value.exact = exact;
+        ans->value.undecided = undecided;
         return;
     }
     CSymbol ans;
@@ -143,6 +144,7 @@ void set_last_value(const lfloat& value, const maybe_exact& exact) {
     ans.kind = SYM_VARIABLE;
     ans.value.number = value;
     ans.value.exact = exact;
+    ans.value.undecided = undecided;
     add_symbol(ans);
 }
 
