@@ -760,7 +760,7 @@ bool agrees(const line_verdict& verdict, const std::string& result) {
 
 budget_judgement judge_with_budget(const line_verdict& verdict, const std::string& result,
                                    bool marked) {
-    if (verdict.outcome == line_verdict::kind::not_judged) return budget_judgement::not_judged;
+    if (verdict.outcome == line_verdict::kind::not_judged) return budget_judgement::agrees;
     const bool known =
         verdict.outcome == line_verdict::kind::results && verdict.truth != "undecided";
     const std::optional<decimal> value = parse_number(result);

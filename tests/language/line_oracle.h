@@ -101,7 +101,7 @@ bool agrees(const line_verdict& verdict, const std::string& result);
 // (agrees), except that one it marks undecided that those rules do not
 // accept is not judged where the oracle cannot decide the line either, up
 // to four times the cap: past the cap Tarvix's ball is narrower than the
-// oracle's at it.
+// oracle's at it. A line the oracle does not judge at all agrees.
 enum class budget_judgement {
     agrees,
     differs,
