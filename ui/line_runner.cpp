@@ -80,7 +80,9 @@ void LineRunner::startRun(Source source, const QTextBlock& first, Reach reach, U
     m_undoStarted = source == Source::Paste || std::exchange(m_joinRun, false);
     m_head = QTextCursor(first);
     m_head.setKeepPositionOnInsert(true);
-    m_headPlaced = true;
+    // A document's run may pass its first line: the head goes to the first
+    // line handed out (placeHead), and its result below that line.
+    m_headPlaced = source == Source::Paste;
     m_feed = source == Source::Document ? QTextCursor(first) : QTextCursor();
     m_feedAtEnd = source != Source::Document;
     m_feedStarted = false;
