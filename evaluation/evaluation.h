@@ -135,6 +135,11 @@ private:
     // ball's value: below the cap the line is evaluated again.
     template <class Compute>
     lfloat at_midpoint(const line_value& ball, Compute compute) const;
+    // The same, but an error that certain() says holds over the ball is
+    // raised at once.
+    template <class Compute, class Certain>
+    lfloat at_midpoint(const line_value& ball, Compute compute, Certain certain) const;
+    bool overflows_at_both_ends(handler1 h, const line_value& x) const;
 
     line_session& session;
     const exact_arithmetic& exact;
