@@ -52,6 +52,8 @@ maybe_exact ball_evaluator::exact_call(const builtin_function& row, const line_v
     }
     case exact_rule::factorial:
         return exact_counting(rule, exact, *x, nullptr);
+    case exact_rule::square_root:
+        return exact_root(exact, *x, exact_rational{lf_two});
     default:
         break;
     }
@@ -96,6 +98,10 @@ maybe_exact ball_evaluator::exact_call(const builtin_function& row, const line_v
     case exact_rule::divisor:
     case exact_rule::multiple:
         return exact_counting(rule, exact, *x, &*y);
+    case exact_rule::root:
+        return exact_root(exact, *x, *y);
+    case exact_rule::hypotenuse:
+        return exact_hypotenuse(exact, *x, *y);
     default:
         return std::nullopt;
     }

@@ -107,3 +107,9 @@ inline bool is_zero_or_unit(const lfloat& x) {
 // (counting_calls.cpp).
 maybe_exact exact_counting(exact_rule rule, const exact_arithmetic& exact, const exact_rational& x,
                            const exact_rational* y);
+// The n-th root of x, and sqrt(x^2 + y^2), where they are rational and
+// within the exact bound, else nullopt (exact_roots.cpp).
+maybe_exact exact_root(const exact_arithmetic& exact, const exact_rational& x,
+                       const exact_rational& n);
+maybe_exact exact_hypotenuse(const exact_arithmetic& exact, const exact_rational& x,
+                             const exact_rational& y);

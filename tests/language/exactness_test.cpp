@@ -181,6 +181,32 @@ TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
     EXPECT_EQ(run("SQR(1/3*3-1)"), "0");
 }
 
+// A root that is rational is exact in the line, decided without the cap:
+// the step after it sees the integer itself.
+TEST_F(LanguageTest, RationalRootsAreExact) {
+    const line_case cases[] = {
+        {"INT(ROOT(8,3))", "2"},
+        {"INT(ROOT(-8,3))", "-2"},
+        {"ROOT(1/8,-3)-2", "0"},
+        {"INT(ROOT(2^64,64))", "2"},
+        {"INT(HYPOT(3,4))", "5"},
+        {"HYPOT(0.3,-0.4)-0.5", "0"},
+        {"INT(SQR(4))", "2"},
+        {"SQR(18/8)-1.5", "0"},
+        {"ROOT(0,3)", "0"},
+        {"ROOT(-8,2)", "ERR3005: root(x, n)のxが負でnが奇数でない"},
+        {"ROOT(0,-3)", "ERR3001: 0除算"},
+    };
+    for (const line_case& c : cases) {
+        const line_result result = calc.evaluate(c.line);
+        EXPECT_EQ(result.text, c.output) << c.line;
+        EXPECT_EQ(result.undecided, "") << c.line;
+    }
+    // An irrational root is the rounded one still.
+    EXPECT_EQ(run("SQR(2)"), "1.4142135623731");
+    EXPECT_EQ(run("ROOT(2,3)^3"), "2");
+}
+
 // A variable keeps the exact value, and the correctly rounded one.
 TEST_F(LanguageTest, VariablesKeepTheExactValue) {
     EXPECT_EQ(run("third = 1/3"), "");
