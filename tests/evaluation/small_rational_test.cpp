@@ -173,20 +173,22 @@ TEST(SmallRational, QuotientsRoundAsTheirLfloatsDo) {
         for (const exact_rational& a : all)
             for (const exact_rational& b : all)
                 if (b.sign() != 0)
-                    if (const auto q = small_quotient(*small_rational::of(a), *small_rational::of(b)))
+                    if (const auto q =
+                            small_quotient(*small_rational::of(a), *small_rational::of(b)))
                         quotients.push_back(*q);
         // 0.123456 5 - 1/(3 10^18) and + 1/(3 10^18); 1/2 - 1/(3 10^15).
         for (const auto& [p, q] : {std::pair{"370369499999999999", "3e18"},
                                    {"370369500000000001", "3e18"},
                                    {"1499999999999999", "3e15"}})
-            quotients.push_back(*small_quotient(*small_rational::read(p), *small_rational::read(q)));
+            quotients.push_back(
+                *small_quotient(*small_rational::read(p), *small_rational::read(q)));
         std::uint64_t seed = 12345;
         auto next = [&] { return seed = seed * 6364136223846793005u + 1442695040888963407u; };
         for (int k = 0; k < 300; ++k) {
             const std::uint64_t p = next() >> (next() % 64), q = (next() >> (next() % 64)) | 1;
             const int e = static_cast<int>(next() % 81) - 40;
-            if (const auto x = small_quotient(small_rational{1, p | 1, 1, e},
-                                              small_rational{1, q, 1, 0}))
+            if (const auto x =
+                    small_quotient(small_rational{1, p | 1, 1, e}, small_rational{1, q, 1, 0}))
                 quotients.push_back(*x);
         }
     }
