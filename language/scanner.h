@@ -32,7 +32,7 @@ public:
     CSymbol* symbol = nullptr;
 
 private:
-    void* scanner;   // flex's reentrant state (yyscan_t)
+    void* scanner;             // flex's reentrant state (yyscan_t)
     void* scanned = nullptr;   // flex's state of the buffer (YY_BUFFER_STATE)
     std::string buffer;        // the line and the two NULs that end it for flex
 };
