@@ -106,7 +106,8 @@ TEST_F(LanguageTest, GammaAndPowersOfZeroAtTheEdgesOfTheRange) {
         {15, "0^-FACT(.5)*1e-2147483648", "ERR3003: 0の非整数乗"},
         {15, "0^(FACT(.5)-FACT(.5))", "ERR3003: 0の非整数乗"},
         {15, "5^474836!!", "ERR1001: オーバーフロー"},
-        {15, "1/EXP(EXP(30))", "ERR1001: オーバーフロー"},
+        {15, "1/EXP(EXP(30))",
+         "ERR1002: アンダーフロー"},   // the line's own value is below the range
         {7, "GAMMA(81e-2147483648)", "1.234568e2147483646"},
         {7, "GAMMA(5e-2147483648)", "ERR1001: オーバーフロー"},
     };
