@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
+#include "functions/circle_splitting.h"
 #include "functions/functions.h"
 #include "functions/operation_costs.h"
 #include "functions/ratio_series.h"
@@ -289,6 +291,26 @@ bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value) {
     return true;
 }
 
+// cos x and sin x over a common scale for a short x = a / b >= 0 up to 1.5,
+// from one splitting of the series of exp(i x): for the tangent, which is then
+// one quotient. False when x is longer, larger or a and b too large for it.
+bool short_circle_point(const lfloat& x, circle_point& point) {
+    short_fraction f;
+    if (!below_first_multiple(x) || !as_short_fraction(x, f)) return false;
+    // The splitting's numbers grow with b: 0.5 goes as 1 / 2.
+    const auto common = static_cast<std::int64_t>(std::gcd(static_cast<std::uint64_t>(f.a), f.b));
+    f.a /= common;
+    f.b /= static_cast<std::uint64_t>(common);
+    // Below 40 limbs a longer fraction costs more than the sine of the
+    // reduced argument with its cosine and quotient (at 100 digits 0.37
+    // gains by the splitting, 1.23 loses).
+    if (lf_prec_limbs < 40 && static_cast<std::uint64_t>(f.a) * f.b > 5000) return false;
+    const int terms = circle_terms(lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2);
+    if (f.b * static_cast<std::uint64_t>(terms) >= (std::uint64_t{1} << 31)) return false;
+    point = circle_point_of_fraction(f.a, f.b, terms);
+    return true;
+}
+
 // sin x (cosine: cos x) of x >= 0, or with reciprocal its reciprocal (COSEC,
 // SEC), rounded once. At multiples of PI/2, judged at the working precision
 // where the argument was computed with the kept PI, the value is exactly 0 or
@@ -325,11 +347,8 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent) {
     }
     const std::optional<lfloat> short_t = short_value(ax, cotangent ? short_cot : short_tan);
     const lfloat t = short_t ? *short_t : correctly_rounded([&] {
-        // Up to 1.5, 1 - sin^2 x cancels at most three digits.
-        if (lfloat sine; short_sine_or_cosine(ax, false, sine)) {
-            const lfloat cosine = cosine_from_sine(sine);
-            return cotangent ? cosine / sine : sine / cosine;
-        }
+        if (circle_point p; short_circle_point(ax, p))
+            return cotangent ? p.cosine / p.sine : p.sine / p.cosine;
         // tan x is +-tan r or -+cot r by the quadrant.
         const reduced& reduced_here = reduced_x.here();
         const lfloat r = lf_rounded(reduced_here.r);
