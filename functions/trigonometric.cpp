@@ -124,6 +124,16 @@ lfloat sine_near_zero(const lfloat& t) {
     return s;
 }
 
+// cos t = 1 - 2 sin^2(t / 2) for |t| <= pi/4 (and a little), to a few units
+// of its last limb: the sine's error of a few units in its last limb weighs
+// 2 sin^2(t / 2) <= 0.3 in a result of at least 0.7. Beside sin(pi/2 - |t|)
+// the series runs on an argument a quarter the size and more, with fewer
+// terms and reductions.
+lfloat cosine_near_zero(const lfloat& t) {
+    const lfloat h = sine_near_zero(lf_div_small(t, 2));
+    return lf_one - lf_mul_small(h * h, 2);
+}
+
 // cos t from s = sin t for |t| <= pi/4, where 1 - s^2 >= 1/2 cancels nothing.
 lfloat cosine_from_sine(const lfloat& s) {
     assert(std::fabs(lf_double_estimate(s)) <= 0.9975);   // |t| up to 1.5
@@ -257,7 +267,7 @@ lfloat sin_or_cos(const reduced& x, bool cosine) {
     const int quadrant = x.quadrant;
     // sin: +sin r, +cos r, -sin r, -cos r; cos: +cos r, -sin r, -cos r, +sin r.
     const bool use_cos = (quadrant % 2 == 0) == cosine;
-    lfloat value = use_cos ? sine_near_zero(half_pi() - lf_abs(r)) : sine_near_zero(r);
+    lfloat value = use_cos ? cosine_near_zero(r) : sine_near_zero(r);
     const bool negative = cosine ? (quadrant == 1 || quadrant == 2) : (quadrant >= 2);
     if (negative) value.lf_negate();
     return value;
