@@ -113,6 +113,8 @@ line_value ball_evaluator::ball_call(const builtin_function& row, const line_val
         lfloat pi = row.handler.none();
         return rounded_result(std::move(pi), {});
     }
+    for (int k = 0; k < row.argument_count; ++k)
+        if (arguments[k].huge_sign != 0) return above_range_call(row, arguments);
     // Exact decimal arguments go in with all their digits (LOG(1+1e-25)).
     int longest = 0;
     for (int k = 0; k < row.argument_count; ++k)
@@ -128,9 +130,22 @@ line_value ball_evaluator::ball_call(const builtin_function& row, const line_val
         try {
             return here.ball_call_one(row, x);
         } catch (const lf_exception& error) {
+            const handler1 h = row.handler.one;
+            // EXP, SINH and COSH above the range: e^x, and e^|x| / 2 within
+            // a factor 1 + e^(-2|x|).
+            if (error.code == lf_errors::overflow.code &&
+                (h == lf_exp || h == lf_sinh || h == lf_cosh)) {
+                if (h == lf_exp) return here.from_log(1, x);
+                line_value log = here.ball_operation(
+                    line_operation::subtract, line_value::of_ball(lf_abs(x.mid), x.radius),
+                    here.log_of(line_value::of_ball(lf_from_integer(1, 2))));
+                log.radius =
+                    log.radius + magnitude::of(2) * exponential(-2 * to_double(smallest(x)));
+                return here.from_log(h == lf_sinh ? x.mid.sign() : 1, log);
+            }
             // EXP below the range, of a negative x: e^x is at most e to the
             // ball's upper end, -|x| at its least.
-            if (error.code != lf_errors::underflow.code || row.handler.one != lf_exp) throw;
+            if (error.code != lf_errors::underflow.code || h != lf_exp) throw;
             return below_range(exponential(-to_double(smallest(x))), 1);
         }
     }

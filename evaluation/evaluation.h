@@ -34,7 +34,10 @@
 // undecided step is followed by a survey of the whole line, so that the cap
 // grows with every value. A value below the number type's range is a ball
 // at 0 whose radius bounds it, and the line raises 1002 only where its own
-// value is such a ball.
+// value is such a ball. A value above the range is kept as its sign and a
+// ball around the logarithm of its size, which the steps that bring it back
+// (1/x, LOG, ARCTAN, TANH, x/y) take on; the others raise 1001, and so
+// does a line whose own value is such a value.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +52,9 @@ struct line_value {
     lfloat mid;          // otherwise a ball: its midpoint
     magnitude radius;    // and its radius
     int tiny_sign = 0;   // of a value below the range (below_range), which the ball holds 0 for
+    // The sign of a value above the range (above_range.cpp); mid and radius
+    // are then a ball around the natural logarithm of its size.
+    int huge_sign = 0;
 
     static line_value of_exact(exact_rational&& value);
     static line_value of_ball(lfloat mid, magnitude radius = {});
@@ -118,6 +124,14 @@ private:
     lfloat at_jump(const line_value& x, const lfloat& spacing, bool at_halves) const;
     // A two-argument built-in defined at integers only (counting_calls.cpp).
     line_value at_integers(const builtin_function& row, const line_value& x, const line_value& y);
+    // Steps on values above the range (above_range.cpp).
+    line_value log_of(const line_value& x) const;
+    line_value from_log(int sign, const line_value& log) const;
+    line_value above_range_operation(line_operation what, const line_value& a, const line_value& b);
+    line_value above_range_sum(const line_value& a, const line_value& b);
+    line_value above_range_power(const line_value& x, const line_value& y_value,
+                                 const line_value& y);
+    line_value above_range_call(const builtin_function& row, const line_value* arguments);
 
     line_value ball(line_value v) const;
     line_value rounded_result(lfloat mid, magnitude radius) const;

@@ -196,6 +196,7 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
             taken = undecided_bound(*session.taken_point, session.taken_radius);
         if (!undecided_step) {
             if (value.exact) return {std::move(value), taken};
+            if (value.huge_sign != 0) lf_raise(lf_errors::overflow);
             if (is_below_range(value)) lf_raise(lf_errors::underflow);
             lfloat shown;
             if (decides(value, limbs, shown)) return {line_value::of_ball(std::move(shown)), taken};

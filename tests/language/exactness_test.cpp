@@ -173,6 +173,39 @@ TEST_F(LanguageTest, IntermediatesBelowTheRangeAreBounds) {
     for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }
 
+// A term above the range is kept by its sign and logarithm: the steps that
+// bring it back print the line's value, the others (and a line whose value
+// stays above the range) give the error of the term. The true values are in
+// edge_vectors.txt; these are the steps' own rules.
+TEST_F(LanguageTest, IntermediatesAboveTheRangeKeepTheirLogarithm) {
+    const line_case cases[] = {
+        {"10^(1e11)/10^(1e11-3)", "1'000"},
+        {"(-EXP(1e11))^3/EXP(3e11)", "-1"},
+        {"TANH(-EXP(1e11))", "-1"},
+        {"ARSINH(-EXP(1e11))", "-100'000'000'000.693"},
+        {"LOG(SINH(1e11))", "99'999'999'999.3069"},
+        {"INT(EXP(1e11))/EXP(1e11)", "1"},
+        {"MAX(EXP(1e11),1)/EXP(1e11)", "1"},
+        {"MIN(-EXP(1e11),1)/EXP(1e11)", "-1"},
+        {"SGN(-EXP(1e11))", "-1"},
+        {"0*EXP(1e11)", "0"},
+        {"1+0.5^EXP(1e11)", "1"},
+        {"1+EXP(-EXP(1e11))", "1"},
+        {"1^EXP(1e11)", "1"},
+        {"EXP(1e11)", "ERR1001: オーバーフロー"},
+        {"EXP(1e11)-EXP(1e11)", "ERR1001: オーバーフロー"},
+        {"EXP(1e11)*EXP(-1e11)", "ERR1001: オーバーフロー"},   // the second is a bound only
+        {"FP(EXP(1e11))", "ERR1001: オーバーフロー"},
+        {"1/EXP(1e11)", "ERR1002: アンダーフロー"},
+        {"TANH(EXP(1e11))-1", "ERR1002: アンダーフロー"},
+        {"SIN(EXP(1e11))", "ERR1003: 三角関数の引数が大きすぎる(|x|<1e100000)"},
+        {"LOG(-EXP(1e11))", "ERR3004: log()の実引数が0か負"},
+        {"ARCCOS(EXP(1e11))", "ERR3007: acos(x)の実引数が-1<=x<=+1でない"},
+        {"(-EXP(1e11))^0.5", "ERR3002: 負数の非整数乗"},
+    };
+    for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
+}
+
 TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
     EXPECT_EQ(run("1/((1+1e-20)-1)"), "1.0e20");
     EXPECT_EQ(run("1/((1/3)*3-1)"), "ERR3001: 0除算");
