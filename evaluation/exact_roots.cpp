@@ -15,7 +15,8 @@ namespace {
 constexpr long highest_order = 64;
 
 exact_rational integer_value(long n) {
-    return exact_rational{lf_from_integer(n < 0 ? -1 : 1, static_cast<std::uint64_t>(std::labs(n)))};
+    return exact_rational{
+        lf_from_integer(n < 0 ? -1 : 1, static_cast<std::uint64_t>(std::labs(n)))};
 }
 
 // The n-th root of a decimal m > 0 when it is a decimal, else nullopt.
@@ -55,8 +56,8 @@ maybe_exact exact_root(const exact_arithmetic& exact, const exact_rational& x,
     const bool odd = k % 2 != 0;
     if (x.sign() < 0 && !odd) return std::nullopt;   // the handler raises
     if (x.sign() == 0 && k < 0) return std::nullopt;
-    maybe_exact r = root_of_positive(exact, x.sign() < 0 ? exact_arithmetic::negated(x) : x,
-                                     std::labs(k));
+    maybe_exact r =
+        root_of_positive(exact, x.sign() < 0 ? exact_arithmetic::negated(x) : x, std::labs(k));
     if (!r) return std::nullopt;
     if (x.sign() < 0) r = exact_arithmetic::negated(*r);
     return k < 0 ? exact.divide(integer_value(1), *r) : r;
