@@ -300,6 +300,13 @@ line_value ball_evaluator::ball_power(const line_value& x_value, const line_valu
     const magnitude least_x = smallest(x);
     if (x.mid.sign() < 0 && !least_x.is_zero() && y_value.exact)
         lf_raise(lf_errors::negative_to_fraction);
+    // An exact 0 base: decided by the exponent's sign alone, so more limbs
+    // are needed only while its ball holds 0.
+    if (x.mid.is_zero() && x.radius.is_zero()) {
+        if (smallest(y).is_zero()) need_more_limbs(y);
+        if (y.mid.sign() <= 0) lf_raise(lf_errors::zero_to_non_positive);
+        return line_value::of_exact({});
+    }
     if (least_x.is_zero() || x.mid.sign() < 0) {
         need_more_limbs(least_x.is_zero() ? x : y);
         // The cap: a base at 0 is 0. A negative base has values only at

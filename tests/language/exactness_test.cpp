@@ -88,6 +88,36 @@ TEST_F(LanguageTest, TheBudgetDecidesWhereTheCapCannot) {
     EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "ERR1001: オーバーフロー");
 }
 
+// Lines the fuzzers found slow or wrong at the edges of the range: an
+// exact 0 base asks only its exponent's sign, an overflow at both ends of a
+// ball is certain at once, a 70-digit 144148189! is a few terms of
+// Stirling's series, and GAMMA just inside the range is computed.
+TEST_F(LanguageTest, GammaAndPowersOfZeroAtTheEdgesOfTheRange) {
+    const struct {
+        int digits;
+        const char* line;
+        const char* output;
+    } cases[] = {
+        {70, "GAMMA(144148190.)",
+         "4.25650757780400323348714940363560503569790062160515864754268121151152e1113474810"},
+        {15, "0^FACT(.2e-2147483648)", "0"},
+        {15, "0^.2e-2147483648!^9", "0"},
+        {15, "0^FACT(.5)*1e-2147483648", "0"},
+        {15, "0^-FACT(.5)*1e-2147483648", "ERR3003: 0の非整数乗"},
+        {15, "0^(FACT(.5)-FACT(.5))", "ERR3003: 0の非整数乗"},
+        {15, "5^474836!!", "ERR1001: オーバーフロー"},
+        {15, "1/EXP(EXP(30))",
+         "ERR1002: アンダーフロー"},   // the line's own value is below the range
+        {15, "EXP(EXP(30))", "ERR1001: オーバーフロー"},
+        {7, "GAMMA(81e-2147483648)", "1.234568e2147483646"},
+        {7, "GAMMA(5e-2147483648)", "ERR1001: オーバーフロー"},
+    };
+    for (const auto& c : cases) {
+        calc.set_precision(c.digits);
+        EXPECT_EQ(run(c.line), c.output) << c.line;
+    }
+}
+
 // An exact remainder that would span from 10^0 down to 10^-2000000000 is
 // past the size bound: the line is decided without holding it (the line
 // fuzzer's corpus holds the case that once took 2.6 GB).
@@ -184,6 +214,56 @@ TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
     EXPECT_EQ(run("MOD(5, 1/3*3-1)"), "ERR3006: mod()の除数が0");
     EXPECT_EQ(run("(1/3*3-1)^-1"), "ERR3003: 0の非整数乗");
     EXPECT_EQ(run("SQR(1/3*3-1)"), "0");
+}
+
+// A root that is rational is exact in the line, decided without the cap:
+// the step after it sees the integer itself.
+TEST_F(LanguageTest, RationalRootsAreExact) {
+    const line_case cases[] = {
+        {"INT(ROOT(8,3))", "2"},
+        {"INT(ROOT(-8,3))", "-2"},
+        {"ROOT(1/8,-3)-2", "0"},
+        {"INT(ROOT(2^64,64))", "2"},
+        {"INT(HYPOT(3,4))", "5"},
+        {"HYPOT(0.3,-0.4)-0.5", "0"},
+        {"INT(SQR(4))", "2"},
+        {"SQR(18/8)-1.5", "0"},
+        // Squares and cubes that machine integers tell at once.
+        {"SQR(18446744065119617025)-4294967295", "0"},
+        {"ROOT(18446724184312856125,3)-2642245", "0"},
+        {"SQR(0.0025)-0.05", "0"},
+        {"INT(SQR(4e-2)*10)", "2"},
+        {"ROOT(1e-9,-3)-1e3", "0"},
+        {"ROOT(0,3)", "0"},
+        {"ROOT(-8,2)", "ERR3005: root(x, n)のxが負でnが奇数でない"},
+        {"ROOT(0,-3)", "ERR3001: 0除算"},
+    };
+    for (const line_case& c : cases) {
+        const line_result result = calc.evaluate(c.line);
+        EXPECT_EQ(result.text, c.output) << c.line;
+        EXPECT_EQ(result.undecided, "") << c.line;
+    }
+    // An irrational root is the rounded one still.
+    EXPECT_EQ(run("SQR(2)"), "1.4142135623731");
+    EXPECT_EQ(run("ROOT(2,3)^3"), "2");
+}
+
+// ROOT's order is the integer its ball holds, and a ball of x around 0 is
+// the edge of an even root's domain, a pole of a negative order, and a
+// value near 0 for an odd root.
+TEST_F(LanguageTest, RootsOfBalls) {
+    calc.set_work_budget(0);
+    const line_case cases[] = {
+        {"ROOT(8, SQR(2)^2+1)", "2"},
+        {"ROOT(8, SQR(2))", "ERR3010: root(x, n)のnが0でない整数でない"},
+        {"ROOT(2, SQR(2)-SQR(2))", "ERR3010: root(x, n)のnが0でない整数でない"},
+        {"ROOT(SQR(2)-SQR(2), 3)", "0"},
+        {"ROOT(SQR(2)-SQR(2), 2)", "0"},
+        {"ROOT(PI-PI, -3)", "ERR3001: 0除算"},
+        {"ROOT(-SQR(2), 2)", "ERR3005: root(x, n)のxが負でnが奇数でない"},
+        {"ROOT(-SQR(2), 3)^3", "-1.4142135623731"},
+    };
+    for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }
 
 // A variable keeps the exact value, and the correctly rounded one.
