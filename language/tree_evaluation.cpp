@@ -211,15 +211,15 @@ line_outcome evaluate_expression(const syntax_node* root, language_state& state,
     // A line that reads a value left undecided is in doubt as that value
     // is, unless its own evaluation says more.
     const line_tree line(root, state.spine);
-    line_outcome outcome;
     try {
-        outcome = evaluate_line(line, state.reevaluations, budget);
+        line_outcome outcome = evaluate_line(line, state.reevaluations, budget);
+        if (outcome.undecided.empty() && line.in_doubt)
+            outcome.undecided = bound_of(*line.in_doubt);
+        return outcome;
     } catch (const undecided_error&) {
         throw;
     } catch (const lf_exception& error) {
         if (!line.in_doubt || error.code == lf_errors::interrupted.code) throw;
         throw undecided_error(error, bound_of(*line.in_doubt));
     }
-    if (outcome.undecided.empty() && line.in_doubt) outcome.undecided = bound_of(*line.in_doubt);
-    return outcome;
 }
