@@ -125,6 +125,21 @@ private slots:
         QCOMPARE(states(view), QStringLiteral("fff"));
     }
 
+    // A value that becomes undecided, however alike its digits, reaches the
+    // lines that read it: they are evaluated again and carry its mark.
+    void anUndecidedMarkAloneReachesTheLinesThatReadIt() {
+        QVERIFY(enter_lines(view, {"x = 0", "x+1", "7*6"}));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 0\nx+1\n1\n7*6\n42\n"));
+        QVERIFY(undecided_bound(view->document()->findBlockByNumber(2)).isEmpty());
+        change_line(view, 0, QStringLiteral("x = SIN(PI)"));
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = SIN(PI)\nx+1\n1\n7*6\n42\n"));
+        const QString bound = undecided_bound(view->document()->findBlockByNumber(2));
+        QVERIFY2(bound.startsWith(QStringLiteral("x: |x| < 1e-")), qPrintable(bound));
+        QVERIFY(undecided_bound(view->document()->findBlockByNumber(4)).isEmpty());
+        QCOMPARE(states(view), QStringLiteral("ff"));
+    }
+
     // ANS is the nearest value above, not the last value computed anywhere.
     void ansIsTheValueOfTheLineAbove() {
         QVERIFY(enter_lines(view, {"5", "ANS+1", "ANS+1"}));
