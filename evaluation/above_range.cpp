@@ -125,7 +125,12 @@ line_value ball_evaluator::above_range_power(const line_value& x, const line_val
         if (sign_of(y) <= 0) lf_raise(lf_errors::zero_to_non_positive);
         return line_value::of_exact({});
     }
-    if (holds_zero(x)) lf_raise(lf_errors::overflow);
+    if (holds_zero(x)) {
+        // A base at 0 to a power above the range: at the cap, 0.
+        if (y.huge_sign <= 0) lf_raise(lf_errors::overflow);
+        need_more_limbs(x);
+        return line_value::of_exact({});
+    }
     int sign = 1;
     if (sign_of(x) < 0) {
         if (!(y_value.exact && y_value.exact->is_integer())) {
