@@ -58,9 +58,15 @@ void LineRunner::recalculateDependents() {
         return;
     }
     m_dependentsHeld = false;
+    startDependents();
+}
+
+bool LineRunner::startDependents() {
     const QTextBlock first = document()->firstBlock();
     const QTextBlock input = is_output(first) ? next_input_line(first) : first;
-    if (input.isValid()) startRun(Source::Document, input, Reach::Dependents, Undo::Everything);
+    if (!input.isValid()) return false;
+    startRun(Source::Document, input, Reach::Dependents, Undo::Everything);
+    return true;
 }
 
 void LineRunner::paste(const QTextBlock& first, const QString& firstLine, PastedText rest) {
@@ -80,7 +86,9 @@ void LineRunner::startRun(Source source, const QTextBlock& first, Reach reach, U
     m_undoStarted = source == Source::Paste || std::exchange(m_joinRun, false);
     m_head = QTextCursor(first);
     m_head.setKeepPositionOnInsert(true);
-    m_headPlaced = true;
+    // A document's run may pass its first line: the head goes to the first
+    // line handed out (placeHead), and its result below that line.
+    m_headPlaced = source == Source::Paste;
     m_feed = source == Source::Document ? QTextCursor(first) : QTextCursor();
     m_feedAtEnd = source != Source::Document;
     m_feedStarted = false;
@@ -325,17 +333,17 @@ void LineRunner::finishRun() {
     // The worker ends with the variables of the whole sheet: those a save
     // keeps and a console-mode line would see.
     if (m_console.replacesResults()) startWorkerAt(QTextBlock());
-    setBusy(false);
+    const QString failure = std::exchange(m_failure, QString());
+    // The lines below a paste see its values now, in the paste's undo step
+    // (undone apart, they would only be recalculated again) and before the
+    // edits held during the paste, which come after it as steps of their own.
+    m_cancelling = false;
+    m_joinRun = pasted && m_undo == Undo::Everything;
+    if (!pasted || !m_console.replacesResults() || !m_console.autoRecalculates() ||
+        !startDependents())
+        setBusy(false);
     m_console.refreshMarks();
-    // The lines below a paste see its values now, in the paste's undo step:
-    // undone apart, they would only be recalculated again.
-    if (pasted) {
-        m_joinRun = m_undo == Undo::Everything;
-        recalculateDependents();
-        m_joinRun = false;
-    }
-    if (const QString failure = std::exchange(m_failure, QString()); !failure.isEmpty())
-        m_console.showFailure(failure);
+    if (!failure.isEmpty()) m_console.showFailure(failure);
 }
 
 QTextBlock LineRunner::runningOutput() const {

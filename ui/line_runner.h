@@ -127,6 +127,9 @@ private:
     static QString linesDoneText(int done, int total);
     static QString heldEditsText();
     void startRun(Source source, const QTextBlock& first, Reach reach, Undo undo);
+    // The worksheet's lines whose values have changed, from the top; false
+    // when the sheet has no input line.
+    bool startDependents();
     // The worker starts from the values the lines above `first` leave.
     void startWorkerAt(const QTextBlock& first);
     bool evaluatesAgain(const QTextBlock& line, bool first);

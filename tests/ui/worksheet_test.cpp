@@ -262,6 +262,31 @@ private slots:
         QCOMPARE(view->toPlainText(), pasted);
     }
 
+    // An edit held while a paste runs is applied after the paste and the
+    // recalculation of the lines below it, which are one undo step: undone
+    // one at a time, each comes off alone.
+    void anEditHeldDuringAPasteIsAStepOfItsOwn() {
+        QVERIFY(enter_lines(view, {"", "x*2"}));
+        QTest::keyClicks(view, "7");
+        const QString before = view->toPlainText();
+        caret_on(view, 0);
+        view->pasteText(QStringLiteral("x = 3\n"));
+        QVERIFY(view->isBusy());
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClick(view, Qt::Key_Return);   // held until the work ends
+        QVERIFY(settle(view));
+        const QString pasted = QStringLiteral("x = 3\nx*2\n6\n7");
+        QCOMPARE(view->toPlainText(), pasted + QStringLiteral("\n7\n"));
+
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), pasted);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), before);
+        QCOMPARE(states(view), QStringLiteral("f"));
+    }
+
     // A paste into a result is refused, with the reason on the status line.
     void nothingIsPastedIntoAResult() {
         QVERIFY(enter_lines(view, {"5*5"}));
