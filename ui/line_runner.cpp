@@ -43,7 +43,10 @@ LineRunner::LineRunner(QTextDocument& document, EvaluationThread& evaluator, Con
 
 void LineRunner::evaluateLine(const QTextBlock& line, bool joinsPreviousStep) {
     m_joinBreak = joinsPreviousStep;
-    startRun(Source::Document, line, Reach::Line, Undo::Replacements);
+    // In the worksheet the line's result and the lines below it that change
+    // with it are one undo step: undone, the sheet is as it was.
+    startRun(Source::Document, line, Reach::Line,
+             m_console.replacesResults() ? Undo::Everything : Undo::Cleared);
 }
 
 void LineRunner::evaluateFrom(const QTextBlock& first) {
@@ -61,10 +64,14 @@ void LineRunner::recalculateDependents() {
     startDependents();
 }
 
+// The run joins the undo step before it, that of the edit, undo or redo
+// that changed the values: undone apart, the recalculation would only be
+// made again, and undo would never get past it.
 bool LineRunner::startDependents() {
     const QTextBlock first = document()->firstBlock();
     const QTextBlock input = is_output(first) ? next_input_line(first) : first;
     if (!input.isValid()) return false;
+    m_joinRun = true;
     startRun(Source::Document, input, Reach::Dependents, Undo::Everything);
     return true;
 }
@@ -338,7 +345,6 @@ void LineRunner::finishRun() {
     // (undone apart, they would only be recalculated again) and before the
     // edits held during the paste, which come after it as steps of their own.
     m_cancelling = false;
-    m_joinRun = pasted && m_undo == Undo::Everything;
     if (!pasted || !m_console.replacesResults() || !m_console.autoRecalculates() ||
         !startDependents())
         setBusy(false);

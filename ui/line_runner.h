@@ -81,8 +81,9 @@ public:
     void evaluateLine(const QTextBlock& line, bool joinsPreviousStep);
     // Every input line from `first` down, as one undo step (F9, Shift+F9).
     void evaluateFrom(const QTextBlock& first);
-    // The worksheet's lines whose values have changed, evaluated again, as
-    // one undo step; held until the work under way ends.
+    // The worksheet's lines whose values have changed, evaluated again, in
+    // the undo step before (the edit, undo or redo that changed them); held
+    // until the work under way ends.
     void recalculateDependents();
     // A paste whose first line is in the document at `first`, evaluated as
     // `firstLine` (with the text before the paste); the rest of the paste
@@ -107,9 +108,9 @@ private:
     };
     // How the run's edits take part in undo.
     enum class Undo {
-        Never,          // results cannot be undone: no undo history
-        Replacements,   // a replaced result comes back with one undo step
-        Everything,     // the whole run is one undo step
+        Never,        // results cannot be undone: no undo history
+        Cleared,      // each result ends the undo history (the console mode's Enter)
+        Everything,   // the whole run is one undo step
     };
     // Which lines of the document a run evaluates (see line_runner.cpp).
     enum class Reach {

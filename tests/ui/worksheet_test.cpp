@@ -287,6 +287,47 @@ private slots:
         QCOMPARE(states(view), QStringLiteral("f"));
     }
 
+    // An Enter and the lines below it that it changed are one undo step:
+    // undone, the sheet is as it was, and nothing is left to recalculate.
+    void undoOfAnEnterTakesBackTheLinesItChanged() {
+        QVERIFY(enter_lines(view, {"x = 2", "x*3"}));
+        change_line(view, 0, QStringLiteral("x = 5"));
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 5\nx*3\n15\n"));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 2\nx*3\n6\n"));
+        QCOMPARE(states(view), QStringLiteral("f"));
+    }
+
+    // Undo of an Enter brings back the line as it was evaluated, with its
+    // result, even when other lines were edited between the typing and the
+    // Enter; a change above it since then is taken in, as F9 would.
+    void undoOfAnEnterBringsBackTheLineEvenAfterOtherEdits() {
+        QVERIFY(enter_lines(view, {"x = 2", "x*3"}));
+        QTextCursor line(view->document()->findBlockByNumber(1));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        view->setTextCursor(line);
+        QTest::keyClicks(view, "x*4");   // not entered yet
+        change_line(view, 0, QStringLiteral("x = 5"));
+        QVERIFY(settle(view));
+        QCOMPARE(states(view), QStringLiteral("s"));
+        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(1)));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 5\nx*4\n20\n"));
+
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 5\nx*3\n15\n"));
+        QCOMPARE(states(view), QStringLiteral("f"));
+        // One more brings back the sheet as it was before the Enter.
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->document()->findBlockByNumber(1).text(), QStringLiteral("x*4"));
+        QCOMPARE(states(view), QStringLiteral("s"));
+    }
+
     // A paste into a result is refused, with the reason on the status line.
     void nothingIsPastedIntoAResult() {
         QVERIFY(enter_lines(view, {"5*5"}));
