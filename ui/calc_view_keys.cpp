@@ -56,6 +56,7 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
             std::shared_ptr<QKeyEvent> copy(event->clone());
             m_runs.hold([this, copy] { keyPressEvent(copy.get()); });
         } else if (!holdsBack(event) || guardOutput(event)) {
+            if (holdsBack(event)) m_runs.typedAtCaret();
             QPlainTextEdit::keyPressEvent(event);   // moving, selecting, typing in a line
         }
         return;
@@ -237,6 +238,7 @@ void CalcView::inputMethodEvent(QInputMethodEvent* event) {
         caret.setPosition(end_of(owner_of(caret.block())));
         setTextCursor(caret);
     }
+    if (!event->commitString().isEmpty()) m_runs.typedAtCaret();
     QPlainTextEdit::inputMethodEvent(event);
 }
 

@@ -95,6 +95,10 @@ public:
     void cancel();
     // The results gathered for one edit go in now (see openBatch).
     void closeBatch();
+    // The user typed at the caret while a run is under way: from now on the
+    // caret stays where they type, and what the run puts in there goes in
+    // after it.
+    void typedAtCaret();
 
 signals:
     void busyChanged(bool busy);
@@ -143,6 +147,8 @@ private:
     void placeHead();
     void insertRest();
     bool caretFollowsPaste() const;
+    // Runs an edit of the run's that puts text in at `at` (see typedAtCaret).
+    void keepCaretThrough(int at, const std::function<void()>& edit);
     void finishRun();
     void takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
                     bool skipped);
@@ -187,6 +193,8 @@ private:
     // Whether the caret moves along with the pasted lines: until the user
     // moves it.
     bool m_caretFollowsPaste = false;
+    // Whether the user has typed during the run (typedAtCaret).
+    bool m_caretStays = false;
     QString m_failure;
     bool m_busy = false;
     int m_done = 0;   // lines done of m_total in this run of work

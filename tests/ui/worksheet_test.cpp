@@ -328,6 +328,23 @@ private slots:
         QCOMPARE(states(view), QStringLiteral("s"));
     }
 
+    // A word typed while the caret stands where a paste goes on stays
+    // together on the line it was typed on, however many lines come in
+    // after it.
+    void aWordTypedDuringAPasteStaysTogether() {
+        view->setPrecision(2000);
+        const QString slow = QStringList(300, QStringLiteral("3^.3")).join(u'+');
+        view->pasteText("1+1\n" + slow + "\n2+2\n" + slow_line() + "\n");
+        QTRY_COMPARE(view->document()->findBlockByNumber(1).text(), QStringLiteral("2"));
+        QTest::keyClicks(view, "X");   // at the end of the line being computed
+        QTRY_VERIFY_WITH_TIMEOUT(view->document()->blockCount() > 5, 60000);
+        QTest::keyClicks(view, "YZ");
+        view->cancel();
+        QVERIFY(settle(view));
+        QCOMPARE(view->document()->findBlockByNumber(2).text(), slow + "XYZ");
+        QCOMPARE(view->toPlainText().count(u'X') + view->toPlainText().count(u'Y'), 2);
+    }
+
     // A paste into a result is refused, with the reason on the status line.
     void nothingIsPastedIntoAResult() {
         QVERIFY(enter_lines(view, {"5*5"}));
