@@ -336,9 +336,16 @@ void CalcView::pasteText(const QString& text) {
     pasteEdit([&] {
         cursor.removeSelectedText();
         if (!cursor.atBlockEnd()) {
+            // The text after the caret takes the line's format and record
+            // with it: the result below is its own, and its record tells
+            // the recalculation after the paste what it read. The text
+            // before the caret gets its record when it is evaluated.
             const int caret = cursor.position();
-            cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+            const QTextBlockFormat rest =
+                is_output(cursor.block()) ? line_format(LineKind::Input) : cursor.blockFormat();
+            cursor.insertBlock(rest, QTextCharFormat());
             cursor.setPosition(caret);
+            worksheet::set_record(cursor, std::nullopt);
         }
         prefix = cursor.block().text();
         cursor.insertText(firstLine);
