@@ -32,8 +32,9 @@ lfloat lfloat_from(const fixed_point& f, long long shift);
 fixed_point fixed_from_double(double d);
 // f to about 16 digits.
 double fixed_to_double(const fixed_point& f);
-// The integer m < B as a fixed_point.
+// The integer m < B as a fixed_point; zero in n limbs.
 fixed_point fixed_integer(std::int32_t m);
+fixed_point fixed_zero(int n);
 
 // a b, less than min(a.length, b.length) + 1 last units short: the short
 // product's columns only (Brent and Zimmermann, "Modern Computer

@@ -81,9 +81,7 @@ std::optional<lfloat> exact_root_near(const fixed_point& root, long long k, cons
     fixed_point shorter = root;
     shorter.length = n - 1;
     if (last >= LF_BASE - slack) {
-        fixed_point unit = fixed_integer(0);
-        unit.length = n - 1;
-        std::fill_n(unit.limb, n - 1, 0);
+        fixed_point unit = fixed_zero(n - 1);
         unit.limb[n - 2] = 1;
         shorter = fixed_add(shorter, unit, n - 1);
     }
