@@ -57,12 +57,12 @@ int largest_block(int terms) {
     return std::max(1, static_cast<int>(std::log10(2.5e8) / std::log10(terms + 1.0)));
 }
 
-// Rough costs in limb operations: a cut product of n limbs takes about
-// n^2 / 2 multiply-adds and a carry sweep, a division by a limb one
-// hardware division per limb.
+// Rough costs in instructions, from callgrind at 100 digits: a cut product
+// or square of n limbs (about n^2 / 2 multiply-adds, some vectorised, and
+// carry sweeps), a product by a limb added to a sum, a division by a limb.
 double plan_cost(int n, const exp_plan& p) {
-    const double product = 0.5 * n * n + 10.0 * n + 50, linear = 3.0 * n + 20,
-                 division = 15.0 * n + 20;
+    const double product = 3.0 * n * n + 10.0 * n + 50, linear = 10.0 * n + 10,
+                 division = 10.0 * n + 10;
     const int blocks = p.terms / p.block + 1;
     return (p.block - 1 + blocks + p.halvings) * product + (p.terms + 1) * linear +
            blocks * division;
@@ -118,7 +118,7 @@ fixed_point exp_in_fixed_point(const lfloat& t, int n) {
         fixed_point sum = fixed_zero(limbs);
         for (int i = l; i > f; --i) {
             weight *= static_cast<std::uint32_t>(i + 1);
-            sum = fixed_add(sum, fixed_mul_small(power[i - f], weight, limbs), limbs);
+            fixed_add_multiple(sum, power[i - f], weight, limbs);
         }
         weight *= static_cast<std::uint32_t>(f + 1);   // R, the term at f
         sum.limb[0] += static_cast<std::int32_t>(weight);

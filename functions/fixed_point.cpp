@@ -96,6 +96,16 @@ fixed_point fixed_integer(std::int32_t m) {
     return f;
 }
 
+// The products' loops are built for AVX2 as well, picked at load time where
+// the processor has it (as the number kernels' rows are; not under the
+// sanitizers, whose start-up does not expect the clones' resolvers).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
+
 // The rows of b that product_columns adds in one pass over the columns, and
 // the passes between two settlings of the columns: a column below B then
 // takes 16 products below B^2 and a carry below 2 10^10 within 2^64.
@@ -128,14 +138,17 @@ void carry_columns(const u64* columns, int count, std::int32_t* out) {
 // and carried once at the end. The columns left out add up to less than
 // min(na, nb) units of out[count - 2]: column k sums at most min(na, nb)
 // products below B^2, at a weight B^-(k - count + 2) of it.
-void product_columns(const std::int32_t* a, int na, const std::int32_t* b, int nb, int count,
-                     std::int32_t* out) {
+VECTOR_CLONES void product_columns(const std::int32_t* a, int na, const std::int32_t* b, int nb,
+                                   int count, std::int32_t* out) {
     constexpr int R = ROWS_PER_PASS;
     // a between R - 1 zeros on each side, so that row j + d reads
     // a[c - 1 - j - d] for every column c of the pass; b with zeros after.
-    u64 padded_a[FIXED_LIMBS + 2 * R] = {}, padded_b[FIXED_LIMBS + R] = {};
+    u64 padded_a[FIXED_LIMBS + 2 * R], padded_b[FIXED_LIMBS + R];
+    std::fill_n(padded_a, R - 1, 0);
     for (int i = 0; i < na; ++i) padded_a[R - 1 + i] = static_cast<std::uint32_t>(a[i]);
+    std::fill_n(padded_a + R - 1 + na, R, 0);
     for (int j = 0; j < nb; ++j) padded_b[j] = static_cast<std::uint32_t>(b[j]);
+    std::fill_n(padded_b + nb, R, 0);
     u64 columns[2 * FIXED_LIMBS + 2];
     std::fill_n(columns, count, 0);
     for (int j = 0; j < nb && j + 1 < count; j += R) {
@@ -154,7 +167,7 @@ void product_columns(const std::int32_t* a, int na, const std::int32_t* b, int n
 // the squares a[i]^2 on the odd columns 2 i + 1. A column takes a product
 // from at most (count - 1) / 2 rows; settled every eight, it stays below
 // 8 (2 B^2) + B + B^2 + 2 10^10 < 2^64.
-void square_columns(const std::int32_t* a, int n, int count, std::int32_t* out) {
+VECTOR_CLONES void square_columns(const std::int32_t* a, int n, int count, std::int32_t* out) {
     u64 columns[2 * FIXED_LIMBS + 2];
     std::fill_n(columns, count, 0);
     for (int j = 0; j < n && 2 * j + 2 < count; ++j) {
@@ -177,26 +190,25 @@ void square_columns(const std::int32_t* a, int n, int count, std::int32_t* out) 
 // n - 1 is computed and dropped, which leaves the carry of the columns
 // beyond below min(na, nb) last units, and the dropped one below one.
 fixed_point fixed_mul(const fixed_point& a, const fixed_point& b, int n) {
-    fixed_point r = fixed_zero(n);
     const int za = leading_zero_limbs(a), zb = leading_zero_limbs(b);
     const int offset = za + zb - 1;
     // Then a b < B^(1 - za) B^(1 - zb) is below one last unit.
-    if (za == a.length || zb == b.length || offset >= n) return r;
+    if (za == a.length || zb == b.length || offset >= n) return fixed_zero(n);
     const int na = a.length - za, nb = b.length - zb;
     const int count = std::min(na + nb, n - offset + 1);
+    // Column c goes to limb offset + c; below limb 0 only column 0, zero.
     std::int32_t columns[2 * FIXED_LIMBS + 2];
     if (&a == &b)
         square_columns(a.limb + za, na, count, columns);
     else
         product_columns(a.limb + za, na, b.limb + zb, nb, count, columns);
-    for (int c = 0; c < count; ++c) {
-        const int index = offset + c;
-        if (index < 0) {
-            assert(columns[c] == 0);   // a b < B
-        } else if (index < n) {
-            r.limb[index] = columns[c];
-        }
-    }
+    assert(offset >= 0 || columns[0] == 0);   // a b < B
+    fixed_point r;
+    r.length = n;
+    const int first = std::max(offset, 0), last = std::min(n, offset + count);
+    std::fill_n(r.limb, first, 0);
+    std::copy(columns + first - offset, columns + last - offset, r.limb + first);
+    std::fill(r.limb + last, r.limb + n, 0);
     return r;
 }
 
@@ -246,6 +258,18 @@ fixed_point fixed_mul_small(const fixed_point& a, std::uint32_t m, int n) {
     }
     assert(carry == 0);
     return r;
+}
+
+void fixed_add_multiple(fixed_point& sum, const fixed_point& a, std::uint32_t m, int n) {
+    assert(sum.length == n);
+    u64 carry = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        const u64 v =
+            static_cast<u64>(limb_or_zero(a, i)) * m + static_cast<u64>(sum.limb[i]) + carry;
+        sum.limb[i] = static_cast<std::int32_t>(v % BASE);
+        carry = v / BASE;
+    }
+    assert(carry == 0);
 }
 
 fixed_point fixed_div_small(const fixed_point& a, std::uint32_t m, int n) {

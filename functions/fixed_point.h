@@ -48,5 +48,7 @@ fixed_point fixed_sub(const fixed_point& a, const fixed_point& b, int n);
 int fixed_difference(const fixed_point& a, const fixed_point& b, int n, fixed_point& r);
 // a m (below B) for 0 <= m < B, of a cut to n limbs.
 fixed_point fixed_mul_small(const fixed_point& a, std::uint32_t m, int n);
+// sum + a m (below B) in place, of a cut to n limbs, sum of n limbs.
+void fixed_add_multiple(fixed_point& sum, const fixed_point& a, std::uint32_t m, int n);
 // a / m for 0 < m < B: less than one last unit short.
 fixed_point fixed_div_small(const fixed_point& a, std::uint32_t m, int n);
