@@ -194,8 +194,9 @@ fixed_point fixed_mul(const fixed_point& a, const fixed_point& b, int n) {
     const int offset = za + zb - 1;
     // Then a b < B^(1 - za) B^(1 - zb) is below one last unit.
     if (za == a.length || zb == b.length || offset >= n) return fixed_zero(n);
-    const int na = a.length - za, nb = b.length - zb;
-    const int count = std::min(na + nb, n - offset + 1);
+    const int count = std::min(a.length - za + b.length - zb, n - offset + 1);
+    // Limbs from column count - 1 on land on no column computed.
+    const int na = std::min(a.length - za, count - 1), nb = std::min(b.length - zb, count - 1);
     // Column c goes to limb offset + c; below limb 0 only column 0, zero.
     std::int32_t columns[2 * FIXED_LIMBS + 2];
     if (&a == &b)
