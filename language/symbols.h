@@ -74,6 +74,9 @@ struct language_state {
     // The entries of symbol_table by their name in upper case, so that a
     // name is found in constant time on average whatever the table holds.
     std::unordered_map<std::string, CSymbol*> symbol_index;
+    // ANS's entry once a line has set it, so that each line finds it at
+    // once; null again whenever the table is rebuilt.
+    CSymbol* last_value = nullptr;
     // Every object made for the line being evaluated; empty between lines.
     std::vector<vbase*> temporaries;
     // The syntax nodes, kept from line to line; none is in use between lines.

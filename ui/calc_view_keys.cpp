@@ -40,7 +40,7 @@ bool types_text(const QKeyEvent* event) {
 
 void CalcView::keyPressEvent(QKeyEvent* event) {
     // Moving by rows needs the layout, which an open edit block holds back.
-    closeBatch();
+    m_runs.closeBatch();
     if (m_keyFilter && m_keyFilter(event)) return;
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -51,10 +51,10 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
     if (isBusy()) {
         if (key == Qt::Key_Escape) {
             cancel();
-        } else if (!m_held.isEmpty() || (holdsBack(event) && !editsWithinALine(event))) {
+        } else if (m_runs.holdsEdits() || (holdsBack(event) && !editsWithinALine(event))) {
             // Once one key waits, the rest wait behind it, in order.
             std::shared_ptr<QKeyEvent> copy(event->clone());
-            hold([this, copy] { keyPressEvent(copy.get()); });
+            m_runs.hold([this, copy] { keyPressEvent(copy.get()); });
         } else if (!holdsBack(event) || guardOutput(event)) {
             QPlainTextEdit::keyPressEvent(event);   // moving, selecting, typing in a line
         }
@@ -242,7 +242,7 @@ void CalcView::inputMethodEvent(QInputMethodEvent* event) {
 
 void CalcView::undoStep() {
     if (isBusy()) {
-        hold([this] { undoStep(); });
+        m_runs.hold([this] { undoStep(); });
         return;
     }
     m_editedLine = -1;
@@ -253,7 +253,7 @@ void CalcView::undoStep() {
 
 void CalcView::redoStep() {
     if (isBusy()) {
-        hold([this] { redoStep(); });
+        m_runs.hold([this] { redoStep(); });
         return;
     }
     m_editedLine = -1;
@@ -309,7 +309,6 @@ bool CalcView::takeTypingIntoEnter(QTextBlock& line) {
     cursor.beginEditBlock();
     cursor.insertText(typed);
     cursor.endEditBlock();
-    m_joinBreak = true;
     line = lineNow();
     setTextCursor(QTextCursor(line));
     return true;
@@ -317,13 +316,15 @@ bool CalcView::takeTypingIntoEnter(QTextBlock& line) {
 
 void CalcView::evaluateCurrentLine() {
     if (isBusy()) {
-        hold([this] { evaluateCurrentLine(); });
+        m_runs.hold([this] { evaluateCurrentLine(); });
         return;
     }
     QTextBlock line = document()->findBlock(textCursor().selectionStart());
     // On a result, the worksheet evaluates the result's line.
     if (m_replaceResults) line = owner_of(line);
-    const bool joined = m_replaceResults && takeTypingIntoEnter(line);
+    // The result joins the undo step of the line's typing, or of the line
+    // break that the last line gets.
+    bool joinsPreviousStep = m_replaceResults && takeTypingIntoEnter(line);
     QTextCursor cursor = textCursor();
 
     // The caret goes to the start of the next line after the line's output,
@@ -338,19 +339,19 @@ void CalcView::evaluateCurrentLine() {
             cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
         };
         if (m_replaceResults) {
-            if (joined)
+            if (joinsPreviousStep)
                 cursor.joinPreviousEditBlock();
             else
                 cursor.beginEditBlock();
             lineBreak();
             cursor.endEditBlock();
-            m_joinBreak = true;
+            joinsPreviousStep = true;
         } else {
-            programEdit(cursor, lineBreak);
+            program_edit(cursor, lineBreak);
         }
     }
     setTextCursor(cursor);
     ensureCursorVisible();
 
-    startRun(Source::Document, line, Reach::Line, Undo::Replacements);
+    m_runs.evaluateLine(line, joinsPreviousStep);
 }

@@ -165,12 +165,16 @@ private:
             QTest::keyClick(view, Qt::Key_Return);
             return QStringLiteral("enter again");
         }
-        case 5: {   // paste two lines at the end of a line
+        case 5: {   // paste two lines at a line's end or start, or a break and two lines
             QTextCursor caret(someLine());
-            caret.movePosition(QTextCursor::EndOfBlock);
+            const int where = random.bounded(3);
+            if (where != 1) caret.movePosition(QTextCursor::EndOfBlock);
             view->setTextCursor(caret);
-            view->pasteText(text + u'\n' + VOCABULARY[random.bounded(VOCABULARY.size())] + u'\n');
-            return "paste " + text;
+            const QString lines =
+                text + u'\n' + VOCABULARY[random.bounded(VOCABULARY.size())] + u'\n';
+            view->pasteText(where == 2 ? u'\n' + lines : lines);
+            const char* const places[] = {"end", "start", "end after a break"};
+            return QStringLiteral("paste %1 at a line's %2").arg(text, places[where]);
         }
         case 6:
             QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);

@@ -262,6 +262,43 @@ private slots:
         QCOMPARE(view->toPlainText(), pasted);
     }
 
+    // A paste that splits a line or starts with a line break: each result
+    // lands under its own input line, and the line the paste pushed down
+    // keeps its record, so it is recalculated with the pasted values.
+    void aPasteKeepsEachLineWithItsResult_data() {
+        QTest::addColumn<int>("column");   // of the caret in "x = 2\nx*3\n6\n"
+        QTest::addColumn<QString>("paste");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("states");   // of its results, as states() gives them
+        const QString pushedDown = QStringLiteral("x = 2\nx = 5\nx+1\n6\nx*3\n15\n");
+        QTest::newRow("at a line's start")
+            << 6 << QStringLiteral("x = 5\nx+1\n") << pushedDown << QStringLiteral("ff");
+        QTest::newRow("a break first")
+            << 5 << QStringLiteral("\nx = 5\nx+1\n") << pushedDown << QStringLiteral("ff");
+        QTest::newRow("a break first, no variable")
+            << 5 << QStringLiteral("\nx+1\n") << QStringLiteral("x = 2\nx+1\n3\nx*3\n6\n")
+            << QStringLiteral("ff");
+        // "x*" takes the 5; the "3" left on a line of its own is not what
+        // gave the 6 below it.
+        QTest::newRow("in a line")
+            << 8 << QStringLiteral("5\nx+1\n") << QStringLiteral("x = 2\nx*5\n10\nx+1\n3\n3\n6\n")
+            << QStringLiteral("ffs");
+    }
+    void aPasteKeepsEachLineWithItsResult() {
+        QFETCH(int, column);
+        QFETCH(QString, paste);
+        QFETCH(QString, sheet);
+        QFETCH(QString, states);
+        QVERIFY(enter_lines(view, {"x = 2", "x*3"}));
+        QTextCursor caret(view->document());
+        caret.setPosition(column);
+        view->setTextCursor(caret);
+        view->pasteText(paste);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), sheet);
+        QCOMPARE(::states(view), states);
+    }
+
     // A paste into a result is refused, with the reason on the status line.
     void nothingIsPastedIntoAResult() {
         QVERIFY(enter_lines(view, {"5*5"}));
