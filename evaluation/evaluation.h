@@ -124,6 +124,9 @@ private:
     lfloat at_jump(const line_value& x, const lfloat& spacing, bool at_halves) const;
     // A two-argument built-in defined at integers only (counting_calls.cpp).
     line_value at_integers(const builtin_function& row, const line_value& x, const line_value& y);
+    // The integer a ball holds, as at_integers takes it; `raise` where it holds none.
+    lfloat integer_held(const line_value& v, const lf_error& raise);
+    line_value root_ball(const builtin_function& row, const line_value& x, const line_value& n);
     // Steps on values above the range (above_range.cpp).
     line_value log_of(const line_value& x) const;
     line_value from_log(int sign, const line_value& log) const;

@@ -74,8 +74,7 @@ line_value below_range(magnitude bound, int sign);
 bool is_below_range(const line_value& value);
 
 template <class Compute, class Certain>
-lfloat ball_evaluator::at_midpoint(const line_value& ball, Compute compute,
-                                   Certain certain) const {
+lfloat ball_evaluator::at_midpoint(const line_value& ball, Compute compute, Certain certain) const {
     try {
         return compute();
     } catch (const lf_exception& error) {

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <optional>
 
+#include "functions/fixed_point.h"
 #include "functions/functions.h"
 #include "functions/short_kernels.h"
 #include "functions/short_precision.h"
@@ -67,6 +69,85 @@ lfloat sqrt_by_newton(const lfloat& m) {
     return s + correction;
 }
 
+// An exact root must come out exact, or a tie (1.000005, the root of
+// 1.00001000025, at six digits) would round to the side its error fell on.
+// Where root lies within `slack` units of its last limb of a value one limb
+// shorter, that value times 10^k is squared exactly and tried against x.
+std::optional<lfloat> exact_root_near(const fixed_point& root, long long k, const lfloat& x,
+                                      int slack) {
+    const int n = root.length;
+    const std::int32_t last = root.limb[n - 1];
+    if (slack < last && last < LF_BASE - slack) return std::nullopt;
+    fixed_point shorter = root;
+    shorter.length = n - 1;
+    if (last >= LF_BASE - slack) {
+        fixed_point unit = fixed_integer(0);
+        unit.length = n - 1;
+        std::fill_n(unit.limb, n - 1, 0);
+        unit.limb[n - 2] = 1;
+        shorter = fixed_add(shorter, unit, n - 1);
+    }
+    const lfloat candidate = lfloat_from(shorter, k);
+    lfloat square;
+    {
+        precision_in_limbs exact(2 * candidate.length() + 1);
+        square = candidate * candidate;
+    }
+    if (lf_compare(&square, &x) != 0) return std::nullopt;
+    return candidate;
+}
+
+// sqrt x for x > 0 in n limbs of fixed point, n <= FIXED_LIMBS: within
+// h + 8 units of the n-th limb of its leading digit, h about n / 2.
+// With 10^e <= x < 10^(e + 1) and e = 2 k or 2 k + 1, m = x 10^(-2 k) lies
+// in [1, 100), y = 1 / sqrt m in (0.1, 1] and sqrt x = sqrt(m) 10^k, so that
+// the fixed point loses at most one digit anywhere; u = B^-(n - 1) below.
+//
+// The steps y -> y + y (1 - m y^2) / 2 take a relative error d of y to
+// 1.5 d^2 + 0.5 d^3 < 1.6 d^2, and their cut products (fixed_mul, m < 100,
+// y > 0.1) add less than 10^4.4 units of the step's last limb at k <= 48
+// limbs: a step from 10^-D to 10^-R, R <= 2 D - 1, at k limbs with
+// 9 (k - 1) >= R + 5 reaches 10^-R. Then Karp and Markstein's last step at
+// the full length ("High-precision division and square root", ACM TOMS 23,
+// 1997): s = m y at h limbs, s' = s + y (m - s^2) / 2. With s =
+// sqrt(m) (1 + e), e <= d + (cut of s) + d (cut of s), it leaves
+// sqrt(m) (e^2 / 2 + d e + d e^2 / 2) < 41 10^-2D for d and the cut below
+// 10^-D, under one unit for 2 D >= 9 (n - 1) + 1.7; its products at n limbs
+// add h + 2 units, and m's cut to n limbs up to five.
+lfloat sqrt_in_fixed_point(const lfloat& x, int n) {
+    assert(x.sign() > 0 && 3 <= n && n <= FIXED_LIMBS);
+    const long long e = lf_leading_exponent(x);
+    const long long k = e >= 0 ? e / 2 : -((1 - e) / 2);   // floor(e / 2)
+    const fixed_point m = fixed_from(x, -2 * k, n);
+    // The double's 1 / sqrt m errs by less than 10^-15 of it.
+    fixed_point y = fixed_from_double(1 / std::sqrt(fixed_to_double(m)));
+    const fixed_point one = fixed_integer(1);
+    const double needed = (9.0 * (n - 1) + 1.7) / 2;
+    for (double known = 15; known < needed;) {
+        known = std::min(2 * known - 1, needed);
+        const int limbs = std::min(n, static_cast<int>(std::ceil((known + 5) / 9)) + 1);
+        fixed_point error;
+        const int sign =
+            fixed_difference(one, fixed_mul(m, fixed_mul(y, y, limbs), limbs), limbs, error);
+        const fixed_point correction = fixed_div_small(fixed_mul(y, error, limbs), 2, limbs);
+        y = sign >= 0 ? fixed_add(y, correction, limbs) : fixed_sub(y, correction, limbs);
+    }
+    // s errs by less than 49 units of its last limb, below 10^-needed.
+    const int h = std::min(n, static_cast<int>(std::ceil((needed + 1.7) / 9)) + 1);
+    const fixed_point s = fixed_mul(m, y, h);
+    fixed_point residual;
+    const int sign = fixed_difference(m, fixed_mul(s, s, n), n, residual);
+    const fixed_point correction = fixed_div_small(fixed_mul(y, residual, n), 2, n);
+    const fixed_point root = sign >= 0 ? fixed_add(s, correction, n) : fixed_sub(s, correction, n);
+    return exact_root_near(root, k, x, h + 8).value_or(lfloat_from(root, k));
+}
+
+// Precisions whose roots take the fixed-point kernel, with a limb to spare
+// for the digits that the scaling by 10^k moves into the leading limb.
+bool fits_fixed_point() {
+    return lf_prec_limbs + 1 <= FIXED_LIMBS;
+}
+
 // x = m 10^(18 j) with m between 10^-9 and 10^9, and sqrt x = sqrt(m) 10^(9 j):
 // both scalings are exact.
 long long half_of_even_exponent(const lfloat& x) {
@@ -86,6 +167,8 @@ lfloat lf_sqr(const lfloat& x) {
     if (x.sign() < 0) lf_raise(lf_errors::sqr_domain);
     if (x.is_zero()) return lfloat();
     if (std::optional<lfloat> r = short_value(x, short_sqrt)) return *r;
+    if (fits_fixed_point())
+        return correctly_rounded([&] { return sqrt_in_fixed_point(x, lf_prec_limbs + 1); });
     const long long j = half_of_even_exponent(x);
     const lfloat m = lf_scaled(x, -2 * j);
     return lf_scaled(correctly_rounded([&] { return sqrt_by_newton(m); }), j);

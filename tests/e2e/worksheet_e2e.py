@@ -77,6 +77,28 @@ def answers_are_the_same_after_a_restart(d):
 
 
 @case
+def a_definition_is_kept_with_the_sheet(d):
+    t = Tarvix(d)
+    for line in ("V(r1, r2, h) = PI*h*(r1^2+r1*r2+r2^2)/3", "V(1, 2, 3)"):
+        t.type_line(line)
+    sheet = "V(r1, r2, h) = PI*h*(r1^2+r1*r2+r2^2)/3\nV(1, 2, 3)\n21.9911485751286\n"
+    wait_until("the call's result", lambda: t.text() == sheet)
+    t.close()
+    t.wait_state("Withdrawn")
+    t.tray_menu("x")
+    check(t.wait_exit() == 0, "exit status not 0")
+
+    again = Tarvix(d)
+    check(again.text() == sheet, f"restored as {again.text()!r}")
+    enter_again(d, 2)   # the call, with the definition the session kept
+    time.sleep(0.5)
+    check(again.text() == sheet, f"Enter after the restart gave {again.text()!r}")
+    d.xdotool("key", "F9")
+    time.sleep(0.5)
+    check(again.text() == sheet, f"F9 after the restart gave {again.text()!r}")
+
+
+@case
 def undo_and_redo_keep_each_result_with_its_record(d):
     t = Tarvix(d)
     t.type_line("1/3")
