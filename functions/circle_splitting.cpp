@@ -20,12 +20,12 @@
 // add up the tree as in binary_splitting.cpp, far below the last limb.
 #include "functions/circle_splitting.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <vector>
 
 #include "functions/ratio_series.h"
-#include "functions/splitting_sums.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -63,26 +63,42 @@ turned_range joined(const turned_range& left, const turned_range& right, bool wi
             left.re * right.q + re, left.im * right.q + im, left.turns + right.turns};
 }
 
+__extension__ using u128 = unsigned __int128;
+
+// sign n exactly, for n < 2^126 (five limbs at most).
+lfloat integer_of(int sign, u128 n) {
+    std::int32_t limbs[5];
+    int count = 0;
+    for (u128 rest = n; rest != 0; rest /= static_cast<u128>(LF_BASE)) ++count;
+    for (int k = count - 1; k >= 0; --k, n /= static_cast<u128>(LF_BASE))
+        limbs[k] = static_cast<std::int32_t>(n % static_cast<u128>(LF_BASE));
+    return lf_from_limbs(sign, count, limbs, count);
+}
+
 // The steps from `first` (up to `last`) that keep a^count, Q and the parts
-// of T below 2^62, at least one; a < 2^31 and b last < 2^31.
+// of T below 2^126, at least one; a < 2^31 and b last < 2^31. The 128-bit
+// integers take twice the steps of 64-bit ones, and so halve the ranges and
+// the joins of the smallest numbers, where an lfloat product costs far more
+// than its limbs.
 turned_range short_range(std::uint64_t a, std::uint64_t b, int& first, int last) {
-    constexpr std::int64_t limit = std::int64_t{1} << 62;
-    std::int64_t power = 1, q = 1, part[4] = {0, 0, 0, 0};   // T by i^k: 1, i, -1, -i
+    constexpr u128 limit = static_cast<u128>(1) << 126;
+    u128 power = 1, q = 1, part[4] = {0, 0, 0, 0};   // T by i^k: 1, i, -1, -i
     int turns = 0;
     while (first <= last) {
-        const auto down = static_cast<std::int64_t>(b) * first;
-        const std::int64_t largest = std::max(part[0] - part[2], part[1] - part[3]);
-        if (q > limit / down || power > limit / static_cast<std::int64_t>(a) ||
-            largest > (limit - power * static_cast<std::int64_t>(a)) / down)
-            break;
-        power *= static_cast<std::int64_t>(a);
-        for (std::int64_t& p : part) p *= down;
+        const u128 down = static_cast<u128>(b) * static_cast<unsigned>(first);
+        const u128 largest = std::max(std::max(part[0], part[1]), std::max(part[2], part[3]));
+        if (q > limit / down || power > limit / a || largest > (limit - power * a) / down) break;
+        power *= a;
+        for (u128& p : part) p *= down;
         part[++turns & 3] += power;
         q *= down;
         ++first;
     }
-    return {integer(power), integer(q), integer(part[0] - part[2]), integer(part[1] - part[3]),
-            turns};
+    const auto signed_difference = [](u128 plus, u128 minus) {
+        return plus >= minus ? integer_of(1, plus - minus) : integer_of(-1, minus - plus);
+    };
+    return {integer_of(1, power), integer_of(1, q), signed_difference(part[0], part[2]),
+            signed_difference(part[1], part[3]), turns};
 }
 
 }   // namespace

@@ -312,9 +312,9 @@ bool short_circle_point(const lfloat& x, circle_point& point) {
     f.a /= common;
     f.b /= static_cast<std::uint64_t>(common);
     // Below 40 limbs a longer fraction costs more than the sine of the
-    // reduced argument with its cosine and quotient (at 100 digits 0.37
-    // gains by the splitting, 1.23 loses).
-    if (lf_prec_limbs < 40 && static_cast<std::uint64_t>(f.a) * f.b > 5000) return false;
+    // reduced argument with its cosine and quotient (at 100 digits 1.23
+    // costs the same either way, 1.234 more by the splitting).
+    if (lf_prec_limbs < 40 && static_cast<std::uint64_t>(f.a) * f.b > 20000) return false;
     const int terms = circle_terms(lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2);
     if (f.b * static_cast<std::uint64_t>(terms) >= (std::uint64_t{1} << 31)) return false;
     point = circle_point_of_fraction(f.a, f.b, terms);
