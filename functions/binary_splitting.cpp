@@ -12,7 +12,8 @@
 // ranges join as P = P1 P2, Q = Q1 Q2, T = T1 Q2 + P1 T2. The numbers double
 // in length at each level, so the time goes into a few products at the top,
 // where the series' n terms would take n linear operations and about 2 sqrt(n)
-// full products. Short ranges are summed in 64-bit integers.
+// full products. Short ranges are summed in 128-bit integers.
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -24,27 +25,33 @@
 
 namespace {
 
-// The steps from `first` on that keep P, Q and T below 2^62, at least one.
+// The steps from `first` on that keep P, Q and T below 2^126, at least one,
+// in 128-bit integers: twice the steps of 64-bit ones, so half the ranges
+// and the joins of the smallest numbers, where an lfloat product costs far
+// more than its limbs. T gathers its positive and its negative terms apart.
 range_sum short_range(std::int64_t a, std::uint64_t b, const std::vector<std::uint32_t>& divisors,
                       const std::vector<std::uint32_t>& factors, int& first) {
-    constexpr std::uint64_t limit = std::uint64_t{1} << 62;
-    const std::int64_t sign = a < 0 ? -1 : 1;
+    using u128 = splitting_u128;
+    constexpr u128 limit = static_cast<u128>(1) << 126;
     const auto size_of_a = static_cast<std::uint64_t>(std::llabs(a));
-    std::int64_t p = 1, t = 0;
-    std::uint64_t q = 1;
+    u128 p = 1, q = 1, t_plus = 0, t_minus = 0;
+    bool p_negative = false;
     const int n = static_cast<int>(divisors.size());
     while (first < n) {
-        const std::uint64_t up = factors.empty() ? size_of_a : size_of_a * factors[first];
-        const std::uint64_t down = b * divisors[first];
-        const auto size_of_p = static_cast<std::uint64_t>(std::llabs(p));
-        if (q > limit / down || size_of_p > limit / up) break;
-        if (static_cast<std::uint64_t>(std::llabs(t)) > (limit - size_of_p * up) / down) break;
-        p *= sign * static_cast<std::int64_t>(up);
-        t = t * static_cast<std::int64_t>(down) + p;
+        const u128 up = factors.empty() ? size_of_a : static_cast<u128>(size_of_a) * factors[first];
+        const u128 down = static_cast<u128>(b) * divisors[first];
+        if (q > limit / down || p > limit / up) break;
+        if (std::max(t_plus, t_minus) > (limit - p * up) / down) break;
+        p *= up;
+        p_negative = p_negative != (a < 0);
+        t_plus *= down;
+        t_minus *= down;
+        (p_negative ? t_minus : t_plus) += p;
         q *= down;
         ++first;
     }
-    return {integer(p), integer(static_cast<std::int64_t>(q)), integer(t)};
+    return {wide_integer(p_negative ? -1 : 1, p), wide_integer(1, q),
+            wide_difference(t_plus, t_minus)};
 }
 
 }   // namespace

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "functions/ratio_series.h"
+#include "functions/splitting_sums.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -63,17 +64,7 @@ turned_range joined(const turned_range& left, const turned_range& right, bool wi
             left.re * right.q + re, left.im * right.q + im, left.turns + right.turns};
 }
 
-__extension__ using u128 = unsigned __int128;
-
-// sign n exactly, for n < 2^126 (five limbs at most).
-lfloat integer_of(int sign, u128 n) {
-    std::int32_t limbs[5];
-    int count = 0;
-    for (u128 rest = n; rest != 0; rest /= static_cast<u128>(LF_BASE)) ++count;
-    for (int k = count - 1; k >= 0; --k, n /= static_cast<u128>(LF_BASE))
-        limbs[k] = static_cast<std::int32_t>(n % static_cast<u128>(LF_BASE));
-    return lf_from_limbs(sign, count, limbs, count);
-}
+using u128 = splitting_u128;
 
 // The steps from `first` (up to `last`) that keep a^count, Q and the parts
 // of T below 2^126, at least one; a < 2^31 and b last < 2^31. The 128-bit
@@ -94,11 +85,8 @@ turned_range short_range(std::uint64_t a, std::uint64_t b, int& first, int last)
         q *= down;
         ++first;
     }
-    const auto signed_difference = [](u128 plus, u128 minus) {
-        return plus >= minus ? integer_of(1, plus - minus) : integer_of(-1, minus - plus);
-    };
-    return {integer_of(1, power), integer_of(1, q), signed_difference(part[0], part[2]),
-            signed_difference(part[1], part[3]), turns};
+    return {wide_integer(1, power), wide_integer(1, q), wide_difference(part[0], part[2]),
+            wide_difference(part[1], part[3]), turns};
 }
 
 }   // namespace
