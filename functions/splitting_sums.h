@@ -23,14 +23,25 @@ inline range_sum joined(const range_sum& left, const range_sum& right, bool with
 __extension__ using splitting_u128 = unsigned __int128;
 
 // sign n exactly, for n < 2^126 (five limbs at most): the short ranges summed
-// in 128-bit integers.
+// in 128-bit integers. n is cut into pieces below 10^18 with at most two
+// 128-bit divisions (library calls), and each piece into two limbs in 64 bits.
 inline lfloat wide_integer(int sign, splitting_u128 n) {
-    constexpr auto base = static_cast<splitting_u128>(LF_BASE);
-    std::int32_t limbs[5];
+    constexpr std::uint64_t base = LF_BASE, base_squared = base * base;
+    std::uint64_t pieces[3];   // least significant first
     int count = 0;
-    for (splitting_u128 rest = n; rest != 0; rest /= base) ++count;
-    for (int k = count - 1; k >= 0; --k, n /= base) limbs[k] = static_cast<std::int32_t>(n % base);
-    return lf_from_limbs(sign, count, limbs, count);
+    while (n >= base_squared) {
+        const splitting_u128 quotient = n / base_squared;
+        pieces[count++] = static_cast<std::uint64_t>(n - quotient * base_squared);
+        n = quotient;
+    }
+    pieces[count++] = static_cast<std::uint64_t>(n);
+    std::int32_t limbs[6];
+    for (int k = 0; k < count; ++k) {
+        limbs[2 * (count - 1 - k)] = static_cast<std::int32_t>(pieces[k] / base);
+        limbs[2 * (count - 1 - k) + 1] = static_cast<std::int32_t>(pieces[k] % base);
+    }
+    // Leading zero limbs are dropped by lf_from_limbs.
+    return lf_from_limbs(sign, 2 * count, limbs, 2 * count);
 }
 
 // plus - minus exactly, for both below 2^126.
