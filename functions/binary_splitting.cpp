@@ -32,7 +32,6 @@ namespace {
 range_sum short_range(std::int64_t a, std::uint64_t b, const std::vector<std::uint32_t>& divisors,
                       const std::vector<std::uint32_t>& factors, int& first) {
     using u128 = splitting_u128;
-    constexpr u128 limit = static_cast<u128>(1) << 126;
     const auto size_of_a = static_cast<std::uint64_t>(std::llabs(a));
     u128 p = 1, q = 1, t_plus = 0, t_minus = 0;
     bool p_negative = false;
@@ -40,8 +39,10 @@ range_sum short_range(std::int64_t a, std::uint64_t b, const std::vector<std::ui
     while (first < n) {
         const u128 up = factors.empty() ? size_of_a : static_cast<u128>(size_of_a) * factors[first];
         const u128 down = static_cast<u128>(b) * divisors[first];
-        if (q > limit / down || p > limit / up) break;
-        if (std::max(t_plus, t_minus) > (limit - p * up) / down) break;
+        // Q and P below 2^126, each part of T below 2^125 + 2^125.
+        if (!product_below(q, down, 126) || !product_below(p, up, 125) ||
+            !product_below(std::max(t_plus, t_minus), down, 125))
+            break;
         p *= up;
         p_negative = p_negative != (a < 0);
         t_plus *= down;
@@ -77,8 +78,9 @@ lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
             ranges.push_back(short_range(a, b, divisors, factors, first));
         while (ranges.size() > 1) {
             std::vector<range_sum> level;
+            const bool last_join = ranges.size() == 2;   // its P goes unused
             for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
-                level.push_back(joined(ranges[k], ranges[k + 1]));
+                level.push_back(joined(ranges[k], ranges[k + 1], !last_join));
             if (ranges.size() % 2 == 1) level.push_back(ranges.back());
             ranges.swap(level);
         }
