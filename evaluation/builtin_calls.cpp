@@ -417,6 +417,8 @@ line_value ball_evaluator::root_ball(const builtin_function& row, const line_val
                                      const line_value& n) {
     const lfloat order = integer_held(n, lf_errors::root_order);
     if (order.is_zero()) lf_raise(lf_errors::root_order);
+    if (x.radius.is_zero() && x.mid.is_zero())
+        return rounded_result(row.handler.two(x.mid, order), {});
     if (!smallest(x).is_zero() || x.radius.is_zero()) {
         lfloat value = row.handler.two(x.mid, order);
         const ball_argument ax{x.mid, x.radius, smallest(x), largest(x), {}, limbs};

@@ -9,8 +9,9 @@
 // An input is text: DIGITS LINE, for example "17 COT(1000*PI/3)" or
 // "40 INT(3*(1/3)) + SQR(2)^2 - 2". DIGITS above 2000 wrap into 6..2000. The
 // line is in the oracle's grammar (literals with exponents, + - * / ^, unary
-// minus, parentheses, PI, SQR EXP LOG LOG10 SIN COS TAN COT ARCTAN INT IP FP
-// CEIL ABS SGN MOD MAX MIN); anything outside it is skipped. Tarvix is given
+// minus, parentheses, n!, PI, SQR EXP LOG LOG10 SIN COS TAN COT ARCTAN INT IP
+// FP CEIL ABS SGN MOD MAX MIN, and ARSINH ARCOSH ARTANH GAMMA FACT ROOT HYPOT
+// GCD LCM COMB PERM); anything outside it is skipped. Tarvix is given
 // the line with every operation in parentheses, so that both evaluate the
 // same tree.
 //

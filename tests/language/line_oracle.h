@@ -35,9 +35,10 @@
 #include "language/language.h"
 
 // A line's tree in the oracle's grammar: number literals (as typed, with
-// exponents), PI, + - * / ^, unary minus, parentheses and the built-ins
-// SQR EXP LOG LOG10 SIN COS TAN COT ARCTAN INT IP FP CEIL ABS SGN (one
-// argument) and MOD MAX MIN (two).
+// exponents), PI, + - * / ^, unary minus, parentheses, n! (FACT(n)) and the
+// built-ins SQR EXP LOG LOG10 SIN COS TAN COT ARCTAN INT IP FP CEIL ABS SGN
+// ARSINH ARCOSH ARTANH GAMMA FACT (one argument) and MOD MAX MIN ROOT HYPOT
+// GCD LCM COMB PERM (two).
 struct line_node {
     enum class kind {
         literal,
