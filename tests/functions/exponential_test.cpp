@@ -73,6 +73,20 @@ TEST_F(Exponential, Power) {
     EXPECT_EQ(raised, lf_errors::negative_to_fraction);
 }
 
+// Near the fixed-point kernel's widest precision the guard of the rounding
+// takes SQR past it, to the general kernel (405 digits wrote past the
+// kernel's limbs); the last digits are Python's decimal at 405 digits.
+TEST_F(Exponential, SquareRootPastTheFixedPointLimbs) {
+    for (const int digits : {400, 405, 414}) {
+        lf_set_precision(digits);
+        const std::string root = text(lf_sqr(num("3")));
+        EXPECT_EQ(root.substr(0, 12), "1.7320508075") << digits;
+        EXPECT_EQ(root.size(), static_cast<std::size_t>(digits + 1)) << digits;
+    }
+    lf_set_precision(405);
+    EXPECT_EQ(text(lf_sqr(num("3"))).substr(380), "34722416398458785539766796");
+}
+
 // ln 10 and ln 2 are held far beyond 2000 digits.
 TEST_F(Exponential, LongLogarithmConstants) {
     lf_set_precision(200);
