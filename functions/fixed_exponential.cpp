@@ -52,8 +52,10 @@ int terms_for(double lg, double digits) {
     }
 }
 
-// The largest block whose R stays below B / 4 with factors up to N + 1.
+// The largest block whose R stays below B / 4 with factors up to N + 1;
+// 1 for a series of no terms past the first (t far below the last digit).
 int largest_block(int terms) {
+    if (terms < 1) return 1;
     return std::max(1, static_cast<int>(std::log10(2.5e8) / std::log10(terms + 1.0)));
 }
 
@@ -71,7 +73,8 @@ double plan_cost(int n, const exp_plan& p) {
 // The cheapest plan for t of log10 lg_t at n limbs, kept for each n and
 // quarter of a decade of t.
 exp_plan plan_for(int n, double lg_t) {
-    const int quarter = std::clamp(static_cast<int>(std::floor(-4 * lg_t)), 0, 399);
+    // Clamped as a double: t may lie 10^10 decades below 1.
+    const int quarter = static_cast<int>(std::clamp(std::floor(-4 * lg_t), 0.0, 399.0));
     thread_local std::array<std::array<exp_plan, 400>, FIXED_LIMBS + 1> kept{};
     exp_plan& plan = kept[n][quarter];
     if (plan.terms > 0) return plan;

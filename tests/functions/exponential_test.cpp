@@ -49,6 +49,11 @@ TEST_F(Exponential, ExponentialFunction) {
     EXPECT_EQ(text(lf_exp(num("1"))), "2.71828182845905");
     EXPECT_EQ(text(lf_exp(num("-1"))), "0.367879441171442");
     EXPECT_EQ(text(lf_exp(num("100"))), "2.68811714181614e43");
+    // In the fixed-point kernel's digits, an argument far below the last
+    // digit: its series has no term past the first (line fuzzers, UBSan).
+    lf_set_precision(40);
+    EXPECT_EQ(text(lf_exp(num("1e-3000000"))), "1");
+    EXPECT_EQ(text(lf_exp(num("-2e-3000081"))), "1");
 }
 
 TEST_F(Exponential, Power) {
