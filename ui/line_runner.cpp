@@ -105,7 +105,6 @@ void LineRunner::startRun(Source source, const QTextBlock& first, Reach reach, U
     m_done = 0;
     if (source == Source::Document) startWorkerAt(first);
     m_caretFollowsPaste = source == Source::Paste;
-    m_caretStays = false;
     // A run whose edits cannot be undone keeps no history: that spares a
     // command per edit and clearing it line by line.
     if (undo == Undo::Never) document()->setUndoRedoEnabled(false);
@@ -389,6 +388,7 @@ void LineRunner::setBusy(bool busy) {
     if (busy) {
         // Selecting, copying, scrolling and typing in a line stay; the
         // edits that change lines wait (CalcView::keyPressEvent).
+        m_caretStays = false;
         m_workClock.start();
         m_lineClock.start();
         m_statusTicker.start();

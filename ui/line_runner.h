@@ -193,7 +193,8 @@ private:
     // Whether the caret moves along with the pasted lines: until the user
     // moves it.
     bool m_caretFollowsPaste = false;
-    // Whether the user has typed during the run (typedAtCaret).
+    // Whether the user has typed since the work began (typedAtCaret): the
+    // recalculation after a paste keeps the caret where they type too.
     bool m_caretStays = false;
     QString m_failure;
     bool m_busy = false;
