@@ -206,8 +206,60 @@ bool LineRunner::caretFollowsPaste() const {
            caret.position() == end.position() + end.length() - 1;
 }
 
-void LineRunner::typedAtCaret() {
-    if (m_busy) m_caretStays = true;
+void LineRunner::typeAtCaret(const std::function<void()>& typing) {
+    if (!m_busy) {
+        typing();
+        return;
+    }
+    m_caretStays = true;
+    if (m_undo != Undo::Everything) {
+        typing();
+        return;
+    }
+    // The typing joins the run's undo step (settleTyping takes it out).
+    const QTextBlock line = m_console.caret().block();
+    const bool noted = std::any_of(m_typed.cbegin(), m_typed.cend(), [&](const TypedLine& typed) {
+        return typed.start.block() == line;
+    });
+    if (!noted) {
+        QTextCursor start(line);
+        start.setKeepPositionOnInsert(true);
+        m_typed.push_back({start, line.text()});
+    }
+    QTextCursor cursor(document());
+    undoableEdit(cursor, typing);
+}
+
+// The lines typed into during the work go back to their text before it, in
+// the work's undo step, and take the typed text again as a step of their
+// own: undo takes back the typing first, then the work as a whole.
+void LineRunner::settleTyping() {
+    if (m_typed.empty()) return;
+    const QTextCursor caret = m_console.caret();
+    const int anchor = caret.anchor();
+    const int position = caret.position();
+    QTextCursor cursor(document());
+    const auto setText = [&](const QTextCursor& start, const QString& text) {
+        cursor.setPosition(start.position());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+    };
+    QStringList typed;
+    cursor.joinPreviousEditBlock();
+    for (const TypedLine& line : m_typed) {
+        typed.append(line.start.block().text());
+        setText(line.start, line.before);
+    }
+    cursor.endEditBlock();
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < typed.size(); ++i) setText(m_typed[i].start, typed[i]);
+    cursor.endEditBlock();
+    m_typed.clear();
+    // The text is as it was: so is the caret.
+    QTextCursor back = m_console.caret();
+    back.setPosition(anchor);
+    back.setPosition(position, QTextCursor::KeepAnchor);
+    m_console.setCaret(back);
 }
 
 // A caret at the place where the run puts text in moves on with that text,
@@ -372,8 +424,10 @@ void LineRunner::finishRun() {
     // edits held during the paste, which come after it as steps of their own.
     m_cancelling = false;
     if (!pasted || !m_console.replacesResults() || !m_console.autoRecalculates() ||
-        !startDependents())
+        !startDependents()) {
+        settleTyping();
         setBusy(false);
+    }
     m_console.refreshMarks();
     if (!failure.isEmpty()) m_console.showFailure(failure);
 }
@@ -389,6 +443,7 @@ void LineRunner::setBusy(bool busy) {
         // Selecting, copying, scrolling and typing in a line stay; the
         // edits that change lines wait (CalcView::keyPressEvent).
         m_caretStays = false;
+        m_typed.clear();
         m_workClock.start();
         m_lineClock.start();
         m_statusTicker.start();

@@ -382,6 +382,33 @@ private slots:
         QCOMPARE(::states(view), states);
     }
 
+    // What is typed while a paste runs is a step of its own after the
+    // paste, which stays one step: undone one at a time, the typing comes
+    // off first, then the whole paste.
+    void typingDuringAPasteIsAStepOfItsOwn() {
+        QVERIFY(enter_lines(view, {"1+1"}));
+        view->setPrecision(2000);
+        QVERIFY(settle(view));
+        const QString before = view->toPlainText();
+        view->moveCursor(QTextCursor::End);
+        view->pasteText("2+2\n" + slow_line() + "\n3+3\n");
+        QTRY_VERIFY(view->document()->blockCount() > 4);   // the slow line computes
+        QVERIFY(view->isBusy());
+        view->setTextCursor(QTextCursor(view->document()->firstBlock()));
+        QTest::keyClicks(view, "7");
+        QVERIFY(settle(view));
+        QVERIFY(view->toPlainText().startsWith(QStringLiteral("71+1\n2\n")));
+        QVERIFY(view->toPlainText().endsWith(QStringLiteral("\n3+3\n6\n")));
+
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText().left(6), QStringLiteral("1+1\n2\n"));
+        QVERIFY(view->toPlainText().endsWith(QStringLiteral("\n3+3\n6\n")));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), before);
+    }
+
     // A paste into a result is refused, with the reason on the status line.
     void nothingIsPastedIntoAResult() {
         QVERIFY(enter_lines(view, {"5*5"}));
