@@ -7,6 +7,12 @@
 // it is the line entered, or, with automatic recalculation on, when a value
 // it read has changed (worksheet::Walk); every other line's recorded
 // changes are handed to the worker before the next line it evaluates.
+//
+// In the worksheet each run is one undo step: an Enter's with the typing on
+// its line, a paste's with the recalculation below it, a recalculation of
+// the lines that depend on a change with the edit, undo or redo that made
+// it. What the user types meanwhile is taken out of it as a step of its own
+// when the work ends (settleTyping); the edits held come after both.
 #include <QTextDocument>
 
 #include <algorithm>
@@ -89,7 +95,7 @@ void LineRunner::startRun(Source source, const QTextBlock& first, Reach reach, U
     m_reach = reach;
     m_undo = undo;
     // A paste's run joins the step of its first line (CalcView::pasteText),
-    // and the recalculation after a paste joins the paste's.
+    // and a recalculation of dependents the step before it.
     m_undoStarted = source == Source::Paste || std::exchange(m_joinRun, false);
     m_head = QTextCursor(first);
     m_head.setKeepPositionOnInsert(true);
@@ -234,7 +240,11 @@ void LineRunner::typeAtCaret(const std::function<void()>& typing) {
 // the work's undo step, and take the typed text again as a step of their
 // own: undo takes back the typing first, then the work as a whole.
 void LineRunner::settleTyping() {
-    if (m_typed.empty()) return;
+    std::vector<std::pair<TypedLine, QString>> changed;   // with the typed text
+    for (TypedLine& line : std::exchange(m_typed, {}))
+        if (QString now = line.start.block().text(); now != line.before)
+            changed.emplace_back(std::move(line), std::move(now));
+    if (changed.empty()) return;
     const QTextCursor caret = m_console.caret();
     const int anchor = caret.anchor();
     const int position = caret.position();
@@ -244,17 +254,12 @@ void LineRunner::settleTyping() {
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         cursor.insertText(text);
     };
-    QStringList typed;
     cursor.joinPreviousEditBlock();
-    for (const TypedLine& line : m_typed) {
-        typed.append(line.start.block().text());
-        setText(line.start, line.before);
-    }
+    for (const auto& [line, typed] : changed) setText(line.start, line.before);
     cursor.endEditBlock();
     cursor.beginEditBlock();
-    for (qsizetype i = 0; i < typed.size(); ++i) setText(m_typed[i].start, typed[i]);
+    for (const auto& [line, typed] : changed) setText(line.start, typed);
     cursor.endEditBlock();
-    m_typed.clear();
     // The text is as it was: so is the caret.
     QTextCursor back = m_console.caret();
     back.setPosition(anchor);

@@ -179,7 +179,7 @@ private:
     Source m_source = Source::Document;
     Undo m_undo = Undo::Never;
     bool m_undoStarted = false;
-    // The next run's edits join the undo step before it (see finishRun).
+    // The next run's edits join the undo step before it (startDependents).
     bool m_joinRun = false;
     // Lines handed out and not yet done, in document order; the first is
     // the head, whose result comes next.
