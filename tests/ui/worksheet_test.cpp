@@ -288,7 +288,8 @@ private slots:
     }
 
     // An Enter and the lines below it that it changed are one undo step:
-    // undone, the sheet is as it was, and nothing is left to recalculate.
+    // undone, the sheet is as it was, and nothing is left to recalculate,
+    // so redo brings the step back.
     void undoOfAnEnterTakesBackTheLinesItChanged() {
         QVERIFY(enter_lines(view, {"x = 2", "x*3"}));
         change_line(view, 0, QStringLiteral("x = 5"));
@@ -297,6 +298,10 @@ private slots:
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(settle(view));
         QCOMPARE(view->toPlainText(), QStringLiteral("x = 2\nx*3\n6\n"));
+        QCOMPARE(states(view), QStringLiteral("f"));
+        QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 5\nx*3\n15\n"));
         QCOMPARE(states(view), QStringLiteral("f"));
     }
 
