@@ -408,4 +408,7 @@ TEST_F(LanguageTest, MachineIntegerLinesGiveTheFullWalksValue) {
         EXPECT_EQ(a.value, b.value) << line;
         EXPECT_EQ(a.exact, b.exact) << line;
     }
+    // A variable left undecided keeps the line in doubt, as in the full walk.
+    run("z = SIN(PI)");
+    EXPECT_EQ(calc.evaluate("z*2+1").undecided.substr(0, 3), "z: ");
 }
