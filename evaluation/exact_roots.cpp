@@ -34,18 +34,37 @@ bool is_power(std::uint64_t p, long n) {
     return false;
 }
 
-// Whether machine integers show at once that a decimal m > 0 has no
-// decimal n-th root, before any root is computed (SQR(2)): m = p 10^e with
-// p free of a factor 10 has one only when n divides e and p is an n-th
-// power, as a root R 10^f with R free of a factor 10 has R^n free of one.
-// False where they do not hold m.
+// Whether n-th powers modulo 9 can leave the residue r.
+bool is_power_residue_mod_9(int r, long n) {
+    for (int root = 0; root < 9; ++root) {
+        int power = 1;
+        for (long k = 0; k < n; ++k) power = power * root % 9;
+        if (power == r) return true;
+    }
+    return false;
+}
+
+// Whether a decimal m > 0 surely has no decimal n-th root, told before any
+// root is computed (SQR(2), SQR(1e20+1)): m = p 10^e with p free of a
+// factor 10 has one only when n divides e and p is an n-th power, as a root
+// R 10^f with R free of a factor 10 has R^n free of one. Machine integers
+// tell whether p is a power; a longer p is judged by its residue modulo 9,
+// the sum of its limbs (10^9 leaves 1), which an n-th power's must be.
 bool surely_no_decimal_root(const exact_rational& m, long n) {
-    const std::optional<small_rational>& small = m.small();
-    if (!small || small->q != 1 || small->sign == 0) return false;
-    std::uint64_t p = small->p;
-    std::int64_t e = small->e;
-    for (; p % 10 == 0; p /= 10) ++e;
-    return e % n != 0 || !is_power(p, n);
+    if (const std::optional<small_rational>& small = m.small()) {
+        if (small->q != 1 || small->sign == 0) return false;
+        std::uint64_t p = small->p;
+        std::int64_t e = small->e;
+        for (; p % 10 == 0; p /= 10) ++e;
+        return e % n != 0 || !is_power(p, n);
+    }
+    const lfloat& x = m.p();
+    const std::int32_t* limbs = x.limbs();
+    std::int64_t e = 9 * (std::int64_t{x.exp()} - x.length());
+    for (std::int32_t last = limbs[x.length() - 1]; last % 10 == 0; last /= 10) ++e;
+    std::uint64_t sum = 0;
+    for (int k = 0; k < x.length(); ++k) sum += static_cast<std::uint64_t>(limbs[k]);
+    return e % n != 0 || !is_power_residue_mod_9(static_cast<int>(sum % 9), n);
 }
 
 // The n-th root of a decimal m > 0 when it is a decimal, else nullopt.
