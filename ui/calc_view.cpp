@@ -78,7 +78,8 @@ CalcView::CalcView(QWidget* parent)
       m_precision(evaluator::default_digits),
       m_replaceResults(settings::read_bool(settings::key::replace_results)),
       m_autoRecalculate(settings::read_bool(settings::key::auto_recalculate)),
-      m_gutter(new Gutter(this, [this](QPainter& painter) { paintGutter(painter); })) {
+      m_gutter(new Gutter(this, [this](QPainter& painter) { paintGutter(painter); })),
+      m_marks(*document()) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Words wrap whole; a word longer than a row (a long number most often)
     // fills every row it takes. Qt's line breaking (UAX #14) finds no break
@@ -146,7 +147,7 @@ void CalcView::refreshNow() {
     m_refresh.stop();
     if (!m_replaceResults) return;
     const QTextBlock running = isBusy() && !m_head.isNull() ? m_head.block().next() : QTextBlock();
-    worksheet::refresh(*document(), m_precision, running);
+    m_marks.refresh(m_precision, running);
     viewport()->update();
     m_gutter->update();
 }

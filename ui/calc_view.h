@@ -210,6 +210,7 @@ private:
     bool m_replaceResults;
     bool m_autoRecalculate;
     QWidget* m_gutter;   // the margin that marks stale results
+    worksheet::StaleMarks m_marks;
     QTimer m_refresh;
     bool m_dependentsHeld = false;
     // The result of an Enter on the last line joins the line break before it

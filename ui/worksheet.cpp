@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 #include "ui/output_lines.h"
@@ -30,11 +31,26 @@ const QString ANS_NAME = QStringLiteral("ANS");   // the value of the last value
 const QString RND_NAME = QString::fromLatin1(RANDOM_STATE_NAME);
 const variable_record RND_AT_START{RANDOM_STATE_NAME, "1"};
 
-// A block's parsed record, kept beside it until its format changes.
-struct RecordCache : QTextBlockUserData {
+// What is kept beside a block: its parsed record, until its format
+// changes, and at a checkpoint the walk as it stands above it (StaleMarks).
+struct BlockCache : QTextBlockUserData {
     QString source;
     std::optional<LineRecord> record;
+    std::optional<worksheet::Walk> above;
 };
+
+BlockCache* cache_of(const QTextBlock& line) {
+    return static_cast<BlockCache*>(line.userData());
+}
+
+BlockCache& made_cache_of(const QTextBlock& line) {
+    BlockCache* cache = cache_of(line);
+    if (cache == nullptr) {
+        cache = new BlockCache;
+        QTextBlock(line).setUserData(cache);   // the block owns it
+    }
+    return *cache;
+}
 
 }   // namespace
 
@@ -117,14 +133,12 @@ const LineRecord* record(const QTextBlock& input) {
     if (is_output(input)) return nullptr;
     const QString source = input.blockFormat().stringProperty(RECORD);
     if (source.isEmpty()) return nullptr;
-    auto* cache = static_cast<RecordCache*>(input.userData());
-    if (cache == nullptr || cache->source != source) {
-        cache = new RecordCache;
-        cache->source = source;
-        cache->record = LineRecord::decode(source);
-        QTextBlock(input).setUserData(cache);   // the block owns it
+    BlockCache& cache = made_cache_of(input);
+    if (cache.source != source) {
+        cache.source = source;
+        cache.record = LineRecord::decode(source);
     }
-    return cache->record ? &*cache->record : nullptr;
+    return cache.record ? &*cache.record : nullptr;
 }
 
 void set_record(QTextCursor& cursor, const std::optional<LineRecord>& record) {
@@ -241,21 +255,114 @@ Walk walk_to(const QTextBlock& input, int digits) {
     return walk;
 }
 
-int refresh(QTextDocument& document, int digits, const QTextBlock& running) {
-    Walk walk(document, digits);
+namespace {
+
+// Marks the output lines from `line` (an input line, or the top) down,
+// walking on from `walk`, until an input line that `goOn` refuses. Returns
+// how many are stale.
+template <typename GoOn>
+int mark_from(QTextBlock line, Walk& walk, const QTextBlock& running, GoOn goOn) {
     bool fresh = false;   // the output line below an input line that is up to date
     int stale = 0;
-    for (QTextBlock line = document.firstBlock(); line.isValid(); line = line.next()) {
+    for (; line.isValid(); line = line.next()) {
         if (is_output(line)) {
             if (line != running) set_state(line, fresh ? ResultState::Fresh : ResultState::Stale);
             stale += !fresh;
             fresh = false;   // a line has one output; more below it are strays
             continue;
         }
+        if (!goOn(line)) break;
         fresh = walk.upToDate(line);
         walk.pass(line);
     }
     return stale;
+}
+
+}   // namespace
+
+int refresh(QTextDocument& document, int digits, const QTextBlock& running) {
+    Walk walk(document, digits);
+    return mark_from(document.firstBlock(), walk, running, [](const QTextBlock&) { return true; });
+}
+
+StaleMarks::StaleMarks(QTextDocument& document, int checkpoint)
+    : m_document(document), m_checkpoint(checkpoint) {
+    m_changes =
+        QObject::connect(&document, &QTextDocument::contentsChange, &document,
+                         [this](int position, int, int added) { noteChange(position, added); });
+    noteChange(0, document.characterCount());
+}
+
+StaleMarks::~StaleMarks() {
+    QObject::disconnect(m_changes);
+}
+
+void StaleMarks::noteChange(int position, int added) {
+    // A cursor at the end of the changes moves with the text before it.
+    const int end = std::min(position + added, m_document.characterCount() - 1);
+    if (!m_dirty) {
+        m_dirty = true;
+        m_from = position;
+        m_to = QTextCursor(&m_document);
+        m_to.setPosition(end);
+        return;
+    }
+    m_from = std::min(m_from, position);
+    if (end > m_to.position()) m_to.setPosition(end);
+}
+
+void StaleMarks::noteLine(const QTextBlock& line) {
+    if (line.isValid()) noteChange(line.position(), line.length());
+}
+
+void StaleMarks::refresh(int digits, const QTextBlock& running) {
+    // Another precision or other values at the top: every line may differ.
+    const QString base = m_document.property(BASE_PROPERTY).toString();
+    if (digits != m_digits || base != m_base) {
+        m_digits = digits;
+        m_base = base;
+        noteChange(0, m_document.characterCount());
+    }
+    // The line that was running is marked again, and the one now running
+    // is left as it is.
+    if (running != m_running.block()) {
+        if (!m_running.isNull()) noteLine(m_running.block());
+        noteLine(running);
+        m_running = running.isValid() ? QTextCursor(running) : QTextCursor();
+    }
+    m_walked = 0;
+    if (!m_dirty) return;
+    m_dirty = false;
+
+    // From the nearest checkpoint above the first change; the change may
+    // have replaced the line that holds it, never one above.
+    QTextBlock start = m_document.findBlock(m_from);
+    if (!start.isValid()) start = m_document.lastBlock();
+    QTextBlock from = m_document.firstBlock();
+    Walk walk(m_document, digits);
+    for (QTextBlock line = start.previous(); line.isValid(); line = line.previous()) {
+        if (const BlockCache* cache = cache_of(line); cache != nullptr && cache->above) {
+            from = line;
+            walk = *cache->above;
+            break;
+        }
+    }
+    int sinceCheckpoint = 0;
+    mark_from(from, walk, running, [&](const QTextBlock& line) {
+        BlockCache* cache = cache_of(line);
+        const bool checkpoint = cache != nullptr && cache->above;
+        // Past the changes, with the walk as the last refresh left it: the
+        // lines below are as that refresh marked them.
+        if (checkpoint && line != from && line.position() > m_to.position() &&
+            *cache->above == walk)
+            return false;
+        if (checkpoint || ++sinceCheckpoint >= m_checkpoint) {
+            made_cache_of(line).above = walk;
+            sinceCheckpoint = 0;
+        }
+        ++m_walked;
+        return true;
+    });
 }
 
 }   // namespace worksheet

@@ -21,13 +21,13 @@
 #include <QList>
 #include <QString>
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include <optional>
 #include <vector>
 
 #include "language/language.h"
 
-class QTextCursor;
 class QTextDocument;
 
 enum class ResultState {
@@ -111,6 +111,8 @@ public:
     // the records.
     bool hasMarks() const { return m_marks > 0; }
 
+    bool operator==(const Walk&) const = default;
+
 private:
     quint64 seenNow(const QString& name) const;
     void set(const QString& name, quint64 hash);
@@ -137,5 +139,43 @@ std::vector<variable_record> values_before(const QTextDocument& document, const 
 // Marks every output line fresh or stale by the rule, leaving `running`
 // (when valid) as it is. Returns how many are stale.
 int refresh(QTextDocument& document, int digits, const QTextBlock& running = {});
+
+// The marks of one document kept as refresh() would set them, at the cost
+// of the lines a change can reach rather than of the whole sheet: a refresh
+// walks from the nearest line above the first change since the last one
+// that keeps the walk as it stood there, and stops at the first such line
+// below the last change where the walk is as it was (every line below then
+// is as it was too). Every checkpoint-th input line keeps the walk.
+class StaleMarks {
+public:
+    // Follows the document's changes from now on; it must outlive this.
+    // A checkpoint every 128 lines keeps a 10,000-line sheet's walks in
+    // under a megabyte per hundred variables.
+    explicit StaleMarks(QTextDocument& document, int checkpoint = 128);
+    ~StaleMarks();
+    StaleMarks(const StaleMarks&) = delete;
+    StaleMarks& operator=(const StaleMarks&) = delete;
+
+    void refresh(int digits, const QTextBlock& running = {});
+    // How many input lines the last refresh walked past, for the tests.
+    int walked() const { return m_walked; }
+
+private:
+    void noteChange(int position, int added);
+    void noteLine(const QTextBlock& line);
+
+    QTextDocument& m_document;
+    const int m_checkpoint;
+    QMetaObject::Connection m_changes;
+    // The changes since the last refresh lie between these positions.
+    bool m_dirty = false;
+    int m_from = 0;
+    QTextCursor m_to;
+    // What the last refresh saw beside the lines.
+    int m_digits = 0;
+    QString m_base;
+    QTextCursor m_running;
+    int m_walked = 0;
+};
 
 }   // namespace worksheet
