@@ -36,11 +36,20 @@ const variable_record RND_AT_START{RANDOM_STATE_NAME, "1"};
 struct BlockCache : QTextBlockUserData {
     QString source;
     std::optional<LineRecord> record;
+    // At a checkpoint: the walk above it, and the names that the lines
+    // from it to the next checkpoint read and set.
     std::optional<worksheet::Walk> above;
+    QSet<QString> reads;
+    QSet<QString> sets;
 };
 
 BlockCache* cache_of(const QTextBlock& line) {
     return static_cast<BlockCache*>(line.userData());
+}
+
+BlockCache* checkpoint_at(const QTextBlock& line) {
+    BlockCache* cache = cache_of(line);
+    return cache != nullptr && cache->above && !is_output(line) ? cache : nullptr;
 }
 
 BlockCache& made_cache_of(const QTextBlock& line) {
@@ -193,6 +202,25 @@ void Walk::set(const QString& name, quint64 hash) {
     const quint64 old = seenNow(name);
     m_marks += (hash <= PENDING) - (old <= PENDING);
     m_values.insert(name, hash);
+    if (m_written != nullptr) m_written->insert(name);
+}
+
+QSet<QString> Walk::differences(const Walk& other, const QSet<QString>* among) const {
+    QSet<QString> names;
+    if (among != nullptr) {
+        for (const QString& name : *among)
+            if (seenNow(name) != other.seenNow(name)) names.insert(name);
+        return names;
+    }
+    for (auto value = m_values.cbegin(); value != m_values.cend(); ++value)
+        if (other.seenNow(value.key()) != value.value()) names.insert(value.key());
+    for (auto value = other.m_values.cbegin(); value != other.m_values.cend(); ++value)
+        if (seenNow(value.key()) != value.value()) names.insert(value.key());
+    return names;
+}
+
+void Walk::take(const Walk& other, const QSet<QString>& names) {
+    for (const QString& name : names) set(name, other.seenNow(name));
 }
 
 bool Walk::upToDate(const QTextBlock& input) const {
@@ -247,6 +275,12 @@ void Walk::pass(const QTextBlock& input) {
         passMarked(input, UNKNOWN);
 }
 
+void Walk::pass(const QTextBlock& input, QSet<QString>& written) {
+    m_written = &written;
+    pass(input);
+    m_written = nullptr;
+}
+
 Walk walk_to(const QTextBlock& input, int digits) {
     Walk walk(*input.document(), digits);
     for (QTextBlock line = input.document()->firstBlock(); line.isValid() && line != input;
@@ -255,34 +289,21 @@ Walk walk_to(const QTextBlock& input, int digits) {
     return walk;
 }
 
-namespace {
-
-// Marks the output lines from `line` (an input line, or the top) down,
-// walking on from `walk`, until an input line that `goOn` refuses. Returns
-// how many are stale.
-template <typename GoOn>
-int mark_from(QTextBlock line, Walk& walk, const QTextBlock& running, GoOn goOn) {
+int refresh(QTextDocument& document, int digits, const QTextBlock& running) {
+    Walk walk(document, digits);
     bool fresh = false;   // the output line below an input line that is up to date
     int stale = 0;
-    for (; line.isValid(); line = line.next()) {
+    for (QTextBlock line = document.firstBlock(); line.isValid(); line = line.next()) {
         if (is_output(line)) {
             if (line != running) set_state(line, fresh ? ResultState::Fresh : ResultState::Stale);
             stale += !fresh;
             fresh = false;   // a line has one output; more below it are strays
             continue;
         }
-        if (!goOn(line)) break;
         fresh = walk.upToDate(line);
         walk.pass(line);
     }
     return stale;
-}
-
-}   // namespace
-
-int refresh(QTextDocument& document, int digits, const QTextBlock& running) {
-    Walk walk(document, digits);
-    return mark_from(document.firstBlock(), walk, running, [](const QTextBlock&) { return true; });
 }
 
 StaleMarks::StaleMarks(QTextDocument& document, int checkpoint)
@@ -341,28 +362,76 @@ void StaleMarks::refresh(int digits, const QTextBlock& running) {
     QTextBlock from = m_document.firstBlock();
     Walk walk(m_document, digits);
     for (QTextBlock line = start.previous(); line.isValid(); line = line.previous()) {
-        if (const BlockCache* cache = cache_of(line); cache != nullptr && cache->above) {
+        if (const BlockCache* kept = checkpoint_at(line)) {
             from = line;
-            walk = *cache->above;
+            walk = *kept->above;
             break;
         }
     }
-    int sinceCheckpoint = 0;
-    mark_from(from, walk, running, [&](const QTextBlock& line) {
-        BlockCache* cache = cache_of(line);
-        const bool checkpoint = cache != nullptr && cache->above;
-        // Past the changes, with the walk as the last refresh left it: the
-        // lines below are as that refresh marked them.
-        if (checkpoint && line != from && line.position() > m_to.position() &&
-            *cache->above == walk)
-            return false;
-        if (checkpoint || ++sinceCheckpoint >= m_checkpoint) {
-            made_cache_of(line).above = walk;
-            sinceCheckpoint = 0;
+    // Past the changes, the names that may differ from the kept walk at the
+    // next checkpoint, when known (else all may).
+    std::optional<QSet<QString>> mayDiffer;
+    for (QTextBlock at = from; at.isValid();) {
+        BlockCache* kept = checkpoint_at(at);
+        if (kept == nullptr || at == from || at.position() <= m_to.position()) {
+            mayDiffer.reset();
+            at = walkOn(at, walk, running);
+            continue;
         }
+        QSet<QString> differ = walk.differences(*kept->above, mayDiffer ? &*mayDiffer : nullptr);
+        if (differ.isEmpty()) break;   // the lines below are as the last walk left them
+        if (kept->reads.intersects(differ)) {
+            // At the next checkpoint those may differ, and what the lines set
+            // then or set now.
+            mayDiffer = differ + kept->sets;
+            at = walkOn(at, walk, running);
+            *mayDiffer += kept->sets;
+            continue;
+        }
+        kept->above = walk;
+        // The lines up to the next checkpoint read none of those names: they
+        // pass as before, and the names they do not set keep their values.
+        differ -= kept->sets;
+        QTextBlock next = at.next();
+        while (next.isValid() && checkpoint_at(next) == nullptr) next = next.next();
+        if (!next.isValid()) break;
+        walk = *checkpoint_at(next)->above;
+        walk.take(*kept->above, differ);
+        mayDiffer = differ;
+        at = next;
+    }
+}
+
+// Walks the lines from `line` to the next checkpoint, which it returns (an
+// invalid block at the end), marking their output lines; the first input
+// line becomes a checkpoint, with the walk above it and what the lines
+// read and set.
+QTextBlock StaleMarks::walkOn(QTextBlock line, Walk& walk, const QTextBlock& running) {
+    BlockCache* checkpoint = nullptr;
+    int lines = 0;
+    bool fresh = false;   // the output line below an input line that is up to date
+    for (; line.isValid(); line = line.next()) {
+        if (is_output(line)) {
+            if (line != running) set_state(line, fresh ? ResultState::Fresh : ResultState::Stale);
+            fresh = false;   // a line has one output; more below it are strays
+            continue;
+        }
+        if (checkpoint == nullptr) {
+            checkpoint = &made_cache_of(line);
+            checkpoint->above = walk;
+            checkpoint->reads.clear();
+            checkpoint->sets.clear();
+        } else if (checkpoint_at(line) != nullptr || lines == m_checkpoint) {
+            return line;
+        }
+        ++lines;
         ++m_walked;
-        return true;
-    });
+        if (const LineRecord* kept = record(line))
+            for (const auto& [name, hash] : kept->seen) checkpoint->reads.insert(name);
+        fresh = walk.upToDate(line);
+        walk.pass(line, checkpoint->sets);
+    }
+    return line;
 }
 
 }   // namespace worksheet

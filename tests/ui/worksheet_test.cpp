@@ -124,7 +124,10 @@ private slots:
         document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
         worksheet::StaleMarks marks(document, 4);
         QRandomGenerator random(20270104);
-        const auto name = [&] { return std::string(1, char('a' + random.bounded(4))); };
+        const auto name = [&] {
+            const char* const names[] = {"a", "b", "c", "ANS"};
+            return std::string(names[random.bounded(4)]);
+        };
         const auto value = [&] { return std::to_string(random.bounded(3)); };
         // A line entered: it reads a name as the records above leave it,
         // and writes one.
@@ -168,7 +171,8 @@ private slots:
             switch (random.bounded(10)) {
             case 0:   // typed into, at its start or end
                 if (random.bounded(2) == 0) at.movePosition(QTextCursor::EndOfBlock);
-                at.insertText(QString(1 + random.bounded(3), u'1'));
+                at.insertText(random.bounded(2) == 0 ? QStringLiteral("+c")
+                                                     : QString(1 + random.bounded(3), u'1'));
                 break;
             case 1:   // taken back
                 if (const LineRecord* kept = worksheet::record(line)) {
