@@ -29,6 +29,15 @@ bool parse_options(int argc, char** argv, cli_options& options, std::string& err
 
 const char* usage_text();
 
+// Where a line came from, as messages about it name it: "-e 2", "line 3",
+// "standard input:4". Only a message spells it out, so that a line costs
+// nothing for it.
+struct line_place {
+    std::string_view prefix;
+    long number = 0;
+    std::string text() const { return std::string(prefix) + std::to_string(number); }
+};
+
 // Writes what the window would insert below each line.
 class cli_session {
 public:
@@ -38,7 +47,7 @@ public:
     // Evaluates one line, given without its line feed; a CR at its end is
     // dropped. where names the line in messages about it. The output is
     // flushed.
-    void line(std::string_view text, const std::string& where, bool echo);
+    void line(std::string_view text, const line_place& where, bool echo);
 
     // Evaluates every line of a stream, read from its descriptor (nothing
     // may have been read through the FILE), until its end or a failure to
@@ -59,9 +68,9 @@ public:
 
 private:
     // line without the flush.
-    void show(std::string_view text, const std::string& where, bool echo);
+    void show(std::string_view text, const line_place& where, bool echo);
     // Says on standard error that a line of so many bytes was not evaluated.
-    void refuse(const std::string& where, std::size_t bytes);
+    void refuse(const line_place& where, std::size_t bytes);
 
     bool failed = false;
     int write_failure = 0;

@@ -91,7 +91,7 @@ void run_interactive(cli_session& session) {
         if (text == nullptr) break;
         interrupted_before = false;
         if (*text) history.add(text);
-        session.line(text, "line " + std::to_string(++number), false);
+        session.line(text, {"line ", ++number}, false);
         std::free(text);
         if (session.write_error() != 0) break;   // main says why
     }

@@ -45,7 +45,7 @@ int run_sources(const cli_options& options, cli_session& session) {
     for (const cli_source& source : options.sources) {
         if (session.write_error() != 0) break;   // nothing more can be shown
         if (source.is_line) {
-            session.line(source.text, "-e " + std::to_string(++expression), options.transcript);
+            session.line(source.text, {"-e ", ++expression}, options.transcript);
         } else if (source.text == "-") {
             if (!read_stream(session, stdin, "standard input")) status = 1;
         } else if (std::FILE* file = std::fopen(source.text.c_str(), "rb")) {

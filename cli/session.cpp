@@ -10,7 +10,7 @@ cli_session::cli_session(const cli_options& options, std::FILE* out) : options(o
     calc.set_language(desktop_language());
 }
 
-void cli_session::line(std::string_view text, const std::string& where, bool echo) {
+void cli_session::line(std::string_view text, const line_place& where, bool echo) {
     show(text, where, echo);
     flush();
 }
@@ -31,7 +31,7 @@ int cli_session::finish_output() {
     return write_failure;
 }
 
-void cli_session::show(std::string_view text, const std::string& where, bool echo) {
+void cli_session::show(std::string_view text, const line_place& where, bool echo) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (echo) {
         std::fwrite(text.data(), 1, text.size(), out);
@@ -52,16 +52,16 @@ void cli_session::show(std::string_view text, const std::string& where, bool ech
     // standard error: the output stays one result per line.
     if (!result.undecided.empty()) {
         flush();
-        std::fprintf(stderr, "tarvix-cli: %s: %.*s: %s; not decided\n", where.c_str(),
+        std::fprintf(stderr, "tarvix-cli: %s: %.*s: %s; not decided\n", where.text().c_str(),
                      static_cast<int>(text.size()), text.data(), result.undecided.c_str());
     }
 }
 
-void cli_session::refuse(const std::string& where, std::size_t bytes) {
+void cli_session::refuse(const line_place& where, std::size_t bytes) {
     failed = true;
     flush();
     std::fprintf(stderr, "tarvix-cli: %s: line of %zu bytes not evaluated (the longest is %d)\n",
-                 where.c_str(), bytes, MAX_LINE_BYTES);
+                 where.text().c_str(), bytes, MAX_LINE_BYTES);
     if (options.aligned) std::fputc('\n', out);
     flush();
 }
@@ -130,10 +130,10 @@ int cli_session::stream(std::FILE* in, const std::string& name) {
     if (text == byte_order_mark) text.clear();
     std::size_t bytes = text.size();   // the whole line's, also beyond what is kept
     bool last_was_cr = false;
-    long number = 0;
-    std::string where;
+    const std::string prefix = name + ":";
+    line_place where{prefix};
     auto end_line = [&] {
-        where.assign(name).append(":").append(std::to_string(++number));
+        ++where.number;
         if (bytes <= KEPT_BYTES) {
             show(text, where, options.transcript);
         } else {

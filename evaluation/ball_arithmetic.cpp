@@ -16,6 +16,15 @@ bool is_underflow(const lf_exception& error) {
     return error.code == lf_errors::underflow.code;
 }
 
+// A product or quotient past the range, of balls that hold no 0: a value
+// above the range (above_range.cpp).
+bool is_overflow(const lf_exception& error, const line_value& a, const line_value& b) {
+    const auto holds_zero = [](const line_value& v) {
+        return lower_difference(magnitude::lower(v.mid), v.radius).is_zero();
+    };
+    return error.code == lf_errors::overflow.code && !holds_zero(a) && !holds_zero(b);
+}
+
 }   // namespace
 
 lfloat nearest_jump(const lfloat& x, const lfloat& spacing, bool at_halves) {
@@ -81,6 +90,10 @@ void ball_evaluator::note(const line_value& value) const {
 
 line_value ball_evaluator::negated(line_value value) {
     if (value.exact) return line_value::of_exact(exact_arithmetic::negated(*value.exact));
+    if (value.huge_sign != 0) {
+        value.huge_sign = -value.huge_sign;
+        return value;
+    }
     value.mid.lf_negate();
     value.tiny_sign = -value.tiny_sign;
     return value;
@@ -154,6 +167,10 @@ line_value ball_evaluator::operation(line_operation what, line_value&& left, lin
             if (!is_underflow(error)) throw;   // the balls bound it
         }
     }
+    if (left.huge_sign != 0 || right.huge_sign != 0) {
+        if (what == line_operation::power) return above_range_power(ball(left), right, ball(right));
+        return above_range_operation(what, ball(std::move(left)), ball(std::move(right)));
+    }
     if (what == line_operation::power) return power(left, right);
     return ball_operation(what, ball(std::move(left)), ball(std::move(right)));
 }
@@ -175,6 +192,7 @@ line_value ball_evaluator::ball_operation(line_operation what, const line_value&
         try {
             product = a.mid * b.mid;
         } catch (const lf_exception& error) {
+            if (is_overflow(error, a, b)) return above_range_operation(what, a, b);
             if (!is_underflow(error)) throw;
             return below_range(size_a * size_b + radius, a.mid.sign() * b.mid.sign());
         }
@@ -197,6 +215,7 @@ line_value ball_evaluator::ball_operation(line_operation what, const line_value&
         try {
             quotient = a.mid / b.mid;
         } catch (const lf_exception& error) {
+            if (is_overflow(error, a, b)) return above_range_operation(what, a, b);
             if (!is_underflow(error)) throw;
             return below_range((size_a + a.radius) / least_b, a.mid.sign() * b.mid.sign());
         }
@@ -212,6 +231,7 @@ line_value ball_evaluator::power(const line_value& x_value, const line_value& y_
     try {
         return ball_power(x_value, x, y_value, y);
     } catch (const lf_exception& error) {
+        if (error.code == lf_errors::overflow.code) return above_range_power(x, y_value, y);
         if (!is_underflow(error)) throw;
         // |x|^y is monotone in |x| and in y: largest at a corner of the balls.
         const magnitude high = largest(x), low = smallest(x);
@@ -280,6 +300,13 @@ line_value ball_evaluator::ball_power(const line_value& x_value, const line_valu
     const magnitude least_x = smallest(x);
     if (x.mid.sign() < 0 && !least_x.is_zero() && y_value.exact)
         lf_raise(lf_errors::negative_to_fraction);
+    // An exact 0 base: decided by the exponent's sign alone, so more limbs
+    // are needed only while its ball holds 0.
+    if (x.mid.is_zero() && x.radius.is_zero()) {
+        if (smallest(y).is_zero()) need_more_limbs(y);
+        if (y.mid.sign() <= 0) lf_raise(lf_errors::zero_to_non_positive);
+        return line_value::of_exact({});
+    }
     if (least_x.is_zero() || x.mid.sign() < 0) {
         need_more_limbs(least_x.is_zero() ? x : y);
         // The cap: a base at 0 is 0. A negative base has values only at

@@ -52,6 +52,8 @@ maybe_exact ball_evaluator::exact_call(const builtin_function& row, const line_v
     }
     case exact_rule::factorial:
         return exact_counting(rule, exact, *x, nullptr);
+    case exact_rule::square_root:
+        return exact_root(exact, *x, exact_rational{lf_two});
     default:
         break;
     }
@@ -96,6 +98,10 @@ maybe_exact ball_evaluator::exact_call(const builtin_function& row, const line_v
     case exact_rule::divisor:
     case exact_rule::multiple:
         return exact_counting(rule, exact, *x, &*y);
+    case exact_rule::root:
+        return exact_root(exact, *x, *y);
+    case exact_rule::hypotenuse:
+        return exact_hypotenuse(exact, *x, *y);
     default:
         return std::nullopt;
     }
@@ -107,6 +113,8 @@ line_value ball_evaluator::ball_call(const builtin_function& row, const line_val
         lfloat pi = row.handler.none();
         return rounded_result(std::move(pi), {});
     }
+    for (int k = 0; k < row.argument_count; ++k)
+        if (arguments[k].huge_sign != 0) return above_range_call(row, arguments);
     // Exact decimal arguments go in with all their digits (LOG(1+1e-25)).
     int longest = 0;
     for (int k = 0; k < row.argument_count; ++k)
@@ -122,9 +130,22 @@ line_value ball_evaluator::ball_call(const builtin_function& row, const line_val
         try {
             return here.ball_call_one(row, x);
         } catch (const lf_exception& error) {
+            const handler1 h = row.handler.one;
+            // EXP, SINH and COSH above the range: e^x, and e^|x| / 2 within
+            // a factor 1 + e^(-2|x|).
+            if (error.code == lf_errors::overflow.code &&
+                (h == lf_exp || h == lf_sinh || h == lf_cosh)) {
+                if (h == lf_exp) return here.from_log(1, x);
+                line_value log = here.ball_operation(
+                    line_operation::subtract, line_value::of_ball(lf_abs(x.mid), x.radius),
+                    here.log_of(line_value::of_ball(lf_from_integer(1, 2))));
+                log.radius =
+                    log.radius + magnitude::of(2) * exponential(-2 * to_double(smallest(x)));
+                return here.from_log(h == lf_sinh ? x.mid.sign() : 1, log);
+            }
             // EXP below the range, of a negative x: e^x is at most e to the
             // ball's upper end, -|x| at its least.
-            if (error.code != lf_errors::underflow.code || row.handler.one != lf_exp) throw;
+            if (error.code != lf_errors::underflow.code || h != lf_exp) throw;
             return below_range(exponential(-to_double(smallest(x))), 1);
         }
     }
@@ -154,6 +175,24 @@ lfloat ball_evaluator::at_jump(const line_value& x, const lfloat& spacing, bool 
     const lfloat point = nearest_jump(x.mid, spacing, at_halves);
     const ends e = ends_of(x);
     return lf_compare(&e.low, &point) <= 0 && lf_compare(&point, &e.high) <= 0 ? point : x.mid;
+}
+
+// Whether h overflows at both ends of the ball, as it does at its midpoint:
+// then it overflows over all of it, for a ball that does not hold 0. A
+// built-in overflows only where it grows without bound on one side of 0
+// (EXP, SINH, COSH, DEG, and GAMMA and FACT past their range) or next to a
+// pole of GAMMA, closer than 10^-2147483647, where no ball of a line lies.
+bool ball_evaluator::overflows_at_both_ends(handler1 h, const line_value& x) const {
+    const ends e = ends_of(x);
+    for (const lfloat* end : {&e.low, &e.high}) {
+        try {
+            h(*end);
+            return false;
+        } catch (const lf_exception& error) {
+            if (error.code != lf_errors::overflow.code) throw;
+        }
+    }
+    return true;
 }
 
 // h(x), with the line's guard limbs lent to the built-in's own rounding where
@@ -260,7 +299,12 @@ line_value ball_evaluator::ball_call_one(const builtin_function& row, const line
             return line_value::of_ball(h(x.mid.sign() < 0 ? ::negated(lf_one) : lf_one));
         }
     }
-    lfloat value = at_midpoint(x, [&] { return value_of(row, x.mid, lent_error); });
+    lfloat value = at_midpoint(
+        x, [&] { return value_of(row, x.mid, lent_error); },
+        [&](const lf_exception& error) {
+            return error.code == lf_errors::overflow.code && !least.is_zero() &&
+                   overflows_at_both_ends(h, x);
+        });
     magnitude spread = x.radius;
     if (traits.near_pi_halves && is_zero_or_unit(value) && !x.mid.is_zero())
         spread = spread + magnitude{4, 9 * (static_cast<std::int64_t>(x.mid.exp()) + 1 - limbs)};
@@ -269,7 +313,7 @@ line_value ball_evaluator::ball_call_one(const builtin_function& row, const line
         limbs};
     const magnitude slope = traits.slope(argument);
     if (slope.is_infinite() && traits.pole_error) {
-        need_more_limbs(x);
+        need_more_limbs(x, &x.mid);   // the pole lies within the ball
         lf_raise(*traits.pole_error);
     }
     return rounded_result(std::move(value), slope * spread + lent_error);
@@ -333,6 +377,8 @@ line_value ball_evaluator::ball_call_two(const builtin_function& row, const line
     }
     case ball_rule::integers:
         return at_integers(row, x, y);
+    case ball_rule::root:
+        return root_ball(row, x, y);
     case ball_rule::angle: {
         const magnitude least_x = smallest(x), least_y = smallest(y);
         if (least_x.is_zero() && least_y.is_zero()) {
@@ -360,4 +406,42 @@ line_value ball_evaluator::ball_call_two(const builtin_function& row, const line
         return rounded_result(std::move(value), spread);
     }
     }
+}
+
+// ROOT(x, n): the order is the integer its ball holds (at_integers' rule).
+// Away from 0 the spread bound widens x's ball; a ball of x that holds 0
+// is one of the domain's edge for an even order (0 at the cap), a pole for
+// a negative one, and for an odd order the root moves by at most the root
+// of the ball's size, |root(x) - root(mid)| <= |root(mid)| + |x|^(1/n).
+line_value ball_evaluator::root_ball(const builtin_function& row, const line_value& x,
+                                     const line_value& n) {
+    const lfloat order = integer_held(n, lf_errors::root_order);
+    if (order.is_zero()) lf_raise(lf_errors::root_order);
+    if (x.radius.is_zero() && x.mid.is_zero())
+        return rounded_result(row.handler.two(x.mid, order), {});
+    if (!smallest(x).is_zero() || x.radius.is_zero()) {
+        lfloat value = row.handler.two(x.mid, order);
+        const ball_argument ax{x.mid, x.radius, smallest(x), largest(x), {}, limbs};
+        const ball_argument an{order,
+                               {},
+                               magnitude::lower(order),
+                               magnitude::upper(order),
+                               magnitude::upper(value) + unit(value),
+                               limbs};
+        return rounded_result(std::move(value), row.traits.spread(ax, an));
+    }
+    const bool odd = !lf_mod(order, lf_two).is_zero();
+    if (order.sign() < 0) {
+        need_more_limbs(x);
+        lf_raise(lf_errors::division_by_zero);
+    }
+    if (!odd) {
+        need_more_limbs(x);
+        return line_value::of_exact({});
+    }
+    lfloat value = row.handler.two(x.mid, order);
+    const lfloat reach = lf_root(largest(x).to_lfloat(), order);
+    const magnitude moved =
+        magnitude::upper(value) + unit(value) + magnitude::upper(reach) + unit(reach);
+    return rounded_result(std::move(value), moved);
 }

@@ -8,8 +8,10 @@
 // kept exact through the line: number literals with all their digits,
 // variables as stored, + - * /, integer powers, and the built-ins that keep
 // rationals rational (ABS, SGN, MAX, MIN, INT, IP, FP, CEIL, ROUND, TRUNCATE,
-// MOD, REMAINDER, EPS, and the inputs MAXNUM, RND, DATE and TIME). Errors are
-// decided on those exact values.
+// MOD, REMAINDER, EPS, FACT, COMB, PERM, GCD, LCM, and the inputs MAXNUM,
+// RND, DATE and TIME), and SQR, ROOT and HYPOT where their value is
+// rational (ROOT(8, 3), HYPOT(3, 4)). Errors are decided on those exact
+// values.
 //
 // Every other value is a ball: a midpoint at the evaluation precision and a
 // rigorous bound of its distance from the true value (number/magnitude.h), widened
@@ -32,7 +34,10 @@
 // undecided step is followed by a survey of the whole line, so that the cap
 // grows with every value. A value below the number type's range is a ball
 // at 0 whose radius bounds it, and the line raises 1002 only where its own
-// value is such a ball.
+// value is such a ball. A value above the range is kept as its sign and a
+// ball around the logarithm of its size, which the steps that bring it back
+// (1/x, LOG, ARCTAN, TANH, x/y) take on; the others raise 1001, and so
+// does a line whose own value is such a value.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +52,9 @@ struct line_value {
     lfloat mid;          // otherwise a ball: its midpoint
     magnitude radius;    // and its radius
     int tiny_sign = 0;   // of a value below the range (below_range), which the ball holds 0 for
+    // The sign of a value above the range (above_range.cpp); mid and radius
+    // are then a ball around the natural logarithm of its size.
+    int huge_sign = 0;
 
     static line_value of_exact(exact_rational&& value);
     static line_value of_ball(lfloat mid, magnitude radius = {});
@@ -91,6 +99,8 @@ public:
                     bool whole_line);
     // Records the size of a value for the cap.
     void note(const line_value& value) const;
+    // The call's exact value where its row's exact rule gives one.
+    maybe_exact exact_call(const builtin_function& row, const line_value* arguments);
 
     // Whether the built-ins' short values are taken with their own error
     // bounds: on the first evaluation of a line at a short precision. An
@@ -105,7 +115,6 @@ private:
     line_value power(const line_value& x, const line_value& y);
     line_value ball_power(const line_value& x_value, const line_value& x, const line_value& y_value,
                           const line_value& y);
-    maybe_exact exact_call(const builtin_function& row, const line_value* arguments);
     line_value ball_call(const builtin_function& row, const line_value* arguments, bool whole_line);
     line_value ball_call_one(const builtin_function& row, const line_value& x);
     lfloat value_of(const builtin_function& row, const lfloat& x, magnitude& lent_error) const;
@@ -115,6 +124,17 @@ private:
     lfloat at_jump(const line_value& x, const lfloat& spacing, bool at_halves) const;
     // A two-argument built-in defined at integers only (counting_calls.cpp).
     line_value at_integers(const builtin_function& row, const line_value& x, const line_value& y);
+    // The integer a ball holds, as at_integers takes it; `raise` where it holds none.
+    lfloat integer_held(const line_value& v, const lf_error& raise);
+    line_value root_ball(const builtin_function& row, const line_value& x, const line_value& n);
+    // Steps on values above the range (above_range.cpp).
+    line_value log_of(const line_value& x) const;
+    line_value from_log(int sign, const line_value& log) const;
+    line_value above_range_operation(line_operation what, const line_value& a, const line_value& b);
+    line_value above_range_sum(const line_value& a, const line_value& b);
+    line_value above_range_power(const line_value& x, const line_value& y_value,
+                                 const line_value& y);
+    line_value above_range_call(const builtin_function& row, const line_value* arguments);
 
     line_value ball(line_value v) const;
     line_value rounded_result(lfloat mid, magnitude radius) const;
@@ -135,6 +155,11 @@ private:
     // ball's value: below the cap the line is evaluated again.
     template <class Compute>
     lfloat at_midpoint(const line_value& ball, Compute compute) const;
+    // The same, but an error that certain() says holds over the ball is
+    // raised at once.
+    template <class Compute, class Certain>
+    lfloat at_midpoint(const line_value& ball, Compute compute, Certain certain) const;
+    bool overflows_at_both_ends(handler1 h, const line_value& x) const;
 
     line_session& session;
     const exact_arithmetic& exact;
@@ -170,6 +195,15 @@ protected:
 struct work_budget {
     double seconds = 0.2;
     int most_digits = 40000;
+};
+
+// An error that the last evaluation raised after the cap's rules took a
+// ball for a point it holds (TAN(PI/2) where the ball around PI/2 still
+// holds the pole when the budget is spent): in doubt as that point is.
+struct undecided_error : lf_exception {
+    undecided_error(const lf_exception& error, std::string bound)
+        : lf_exception(error), bound(std::move(bound)) {}
+    std::string bound;   // as line_outcome::undecided
 };
 
 // A line's value, and what it leaves undecided: empty when its printed

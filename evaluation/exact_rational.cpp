@@ -65,6 +65,61 @@ maybe_exact in_machine_integers(const exact_rational& a, const exact_rational& b
     return exact_rational(*result);
 }
 
+// The most limbs that a quotient of machine integers is rounded from here:
+// a working precision of up to about 315 digits.
+constexpr int quotient_limbs = 38;
+
+// sign * p / q * 10^e for q > 1 rounded as exact_arithmetic::rounded does,
+// by long division in machine integers: the quotient cut after its first
+// working + 1 significant limbs (after its integer part, if that is longer),
+// and rounded as shown. That rounding reads only the first dropped limb
+// (half up on it alone) and the digits within the working limbs (the shown
+// ones and the one after them), which the cut quotient has as the exact one
+// does. Nullopt at a longer working precision.
+std::optional<lfloat> rounded_quotient(const small_rational& x) {
+    const int wanted = lf_prec_limbs + 1;
+    if (wanted > quotient_limbs) return std::nullopt;
+    __extension__ using u128 = unsigned __int128;
+    // e = 9 E + s with 0 <= s < 9: the integer part of p 10^s / q is below
+    // 2^64 10^8 / 2 < 10^36, four limbs at most.
+    const std::int64_t s = ((x.e % 9) + 9) % 9, limb_exponent = (x.e - s) / 9;
+    u128 numerator = x.p;
+    for (std::int64_t k = 0; k < s; ++k) numerator *= 10;
+    u128 integer = numerator / x.q;
+    std::uint64_t rest = static_cast<std::uint64_t>(numerator % x.q);
+    std::int32_t limbs[quotient_limbs + 4];
+    int count = 0;
+    for (u128 part = integer; part != 0; part /= LF_BASE) ++count;
+    for (int k = count - 1; k >= 0; --k, integer /= LF_BASE)
+        limbs[k] = static_cast<std::int32_t>(integer % LF_BASE);
+    std::int64_t exponent = limb_exponent + count;
+    // The fraction's limbs, leading zero ones only moving the point (p / q
+    // is above 2^-64: at most two of them).
+    while (count < wanted) {
+        std::int32_t limb = 0;
+        if (x.q >> 32 == 0) {   // rest * 10^9 < 2^62: a 64-bit division
+            const std::uint64_t scaled = rest * LF_BASE;
+            limb = static_cast<std::int32_t>(scaled / x.q);
+            rest = scaled % x.q;
+        } else {
+            const u128 scaled = static_cast<u128>(rest) * LF_BASE;
+            limb = static_cast<std::int32_t>(scaled / x.q);
+            rest = static_cast<std::uint64_t>(scaled % x.q);
+        }
+        if (count == 0 && limb == 0)
+            --exponent;
+        else
+            limbs[count++] = limb;
+    }
+    // From a digit other than 4 or 5 after the shown ones, rounding to the
+    // working limbs prints as the quotient does: no lfloat of it is needed.
+    if (first_dropped_shown_digit_is_4_or_5(limbs, count))
+        return lf_rounded_as_shown(lf_from_limbs(x.sign, exponent, limbs, count));
+    lfloat rounded;
+    rounded.lf_normalize(x.sign, exponent, limbs, count);
+    return rounded;
+}
+
 }   // namespace
 
 bool exact_rational::is_decimal() const {
@@ -280,6 +335,8 @@ exact_rational exact_arithmetic::negated(exact_rational a) {
 
 lfloat exact_arithmetic::rounded(const exact_rational& a) {
     if (a.is_decimal()) return lf_rounded_as_shown(a.p());
+    if (a.small())
+        if (std::optional<lfloat> quotient = rounded_quotient(*a.small())) return *quotient;
     // Most quotients are plainly rounded from two guard limbs, and kept so
     // that they print that one rounding (not a second of the kept limbs).
     const int working_limbs = lf_prec_limbs;

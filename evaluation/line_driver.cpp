@@ -97,28 +97,38 @@ lfloat line_value::working() const {
     return exact ? exact_arithmetic::rounded(*exact) : mid;
 }
 
+// Whether a built-in's exact values, where it has them, are its rounded
+// ones too (the roots where they are rational).
+bool rounds_where_inexact(exact_rule rule) {
+    return rule == exact_rule::rounded || rule == exact_rule::square_root ||
+           rule == exact_rule::root || rule == exact_rule::hypotenuse;
+}
+
 // One call of a transcendental built-in on exact decimals that the working
 // precision holds: the built-in's own result is correctly rounded already,
-// so the line costs what the call costs.
+// so the line costs what the call costs. An exact value (SQR(4)) is left to
+// the line, which keeps it exact.
 std::optional<lfloat> single_call(const line_walk& line, line_session& session) {
     const builtin_function* called = line.single_call();
-    if (!called || called->argument_count == 0 || called->traits.exact != exact_rule::rounded)
+    if (!called || called->argument_count == 0 || !rounds_where_inexact(called->traits.exact))
         return std::nullopt;
     const builtin_function& row = *called;
     ball_evaluator plain(session, lf_prec_limbs, false);
+    line_value arguments[2];
     lfloat x[2];
     for (int k = 0; k < row.argument_count; ++k) {
-        line_value argument;
         try {
-            argument = line.argument(plain, k);
+            arguments[k] = line.argument(plain, k);
         } catch (const undecided&) {
             return std::nullopt;
         }
-        if (!argument.exact || !argument.exact->is_decimal() ||
-            argument.exact->p().length() > lf_prec_limbs)
+        const maybe_exact& argument = arguments[k].exact;
+        if (!argument || !argument->is_decimal() || argument->p().length() > lf_prec_limbs)
             return std::nullopt;
-        x[k] = argument.exact->p();
+        x[k] = argument->p();
     }
+    if (row.traits.exact != exact_rule::rounded && plain.exact_call(row, arguments))
+        return std::nullopt;
     lfloat value = row.argument_count == 1 ? row.handler.one(x[0]) : row.handler.two(x[0], x[1]);
     // 0 or +-1 from a trigonometric built-in may be its rounding of an
     // argument near a multiple of PI/2 (see ball_call_one).
@@ -180,11 +190,21 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
             value = line.value(steps);
         } catch (const undecided&) {
             undecided_step = true;
+        } catch (const lf_exception& error) {
+            if (!at_cap || session.taken_radius.is_zero() ||
+                error.code == lf_errors::interrupted.code)
+                throw;
+            throw undecided_error(error,
+                                  undecided_bound(*session.taken_point, session.taken_radius));
         }
         std::string taken;
         if (at_cap && !session.taken_radius.is_zero())
             taken = undecided_bound(*session.taken_point, session.taken_radius);
-        if (!undecided_step) {
+        if (!undecided_step && value.huge_sign != 0) {
+            // Above the range, unless its logarithm's ball is too wide to
+            // tell at these limbs.
+            if (at_cap || value.radius < magnitude::of(1)) lf_raise(lf_errors::overflow);
+        } else if (!undecided_step) {
             if (value.exact) return {std::move(value), taken};
             if (is_below_range(value)) lf_raise(lf_errors::underflow);
             lfloat shown;

@@ -73,17 +73,24 @@ line_value below_range(magnitude bound, int sign);
 // Whether a line's value is such a ball, which the line raises as 1002.
 bool is_below_range(const line_value& value);
 
-template <class Compute>
-lfloat ball_evaluator::at_midpoint(const line_value& ball, Compute compute) const {
+template <class Compute, class Certain>
+lfloat ball_evaluator::at_midpoint(const line_value& ball, Compute compute, Certain certain) const {
     try {
         return compute();
     } catch (const lf_exception& error) {
-        // A value below the range is a bound (below_range), not in doubt.
-        if (error.code == lf_errors::interrupted.code || error.code == lf_errors::underflow.code)
+        // A value below or above the range is a bound, or kept by its
+        // logarithm (below_range, above_range.cpp), not in doubt.
+        if (error.code == lf_errors::interrupted.code || error.code == lf_errors::underflow.code ||
+            error.code == lf_errors::overflow.code || certain(error))
             throw;
-        need_more_limbs(ball);
+        need_more_limbs(ball, &ball.mid);
         throw;
     }
+}
+
+template <class Compute>
+lfloat ball_evaluator::at_midpoint(const line_value& ball, Compute compute) const {
+    return at_midpoint(ball, compute, [](const lf_exception&) { return false; });
 }
 
 inline magnitude error_of(const short_values_accepted& accepted) {
@@ -100,3 +107,9 @@ inline bool is_zero_or_unit(const lfloat& x) {
 // (counting_calls.cpp).
 maybe_exact exact_counting(exact_rule rule, const exact_arithmetic& exact, const exact_rational& x,
                            const exact_rational* y);
+// The n-th root of x, and sqrt(x^2 + y^2), where they are rational and
+// within the exact bound, else nullopt (exact_roots.cpp).
+maybe_exact exact_root(const exact_arithmetic& exact, const exact_rational& x,
+                       const exact_rational& n);
+maybe_exact exact_hypotenuse(const exact_arithmetic& exact, const exact_rational& x,
+                             const exact_rational& y);

@@ -12,7 +12,7 @@
 
 // How a call on exact rational arguments gives an exact value.
 enum class exact_rule : std::uint8_t {
-    rounded,        // it does not: the handler's value, rounded (SQR, LOG, PI, ...)
+    rounded,        // it does not: the handler's value, rounded (LOG, EXP, PI, ...)
     input,          // a value drawn once for the line (RND, DATE, TIME, MAXNUM), exact as drawn
     absolute,       // |x|
     sign,           // SGN
@@ -32,6 +32,9 @@ enum class exact_rule : std::uint8_t {
     combinations,   // COMB: that over k!
     divisor,        // GCD, at integers
     multiple,       // LCM, at integers
+    square_root,    // SQR, where the root is rational
+    root,           // ROOT, the same at an integer order
+    hypotenuse,     // HYPOT, where x^2 + y^2 is a rational's square
 };
 
 // How a ball around the arguments gives a ball around the value.
@@ -47,6 +50,7 @@ enum class ball_rule : std::uint8_t {
     places,      // ROUND, TRUNCATE: monotone in x once the place is decided
     angle,       // ANGLE: jumps across the negative x axis, undefined at the origin
     integers,    // defined at integers only (GCD, COMB): the integers the balls hold
+    root,        // ROOT: the integer order's ball holds, then x's ball through the root
 };
 
 // Where a one-argument built-in is defined. A ball that reaches the edge is

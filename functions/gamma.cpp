@@ -19,7 +19,8 @@
 // Below 0, Gamma(x) = pi / (sin(pi x) Gamma(1 - x)), the sine taken of
 // x less its nearest integer, which is exact. FACT(x) is Gamma(x + 1); at a
 // non-negative integer it is the product itself, exact while the product
-// fits four times the working limbs (and then rounded once as it prints).
+// fits four times the working limbs (and then rounded once as it prints),
+// beyond that the rounded product or the series, whichever costs less.
 #include "functions/gamma.h"
 
 #include <algorithm>
@@ -140,6 +141,17 @@ int guard_for_log_gamma(const lfloat& y) {
     return static_cast<int>(std::max(size_digits, 0.0) / 9) + 2;
 }
 
+// About how many limb operations gamma_of_positive(y) takes: the series'
+// coefficients (n^2 steps of a small product, unless kept), its n terms and
+// the shift's products (L^2 each), and a hundred products for the
+// logarithm and the exponential.
+double series_cost(const lfloat& y) {
+    const double limbs = lf_prec_limbs;
+    const double log10_z = std::max(lf_log10_estimate(y), std::log10(least_series_argument()));
+    const double terms = series_terms(log10_z);
+    return terms * terms * limbs + (terms + shift_for(y) / 2.0 + 100) * limbs * limbs;
+}
+
 // Gamma(y) for 0 < y < 3 * 10^9 (beyond, it overflows).
 lfloat gamma_of_positive(const lfloat& y) {
     guard_precision guard(guard_for_log_gamma(y));
@@ -164,11 +176,13 @@ lfloat sine_of_pi_times(const lfloat& x) {
 }
 
 // log10 Gamma(x) for x > 0 from the double's lgamma, infinite past the
-// double range; below 10^-5, Gamma(x) is about 1 / x.
+// double range; below 10^-5, Gamma(x) = 1 / x - 0.577... + O(x) is below
+// 1 / x (the 10^-6 covers the rounding of the estimate of log10 x near
+// -2^31, so that a value just inside the range is computed).
 double log10_gamma_estimate(const lfloat& x) {
     const double lead = lf_log10_estimate(x);
     if (lead > 300) return HUGE_VAL;
-    if (lead < -5) return 1 - lead;
+    if (lead < -5) return 1e-6 - lead;
     return std::lgamma(lf_double_estimate(x)) / LN10;
 }
 
@@ -194,19 +208,8 @@ lfloat factorial(const lfloat& n) {
     if (digits > LARGEST_DIGITS) lf_raise(lf_errors::overflow);
     if (lf_compare(&n, &lf_one) <= 0) return lf_one;
     const double count = lf_double_estimate(n);
-    // Beyond this many limb operations the series is cheaper, once its
-    // coefficients are kept (at a line's highest guard limbs, computing them
-    // costs more than a long product).
-    if (count * lf_prec_limbs > 2e9) {
-        lfloat y;
-        {
-            guard_precision exact(2);
-            y = n + lf_one;
-        }
-        return correctly_rounded([&] { return gamma_of_positive(y); });
-    }
-    const auto k = static_cast<std::uint32_t>(count);
-    const auto product = [k] {
+    const auto product = [count] {
+        const auto k = static_cast<std::uint32_t>(count);
         lfloat p = lf_one;
         for (std::uint32_t i = 2; i <= k; ++i) p = lf_mul_small(p, i);
         return p;
@@ -220,6 +223,15 @@ lfloat factorial(const lfloat& n) {
         }
         return lf_rounded_as_shown(p);
     }
+    // Rounded: by the series where it costs fewer limb operations than the
+    // product's count of them (a 70-digit 144148189! is a few terms of it).
+    lfloat y;
+    {
+        guard_precision exact(2);
+        y = n + lf_one;
+    }
+    if (count * lf_prec_limbs > series_cost(y))
+        return correctly_rounded([&] { return gamma_of_positive(y); });
     // Each of the k products adds up to a unit of relative error.
     return correctly_rounded([&] {
         guard_precision guard(static_cast<int>(std::log10(count) / 9) + 1);

@@ -18,7 +18,7 @@
 
 // Before the parser's renaming macros, which would rename yylex here too.
 #include "language/scanner.h"
-static int next_token(line_scanner& scanner) { return scanner.yylex(); }
+static int next_token(line_scanner& scanner) { return scanner.next_token(); }
 }
 
 %code {

@@ -1,37 +1,40 @@
 // What the grammar and the line evaluator share with the scanner.
 #pragma once
 
-// The generated scanner has included it already; a second inclusion there
-// would define the class twice.
-#ifndef yyFlexLexerOnce
-#include <FlexLexer.h>
-#endif
-
+#include <string>
 #include <string_view>
 #include <vector>
 
 struct syntax_node;
 class CSymbol;
 
-// The scanner of lines held in memory: each line is handed over in one block
-// (not a character at a time, as from a stream), and starting a line
-// allocates nothing.
-class line_scanner : public yyFlexLexer {
+// The scanner of lines held in memory. Each line is copied once into a
+// buffer the scanner keeps, whose room stays from line to line, and flex
+// scans it in place (yy_scan_buffer): no stream, no refill, no copy of
+// flex's own.
+class line_scanner {
 public:
-    // Scans text from its start; the text must outlive the scanning.
+    line_scanner();
+    ~line_scanner();
+    line_scanner(const line_scanner&) = delete;
+    line_scanner& operator=(const line_scanner&) = delete;
+
+    // Scans text from its start.
     void start(std::string_view text);
-    int yylex() override;   // generated from scanner.l
+    // The next token's code (generated from scanner.l); 0 at the end.
+    int next_token();
+    // The text of the token scanned last.
+    const char* token_text() const;
 
     // The semantic value of the token scanned last: a literal's syntax
     // node, or a name's symbol.
     syntax_node* node = nullptr;
     CSymbol* symbol = nullptr;
 
-protected:
-    int LexerInput(char* buffer, int size) override;
-
 private:
-    std::string_view rest;   // the text not yet handed to the scanner
+    void* scanner;             // flex's reentrant state (yyscan_t)
+    void* scanned = nullptr;   // flex's state of the buffer (YY_BUFFER_STATE)
+    std::string buffer;        // the line and the two NULs that end it for flex
 };
 
 // The scanner of the active evaluator (symbols.h), pointed at each new line

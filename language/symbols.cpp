@@ -98,6 +98,7 @@ void replace_symbols(const std::deque<CSymbol>& table) {
     language_state& s = state();
     s.symbol_table = table;
     s.symbol_index.clear();
+    s.last_value = nullptr;
     for (CSymbol& symbol : s.symbol_table) s.symbol_index.emplace(key_of(symbol.name), &symbol);
 }
 
@@ -108,6 +109,7 @@ void remove_variables() {
     });   // and users' functions
     // Erasing moved the entries: index them afresh.
     s.symbol_index.clear();
+    s.last_value = nullptr;
     for (CSymbol& symbol : s.symbol_table) s.symbol_index.emplace(key_of(symbol.name), &symbol);
 }
 
@@ -132,10 +134,13 @@ syntax_node_pool& node_pool() {
     return *state().nodes;
 }
 
-void set_last_value(const lfloat& value, const maybe_exact& exact) {
-    if (CSymbol* ans = find_symbol(LAST_VALUE_NAME); ans != nullptr && ans->kind == SYM_VARIABLE) {
+void set_last_value(const lfloat& value, const maybe_exact& exact, const std::string& undecided) {
+    language_state& s = state();
+    if (!s.last_value) s.last_value = find_symbol(LAST_VALUE_NAME);
+    if (CSymbol* ans = s.last_value; ans != nullptr && ans->kind == SYM_VARIABLE) {
         ans->value.number = value;
         ans->value.exact = exact;
+        ans->value.undecided = undecided;
         return;
     }
     CSymbol ans;
@@ -143,6 +148,7 @@ void set_last_value(const lfloat& value, const maybe_exact& exact) {
     ans.kind = SYM_VARIABLE;
     ans.value.number = value;
     ans.value.exact = exact;
+    ans.value.undecided = undecided;
     add_symbol(ans);
 }
 

@@ -30,6 +30,9 @@ class value_t : public vbase {
 public:
     lfloat number;       // zero after construction
     maybe_exact exact;   // the exact value that number rounds, when known
+    // The bound its line left undecided (line_outcome::undecided), or empty:
+    // the lines that read the value say it too.
+    std::string undecided;
 };
 
 enum symbol_kind : std::int32_t {
@@ -74,6 +77,9 @@ struct language_state {
     // The entries of symbol_table by their name in upper case, so that a
     // name is found in constant time on average whatever the table holds.
     std::unordered_map<std::string, CSymbol*> symbol_index;
+    // ANS's entry once a line has set it, so that each line finds it at
+    // once; null again whenever the table is rebuilt.
+    CSymbol* last_value = nullptr;
     // Every object made for the line being evaluated; empty between lines.
     std::vector<vbase*> temporaries;
     // The syntax nodes, kept from line to line; none is in use between lines.
@@ -130,7 +136,8 @@ void check_showable(const lfloat& value);
 constexpr const char* LAST_VALUE_NAME = "ANS";
 // Makes ANS hold the value (creating the variable on the first value), and
 // its exact value when known.
-void set_last_value(const lfloat& value, const maybe_exact& exact = {});
+void set_last_value(const lfloat& value, const maybe_exact& exact = {},
+                    const std::string& undecided = {});
 
 // How many times the active evaluator's lines were evaluated again with more
 // guard limbs: for the tests and benchmarks.

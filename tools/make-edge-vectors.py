@@ -9,8 +9,8 @@ values rounded once. Six families:
   huge          a trigonometric function of an argument far beyond 10^2000
   literal       a literal much longer than the working digits
   cancellation  a difference far smaller than its terms
-  range         a term below the number type's range in a line whose value
-                is in range
+  range         a term below or above the number type's range in a line
+                whose value is in range
 
 A value exactly on a jump or a tie cannot be decided from mpmath's digits:
 for those lines the case names the part of the line that is a function of
@@ -89,6 +89,14 @@ CASES = [
     ("range", "1234568^PI/23-4^-8^21*949.51", [15, 100], None, 0),
     ("range", "1+EXP(-1e11)", [6], None, 0),
     ("range", "2-SQR(2)^-(8^21)", [2000], None, 0),
+    ("range", "ARCTAN(EXP(1e11))", [15, 2000], None, 0),
+    ("range", "-ARCTAN(-EXP(1e11)*3)/PI", [100], None, 0),
+    ("range", "EXP(1e11)/EXP(1e11+1)", [15, 100], None, 0),
+    ("range", "LOG(EXP(1e11))", [15], None, 0),
+    ("range", "LOG(EXP(1e11+1)-EXP(1e11))", [15, 100], None, 0),
+    ("range", "LOG10(SINH(1e11)+EXP(1e11))/1e11", [15], None, 0),
+    ("range", "SQR(SQR(SQR(EXP(1e11))))/EXP(1.25e10)", [15], None, 0),
+    ("range", "(EXP(5e10)^3+7)/EXP(1.5e11)", [15], None, 0),
 ]
 
 

@@ -79,7 +79,8 @@ CalcView::CalcView(QWidget* parent)
       m_replaceResults(settings::read_bool(settings::key::replace_results)),
       m_autoRecalculate(settings::read_bool(settings::key::auto_recalculate)),
       m_gutter(new Gutter(this, [this](QPainter& painter) { paintGutter(painter); })),
-      m_marks(*document()) {
+      m_marks(*document()),
+      m_runs(*document(), *m_evaluator, *this) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Words wrap whole; a word longer than a row (a long number most often)
     // fills every row it takes. Qt's line breaking (UAX #14) finds no break
@@ -98,7 +99,8 @@ CalcView::CalcView(QWidget* parent)
 
     m_evaluator->setPrecision(m_precision);
     m_evaluator->setRecording(m_replaceResults);
-    connect(m_evaluator, &EvaluationThread::evaluated, this, &CalcView::takeResult);
+    connect(&m_runs, &LineRunner::busyChanged, this, &CalcView::busyChanged);
+    connect(&m_runs, &LineRunner::statusChanged, this, &CalcView::statusChanged);
 
     // The stale marks follow every change, a moment later while work runs.
     m_refresh.setSingleShot(true);
@@ -110,11 +112,6 @@ CalcView::CalcView(QWidget* parent)
             m_gutter->scroll(0, dy);
         else
             m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
-    });
-    m_statusTicker.setInterval(100);
-    // Work that ends within a quarter of a second shows no status at all.
-    connect(&m_statusTicker, &QTimer::timeout, this, [this] {
-        if (m_workClock.elapsed() >= 250) emit statusChanged(statusText());
     });
 }
 
@@ -146,8 +143,7 @@ void CalcView::scheduleRefresh() {
 void CalcView::refreshNow() {
     m_refresh.stop();
     if (!m_replaceResults) return;
-    const QTextBlock running = isBusy() && !m_head.isNull() ? m_head.block().next() : QTextBlock();
-    m_marks.refresh(m_precision, running);
+    m_marks.refresh(m_precision, m_runs.runningOutput());
     viewport()->update();
     m_gutter->update();
 }
@@ -256,64 +252,54 @@ void CalcView::colourVisibleLines() {
     }
 }
 
-void CalcView::setBusy(bool busy) {
-    if (busy == m_busy) return;
-    m_busy = busy;
-    if (busy) {
-        // Selecting, copying, scrolling and typing in a line stay; the
-        // edits that change lines wait (keyPressEvent).
-        m_workClock.start();
-        m_lineClock.start();
-        m_statusTicker.start();
-        emit busyChanged(true);
+bool CalcView::caretInSight() const {
+    return viewport()->rect().intersects(cursorRect());
+}
+
+void CalcView::repaintNow() {
+    viewport()->repaint();
+}
+
+void CalcView::showFailure(const QString& text) {
+    show_message(this, text);
+}
+
+void CalcView::recalculate() {
+    if (isBusy()) {
+        m_runs.hold([this] { recalculate(); });
         return;
     }
-    m_statusTicker.stop();
-    m_done = 0;
-    m_total = 0;
-    m_cancelling = false;
-    emit busyChanged(false);
-    emit statusChanged(QString());
-    // The held edits, in their order; one that starts new work holds the
-    // rest again.
-    const QList<std::function<void()>> held = std::exchange(m_held, {});
-    for (const auto& edit : held) edit();
+    recalculateFrom(document()->firstBlock(), true);
 }
 
-QString CalcView::statusText() const {
-    if (!isBusy()) return QString();
-    QString text;
-    if (m_cancelling)
-        text = tr("中止しています…");
-    else if (m_total > 1)
-        text = linesDoneText(m_done, m_total);
-    else
-        text =
-            tr("計算中: %1 秒 (Escで中止)").arg(double(m_lineClock.elapsed()) / 1000.0, 0, 'f', 1);
-    if (!m_held.isEmpty()) text += heldEditsText();
-    return text;
+void CalcView::recalculateDependents() {
+    m_runs.recalculateDependents();
 }
 
-QString CalcView::linesDoneText(int done, int total) {
-    return tr("計算中: %1 / %2 行 (Escで中止)").arg(done).arg(total);
+void CalcView::recalculateFromCaret() {
+    if (isBusy()) {
+        m_runs.hold([this] { recalculateFromCaret(); });
+        return;
+    }
+    recalculateFrom(document()->findBlock(textCursor().selectionStart()), false);
 }
 
-QString CalcView::heldEditsText() {
-    return tr(" — 入力は計算が終わってから反映します");
+void CalcView::recalculateFrom(const QTextBlock& start, bool clearVariables) {
+    // From a result line, the first input line after it.
+    const QTextBlock first = is_output(start) ? next_input_line(start) : start;
+    // The worksheet's lines see the lines above them (LineRunner); the
+    // console's see the variables as they are, or none.
+    if (clearVariables && !m_replaceResults) m_evaluator->clearVariables();
+    if (first.isValid()) m_runs.evaluateFrom(first);
 }
 
-QString CalcView::widestStatusText() {
-    return linesDoneText(99999, 99999) + heldEditsText();
-}
-
-void CalcView::hold(std::function<void()> edit) {
-    m_held.append(std::move(edit));
-    emit statusChanged(statusText());
+void CalcView::cancel() {
+    m_runs.cancel();
 }
 
 void CalcView::pasteText(const QString& text) {
     if (isBusy()) {
-        hold([this, text] { pasteText(text); });
+        m_runs.hold([this, text] { pasteText(text); });
         return;
     }
     // Nothing goes into a result line: the status line says why.
@@ -328,7 +314,7 @@ void CalcView::pasteText(const QString& text) {
     // step; the console mode keeps no history of its results.
     const auto pasteEdit = [&](const std::function<void()>& edit) {
         if (!m_replaceResults) {
-            programEdit(cursor, edit);
+            program_edit(cursor, edit);
             return;
         }
         cursor.beginEditBlock();
@@ -345,9 +331,8 @@ void CalcView::pasteText(const QString& text) {
     // keeps a line of its own below them. The first pasted line joins the
     // text before the caret and goes in at once; the others go in one by
     // one as the run reaches them.
-    m_paste = std::move(paste);
-    // The first line is evaluated with the text before it; feed() adds that.
-    const QString firstLine = m_paste.takeLine();
+    // The first line is evaluated with the text before it.
+    const QString firstLine = paste.takeLine();
     QString prefix;
     pasteEdit([&] {
         cursor.removeSelectedText();
@@ -366,12 +351,9 @@ void CalcView::pasteText(const QString& text) {
         prefix = cursor.block().text();
         cursor.insertText(firstLine);
     });
-    const QTextBlock first = cursor.block();
     setTextCursor(cursor);
     ensureCursorVisible();
-    startWorkerAt(first);
-    m_inFlight.push_back({m_evaluator->submit(prefix + firstLine), QString(), QTextCursor()});
-    startRun(Source::Paste, first, Reach::All, m_replaceResults ? Undo::Everything : Undo::Never);
+    m_runs.paste(cursor.block(), prefix + firstLine, std::move(paste));
 }
 
 QString CalcView::valueAtCaret() const {
@@ -464,7 +446,7 @@ QMimeData* CalcView::createMimeDataFromSelection() const {
 
 void CalcView::cutLines() {
     if (isBusy()) {
-        hold([this] { cutLines(); });
+        m_runs.hold([this] { cutLines(); });
         return;
     }
     if (m_replaceResults && textCursor().hasSelection()) setTextCursor(wholeLines(textCursor()));

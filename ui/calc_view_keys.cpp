@@ -40,7 +40,7 @@ bool types_text(const QKeyEvent* event) {
 
 void CalcView::keyPressEvent(QKeyEvent* event) {
     // Moving by rows needs the layout, which an open edit block holds back.
-    closeBatch();
+    m_runs.closeBatch();
     if (m_keyFilter && m_keyFilter(event)) return;
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -51,11 +51,12 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
     if (isBusy()) {
         if (key == Qt::Key_Escape) {
             cancel();
-        } else if (!m_held.isEmpty() || (holdsBack(event) && !editsWithinALine(event))) {
+        } else if (m_runs.holdsEdits() || (holdsBack(event) && !editsWithinALine(event))) {
             // Once one key waits, the rest wait behind it, in order.
             std::shared_ptr<QKeyEvent> copy(event->clone());
-            hold([this, copy] { keyPressEvent(copy.get()); });
+            m_runs.hold([this, copy] { keyPressEvent(copy.get()); });
         } else if (!holdsBack(event) || guardOutput(event)) {
+            if (holdsBack(event)) m_runs.typedAtCaret();
             QPlainTextEdit::keyPressEvent(event);   // moving, selecting, typing in a line
         }
         return;
@@ -237,12 +238,13 @@ void CalcView::inputMethodEvent(QInputMethodEvent* event) {
         caret.setPosition(end_of(owner_of(caret.block())));
         setTextCursor(caret);
     }
+    if (!event->commitString().isEmpty()) m_runs.typedAtCaret();
     QPlainTextEdit::inputMethodEvent(event);
 }
 
 void CalcView::undoStep() {
     if (isBusy()) {
-        hold([this] { undoStep(); });
+        m_runs.hold([this] { undoStep(); });
         return;
     }
     m_editedLine = -1;
@@ -253,7 +255,7 @@ void CalcView::undoStep() {
 
 void CalcView::redoStep() {
     if (isBusy()) {
-        hold([this] { redoStep(); });
+        m_runs.hold([this] { redoStep(); });
         return;
     }
     m_editedLine = -1;
@@ -275,41 +277,46 @@ void CalcView::noteEdit() {
     m_undoStepsBeforeEdit = document()->availableUndoSteps();
 }
 
-// The typing on the entered line goes into the Enter's undo step: undone,
-// it brings back the line as it was with its result, and the new text goes
-// in again as one edit that the result joins. Nothing when other lines
-// were edited meanwhile or the undo does not lead back to the line's
-// evaluated text.
+// The typing on the entered line goes into the Enter's undo step, so that
+// undoing the Enter brings back the line as it was evaluated, with its
+// result. When only this line was edited since its result was up to date,
+// that typing is undone (checked to lead back to the evaluated text with
+// every other line unchanged); else the line is set back to its evaluated
+// text as a step of its own, one undo further back than the Enter. Either
+// way the new text then goes in again as one edit that the result joins.
 bool CalcView::takeTypingIntoEnter(QTextBlock& line) {
     const int number = line.blockNumber();
     const int steps = document()->availableUndoSteps() - m_undoStepsBeforeEdit;
     const bool edited = number == m_editedLine && steps > 0;
     m_editedLine = -1;
     const LineRecord* kept = worksheet::record(line);
-    if (!edited || kept == nullptr || kept->text == line.text()) return false;
+    if (kept == nullptr || kept->text == line.text()) return false;
     const QString typed = line.text();
     const QString before = kept->text;
-    const QString others = document()->toPlainText().remove(line.position(), typed.size());
     const auto lineNow = [&] { return document()->findBlockByNumber(number); };
-    int undone = 0;
-    while (undone < steps && document()->isUndoAvailable() && lineNow().text() != before) {
-        document()->undo();
-        ++undone;
-    }
-    line = lineNow();
-    const bool back = line.text() == before &&
-                      document()->toPlainText().remove(line.position(), before.size()) == others;
-    if (!back) {
+    const auto undoTyping = [&] {
+        const QString others = document()->toPlainText().remove(line.position(), typed.size());
+        int undone = 0;
+        while (undone < steps && document()->isUndoAvailable() && lineNow().text() != before) {
+            document()->undo();
+            ++undone;
+        }
+        const QTextBlock now = lineNow();
+        if (now.text() == before &&
+            document()->toPlainText().remove(now.position(), before.size()) == others)
+            return true;
         for (int i = 0; i < undone; ++i) document()->redo();
-        line = lineNow();
         return false;
-    }
-    QTextCursor cursor(line);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
-    cursor.insertText(typed);
-    cursor.endEditBlock();
-    m_joinBreak = true;
+    };
+    const auto retype = [&](const QString& text) {
+        QTextCursor cursor(lineNow());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.beginEditBlock();
+        cursor.insertText(text);
+        cursor.endEditBlock();
+    };
+    if (!edited || !undoTyping()) retype(before);
+    retype(typed);
     line = lineNow();
     setTextCursor(QTextCursor(line));
     return true;
@@ -317,13 +324,15 @@ bool CalcView::takeTypingIntoEnter(QTextBlock& line) {
 
 void CalcView::evaluateCurrentLine() {
     if (isBusy()) {
-        hold([this] { evaluateCurrentLine(); });
+        m_runs.hold([this] { evaluateCurrentLine(); });
         return;
     }
     QTextBlock line = document()->findBlock(textCursor().selectionStart());
     // On a result, the worksheet evaluates the result's line.
     if (m_replaceResults) line = owner_of(line);
-    const bool joined = m_replaceResults && takeTypingIntoEnter(line);
+    // The result joins the undo step of the line's typing, or of the line
+    // break that the last line gets.
+    bool joinsPreviousStep = m_replaceResults && takeTypingIntoEnter(line);
     QTextCursor cursor = textCursor();
 
     // The caret goes to the start of the next line after the line's output,
@@ -338,19 +347,19 @@ void CalcView::evaluateCurrentLine() {
             cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
         };
         if (m_replaceResults) {
-            if (joined)
+            if (joinsPreviousStep)
                 cursor.joinPreviousEditBlock();
             else
                 cursor.beginEditBlock();
             lineBreak();
             cursor.endEditBlock();
-            m_joinBreak = true;
+            joinsPreviousStep = true;
         } else {
-            programEdit(cursor, lineBreak);
+            program_edit(cursor, lineBreak);
         }
     }
     setTextCursor(cursor);
     ensureCursorVisible();
 
-    startRun(Source::Document, line, Reach::Line, Undo::Replacements);
+    m_runs.evaluateLine(line, joinsPreviousStep);
 }

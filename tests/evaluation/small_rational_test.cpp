@@ -158,3 +158,50 @@ TEST(SmallRational, ReadsTheScannersLiterals) {
 }
 
 }   // namespace
+
+// A quotient held in machine integers is rounded by long division; the
+// same value held as two lfloats goes through their division: the two
+// agree limb for limb, at precisions from the least to past the long
+// division's reach (which falls back), on the table's quotients, on ones
+// whose digits past the shown ones read 4999... or 5000..., and on random
+// ones.
+TEST(SmallRational, QuotientsRoundAsTheirLfloatsDo) {
+    std::vector<small_rational> quotients;
+    {
+        lf_raised_precision room(3);
+        const std::vector<exact_rational> all = table();
+        for (const exact_rational& a : all)
+            for (const exact_rational& b : all)
+                if (b.sign() != 0)
+                    if (const auto q =
+                            small_quotient(*small_rational::of(a), *small_rational::of(b)))
+                        quotients.push_back(*q);
+        // 0.123456 5 - 1/(3 10^18) and + 1/(3 10^18); 1/2 - 1/(3 10^15).
+        for (const auto& [p, q] : {std::pair{"370369499999999999", "3e18"},
+                                   {"370369500000000001", "3e18"},
+                                   {"1499999999999999", "3e15"}})
+            quotients.push_back(
+                *small_quotient(*small_rational::read(p), *small_rational::read(q)));
+        std::uint64_t seed = 12345;
+        auto next = [&] { return seed = seed * 6364136223846793005u + 1442695040888963407u; };
+        for (int k = 0; k < 300; ++k) {
+            const std::uint64_t p = next() >> (next() % 64), q = (next() >> (next() % 64)) | 1;
+            const int e = static_cast<int>(next() % 81) - 40;
+            if (const auto x =
+                    small_quotient(small_rational{1, p | 1, 1, e}, small_rational{1, q, 1, 0}))
+                quotients.push_back(*x);
+        }
+    }
+    for (int digits : {6, 7, 15, 17, 18, 30, 100, 315, 330}) {
+        lf_precision_scope precision(digits);
+        for (const small_rational& x : quotients) {
+            if (x.q == 1) continue;
+            const exact_rational small(x), built(x.numerator(), x.denominator());
+            const lfloat fast = exact_arithmetic::rounded(small),
+                         general = exact_arithmetic::rounded(built);
+            EXPECT_EQ(lf_to_exact_text(fast), lf_to_exact_text(general))
+                << x.sign * static_cast<double>(x.p) << " / " << x.q << " e" << x.e << " at "
+                << digits;
+        }
+    }
+}

@@ -88,6 +88,36 @@ TEST_F(LanguageTest, TheBudgetDecidesWhereTheCapCannot) {
     EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "ERR1001: オーバーフロー");
 }
 
+// Lines the fuzzers found slow or wrong at the edges of the range: an
+// exact 0 base asks only its exponent's sign, an overflow at both ends of a
+// ball is certain at once, a 70-digit 144148189! is a few terms of
+// Stirling's series, and GAMMA just inside the range is computed.
+TEST_F(LanguageTest, GammaAndPowersOfZeroAtTheEdgesOfTheRange) {
+    const struct {
+        int digits;
+        const char* line;
+        const char* output;
+    } cases[] = {
+        {70, "GAMMA(144148190.)",
+         "4.25650757780400323348714940363560503569790062160515864754268121151152e1113474810"},
+        {15, "0^FACT(.2e-2147483648)", "0"},
+        {15, "0^.2e-2147483648!^9", "0"},
+        {15, "0^FACT(.5)*1e-2147483648", "0"},
+        {15, "0^-FACT(.5)*1e-2147483648", "ERR3003: 0の非整数乗"},
+        {15, "0^(FACT(.5)-FACT(.5))", "ERR3003: 0の非整数乗"},
+        {15, "5^474836!!", "ERR1001: オーバーフロー"},
+        {15, "1/EXP(EXP(30))",
+         "ERR1002: アンダーフロー"},   // the line's own value is below the range
+        {15, "EXP(EXP(30))", "ERR1001: オーバーフロー"},
+        {7, "GAMMA(81e-2147483648)", "1.234568e2147483646"},
+        {7, "GAMMA(5e-2147483648)", "ERR1001: オーバーフロー"},
+    };
+    for (const auto& c : cases) {
+        calc.set_precision(c.digits);
+        EXPECT_EQ(run(c.line), c.output) << c.line;
+    }
+}
+
 // An exact remainder that would span from 10^0 down to 10^-2000000000 is
 // past the size bound: the line is decided without holding it (the line
 // fuzzer's corpus holds the case that once took 2.6 GB).
@@ -145,12 +175,97 @@ TEST_F(LanguageTest, IntermediatesBelowTheRangeAreBounds) {
     for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }
 
+// A term above the range is kept by its sign and logarithm: the steps that
+// bring it back print the line's value, the others (and a line whose value
+// stays above the range) give the error of the term. The true values are in
+// edge_vectors.txt; these are the steps' own rules.
+TEST_F(LanguageTest, IntermediatesAboveTheRangeKeepTheirLogarithm) {
+    const line_case cases[] = {
+        {"10^(1e11)/10^(1e11-3)", "1'000"},
+        {"(-EXP(1e11))^3/EXP(3e11)", "-1"},
+        {"TANH(-EXP(1e11))", "-1"},
+        {"ARSINH(-EXP(1e11))", "-100'000'000'000.693"},
+        {"LOG(SINH(1e11))", "99'999'999'999.3069"},
+        {"INT(EXP(1e11))/EXP(1e11)", "1"},
+        {"MAX(EXP(1e11),1)/EXP(1e11)", "1"},
+        {"MIN(-EXP(1e11),1)/EXP(1e11)", "-1"},
+        {"SGN(-EXP(1e11))", "-1"},
+        {"0*EXP(1e11)", "0"},
+        {"1+0.5^EXP(1e11)", "1"},
+        {"1+EXP(-EXP(1e11))", "1"},
+        {"1^EXP(1e11)", "1"},
+        {"EXP(1e11)", "ERR1001: オーバーフロー"},
+        {"EXP(1e11)-EXP(1e11)", "ERR1001: オーバーフロー"},
+        {"EXP(1e11)*EXP(-1e11)", "ERR1001: オーバーフロー"},   // the second is a bound only
+        {"FP(EXP(1e11))", "ERR1001: オーバーフロー"},
+        {"1/EXP(1e11)", "ERR1002: アンダーフロー"},
+        {"TANH(EXP(1e11))-1", "ERR1002: アンダーフロー"},
+        {"SIN(EXP(1e11))", "ERR1003: 三角関数の引数が大きすぎる(|x|<1e100000)"},
+        {"LOG(-EXP(1e11))", "ERR3004: log()の実引数が0か負"},
+        {"ARCCOS(EXP(1e11))", "ERR3007: acos(x)の実引数が-1<=x<=+1でない"},
+        {"(-EXP(1e11))^0.5", "ERR3002: 負数の非整数乗"},
+    };
+    for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
+}
+
 TEST_F(LanguageTest, ErrorsAreDecidedOnTheExactValue) {
     EXPECT_EQ(run("1/((1+1e-20)-1)"), "1.0e20");
     EXPECT_EQ(run("1/((1/3)*3-1)"), "ERR3001: 0除算");
     EXPECT_EQ(run("MOD(5, 1/3*3-1)"), "ERR3006: mod()の除数が0");
     EXPECT_EQ(run("(1/3*3-1)^-1"), "ERR3003: 0の非整数乗");
     EXPECT_EQ(run("SQR(1/3*3-1)"), "0");
+}
+
+// A root that is rational is exact in the line, decided without the cap:
+// the step after it sees the integer itself.
+TEST_F(LanguageTest, RationalRootsAreExact) {
+    const line_case cases[] = {
+        {"INT(ROOT(8,3))", "2"},
+        {"INT(ROOT(-8,3))", "-2"},
+        {"ROOT(1/8,-3)-2", "0"},
+        {"INT(ROOT(2^64,64))", "2"},
+        {"INT(HYPOT(3,4))", "5"},
+        {"HYPOT(0.3,-0.4)-0.5", "0"},
+        {"INT(SQR(4))", "2"},
+        {"SQR(18/8)-1.5", "0"},
+        // Squares and cubes that machine integers tell at once.
+        {"SQR(18446744065119617025)-4294967295", "0"},
+        {"ROOT(18446724184312856125,3)-2642245", "0"},
+        {"SQR(0.0025)-0.05", "0"},
+        {"INT(SQR(4e-2)*10)", "2"},
+        {"ROOT(1e-9,-3)-1e3", "0"},
+        {"ROOT(0,3)", "0"},
+        {"ROOT(-8,2)", "ERR3005: root(x, n)のxが負でnが奇数でない"},
+        {"ROOT(0,-3)", "ERR3001: 0除算"},
+    };
+    for (const line_case& c : cases) {
+        const line_result result = calc.evaluate(c.line);
+        EXPECT_EQ(result.text, c.output) << c.line;
+        EXPECT_EQ(result.undecided, "") << c.line;
+    }
+    // An irrational root is the rounded one still.
+    EXPECT_EQ(run("SQR(2)"), "1.4142135623731");
+    EXPECT_EQ(run("ROOT(2,3)^3"), "2");
+}
+
+// ROOT's order is the integer its ball holds, and a ball of x around 0 is
+// the edge of an even root's domain, a pole of a negative order, and a
+// value near 0 for an odd root.
+TEST_F(LanguageTest, RootsOfBalls) {
+    calc.set_work_budget(0);
+    const line_case cases[] = {
+        {"ROOT(8, SQR(2)^2+1)", "2"},
+        {"ROOT(8, SQR(2))", "ERR3010: root(x, n)のnが0でない整数でない"},
+        {"ROOT(2, SQR(2)-SQR(2))", "ERR3010: root(x, n)のnが0でない整数でない"},
+        {"ROOT(SQR(2)-SQR(2), 3)", "0"},
+        {"ROOT(SQR(2)-SQR(2), 2)", "0"},
+        {"ROOT(PI-PI, -3)", "ERR3001: 0除算"},
+        {"ROOT(-SQR(2), 2)", "ERR3005: root(x, n)のxが負でnが奇数でない"},
+        {"ROOT(-SQR(2), 3)^3", "-1.4142135623731"},
+        {"ROOT(0, SQR(2)^2+1)", "0"},
+        {"ROOT(0, -SQR(2)^2-1)", "ERR3001: 0除算"},
+    };
+    for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }
 
 // A variable keeps the exact value, and the correctly rounded one.

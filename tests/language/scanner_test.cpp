@@ -13,7 +13,7 @@ std::string tokens(const std::string& line) {
     active_scanner().start(text);
     std::string out;
     for (;;) {
-        int code = active_scanner().yylex();
+        int code = active_scanner().next_token();
         if (!out.empty()) out += " | ";
         if (code <= 0) {
             out += "end";
@@ -21,12 +21,12 @@ std::string tokens(const std::string& line) {
         }
         switch (code) {
         case NUMBER:
-            out += std::string("n ") + active_scanner().YYText();
+            out += std::string("n ") + active_scanner().token_text();
             break;
         case UNDEF:
         case VAR:
         case FUNC:
-            out += std::string("name ") + active_scanner().YYText();
+            out += std::string("name ") + active_scanner().token_text();
             break;
         case EOL:
             out += "EOL";
@@ -78,14 +78,14 @@ TEST_F(LanguageTest, NamesComeBackByKind) {
     run("rate = 1");
     const CSymbol* rate = variable("rate");
     active_scanner().start("RATE sin zz zz\n");
-    EXPECT_EQ(active_scanner().yylex(), VAR);
+    EXPECT_EQ(active_scanner().next_token(), VAR);
     EXPECT_EQ(active_scanner().symbol, rate);
-    EXPECT_EQ(active_scanner().yylex(), FUNC);
+    EXPECT_EQ(active_scanner().next_token(), FUNC);
     EXPECT_EQ(active_scanner().symbol, find_symbol("SIN"));
-    EXPECT_EQ(active_scanner().yylex(), UNDEF);
+    EXPECT_EQ(active_scanner().next_token(), UNDEF);
     const CSymbol* first = active_scanner().symbol;
     EXPECT_EQ(first->kind, SYM_UNDEFINED);
-    EXPECT_EQ(active_scanner().yylex(), UNDEF);
+    EXPECT_EQ(active_scanner().next_token(), UNDEF);
     EXPECT_NE(active_scanner().symbol, first);
     EXPECT_EQ(temporary_count(), 2u);
     release_temporaries();

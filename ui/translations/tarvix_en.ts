@@ -61,22 +61,6 @@ Quit anyway?</translation>
 <context>
     <name>CalcView</name>
     <message>
-        <source>中止しています…</source>
-        <translation>Stopping…</translation>
-    </message>
-    <message>
-        <source>計算中: %1 / %2 行 (Escで中止)</source>
-        <translation>Calculating: line %1 of %2 (Esc stops)</translation>
-    </message>
-    <message>
-        <source>計算中: %1 秒 (Escで中止)</source>
-        <translation>Calculating: %1 s (Esc stops)</translation>
-    </message>
-    <message>
-        <source> — 入力は計算が終わってから反映します</source>
-        <translation> — typing takes effect when the calculation ends</translation>
-    </message>
-    <message>
         <source>計算中です</source>
         <translation>Computing</translation>
     </message>
@@ -193,6 +177,25 @@ Assign a desktop shortcut that starts tarvix: starting it brings the running Tar
     <message>
         <source>見つかりません</source>
         <translation>Not found</translation>
+    </message>
+</context>
+<context>
+    <name>LineRunner</name>
+    <message>
+        <source>中止しています…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>計算中: %1 秒 (Escで中止)</source>
+        <translation>Calculating: %1 s (Esc stops)</translation>
+    </message>
+    <message>
+        <source>計算中: %1 / %2 行 (Escで中止)</source>
+        <translation>Calculating: line %1 of %2 (Esc stops)</translation>
+    </message>
+    <message>
+        <source> — 入力は計算が終わってから反映します</source>
+        <translation> — typing takes effect when the calculation ends</translation>
     </message>
 </context>
 <context>

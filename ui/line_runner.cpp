@@ -7,17 +7,15 @@
 // it is the line entered, or, with automatic recalculation on, when a value
 // it read has changed (worksheet::Walk); every other line's recorded
 // changes are handed to the worker before the next line it evaluates.
-#include <QTextBlock>
-#include <QTimer>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <climits>
 #include <utility>
 
 #include "language/language.h"
-#include "ui/calc_view.h"
 #include "ui/evaluation_thread.h"
-#include "ui/message.h"
+#include "ui/line_runner.h"
 #include "ui/output_lines.h"
 
 namespace {
@@ -33,50 +31,65 @@ constexpr int BATCH_MS = 16;
 
 }   // namespace
 
-void CalcView::recalculate() {
-    if (isBusy()) {
-        hold([this] { recalculate(); });
-        return;
-    }
-    recalculateFrom(document()->firstBlock(), true);
+LineRunner::LineRunner(QTextDocument& document, EvaluationThread& evaluator, Console& console)
+    : m_document(&document), m_evaluator(&evaluator), m_console(console) {
+    connect(m_evaluator, &EvaluationThread::evaluated, this, &LineRunner::takeResult);
+    m_statusTicker.setInterval(100);
+    // Work that ends within a quarter of a second shows no status at all.
+    connect(&m_statusTicker, &QTimer::timeout, this, [this] {
+        if (m_workClock.elapsed() >= 250) emit statusChanged(statusText());
+    });
 }
 
-void CalcView::recalculateDependents() {
-    if (!m_replaceResults || !m_autoRecalculate) return;
+void LineRunner::evaluateLine(const QTextBlock& line, bool joinsPreviousStep) {
+    m_joinBreak = joinsPreviousStep;
+    // In the worksheet the line's result and the lines below it that change
+    // with it are one undo step: undone, the sheet is as it was.
+    startRun(Source::Document, line, Reach::Line,
+             m_console.replacesResults() ? Undo::Everything : Undo::Cleared);
+}
+
+void LineRunner::evaluateFrom(const QTextBlock& first) {
+    startRun(Source::Document, first, Reach::All, Undo::Everything);
+}
+
+void LineRunner::recalculateDependents() {
+    if (!m_console.replacesResults() || !m_console.autoRecalculates()) return;
     if (isBusy()) {
         if (!m_dependentsHeld) hold([this] { recalculateDependents(); });
         m_dependentsHeld = true;
         return;
     }
     m_dependentsHeld = false;
+    startDependents();
+}
+
+// The run joins the undo step before it, that of the edit, undo or redo
+// that changed the values: undone apart, the recalculation would only be
+// made again, and undo would never get past it.
+bool LineRunner::startDependents() {
     const QTextBlock first = document()->firstBlock();
     const QTextBlock input = is_output(first) ? next_input_line(first) : first;
-    if (input.isValid()) startRun(Source::Document, input, Reach::Dependents, Undo::Everything);
+    if (!input.isValid()) return false;
+    m_joinRun = true;
+    startRun(Source::Document, input, Reach::Dependents, Undo::Everything);
+    return true;
 }
 
-void CalcView::recalculateFromCaret() {
-    if (isBusy()) {
-        hold([this] { recalculateFromCaret(); });
-        return;
-    }
-    recalculateFrom(document()->findBlock(textCursor().selectionStart()), false);
+void LineRunner::paste(const QTextBlock& first, const QString& firstLine, PastedText rest) {
+    m_paste = std::move(rest);
+    startWorkerAt(first);
+    m_inFlight.push_back({m_evaluator->submit(firstLine), QString(), QTextCursor()});
+    startRun(Source::Paste, first, Reach::All,
+             m_console.replacesResults() ? Undo::Everything : Undo::Never);
 }
 
-void CalcView::recalculateFrom(const QTextBlock& start, bool clearVariables) {
-    // From a result line, the first input line after it.
-    const QTextBlock first = is_output(start) ? next_input_line(start) : start;
-    // The worksheet's lines see the lines above them (startRun); the
-    // console's see the variables as they are, or none.
-    if (clearVariables && !m_replaceResults) m_evaluator->clearVariables();
-    if (first.isValid()) startRun(Source::Document, first, Reach::All, Undo::Everything);
-}
-
-void CalcView::startRun(Source source, const QTextBlock& first, Reach reach, Undo undo) {
+void LineRunner::startRun(Source source, const QTextBlock& first, Reach reach, Undo undo) {
     m_source = source;
     m_reach = reach;
     m_undo = undo;
-    // A paste's run joins the step of its first line (pasteText), and the
-    // recalculation after a paste joins the paste's.
+    // A paste's run joins the step of its first line (CalcView::pasteText),
+    // and the recalculation after a paste joins the paste's.
     m_undoStarted = source == Source::Paste || std::exchange(m_joinRun, false);
     m_head = QTextCursor(first);
     m_head.setKeepPositionOnInsert(true);
@@ -92,6 +105,7 @@ void CalcView::startRun(Source source, const QTextBlock& first, Reach reach, Und
     m_done = 0;
     if (source == Source::Document) startWorkerAt(first);
     m_caretFollowsPaste = source == Source::Paste;
+    m_caretStays = false;
     // A run whose edits cannot be undone keeps no history: that spares a
     // command per edit and clearing it line by line.
     if (undo == Undo::Never) document()->setUndoRedoEnabled(false);
@@ -100,7 +114,7 @@ void CalcView::startRun(Source source, const QTextBlock& first, Reach reach, Und
     advance();
 }
 
-void CalcView::feed() {
+void LineRunner::feed() {
     while (m_inFlight.size() < LOOK_AHEAD) {
         QString text;
         if (m_source == Source::Document) {
@@ -111,7 +125,7 @@ void CalcView::feed() {
             m_feedAtEnd = !next.isValid();
             m_feed = QTextCursor(next.isValid() ? next : line);
             const bool first = !std::exchange(m_feedStarted, true);
-            if (!m_replaceResults) {
+            if (!m_console.replacesResults()) {
                 m_feedAtEnd = m_feedAtEnd || m_reach == Reach::Line;
             } else if (!evaluatesAgain(line, first)) {
                 continue;
@@ -130,7 +144,7 @@ void CalcView::feed() {
     }
 }
 
-void CalcView::advance() {
+void LineRunner::advance() {
     feed();
     if (m_inFlight.empty()) {
         if (m_source == Source::Paste && !m_paste.atEnd())
@@ -145,24 +159,26 @@ void CalcView::advance() {
 
 // The lines of a cancelled paste that were not handed out go in as text, a
 // slice at a time, so that the window keeps answering.
-void CalcView::insertRest() {
+void LineRunner::insertRest() {
     QStringList lines;
     while (lines.size() < REST_SLICE_LINES && !m_paste.atEnd()) lines.append(m_paste.takeLine());
     QTextCursor cursor(document());
     cursor.setPosition(end_of(end_of_output(m_head.block())));
-    undoableEdit(cursor, [&] {
-        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
-        // Plain text: its line feeds become lines of the block's format.
-        cursor.insertText(lines.join(u'\n'));
+    keepCaretThrough(cursor.position(), [&] {
+        undoableEdit(cursor, [&] {
+            cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+            // Plain text: its line feeds become lines of the block's format.
+            cursor.insertText(lines.join(u'\n'));
+        });
     });
     m_head.setPosition(cursor.block().position());
     m_done += static_cast<int>(lines.size());
-    QTimer::singleShot(0, this, &CalcView::advance);
+    QTimer::singleShot(0, this, &LineRunner::advance);
 }
 
 // Puts the head line where the run has reached: the next input line of the
 // document, or the next pasted line below the previous one and its output.
-void CalcView::placeHead() {
+void LineRunner::placeHead() {
     m_headPlaced = true;
     if (m_source == Source::Document) {
         m_head.setPosition(m_inFlight.front().at.position());
@@ -173,28 +189,48 @@ void CalcView::placeHead() {
     QTextCursor cursor(document());
     cursor.setPosition(end_of(end_of_output(m_head.block())));
     Line& line = m_inFlight.front();
-    undoableEdit(cursor, [&] {
-        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
-        cursor.insertText(std::exchange(line.text, QString()));
+    keepCaretThrough(cursor.position(), [&] {
+        undoableEdit(cursor, [&] {
+            cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+            cursor.insertText(std::exchange(line.text, QString()));
+        });
     });
     m_head.setPosition(cursor.block().position());
 }
 
 // Whether the caret is where the paste has reached, after the head line's
-// output: it stays with the paste until the user moves it.
-bool CalcView::caretFollowsPaste() const {
+// output: it stays with the paste until the user moves it or types.
+bool LineRunner::caretFollowsPaste() const {
     const QTextBlock end = end_of_output(m_head.block());
-    const QTextCursor caret = textCursor();
-    return m_caretFollowsPaste && !caret.hasSelection() &&
+    const QTextCursor caret = m_console.caret();
+    return m_caretFollowsPaste && !m_caretStays && !caret.hasSelection() &&
            caret.position() == end.position() + end.length() - 1;
 }
 
-void CalcView::takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
-                          bool skipped) {
+void LineRunner::typedAtCaret() {
+    if (m_busy) m_caretStays = true;
+}
+
+// A caret at the place where the run puts text in moves on with that text,
+// as any cursor there does: the caret rides the end of a paste. Once the
+// user has typed, it is put back, so what they type stays on their line.
+void LineRunner::keepCaretThrough(int at, const std::function<void()>& edit) {
+    const QTextCursor before = m_console.caret();
+    const bool keep = m_caretStays && !before.hasSelection() && before.position() == at;
+    edit();
+    QTextCursor caret = m_console.caret();
+    if (keep && caret.position() != at) {
+        caret.setPosition(at);
+        m_console.setCaret(caret);
+    }
+}
+
+void LineRunner::takeResult(quint64 job, const QString& output, bool isError,
+                            const QString& failure, bool skipped) {
     if (m_inFlight.empty() || job != m_inFlight.front().job) return;
     // Follow the caret only if it is in sight: a user who scrolled away
     // stays where they are.
-    const bool follow = m_source != Source::Paste && viewport()->rect().intersects(cursorRect());
+    const bool follow = m_source != Source::Paste && m_console.caretInSight();
     openBatch();
     // The line the user saw computing ends in the interruption's error line
     // even if the worker had not started it; the lines after it that were
@@ -212,7 +248,7 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
         m_evaluator->cancel();
     }
     advance();
-    if (follow) ensureCursorVisible();
+    if (follow) m_console.showCaret();
 }
 
 // The results that arrive within BATCH_MS go in as one edit: the layout,
@@ -221,26 +257,26 @@ void CalcView::takeResult(quint64 job, const QString& output, bool isError, cons
 // one or two at a time, so a batch that ended with the waiting events
 // would lay out most lines of a paste. Only a paste is batched; the edits
 // within a batch join the paste's one undo step (undoableEdit).
-void CalcView::openBatch() {
+void LineRunner::openBatch() {
     if (m_batch.isNull() && m_busy && m_source == Source::Paste) {
         // Scrolled to once per batch, not per line.
-        m_followCaret = viewport()->rect().intersects(cursorRect());
+        m_followCaret = m_console.caretInSight();
         m_batch = QTextCursor(document());
         m_batch.beginEditBlock();
-        QTimer::singleShot(BATCH_MS, this, &CalcView::closeBatch);
+        QTimer::singleShot(BATCH_MS, this, &LineRunner::closeBatch);
     }
 }
 
-void CalcView::closeBatch() {
+void LineRunner::closeBatch() {
     if (m_batch.isNull()) return;
     m_batch.endEditBlock();
     m_batch = QTextCursor();
-    if (std::exchange(m_followCaret, false)) ensureCursorVisible();
+    if (std::exchange(m_followCaret, false)) m_console.showCaret();
     // Drawn now, outside any edit block. Lines laid out by a paint inside a
     // batch, before the document layout has taken in its edits, now and
     // then made the layout look for a new widest line, which lays out every
     // line of the document.
-    viewport()->repaint();
+    m_console.repaintNow();
 }
 
 // The line's output goes on a new line directly below it, or replaces the
@@ -248,8 +284,8 @@ void CalcView::closeBatch() {
 // nothing takes its old output away.
 // In the worksheet the line's record goes in with its output, in the same
 // edit, so that undo takes both back together.
-void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool isError,
-                           const std::optional<LineRecord>& record, const QString& undecided) {
+void LineRunner::applyOutput(const QTextBlock& line, const QString& output, bool isError,
+                             const std::optional<LineRecord>& record, const QString& undecided) {
     const QTextBlock below = line.next();
     const QTextBlockFormat format =
         line_format(isError ? LineKind::Error : LineKind::Result, undecided);
@@ -257,11 +293,11 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
     // Without a record (an interrupted line) the line has none: its output
     // is then stale.
     const auto keepRecord = [&] {
-        if (!m_replaceResults) return;
+        if (!m_console.replacesResults()) return;
         QTextCursor at(line);
         worksheet::set_record(at, record);
     };
-    if (m_replaceResults && below.isValid() && is_output(below)) {
+    if (m_console.replacesResults() && below.isValid() && is_output(below)) {
         if (output.isEmpty()) {
             cursor.setPosition(end_of(line));
             cursor.setPosition(end_of(below), QTextCursor::KeepAnchor);
@@ -289,14 +325,16 @@ void CalcView::applyOutput(const QTextBlock& line, const QString& output, bool i
         }
         keepRecord();
     };
-    if (output.isEmpty() && !m_replaceResults) return;
-    if (m_undo == Undo::Everything || m_replaceResults)
-        undoableEdit(cursor, insert);
-    else
-        programEdit(cursor, insert);
+    if (output.isEmpty() && !m_console.replacesResults()) return;
+    keepCaretThrough(end_of(line), [&] {
+        if (m_undo == Undo::Everything || m_console.replacesResults())
+            undoableEdit(cursor, insert);
+        else
+            program_edit(cursor, insert);
+    });
 }
 
-void CalcView::finishRun() {
+void LineRunner::finishRun() {
     closeBatch();
     // A run that could not be undone kept no history (see startRun).
     if (m_undo == Undo::Never) document()->setUndoRedoEnabled(true);
@@ -308,16 +346,18 @@ void CalcView::finishRun() {
         cursor.setPosition(end_of(end_of_output(m_head.block())));
         const QString tail = m_paste.tail();
         if (!tail.isEmpty() || !cursor.block().next().isValid()) {
-            undoableEdit(cursor, [&] {
-                cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
-                cursor.insertText(tail);
+            keepCaretThrough(cursor.position(), [&] {
+                undoableEdit(cursor, [&] {
+                    cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+                    cursor.insertText(tail);
+                });
             });
         } else {
             cursor.setPosition(cursor.block().next().position());
         }
-        if (follow) setTextCursor(cursor);
+        if (follow) m_console.setCaret(cursor);
         m_paste = PastedText();
-        ensureCursorVisible();
+        m_console.showCaret();
     }
     const bool pasted = m_source == Source::Paste;
     m_head = QTextCursor();
@@ -326,21 +366,79 @@ void CalcView::finishRun() {
     m_joinBreak = false;
     // The worker ends with the variables of the whole sheet: those a save
     // keeps and a console-mode line would see.
-    if (m_replaceResults) startWorkerAt(QTextBlock());
-    setBusy(false);
-    refreshNow();
-    // The lines below a paste see its values now, in the paste's undo step:
-    // undone apart, they would only be recalculated again.
-    if (pasted) {
-        m_joinRun = m_undo == Undo::Everything;
-        recalculateDependents();
-        m_joinRun = false;
-    }
-    if (const QString failure = std::exchange(m_failure, QString()); !failure.isEmpty())
-        show_message(this, failure);
+    if (m_console.replacesResults()) startWorkerAt(QTextBlock());
+    const QString failure = std::exchange(m_failure, QString());
+    // The lines below a paste see its values now, in the paste's undo step
+    // (undone apart, they would only be recalculated again) and before the
+    // edits held during the paste, which come after it as steps of their own.
+    m_cancelling = false;
+    if (!pasted || !m_console.replacesResults() || !m_console.autoRecalculates() ||
+        !startDependents())
+        setBusy(false);
+    m_console.refreshMarks();
+    if (!failure.isEmpty()) m_console.showFailure(failure);
 }
 
-void CalcView::cancel() {
+QTextBlock LineRunner::runningOutput() const {
+    return isBusy() && !m_head.isNull() ? m_head.block().next() : QTextBlock();
+}
+
+void LineRunner::setBusy(bool busy) {
+    if (busy == m_busy) return;
+    m_busy = busy;
+    if (busy) {
+        // Selecting, copying, scrolling and typing in a line stay; the
+        // edits that change lines wait (CalcView::keyPressEvent).
+        m_workClock.start();
+        m_lineClock.start();
+        m_statusTicker.start();
+        emit busyChanged(true);
+        return;
+    }
+    m_statusTicker.stop();
+    m_done = 0;
+    m_total = 0;
+    m_cancelling = false;
+    emit busyChanged(false);
+    emit statusChanged(QString());
+    // The held edits, in their order; one that starts new work holds the
+    // rest again.
+    const QList<std::function<void()>> held = std::exchange(m_held, {});
+    for (const auto& edit : held) edit();
+}
+
+QString LineRunner::statusText() const {
+    if (!isBusy()) return QString();
+    QString text;
+    if (m_cancelling)
+        text = tr("中止しています…");
+    else if (m_total > 1)
+        text = linesDoneText(m_done, m_total);
+    else
+        text =
+            tr("計算中: %1 秒 (Escで中止)").arg(double(m_lineClock.elapsed()) / 1000.0, 0, 'f', 1);
+    if (!m_held.isEmpty()) text += heldEditsText();
+    return text;
+}
+
+QString LineRunner::linesDoneText(int done, int total) {
+    return tr("計算中: %1 / %2 行 (Escで中止)").arg(done).arg(total);
+}
+
+QString LineRunner::heldEditsText() {
+    return tr(" — 入力は計算が終わってから反映します");
+}
+
+QString LineRunner::widestStatusText() {
+    return linesDoneText(99999, 99999) + heldEditsText();
+}
+
+void LineRunner::hold(std::function<void()> edit) {
+    m_held.append(std::move(edit));
+    emit statusChanged(statusText());
+}
+
+void LineRunner::cancel() {
     if (!isBusy() || m_cancelling) return;
     m_cancelling = true;
     m_jobAtCancel = m_inFlight.empty() ? 0 : m_inFlight.front().job;
@@ -348,18 +446,18 @@ void CalcView::cancel() {
     emit statusChanged(statusText());
 }
 
-void CalcView::programEdit(QTextCursor& cursor, const std::function<void()>& edit) {
+void program_edit(QTextCursor& cursor, const std::function<void()>& edit) {
     cursor.beginEditBlock();
     edit();
     cursor.endEditBlock();
     // What the program inserts is not the user's edit: undo must not take
     // it away, so the undo history ends here.
-    document()->clearUndoRedoStacks();
+    cursor.document()->clearUndoRedoStacks();
 }
 
-void CalcView::undoableEdit(QTextCursor& cursor, const std::function<void()>& edit) {
+void LineRunner::undoableEdit(QTextCursor& cursor, const std::function<void()>& edit) {
     if (m_undo == Undo::Never) {
-        programEdit(cursor, edit);
+        program_edit(cursor, edit);
         return;
     }
     // A recalculation joins its edits into one undo step.
@@ -372,9 +470,9 @@ void CalcView::undoableEdit(QTextCursor& cursor, const std::function<void()>& ed
     cursor.endEditBlock();
 }
 
-void CalcView::startWorkerAt(const QTextBlock& first) {
-    if (!m_replaceResults) return;
-    if (first.isValid()) m_walk = worksheet::walk_to(first, m_precision);
+void LineRunner::startWorkerAt(const QTextBlock& first) {
+    if (!m_console.replacesResults()) return;
+    if (first.isValid()) m_walk = worksheet::walk_to(first, m_console.precision());
     m_unsent.clear();
     m_evaluator->withEvaluator([values = worksheet::values_before(*document(), first)](
                                    evaluator& calc) { calc.restore_variables(values); });
@@ -382,9 +480,9 @@ void CalcView::startWorkerAt(const QTextBlock& first) {
 
 // Whether the walk evaluates the line again (see the top of the file), or
 // passes it with its recorded changes or, when it is stale, marked.
-bool CalcView::evaluatesAgain(const QTextBlock& line, bool first) {
+bool LineRunner::evaluatesAgain(const QTextBlock& line, bool first) {
     const bool again = m_reach == Reach::All || (first && m_reach == Reach::Line) ||
-                       (m_autoRecalculate && m_walk->wantsEvaluation(line));
+                       (m_console.autoRecalculates() && m_walk->wantsEvaluation(line));
     if (again) return true;
     if (m_walk->upToDate(line)) {
         const LineRecord* kept = worksheet::record(line);
@@ -396,11 +494,12 @@ bool CalcView::evaluatesAgain(const QTextBlock& line, bool first) {
     }
     // Without automatic recalculation only the line entered is evaluated;
     // once no value differs from the records, no line below can need it.
-    if (m_reach == Reach::Line && (!m_autoRecalculate || !m_walk->hasMarks())) m_feedAtEnd = true;
+    if (m_reach == Reach::Line && (!m_console.autoRecalculates() || !m_walk->hasMarks()))
+        m_feedAtEnd = true;
     return false;
 }
 
-void CalcView::sendUnsent() {
+void LineRunner::sendUnsent() {
     if (m_unsent.isEmpty()) return;
     std::vector<variable_record> values(m_unsent.cbegin(), m_unsent.cend());
     m_unsent.clear();
@@ -408,8 +507,8 @@ void CalcView::sendUnsent() {
         [values = std::move(values)](evaluator& calc) { calc.assign_variables(values); });
 }
 
-void CalcView::markRunning() {
+void LineRunner::markRunning() {
     const QTextBlock below = m_head.block().next();
-    if (m_replaceResults && below.isValid() && is_output(below))
+    if (m_console.replacesResults() && below.isValid() && is_output(below))
         worksheet::set_state(below, ResultState::Running);
 }
