@@ -231,6 +231,28 @@ private slots:
         QVERIFY2(fresh > 1000, qPrintable(QString::number(fresh)));
     }
 
+    // A key walks the lines it can reach, not the sheet: at its end, or on
+    // a line whose values no line below reads.
+    void aKeyWalksOnlyTheLinesItCanReach() {
+        QTextDocument document;
+        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+        QTextCursor cursor(&document);
+        for (int i = 0; i < 2000; ++i) {
+            if (i > 0) cursor.insertBlock(line_format(LineKind::Input));
+            cursor.insertText(QString::number(i));
+            const line_effects effects{{}, {{"v" + std::to_string(i % 10), "1"}}};
+            worksheet::set_record(cursor, LineRecord::of(cursor.block().text(), 15, effects));
+        }
+        worksheet::StaleMarks marks(document);
+        marks.refresh(15);
+        QCOMPARE(marks.walked(), 2000);
+        for (const QTextBlock& line : {document.lastBlock(), document.firstBlock()}) {
+            QTextCursor(line).insertText(QStringLiteral("1"));
+            marks.refresh(15);
+            QVERIFY2(marks.walked() <= 128, qPrintable(QString::number(marks.walked())));
+        }
+    }
+
     // x = 2, y = 1/x, y*10: x changed to 0 makes y fail, and y*10 with it.
     void aChangeReachesTheLinesThatDependOnIt() {
         QVERIFY(enter_lines(view, {"x = 2", "y = 1/x", "y*10", "7*6"}));
