@@ -31,25 +31,33 @@ const QString ANS_NAME = QStringLiteral("ANS");   // the value of the last value
 const QString RND_NAME = QString::fromLatin1(RANDOM_STATE_NAME);
 const variable_record RND_AT_START{RANDOM_STATE_NAME, "1"};
 
+// A checkpoint of StaleMarks: the walk as it stands above its line, and
+// the names that the lines from it to the next checkpoint read and set.
+// The names are kept in lists: a QSet takes a kilobyte and more even for
+// two names.
+struct Checkpoint {
+    worksheet::Walk above;
+    QStringList reads;
+    QStringList sets;
+};
+
 // What is kept beside a block: its parsed record, until its format
-// changes, and at a checkpoint the walk as it stands above it (StaleMarks).
+// changes, and whether it is a checkpoint (one line in many: apart, so
+// that the others do not carry its room).
 struct BlockCache : QTextBlockUserData {
     QString source;
     std::optional<LineRecord> record;
-    // At a checkpoint: the walk above it, and the names that the lines
-    // from it to the next checkpoint read and set.
-    std::optional<worksheet::Walk> above;
-    QSet<QString> reads;
-    QSet<QString> sets;
+    std::unique_ptr<Checkpoint> checkpoint;
 };
 
 BlockCache* cache_of(const QTextBlock& line) {
     return static_cast<BlockCache*>(line.userData());
 }
 
-BlockCache* checkpoint_at(const QTextBlock& line) {
+Checkpoint* checkpoint_at(const QTextBlock& line) {
     BlockCache* cache = cache_of(line);
-    return cache != nullptr && cache->above && !is_output(line) ? cache : nullptr;
+    return cache != nullptr && cache->checkpoint && !is_output(line) ? cache->checkpoint.get()
+                                                                     : nullptr;
 }
 
 BlockCache& made_cache_of(const QTextBlock& line) {
@@ -370,9 +378,9 @@ void StaleMarks::refresh(int digits, const QTextBlock& running) {
     QTextBlock from = m_document.firstBlock();
     Walk walk(m_document, digits);
     for (QTextBlock line = start.previous(); line.isValid(); line = line.previous()) {
-        if (const BlockCache* kept = checkpoint_at(line)) {
+        if (const Checkpoint* kept = checkpoint_at(line)) {
             from = line;
-            walk = *kept->above;
+            walk = kept->above;
             break;
         }
     }
@@ -380,31 +388,32 @@ void StaleMarks::refresh(int digits, const QTextBlock& running) {
     // next checkpoint, when known (else all may).
     std::optional<QSet<QString>> mayDiffer;
     for (QTextBlock at = from; at.isValid();) {
-        BlockCache* kept = checkpoint_at(at);
+        Checkpoint* kept = checkpoint_at(at);
         if (kept == nullptr || at == from || at.position() <= m_to.position()) {
             mayDiffer.reset();
             at = walkOn(at, walk, running);
             continue;
         }
-        QSet<QString> differ = walk.differences(*kept->above, mayDiffer ? &*mayDiffer : nullptr);
+        QSet<QString> differ = walk.differences(kept->above, mayDiffer ? &*mayDiffer : nullptr);
         if (differ.isEmpty()) break;   // the lines below are as the last walk left them
-        if (kept->reads.intersects(differ)) {
+        if (std::any_of(kept->reads.cbegin(), kept->reads.cend(),
+                        [&](const QString& name) { return differ.contains(name); })) {
             // At the next checkpoint those may differ, and what the lines set
             // then or set now.
-            mayDiffer = differ + kept->sets;
+            mayDiffer = differ + QSet<QString>(kept->sets.cbegin(), kept->sets.cend());
             at = walkOn(at, walk, running);
-            *mayDiffer += kept->sets;
+            for (const QString& name : kept->sets) mayDiffer->insert(name);
             continue;
         }
         kept->above = walk;
         // The lines up to the next checkpoint read none of those names: they
         // pass as before, and the names they do not set keep their values.
-        differ -= kept->sets;
+        for (const QString& name : kept->sets) differ.remove(name);
         QTextBlock next = at.next();
         while (next.isValid() && checkpoint_at(next) == nullptr) next = next.next();
         if (!next.isValid()) break;
-        walk = *checkpoint_at(next)->above;
-        walk.take(*kept->above, differ);
+        walk = checkpoint_at(next)->above;
+        walk.take(kept->above, differ);
         mayDiffer = differ;
         at = next;
     }
@@ -415,7 +424,9 @@ void StaleMarks::refresh(int digits, const QTextBlock& running) {
 // line becomes a checkpoint, with the walk above it and what the lines
 // read and set.
 QTextBlock StaleMarks::walkOn(QTextBlock line, Walk& walk, const QTextBlock& running) {
-    BlockCache* checkpoint = nullptr;
+    Checkpoint* checkpoint = nullptr;
+    QSet<QString> reads;
+    QSet<QString> sets;
     int lines = 0;
     bool fresh = false;   // the output line below an input line that is up to date
     for (; line.isValid(); line = line.next()) {
@@ -425,19 +436,24 @@ QTextBlock StaleMarks::walkOn(QTextBlock line, Walk& walk, const QTextBlock& run
             continue;
         }
         if (checkpoint == nullptr) {
-            checkpoint = &made_cache_of(line);
-            checkpoint->above = walk;
-            checkpoint->reads.clear();
-            checkpoint->sets.clear();
+            // Kept in place: the caller reads what the lines set now.
+            std::unique_ptr<Checkpoint>& kept = made_cache_of(line).checkpoint;
+            if (!kept) kept = std::make_unique<Checkpoint>(Checkpoint{walk, {}, {}});
+            kept->above = walk;
+            checkpoint = kept.get();
         } else if (checkpoint_at(line) != nullptr || lines == m_checkpoint) {
-            return line;
+            break;
         }
         ++lines;
         ++m_walked;
         if (const LineRecord* kept = record(line))
-            for (const auto& [name, hash] : kept->seen) checkpoint->reads.insert(name);
+            for (const auto& [name, hash] : kept->seen) reads.insert(name);
         fresh = walk.upToDate(line);
-        walk.pass(line, checkpoint->sets);
+        walk.pass(line, sets);
+    }
+    if (checkpoint != nullptr) {
+        checkpoint->reads = QStringList(reads.cbegin(), reads.cend());
+        checkpoint->sets = QStringList(sets.cbegin(), sets.cend());
     }
     return line;
 }
