@@ -577,6 +577,13 @@ value line_judge::gamma(bool factorial, const value& x) {
         v.decimal_form = true;
         return v;
     }
+    // MPFR's gamma and digamma take their Bernoulli numbers from scratch
+    // at each higher precision: past this many bits (about 6000 digits, met
+    // at the caps of lines with values far from 1), minutes. No verdict.
+    if (bits > 20000) {
+        unsure();
+        throw cannot_tell{};
+    }
     interval y(bits);
     mpfr_add_ui(y.lo, r.lo, shift, MPFR_RNDD);
     mpfr_add_ui(y.hi, r.hi, shift, MPFR_RNDU);
@@ -589,7 +596,11 @@ value line_judge::gamma(bool factorial, const value& x) {
         unsure();
         raise(pole);
     }
-    if (!one_sign(y, mpfr_digamma, bits)) {
+    // Gamma falls from 0 to its minimum near 1.4616 and rises after it;
+    // elsewhere the digamma function's sign (slow at high precision) tells.
+    const bool monotone =
+        sign_of(y.lo) > 0 ? mpfr_cmp_d(y.hi, 1.4616) <= 0 || mpfr_cmp_d(y.lo, 1.4617) >= 0 : false;
+    if (!monotone && !one_sign(y, mpfr_digamma, bits)) {
         unsure();
         throw cannot_tell{};
     }
