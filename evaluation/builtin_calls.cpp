@@ -313,7 +313,7 @@ line_value ball_evaluator::ball_call_one(const builtin_function& row, const line
         limbs};
     const magnitude slope = traits.slope(argument);
     if (slope.is_infinite() && traits.pole_error) {
-        need_more_limbs(x);
+        need_more_limbs(x, &x.mid);   // the pole lies within the ball
         lf_raise(*traits.pole_error);
     }
     return rounded_result(std::move(value), slope * spread + lent_error);

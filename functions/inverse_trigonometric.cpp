@@ -3,12 +3,19 @@
 // ARCTAN takes its argument into [0, 1] by symmetry and arctan x = pi/2 -
 // arctan(1/x). Small arguments sum the Taylor series; the others refine the
 // double-precision arc tangent y by y + arctan d, d = tan(arctan x - y) =
-// (x cos y - sin y) / (cos y + x sin y), of which d alone triples the correct
-// digits: each step runs at three times the precision of the one before, the
-// last at the working precision with guard limbs (Brent & Zimmermann, "Modern
-// Computer Arithmetic", 4.2.5; Muller, "Elementary Functions", 6.5). ARCSIN
-// and ARCCOS go through ARCTAN of sqrt(1 - x^2), formed as (1 - x)(1 + x) so
-// that it keeps its digits near +-1.
+// (x cos y - sin y) / (cos y + x sin y), a Newton iteration of high order
+// (Brent & Zimmermann, "Modern Computer Arithmetic", 4.2.5; Muller,
+// "Elementary Functions", 6.5): with y right to k digits, d is below
+// 10^-k, and arctan d = d - d^3 / 3 + d^5 / 5 - ... to its term d^(2n-1)
+// leaves an error below d^(2n+1), so the step multiplies the right digits
+// by 2n + 1. The sine and cosine of y cost far more than the terms, whose
+// precision falls by 2k digits each: with eleven, the step before the last
+// runs at an eleventh of the working precision. ARCSIN up to 0.75 refines
+// the double's arc sine by a third-order iteration on the sine alone, and
+// ARCCOS up to 1/2 is PI/2 less that; beyond, they go through ARCTAN of
+// sqrt(1 - x^2), formed as (1 - x)(1 + x) so that it keeps its digits near
+// +-1.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -48,11 +55,42 @@ lfloat double_arctan(const lfloat& x) {
     return y;
 }
 
+// The terms of arctan d that a refinement step takes: it multiplies the
+// right digits by 2 * ARCTAN_TERMS + 1.
+constexpr int ARCTAN_TERMS = 5;
+
+// arctan d for a small d at the working precision: d (1 - d^2 / 3 + d^4 / 5
+// - ...) to its term d^(2n-1), by Horner's rule in d^2, s_j = 1 / (2j + 1) -
+// d^2 s_(j+1). s_j weighs d^(2j): it needs fewer limbs than the result by j
+// times the limbs that d^2 lies below 1.
+lfloat arctan_of_small(const lfloat& d, int n) {
+    if (n <= 1 || d.is_zero()) return d;
+    const int limbs = lf_prec_limbs;
+    const double drop = std::max(0.0, -2 * lf_log10_estimate(d) / 9);
+    lfloat square;
+    {
+        precision_in_limbs precision(limbs - static_cast<int>(std::min(drop, double(limbs))) + 1);
+        square = lf_rounded(d) * lf_rounded(d);
+    }
+    lfloat s;
+    for (int j = n - 1; j >= 0; --j) {
+        const double fewer = std::min(j * drop, double(limbs));
+        precision_in_limbs precision(limbs - static_cast<int>(fewer) + 1);
+        const lfloat inverse =
+            j == 0 ? lf_one : lf_div_small(lf_one, static_cast<std::uint32_t>(2 * j + 1));
+        s = j == n - 1 ? inverse : inverse - lf_rounded(square) * lf_rounded(s);
+    }
+    return d * s;
+}
+
 // arctan x for 0 < x <= 1 at the current precision, to a few units of the
-// last limb of 1: the refinement from the double's arc tangent.
+// last limb of 1: the refinement from the double's arc tangent. A step at p
+// limbs starts from one at p / order + 2, right to 9 (p / order + 1) digits
+// at least, order times which covers the 9 p digits of p limbs.
 lfloat arctan_refined(const lfloat& x) {
+    constexpr int order = 2 * ARCTAN_TERMS + 1;
     std::vector<int> steps;   // limbs of each step, the last first
-    for (int limbs = lf_prec_limbs;; limbs = limbs / 3 + 2) {
+    for (int limbs = lf_prec_limbs;; limbs = limbs / order + 2) {
         steps.push_back(limbs);
         if (limbs <= 5) break;
     }
@@ -62,7 +100,7 @@ lfloat arctan_refined(const lfloat& x) {
         const lfloat x_here = lf_rounded(x);
         const lfloat s = sine_near_zero(y);
         const lfloat c = cosine_from_sine(s);
-        y = y + (x_here * c - s) / (c + x_here * s);
+        y = y + arctan_of_small((x_here * c - s) / (c + x_here * s), ARCTAN_TERMS);
     }
     return y;
 }
@@ -70,13 +108,17 @@ lfloat arctan_refined(const lfloat& x) {
 // arctan x for 0 < x <= 1 with guard limbs, unrounded. The refinement leaves
 // an error of a few units of the last limb of 1, so a result with leading
 // zeros gets as many more digits; where they are many, the series is short.
-lfloat arctan_to_one(const lfloat& x) {
-    // x < 10^-zeros, so the series needs fewer than digits / (2 zeros) terms.
+// Whether the Taylor series of the arc tangent is short at x: x < 10^-zeros,
+// so the series needs fewer than digits / (2 zeros) terms.
+bool short_series_at(const lfloat& x) {
     const long long zeros = leading_zeros(x);
     const double digits = 9.0 * lf_prec_limbs;
-    if (zeros > 0 && digits / (2.0 * static_cast<double>(zeros)) <= 3.0 * std::sqrt(digits))
-        return arctan_series(x);
-    guard_precision raised(guard_limbs_for(zeros + 2));
+    return zeros > 0 && digits / (2.0 * static_cast<double>(zeros)) <= 3.0 * std::sqrt(digits);
+}
+
+lfloat arctan_to_one(const lfloat& x) {
+    if (short_series_at(x)) return arctan_series(x);
+    guard_precision raised(guard_limbs_for(leading_zeros(x) + 2));
     return arctan_refined(x);
 }
 
@@ -88,6 +130,51 @@ lfloat arctan_of_positive(const lfloat& x) {
     const lfloat reciprocal = lf_one / x;
     if (rounds_to_itself(reciprocal)) return half_pi() - reciprocal;
     return half_pi() - arctan_to_one(reciprocal);
+}
+
+// Up to this |x|, ARCSIN refines the double's arc sine by iterations on the
+// sine, where cos y stays above 0.66; beyond, and where the arc tangent's
+// series is short, it goes through ARCTAN.
+const lfloat newton_arcsine_bound("0.75");
+
+// arcsin x for 0 < x <= 0.75 at the current precision, to a few units of its
+// last limb, refining the double's arc sine y by the third-order step
+// y + u + (s / 2c) u^2 with s = sin y, c = cos y and u = (x - s) / c. It
+// solves sin(y + d) = x, that is c d - s d^2 / 2 - c d^3 / 6 + ... = x - s,
+// up to (s^2 / 2c^2 + 1/6) u^3 < 0.81 u^3 (c >= 0.66), so that each step
+// triples the digits and runs at three times the limbs of the one before
+// (Householder's method of order 2; Brent & Zimmermann, "Modern Computer
+// Arithmetic", 4.2). u and c need only the digits the step adds. The last
+// step's full sine is the one evaluation at the full precision, where ARCTAN
+// of x / sqrt(1 - x^2) takes a square root, a quotient and, in its own
+// refinement, a sine, a square root and a quotient at the full precision.
+lfloat arcsin_refined(const lfloat& x) {
+    int steps[32];   // limbs of each step, the last first
+    int count = 0;
+    for (int limbs = lf_prec_limbs;; limbs = limbs / 3 + 2) {
+        steps[count++] = limbs;
+        if (limbs <= 5) break;   // the double's 15 digits, cubed, fill 5 limbs
+    }
+    lfloat y = lf_from_double_estimate(std::asin(lf_double_estimate(x)));
+    int known = 2;   // limbs of y that are right, give or take a digit
+    while (count > 0) {
+        const int limbs = steps[--count];
+        precision_in_limbs step(limbs);
+        const lfloat s = sine_near_zero(y);
+        const lfloat error = lf_rounded(x) - s;
+        if (!error.is_zero()) {
+            lfloat correction;
+            {
+                precision_in_limbs added(limbs - known + 2);
+                const lfloat c = cosine_from_sine(lf_rounded(s));
+                const lfloat u = lf_rounded(error) / c;
+                correction = u + lf_div_small(lf_rounded(s) * u * u / c, 2);
+            }
+            y = y + correction;
+        }
+        known = limbs;
+    }
+    return y;
 }
 
 // sqrt(1 - x^2) for |x| <= 1, from (1 - x)(1 + x), each factor exact.
@@ -125,8 +212,11 @@ lfloat lf_arcsin(const lfloat& x) {
     if (rounds_to_itself(x)) return odd_function_near_zero(x, 1);
     if (std::optional<lfloat> r = short_value(x, short_arcsin)) return *r;
     const lfloat r = correctly_rounded([&] {
+        const lfloat ax = lf_abs(x);
+        if (lf_compare(&ax, &newton_arcsine_bound) <= 0 && !short_series_at(ax))
+            return arcsin_refined(ax);
         const lfloat c = cosine_of_arcsine(x);
-        return c.is_zero() ? half_pi() : arctan_of_positive(lf_abs(x) / c);
+        return c.is_zero() ? half_pi() : arctan_of_positive(ax / c);
     });
     return x.sign() < 0 ? negated(r) : r;
 }
@@ -137,7 +227,14 @@ lfloat lf_arccos(const lfloat& x) {
         lf_raise(lf_errors::arccos_domain);
     if (std::optional<lfloat> r = short_value(x, short_arccos)) return *r;
     return correctly_rounded([&] {
-        const lfloat angle = first_quadrant_angle(lf_abs(x), cosine_of_arcsine(x));
+        // Up to 1/2, PI/2 - arcsin x >= 1.04 cancels nothing.
+        static const lfloat one_half("0.5");
+        const lfloat ax = lf_abs(x);
+        if (!x.is_zero() && lf_compare(&ax, &one_half) <= 0 && !short_series_at(ax)) {
+            const lfloat arcsine = arcsin_refined(ax);
+            return x.sign() < 0 ? half_pi() + arcsine : half_pi() - arcsine;
+        }
+        const lfloat angle = first_quadrant_angle(ax, cosine_of_arcsine(x));
         return x.sign() < 0 ? lf_pi() - angle : angle;
     });
 }

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
+#include "functions/circle_splitting.h"
 #include "functions/functions.h"
 #include "functions/operation_costs.h"
 #include "functions/ratio_series.h"
@@ -120,6 +122,16 @@ lfloat sine_near_zero(const lfloat& t) {
     static const lfloat three("3");
     for (int i = 0; i < k; ++i) s = s * (three - lf_mul_small(s * s, 4));
     return s;
+}
+
+// cos t = 1 - 2 sin^2(t / 2) for |t| <= pi/4 (and a little), to a few units
+// of its last limb: the sine's error of a few units in its last limb weighs
+// 2 sin^2(t / 2) <= 0.3 in a result of at least 0.7. Beside sin(pi/2 - |t|)
+// the series runs on an argument a quarter the size and more, with fewer
+// terms and reductions.
+lfloat cosine_near_zero(const lfloat& t) {
+    const lfloat h = sine_near_zero(lf_div_small(t, 2));
+    return lf_one - lf_mul_small(h * h, 2);
 }
 
 // cos t from s = sin t for |t| <= pi/4, where 1 - s^2 >= 1/2 cancels nothing.
@@ -255,7 +267,7 @@ lfloat sin_or_cos(const reduced& x, bool cosine) {
     const int quadrant = x.quadrant;
     // sin: +sin r, +cos r, -sin r, -cos r; cos: +cos r, -sin r, -cos r, +sin r.
     const bool use_cos = (quadrant % 2 == 0) == cosine;
-    lfloat value = use_cos ? sine_near_zero(half_pi() - lf_abs(r)) : sine_near_zero(r);
+    lfloat value = use_cos ? cosine_near_zero(r) : sine_near_zero(r);
     const bool negative = cosine ? (quadrant == 1 || quadrant == 2) : (quadrant >= 2);
     if (negative) value.lf_negate();
     return value;
@@ -268,14 +280,25 @@ bool below_first_multiple(const lfloat& x) {
     return !x.is_zero() && lf_compare(&x, &largest) <= 0;
 }
 
+// A short x > 0 as a / b in lowest terms: the splittings' numbers grow with
+// b, and 0.75 goes as 3 / 4.
+bool as_lowest_short_fraction(const lfloat& x, short_fraction& f) {
+    if (!as_short_fraction(x, f)) return false;
+    const std::uint64_t common = std::gcd(static_cast<std::uint64_t>(f.a), f.b);
+    f.a /= static_cast<std::int64_t>(common);
+    f.b /= common;
+    return true;
+}
+
 // sin x (cosine: cos x) for a short x = a / b >= 0 up to 1.5, where neither
 // series cancels more than a digit, by binary splitting of its Taylor series
 // on x itself: sin x = x (1 - x^2 / (2 3) + ...), cos x = 1 - x^2 / (1 2) + ...
+// At every precision this beats the reduction and ratio_series wherever a
+// and b fit (at 100 digits SIN(0.37) takes 64k instructions, not 91k).
 // False when x is longer, larger or its a and b too large for it.
 bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value) {
     short_fraction f;
-    if (!below_first_multiple(x) || !as_short_fraction(x, f) || f.a >= 46341 || !worth_splitting(f))
-        return false;
+    if (!below_first_multiple(x) || !as_lowest_short_fraction(x, f) || f.a >= 46341) return false;
     const int terms = series_terms(2 * lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2, 2) + 1;
     const std::uint64_t b = f.b * f.b;
     const std::uint64_t last = static_cast<std::uint64_t>(2 * terms + 1) * (2 * terms + 2);
@@ -286,6 +309,22 @@ bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value) {
                                                         : (2 * i + 2) * (2 * i + 3));
     value = ratio_series_of_fraction(-f.a * f.a, b, divisors);
     if (!cosine) value = value * x;
+    return true;
+}
+
+// cos x and sin x over a common scale for a short x = a / b >= 0 up to 1.5,
+// from one splitting of the series of exp(i x): for the tangent, which is then
+// one quotient. False when x is longer, larger or a and b too large for it.
+bool short_circle_point(const lfloat& x, circle_point& point) {
+    short_fraction f;
+    if (!below_first_multiple(x) || !as_lowest_short_fraction(x, f)) return false;
+    // Below 40 limbs a longer fraction costs more than the sine of the
+    // reduced argument with its cosine and quotient (at 100 digits 1.23
+    // costs the same either way, 1.234 more by the splitting).
+    if (lf_prec_limbs < 40 && static_cast<std::uint64_t>(f.a) * f.b > 20000) return false;
+    const int terms = circle_terms(lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2);
+    if (f.b * static_cast<std::uint64_t>(terms) >= (std::uint64_t{1} << 31)) return false;
+    point = circle_point_of_fraction(f.a, f.b, terms);
     return true;
 }
 
@@ -325,11 +364,8 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent) {
     }
     const std::optional<lfloat> short_t = short_value(ax, cotangent ? short_cot : short_tan);
     const lfloat t = short_t ? *short_t : correctly_rounded([&] {
-        // Up to 1.5, 1 - sin^2 x cancels at most three digits.
-        if (lfloat sine; short_sine_or_cosine(ax, false, sine)) {
-            const lfloat cosine = cosine_from_sine(sine);
-            return cotangent ? cosine / sine : sine / cosine;
-        }
+        if (circle_point p; short_circle_point(ax, p))
+            return cotangent ? p.cosine / p.sine : p.sine / p.cosine;
         // tan x is +-tan r or -+cot r by the quadrant.
         const reduced& reduced_here = reduced_x.here();
         const lfloat r = lf_rounded(reduced_here.r);

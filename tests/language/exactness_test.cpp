@@ -107,6 +107,8 @@ TEST_F(LanguageTest, GammaAndPowersOfZeroAtTheEdgesOfTheRange) {
         {15, "0^-FACT(.5)*1e-2147483648", "ERR3003: 0の非整数乗"},
         {15, "0^(FACT(.5)-FACT(.5))", "ERR3003: 0の非整数乗"},
         {15, "5^474836!!", "ERR1001: オーバーフロー"},
+        {15, "1/EXP(EXP(30))",
+         "ERR1002: アンダーフロー"},   // the line's own value is below the range
         {15, "EXP(EXP(30))", "ERR1001: オーバーフロー"},
         {7, "GAMMA(81e-2147483648)", "1.234568e2147483646"},
         {7, "GAMMA(5e-2147483648)", "ERR1001: オーバーフロー"},
@@ -227,6 +229,12 @@ TEST_F(LanguageTest, RationalRootsAreExact) {
         {"HYPOT(0.3,-0.4)-0.5", "0"},
         {"INT(SQR(4))", "2"},
         {"SQR(18/8)-1.5", "0"},
+        // Squares and cubes that machine integers tell at once.
+        {"SQR(18446744065119617025)-4294967295", "0"},
+        {"ROOT(18446724184312856125,3)-2642245", "0"},
+        {"SQR(0.0025)-0.05", "0"},
+        {"INT(SQR(4e-2)*10)", "2"},
+        {"ROOT(1e-9,-3)-1e3", "0"},
         {"ROOT(0,3)", "0"},
         {"ROOT(-8,2)", "ERR3005: root(x, n)のxが負でnが奇数でない"},
         {"ROOT(0,-3)", "ERR3001: 0除算"},

@@ -1030,8 +1030,9 @@ line_verdict judge_line(const line_node& root) {
     return verdict;
 }
 
-std::string tarvix_line_result(evaluator& calc, const line_node& root) {
+std::string tarvix_line_result(evaluator& calc, const line_node& root, std::string* undecided) {
     const line_result result = calc.evaluate(typed(root));
+    if (undecided) *undecided = result.undecided;
     switch (result.what) {
     case line_result::kind::value:
         return result.text;
@@ -1056,6 +1057,19 @@ bool agrees(const line_verdict& verdict, const std::string& result) {
             compare(*parse_number(low), *value) <= 0 && compare(*value, *parse_number(high)) <= 0)
             return true;
     return false;
+}
+
+budget_judgement judge_with_budget(const line_verdict& verdict, const std::string& result,
+                                   bool marked) {
+    if (verdict.outcome == line_verdict::kind::not_judged) return budget_judgement::agrees;
+    const bool known =
+        verdict.outcome == line_verdict::kind::results && verdict.truth != "undecided";
+    const std::optional<decimal> value = parse_number(result);
+    if (known && value && !marked)
+        return canonical(*value) == verdict.truth ? budget_judgement::agrees
+                                                  : budget_judgement::differs;
+    if (agrees(verdict, result)) return budget_judgement::agrees;
+    return known || !marked ? budget_judgement::differs : budget_judgement::not_judged;
 }
 
 std::string describe(const line_verdict& verdict) {

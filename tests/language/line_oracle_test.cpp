@@ -138,6 +138,33 @@ TEST(LineOracle, AcceptsTheCapsResults) {
     }
 }
 
+// With a work budget a result Tarvix does not mark is the truth wherever the
+// oracle knows it; a marked one is judged by the cap's rules, and not at all
+// where they reject it and the oracle cannot decide the line either.
+TEST(LineOracle, JudgesResultsGivenWithABudget) {
+    evaluator calc;
+    using enum budget_judgement;
+    const struct {
+        const char* line;
+        const char* result;
+        bool marked;
+        budget_judgement judgement;
+    } cases[] = {
+        {"1e-200-SIN(1e-200)", "1.66666666666667e-601", false, agrees},
+        {"1e-200-SIN(1e-200)", "0", true, agrees},   // the cap's rule
+        {"1e-200-SIN(1e-200)", "0", false, differs},
+        {"SQR(2)", "1.41421356237309", false, differs},
+        {"SIN(PI)", "0", true, agrees},
+        {"SIN(PI)", "1.0e-30", true, not_judged},
+        {"SIN(PI)", "1.0e-30", false, differs},
+    };
+    for (const auto& c : cases) {
+        const line_verdict verdict = judge_line(*parse_line(c.line));
+        EXPECT_EQ(judge_with_budget(verdict, c.result, c.marked), c.judgement)
+            << c.line << " " << c.result << ": " << describe(verdict);
+    }
+}
+
 TEST(LineOracle, ParsesItsGrammarAndTypesEveryOperation) {
     const struct {
         const char* line;
