@@ -54,6 +54,7 @@ int terms_for(double lg, double digits) {
 
 // The largest block whose R stays below B / 4 with factors up to N + 1.
 int largest_block(int terms) {
+    if (terms == 0) return 1;   // a t so small that 1 + t is the sum
     return std::max(1, static_cast<int>(std::log10(2.5e8) / std::log10(terms + 1.0)));
 }
 
@@ -71,7 +72,8 @@ double plan_cost(int n, const exp_plan& p) {
 // The cheapest plan for t of log10 lg_t at n limbs, kept for each n and
 // quarter of a decade of t.
 exp_plan plan_for(int n, double lg_t) {
-    const int quarter = std::clamp(static_cast<int>(std::floor(-4 * lg_t)), 0, 399);
+    // Clamped as a double: t far below 1 has a quarter beyond the int range.
+    const int quarter = static_cast<int>(std::clamp(std::floor(-4 * lg_t), 0.0, 399.0));
     thread_local std::array<std::array<exp_plan, 400>, FIXED_LIMBS + 1> kept{};
     exp_plan& plan = kept[n][quarter];
     if (plan.terms > 0) return plan;
