@@ -104,7 +104,8 @@ std::optional<lfloat> exact_root_near(const fixed_point& root, long long k, cons
 //
 // The steps y -> y + y (e / 2 + 3 e^2 / 8) with e = 1 - m y^2, the series of
 // (1 - e)^(-1/2) to its third term, take a relative error d of y to about
-// (5 / 16) (2 d)^3 < 2.6 d^3; their cut products (fixed_mul, m < 100,
+// (5 / 16) (2 d)^3 < 2.6 d^3 (the last, where e / 2 alone reaches, to
+// 1.6 d^2 as in the steps of second order); their cut products (fixed_mul, m < 100,
 // y > 0.1) add less than 10^4.5 units of the step's last limb at k <= 48
 // limbs: a step from 10^-D to 10^-R, R <= 3 D - 1.3, at k limbs with
 // 9 (k - 1) >= R + 5.2 reaches 10^-R. Then Karp and Markstein's last step
@@ -128,17 +129,21 @@ lfloat sqrt_in_fixed_point(const lfloat& x) {
     const fixed_point one = fixed_integer(1);
     const double needed = (9.0 * (n - 1) + 1.7) / 2;
     for (double known = 15; known < needed;) {
+        // A step of second order (e / 2 alone, 1.6 d^2) where that reaches.
+        const bool second_order = 2 * known - 1 >= needed;
         known = std::min(3 * known - 1.3, needed);
         const int limbs = std::min(n, static_cast<int>(std::ceil((known + 5.2) / 9)) + 1);
         fixed_point error;   // |e|
         const int sign =
             fixed_difference(one, fixed_mul(m, fixed_mul(y, y, limbs), limbs), limbs, error);
-        const fixed_point half = fixed_div_small(error, 2, limbs);
-        const fixed_point square =
-            fixed_div_small(fixed_mul_small(fixed_mul(error, error, limbs), 3, limbs), 8, limbs);
-        // |e / 2 + 3 e^2 / 8|, of the sign of e: e^2 is far below |e|.
-        const fixed_point series =
-            sign >= 0 ? fixed_add(half, square, limbs) : fixed_sub(half, square, limbs);
+        fixed_point series = fixed_div_small(error, 2, limbs);
+        if (!second_order) {
+            const fixed_point square = fixed_div_small(
+                fixed_mul_small(fixed_mul(error, error, limbs), 3, limbs), 8, limbs);
+            // |e / 2 + 3 e^2 / 8|, of the sign of e: e^2 is far below |e|.
+            series =
+                sign >= 0 ? fixed_add(series, square, limbs) : fixed_sub(series, square, limbs);
+        }
         const fixed_point correction = fixed_mul(y, series, limbs);
         y = sign >= 0 ? fixed_add(y, correction, limbs) : fixed_sub(y, correction, limbs);
     }
