@@ -67,19 +67,20 @@ lfloat lfloat_from(const fixed_point& f, long long shift) {
     return lf_from_limbs(1, s.q + 2, buffer, f.length + 1);
 }
 
-fixed_point fixed_from_double(double d) {
-    assert(0 <= d && d < static_cast<double>(BASE));
-    fixed_point f = fixed_zero(3);
-    for (int i = 0; i < 3; ++i) {
-        const double whole = std::floor(d);
-        f.limb[i] = static_cast<std::int32_t>(std::min(whole, static_cast<double>(BASE - 1)));
-        d = (d - whole) * static_cast<double>(BASE);
+fixed_point fixed_from_long_double(long double d) {
+    assert(0 <= d && d < static_cast<long double>(BASE));
+    fixed_point f = fixed_zero(4);
+    for (int i = 0; i < 4; ++i) {
+        const long double whole = std::floor(d);
+        f.limb[i] = static_cast<std::int32_t>(std::min(whole, static_cast<long double>(BASE - 1)));
+        d = (d - whole) * static_cast<long double>(BASE);
     }
     return f;
 }
 
-double fixed_to_double(const fixed_point& f) {
-    return limb_or_zero(f, 0) + limb_or_zero(f, 1) / 1e9 + limb_or_zero(f, 2) / 1e18;
+long double fixed_to_long_double(const fixed_point& f) {
+    return limb_or_zero(f, 0) + limb_or_zero(f, 1) / 1e9L + limb_or_zero(f, 2) / 1e18L +
+           limb_or_zero(f, 3) / 1e27L;
 }
 
 fixed_point fixed_zero(int n) {

@@ -49,6 +49,11 @@ TEST_F(Exponential, ExponentialFunction) {
     EXPECT_EQ(text(lf_exp(num("1"))), "2.71828182845905");
     EXPECT_EQ(text(lf_exp(num("-1"))), "0.367879441171442");
     EXPECT_EQ(text(lf_exp(num("100"))), "2.68811714181614e43");
+    // Arguments whose series stops at its first term, at a precision of
+    // the fixed-point kernel.
+    at_precision thirty(30);
+    EXPECT_EQ(text(lf_exp(num("1e-28038195"))), "1");
+    EXPECT_EQ(text(lf_exp(num("-1e-40"))), "1");
 }
 
 TEST_F(Exponential, Power) {
