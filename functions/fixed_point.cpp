@@ -67,13 +67,23 @@ lfloat lfloat_from(const fixed_point& f, long long shift) {
     return lf_from_limbs(1, s.q + 2, buffer, f.length + 1);
 }
 
+// d = M 2^-E with a 64-bit M, exactly: each limb is the whole part of the
+// fraction left times B, in 128-bit integers.
 fixed_point fixed_from_long_double(long double d) {
     assert(0 <= d && d < static_cast<long double>(BASE));
     fixed_point f = fixed_zero(4);
+    if (d == 0) return f;
+    int exponent = 0;
+    const long double fraction = std::frexp(d, &exponent);   // d = fraction 2^exponent
+    using u128 = unsigned __int128;
+    const auto m = static_cast<u64>(std::ldexp(fraction, 64));   // d = m 2^-shift
+    const int shift = 64 - exponent;
+    assert(0 < shift && shift < 128 - 30);
+    const u128 mask = (u128{1} << shift) - 1;
+    u128 rest = m;
     for (int i = 0; i < 4; ++i) {
-        const long double whole = std::floor(d);
-        f.limb[i] = static_cast<std::int32_t>(std::min(whole, static_cast<long double>(BASE - 1)));
-        d = (d - whole) * static_cast<long double>(BASE);
+        f.limb[i] = static_cast<std::int32_t>(rest >> shift);
+        rest = (rest & mask) * BASE;
     }
     return f;
 }

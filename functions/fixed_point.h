@@ -28,8 +28,8 @@ struct fixed_point {
 fixed_point fixed_from(const lfloat& x, long long shift, int n);
 // f 10^shift, exactly.
 lfloat lfloat_from(const fixed_point& f, long long shift);
-// d in [0, B) in four limbs, to within 3 10^-19 of d (x86's 64-bit
-// significand; less where a long double has more).
+// d in [0, B) in four limbs, cut after them; d's significand is read to
+// 64 bits (x86's long double has them).
 fixed_point fixed_from_long_double(long double d);
 // f to the precision of a long double, from its first four limbs.
 long double fixed_to_long_double(const fixed_point& f);

@@ -127,7 +127,7 @@ fixed_point root_series(const fixed_point& e, int sign, int order, int n) {
 // R <= q D - 1.5, at k limbs with 9 (k - 1) >= R + 5.2 reaches 10^-R. The
 // first starts from the long double's root: with x86's 64-bit significand
 // m to 2.2 10^-19 of it, the root and the quotient to 5.4 10^-20 each, its
-// four limbs to 3 10^-19 of y > 0.1, 18 digits in all (15 from a double's),
+// four limbs to 10^-27, 18 digits in all (15 from a double's),
 // so that one step of order 4 reaches the 70 digits that 100 digits need.
 // Each step takes the least order that reaches, 4 where none does.
 //
