@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -26,6 +27,14 @@ int leading_zero_limbs(const fixed_point& a) {
     int z = 0;
     while (z < a.length && a.limb[z] == 0) ++z;
     return z;
+}
+
+// A result of n limbs that the operation writes in full.
+fixed_point unset(int n) {
+    assert(0 < n && n <= FIXED_LIMBS);
+    fixed_point f;
+    f.length = n;
+    return f;
 }
 
 std::int32_t limb_or_zero(const fixed_point& a, int i) {
@@ -225,7 +234,7 @@ fixed_point fixed_mul(const fixed_point& a, const fixed_point& b, int n) {
 }
 
 fixed_point fixed_add(const fixed_point& a, const fixed_point& b, int n) {
-    fixed_point r = fixed_zero(n);
+    fixed_point r = unset(n);
     std::int32_t carry = 0;
     for (int i = n - 1; i >= 0; --i) {
         std::int32_t limb = limb_or_zero(a, i) + limb_or_zero(b, i) + carry;
@@ -237,7 +246,7 @@ fixed_point fixed_add(const fixed_point& a, const fixed_point& b, int n) {
 }
 
 fixed_point fixed_sub(const fixed_point& a, const fixed_point& b, int n) {
-    fixed_point r = fixed_zero(n);
+    fixed_point r = unset(n);
     std::int32_t borrow = 0;
     for (int i = n - 1; i >= 0; --i) {
         const std::int32_t limb = limb_or_zero(a, i) - limb_or_zero(b, i) - borrow;
@@ -284,9 +293,13 @@ void fixed_add_multiple(fixed_point& sum, const fixed_point& a, std::uint32_t m,
     assert(carry == 0);
 }
 
-fixed_point fixed_div_small(const fixed_point& a, std::uint32_t m, int n) {
-    assert(m > 0);
-    fixed_point r = fixed_zero(n);
+namespace {
+
+// a / m; a divisor the compiler knows (std::integral_constant), 2 above
+// all, divides by a product.
+template <class Divisor>
+fixed_point divided_by(const fixed_point& a, Divisor m, int n) {
+    fixed_point r = unset(n);
     u64 rest = 0;
     for (int i = 0; i < n; ++i) {
         const u64 v = rest * BASE + static_cast<u64>(limb_or_zero(a, i));
@@ -294,4 +307,12 @@ fixed_point fixed_div_small(const fixed_point& a, std::uint32_t m, int n) {
         rest = v % m;
     }
     return r;
+}
+
+}   // namespace
+
+fixed_point fixed_div_small(const fixed_point& a, std::uint32_t m, int n) {
+    assert(m > 0);
+    if (m == 2) return divided_by(a, std::integral_constant<u64, 2>{}, n);
+    return divided_by(a, static_cast<u64>(m), n);
 }
