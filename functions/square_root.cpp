@@ -96,9 +96,9 @@ std::optional<lfloat> exact_root_near(const fixed_point& root, long long k, cons
     return candidate;
 }
 
-// |e / 2 + 3 e^2 / 8 + 5 e^3 / 16|, the series of (1 - e)^(-1/2) - 1 to
-// its term of order - 1, from |e| and its sign: e^2 lies far below |e|, so
-// the sum has the sign of e.
+// |e / 2 + 3 e^2 / 8 + 5 e^3 / 16|, the series of (1 - e)^(-1/2) - 1 up to
+// its term in e^(order - 1), from |e| and its sign: e^2 lies far below |e|,
+// so the sum has the sign of e.
 fixed_point root_series(const fixed_point& e, int sign, int order, int n) {
     fixed_point series = fixed_div_small(e, 2, n);
     if (order <= 2) return series;
