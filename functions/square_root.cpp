@@ -36,12 +36,15 @@ lfloat sqrt_by_newton(const lfloat& m) {
     int steps[32];
     int count = 0;
     for (int limbs = half; limbs > 4; limbs = limbs / 2 + 2) steps[count++] = limbs;
-    // y comes from a step at fewer limbs, so it needs no rounding; m is read
-    // by the products only as far as the precision reaches.
+    // y comes from a step at fewer limbs, so it needs no rounding. m is
+    // rounded to the step's limbs, which errs no more than the product's own
+    // rounding: m y^2 lies near 1, its limbs 999999999 or 0 just where the
+    // short product cannot settle the rounding, and the full product would
+    // read every limb of m.
     while (count > 0) {
         const int limbs = steps[--count];
         precision_in_limbs precision(limbs);
-        const lfloat error = lf_one - m * (y * y);
+        const lfloat error = lf_one - lf_rounded(m) * (y * y);
         if (error.is_zero()) continue;
         // The correction lies error.exp() limbs below y (give or take one):
         // only its limbs down to y's last one count, a short product.

@@ -96,7 +96,7 @@ QStringList set_aside_files(const QString& file) {
 }
 
 std::vector<variable_record> valid_session_variables() {
-    return {{"x", "0.000000003e9"}};
+    return {{"x", "0.000000003e9"}, {"s", "0", "", "|x| < 1e-40"}};
 }
 
 QByteArray valid_session() {
@@ -285,6 +285,10 @@ private slots:
             << QStringLiteral("変数 SIN");
         QTest::newRow("a rounded value")
             << QByteArray(valid).replace("0.000000003e9", "3") << QStringLiteral("変数 x");
+        QTest::newRow("a variable's bound no line gives")
+            << QByteArray(valid).replace("|x| < 1e-40", "1e-40") << QStringLiteral("変数 s");
+        QTest::newRow("a variable's bound not a text")
+            << QByteArray(valid).replace("\"|x| < 1e-40\"", "1e-40") << QStringLiteral("読めない");
         QTest::newRow("unreadable: a folder") << QByteArray("<dir>") << QStringLiteral("読めない");
         QTest::newRow("unreadable: a pipe that would block")
             << QByteArray("<fifo>") << QStringLiteral("読めない");
@@ -755,7 +759,14 @@ private slots:
             console.view.setTextCursor(first);
             QTest::keyClicks(&console.view, QStringLiteral("x = 2"));
             QTest::keyClick(&console.view, Qt::Key_Return);
-            QTest::qWait(100);
+            // Saved once the run has recalculated the first result and
+            // before it ends (a slow build takes far longer per line than a
+            // fixed wait).
+            const QTextBlock firstResult = console.view.document()->findBlockByNumber(2);
+            const QString before = firstResult.text();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                firstResult.text() != before && worksheet::state(firstResult) == ResultState::Fresh,
+                20000);
             QVERIFY(console.view.isBusy());
             console.keeper.saveNow();   // as at a logout: the run stops, the session is saved
             sheet = console.view.toPlainText();
