@@ -54,6 +54,7 @@ TEST_F(Exponential, ExponentialFunction) {
     at_precision thirty(30);
     EXPECT_EQ(text(lf_exp(num("1e-28038195"))), "1");
     EXPECT_EQ(text(lf_exp(num("-1e-40"))), "1");
+    EXPECT_EQ(text(lf_cosh(num("7551e-2147483648"))), "1");
 }
 
 TEST_F(Exponential, Power) {
