@@ -165,7 +165,12 @@ std::optional<lfloat> ball_rounded_as_shown(const dd_ball& y, int digits, int li
 
 std::optional<lfloat> ball_midpoint(const dd_ball& y, int digits, decimal_error& error) {
     const std::optional<scaled_ball> s = scaled(y);
-    if (!s || !(s->rad * std::pow(10.0, digits + 6) < 1e18)) return std::nullopt;
+    // Narrow against the scaled value itself, A 10^9 and more: against its
+    // least, 10^18, a ball of an argument past its fourth limb (SIN(PI/3),
+    // where 1.047... keeps 27 decimals) would be refused as nine digits too
+    // wide.
+    if (!s || !(s->rad * std::pow(10.0, digits + 6) < static_cast<double>(s->a) * 1e9))
+        return std::nullopt;
     // The fourth limb from f, within one unit below it.
     const auto last = static_cast<std::int32_t>(std::floor(s->f * 1e9));
     error.units = dd_up(s->rad * 1e9 + 2);

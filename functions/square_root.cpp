@@ -198,13 +198,10 @@ lfloat lf_sqr(const lfloat& x) {
     if (x.sign() < 0) lf_raise(lf_errors::sqr_domain);
     if (x.is_zero()) return lfloat();
     if (std::optional<lfloat> r = short_value(x, short_sqrt)) return *r;
-    const long long j = half_of_even_exponent(x);
-    const lfloat m = lf_scaled(x, -2 * j);
-    // The fixed-point kernel where the precision fits it, also in a retry
-    // with more guard limbs.
-    return correctly_rounded([&] {
-        return fits_fixed_point() ? sqrt_in_fixed_point(x) : lf_scaled(sqrt_by_newton(m), j);
-    });
+    // The fixed point while the precision fits it: a hard case's retries
+    // at more limbs may pass it.
+    return correctly_rounded(
+        [&] { return fits_fixed_point() ? sqrt_in_fixed_point(x) : sqrt_unrounded(x); });
 }
 
 // (SQR x)' = 1 / (2 SQR x), largest at the ball's least |x|.

@@ -55,9 +55,10 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
             // Once one key waits, the rest wait behind it, in order.
             std::shared_ptr<QKeyEvent> copy(event->clone());
             m_runs.hold([this, copy] { keyPressEvent(copy.get()); });
-        } else if (!holdsBack(event) || guardOutput(event)) {
-            if (holdsBack(event)) m_runs.typedAtCaret();
-            QPlainTextEdit::keyPressEvent(event);   // moving, selecting, typing in a line
+        } else if (!holdsBack(event)) {
+            QPlainTextEdit::keyPressEvent(event);   // moving, selecting
+        } else if (guardOutput(event)) {
+            m_runs.typeAtCaret([&] { QPlainTextEdit::keyPressEvent(event); });   // in a line
         }
         return;
     }
@@ -238,8 +239,12 @@ void CalcView::inputMethodEvent(QInputMethodEvent* event) {
         caret.setPosition(end_of(owner_of(caret.block())));
         setTextCursor(caret);
     }
-    if (!event->commitString().isEmpty()) m_runs.typedAtCaret();
-    QPlainTextEdit::inputMethodEvent(event);
+    if (event->commitString().isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    m_runs.closeBatch();
+    m_runs.typeAtCaret([&] { QPlainTextEdit::inputMethodEvent(event); });
 }
 
 void CalcView::undoStep() {

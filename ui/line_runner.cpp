@@ -7,6 +7,12 @@
 // it is the line entered, or, with automatic recalculation on, when a value
 // it read has changed (worksheet::Walk); every other line's recorded
 // changes are handed to the worker before the next line it evaluates.
+//
+// In the worksheet each run is one undo step: an Enter's with the typing on
+// its line, a paste's with the recalculation below it, a recalculation of
+// the lines that depend on a change with the edit, undo or redo that made
+// it. What the user types meanwhile is taken out of it as a step of its own
+// when the work ends (settleTyping); the edits held come after both.
 #include <QTextDocument>
 
 #include <algorithm>
@@ -89,7 +95,7 @@ void LineRunner::startRun(Source source, const QTextBlock& first, Reach reach, U
     m_reach = reach;
     m_undo = undo;
     // A paste's run joins the step of its first line (CalcView::pasteText),
-    // and the recalculation after a paste joins the paste's.
+    // and a recalculation of dependents the step before it.
     m_undoStarted = source == Source::Paste || std::exchange(m_joinRun, false);
     m_head = QTextCursor(first);
     m_head.setKeepPositionOnInsert(true);
@@ -105,7 +111,6 @@ void LineRunner::startRun(Source source, const QTextBlock& first, Reach reach, U
     m_done = 0;
     if (source == Source::Document) startWorkerAt(first);
     m_caretFollowsPaste = source == Source::Paste;
-    m_caretStays = false;
     // A run whose edits cannot be undone keeps no history: that spares a
     // command per edit and clearing it line by line.
     if (undo == Undo::Never) document()->setUndoRedoEnabled(false);
@@ -207,8 +212,59 @@ bool LineRunner::caretFollowsPaste() const {
            caret.position() == end.position() + end.length() - 1;
 }
 
-void LineRunner::typedAtCaret() {
-    if (m_busy) m_caretStays = true;
+void LineRunner::typeAtCaret(const std::function<void()>& typing) {
+    if (!m_busy) {
+        typing();
+        return;
+    }
+    m_caretStays = true;
+    if (m_undo != Undo::Everything) {
+        typing();
+        return;
+    }
+    // The typing joins the run's undo step (settleTyping takes it out).
+    const QTextBlock line = m_console.caret().block();
+    const bool noted = std::any_of(m_typed.cbegin(), m_typed.cend(), [&](const TypedLine& typed) {
+        return typed.start.block() == line;
+    });
+    if (!noted) {
+        QTextCursor start(line);
+        start.setKeepPositionOnInsert(true);
+        m_typed.push_back({start, line.text()});
+    }
+    QTextCursor cursor(document());
+    undoableEdit(cursor, typing);
+}
+
+// The lines typed into during the work go back to their text before it, in
+// the work's undo step, and take the typed text again as a step of their
+// own: undo takes back the typing first, then the work as a whole.
+void LineRunner::settleTyping() {
+    std::vector<std::pair<TypedLine, QString>> changed;   // with the typed text
+    for (TypedLine& line : std::exchange(m_typed, {}))
+        if (QString now = line.start.block().text(); now != line.before)
+            changed.emplace_back(std::move(line), std::move(now));
+    if (changed.empty()) return;
+    const QTextCursor caret = m_console.caret();
+    const int anchor = caret.anchor();
+    const int position = caret.position();
+    QTextCursor cursor(document());
+    const auto setText = [&](const QTextCursor& start, const QString& text) {
+        cursor.setPosition(start.position());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+    };
+    cursor.joinPreviousEditBlock();
+    for (const auto& [line, typed] : changed) setText(line.start, line.before);
+    cursor.endEditBlock();
+    cursor.beginEditBlock();
+    for (const auto& [line, typed] : changed) setText(line.start, typed);
+    cursor.endEditBlock();
+    // The text is as it was: so is the caret.
+    QTextCursor back = m_console.caret();
+    back.setPosition(anchor);
+    back.setPosition(position, QTextCursor::KeepAnchor);
+    m_console.setCaret(back);
 }
 
 // A caret at the place where the run puts text in moves on with that text,
@@ -373,8 +429,10 @@ void LineRunner::finishRun() {
     // edits held during the paste, which come after it as steps of their own.
     m_cancelling = false;
     if (!pasted || !m_console.replacesResults() || !m_console.autoRecalculates() ||
-        !startDependents())
+        !startDependents()) {
+        settleTyping();
         setBusy(false);
+    }
     m_console.refreshMarks();
     if (!failure.isEmpty()) m_console.showFailure(failure);
 }
@@ -389,6 +447,8 @@ void LineRunner::setBusy(bool busy) {
     if (busy) {
         // Selecting, copying, scrolling and typing in a line stay; the
         // edits that change lines wait (CalcView::keyPressEvent).
+        m_caretStays = false;
+        m_typed.clear();
         m_workClock.start();
         m_lineClock.start();
         m_statusTicker.start();

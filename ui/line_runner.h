@@ -22,6 +22,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "ui/calc_view_paste.h"
 #include "ui/worksheet.h"
@@ -95,10 +96,11 @@ public:
     void cancel();
     // The results gathered for one edit go in now (see openBatch).
     void closeBatch();
-    // The user typed at the caret while a run is under way: from now on the
-    // caret stays where they type, and what the run puts in there goes in
-    // after it.
-    void typedAtCaret();
+    // Typing of the user's at the caret (a key, composed text). While work
+    // is under way the caret stays where they type from then on, and what
+    // the run puts in there goes in after it; in the worksheet the typing
+    // becomes an undo step of its own after the work's (settleTyping).
+    void typeAtCaret(const std::function<void()>& typing);
 
 signals:
     void busyChanged(bool busy);
@@ -121,6 +123,11 @@ private:
         Line,         // the first, then in the worksheet those that depend on it
         Dependents,   // those whose values have changed
         All,          // every one
+    };
+    // A line typed into during the work, and its text before.
+    struct TypedLine {
+        QTextCursor start;
+        QString before;
     };
     struct Line {
         quint64 job;
@@ -147,7 +154,8 @@ private:
     void placeHead();
     void insertRest();
     bool caretFollowsPaste() const;
-    // Runs an edit of the run's that puts text in at `at` (see typedAtCaret).
+    void settleTyping();
+    // Runs an edit of the run's that puts text in at `at` (see typeAtCaret).
     void keepCaretThrough(int at, const std::function<void()>& edit);
     void finishRun();
     void takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
@@ -171,7 +179,7 @@ private:
     Source m_source = Source::Document;
     Undo m_undo = Undo::Never;
     bool m_undoStarted = false;
-    // The next run's edits join the undo step before it (see finishRun).
+    // The next run's edits join the undo step before it (startDependents).
     bool m_joinRun = false;
     // Lines handed out and not yet done, in document order; the first is
     // the head, whose result comes next.
@@ -193,8 +201,10 @@ private:
     // Whether the caret moves along with the pasted lines: until the user
     // moves it.
     bool m_caretFollowsPaste = false;
-    // Whether the user has typed during the run (typedAtCaret).
+    // Whether the user has typed since the work began (typeAtCaret): the
+    // recalculation after a paste keeps the caret where they type too.
     bool m_caretStays = false;
+    std::vector<TypedLine> m_typed;
     QString m_failure;
     bool m_busy = false;
     int m_done = 0;   // lines done of m_total in this run of work

@@ -288,7 +288,8 @@ private slots:
     }
 
     // An Enter and the lines below it that it changed are one undo step:
-    // undone, the sheet is as it was, and nothing is left to recalculate.
+    // undone, the sheet is as it was, and nothing is left to recalculate,
+    // so redo brings the step back.
     void undoOfAnEnterTakesBackTheLinesItChanged() {
         QVERIFY(enter_lines(view, {"x = 2", "x*3"}));
         change_line(view, 0, QStringLiteral("x = 5"));
@@ -297,6 +298,10 @@ private slots:
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(settle(view));
         QCOMPARE(view->toPlainText(), QStringLiteral("x = 2\nx*3\n6\n"));
+        QCOMPARE(states(view), QStringLiteral("f"));
+        QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 5\nx*3\n15\n"));
         QCOMPARE(states(view), QStringLiteral("f"));
     }
 
@@ -380,6 +385,33 @@ private slots:
         QVERIFY(settle(view));
         QCOMPARE(view->toPlainText(), sheet);
         QCOMPARE(::states(view), states);
+    }
+
+    // What is typed while a paste runs is a step of its own after the
+    // paste, which stays one step: undone one at a time, the typing comes
+    // off first, then the whole paste.
+    void typingDuringAPasteIsAStepOfItsOwn() {
+        QVERIFY(enter_lines(view, {"1+1"}));
+        view->setPrecision(2000);
+        QVERIFY(settle(view));
+        const QString before = view->toPlainText();
+        view->moveCursor(QTextCursor::End);
+        view->pasteText("2+2\n" + slow_line() + "\n3+3\n");
+        QTRY_VERIFY(view->document()->blockCount() > 4);   // the slow line computes
+        QVERIFY(view->isBusy());
+        view->setTextCursor(QTextCursor(view->document()->firstBlock()));
+        QTest::keyClicks(view, "7");
+        QVERIFY(settle(view));
+        QVERIFY(view->toPlainText().startsWith(QStringLiteral("71+1\n2\n")));
+        QVERIFY(view->toPlainText().endsWith(QStringLiteral("\n3+3\n6\n")));
+
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText().left(6), QStringLiteral("1+1\n2\n"));
+        QVERIFY(view->toPlainText().endsWith(QStringLiteral("\n3+3\n6\n")));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), before);
     }
 
     // A paste into a result is refused, with the reason on the status line.
