@@ -115,8 +115,8 @@ fixed_point exp_in_fixed_point(const lfloat& t, int n) {
     for (int f = N / m * m; f >= 0; f -= m) {
         const int l = std::min(f + m - 1, N), size = l - f + 1;
         const double lg_weight = f * lg_a - std::lgamma(f + 1.0) / std::log(10.0);
-        const int drop = static_cast<int>(std::floor(-lg_weight / LOG10_BASE));
-        const int limbs = std::clamp(n - drop, 2, n);
+        const double drop = std::floor(-lg_weight / LOG10_BASE);
+        const int limbs = n - static_cast<int>(std::clamp(drop, 0.0, n - 2.0));
         std::uint32_t weight = 1;   // (i + 1) ... (l + 1), from i = l down
         fixed_point sum = fixed_zero(limbs);
         for (int i = l; i > f; --i) {

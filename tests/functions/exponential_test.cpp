@@ -54,6 +54,7 @@ TEST_F(Exponential, ExponentialFunction) {
     lf_set_precision(40);
     EXPECT_EQ(text(lf_exp(num("1e-3000000"))), "1");
     EXPECT_EQ(text(lf_exp(num("-2e-3000081"))), "1");
+    EXPECT_EQ(text(lf_cosh(num("7551e-2147483648"))), "1");
 }
 
 TEST_F(Exponential, Power) {

@@ -50,6 +50,16 @@ TEST(Roots, ExactRootOnATieRoundsUp) {
     at_precision thirty(30);
     EXPECT_EQ(text(lf_sqr(below)), "1.00000000000000000000000000001");
     EXPECT_EQ(text(lf_sqr(above)), "1.0e30");
+    // At 400 digits the retries on the tie pass the fixed-point kernel's
+    // longest limbs: (1 + 5e-400)^2.
+    const std::string zeros(398, '0');
+    lfloat long_below;
+    {
+        at_precision wide(900);
+        long_below = num(("1." + zeros + "1" + zeros + "025").c_str());
+    }
+    at_precision four_hundred(400);
+    EXPECT_EQ(text(lf_sqr(long_below)), "1." + zeros + "1");
 }
 
 TEST(Roots, DomainErrors) {
