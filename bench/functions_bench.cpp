@@ -37,6 +37,7 @@ void user_precisions(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK_CAPTURE(one_argument, sqr_2, lf_sqr, "2")->Apply(user_precisions);
+BENCHMARK_CAPTURE(quotient_argument, sqr_1_3, lf_sqr, "1", "3")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, exp_1, lf_exp, "1")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, exp_1_1, lf_exp, "1.1")->Apply(user_precisions);
 BENCHMARK_CAPTURE(one_argument, exp_minus_123456789_123, lf_exp, "-123456789.123")

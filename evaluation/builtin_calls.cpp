@@ -313,7 +313,7 @@ line_value ball_evaluator::ball_call_one(const builtin_function& row, const line
         limbs};
     const magnitude slope = traits.slope(argument);
     if (slope.is_infinite() && traits.pole_error) {
-        need_more_limbs(x);
+        need_more_limbs(x, &x.mid);   // the pole lies within the ball
         lf_raise(*traits.pole_error);
     }
     return rounded_result(std::move(value), slope * spread + lent_error);
@@ -377,6 +377,8 @@ line_value ball_evaluator::ball_call_two(const builtin_function& row, const line
     }
     case ball_rule::integers:
         return at_integers(row, x, y);
+    case ball_rule::root:
+        return root_ball(row, x, y);
     case ball_rule::angle: {
         const magnitude least_x = smallest(x), least_y = smallest(y);
         if (least_x.is_zero() && least_y.is_zero()) {
@@ -404,4 +406,42 @@ line_value ball_evaluator::ball_call_two(const builtin_function& row, const line
         return rounded_result(std::move(value), spread);
     }
     }
+}
+
+// ROOT(x, n): the order is the integer its ball holds (at_integers' rule).
+// Away from 0 the spread bound widens x's ball; a ball of x that holds 0
+// is one of the domain's edge for an even order (0 at the cap), a pole for
+// a negative one, and for an odd order the root moves by at most the root
+// of the ball's size, |root(x) - root(mid)| <= |root(mid)| + |x|^(1/n).
+line_value ball_evaluator::root_ball(const builtin_function& row, const line_value& x,
+                                     const line_value& n) {
+    const lfloat order = integer_held(n, lf_errors::root_order);
+    if (order.is_zero()) lf_raise(lf_errors::root_order);
+    if (x.radius.is_zero() && x.mid.is_zero())
+        return rounded_result(row.handler.two(x.mid, order), {});
+    if (!smallest(x).is_zero() || x.radius.is_zero()) {
+        lfloat value = row.handler.two(x.mid, order);
+        const ball_argument ax{x.mid, x.radius, smallest(x), largest(x), {}, limbs};
+        const ball_argument an{order,
+                               {},
+                               magnitude::lower(order),
+                               magnitude::upper(order),
+                               magnitude::upper(value) + unit(value),
+                               limbs};
+        return rounded_result(std::move(value), row.traits.spread(ax, an));
+    }
+    const bool odd = !lf_mod(order, lf_two).is_zero();
+    if (order.sign() < 0) {
+        need_more_limbs(x);
+        lf_raise(lf_errors::division_by_zero);
+    }
+    if (!odd) {
+        need_more_limbs(x);
+        return line_value::of_exact({});
+    }
+    lfloat value = row.handler.two(x.mid, order);
+    const lfloat reach = lf_root(largest(x).to_lfloat(), order);
+    const magnitude moved =
+        magnitude::upper(value) + unit(value) + magnitude::upper(reach) + unit(reach);
+    return rounded_result(std::move(value), moved);
 }

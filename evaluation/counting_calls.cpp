@@ -104,3 +104,16 @@ line_value ball_evaluator::at_integers(const builtin_function& row, const line_v
     lfloat value = row.handler.two(n[0], n[1]);
     return rounded_result(std::move(value), {});
 }
+
+lfloat ball_evaluator::integer_held(const line_value& v, const lf_error& raise) {
+    lfloat n;
+    {
+        lf_raised_precision raised(2);
+        n = lf_int(v.mid + lfloat("0.5"));
+    }
+    const lfloat off = v.mid - n;
+    if (off.is_zero() && v.radius.is_zero()) return n;
+    if (!off.is_zero() && v.radius < magnitude::lower(off)) lf_raise(raise);
+    need_more_limbs(v, &n);
+    return n;
+}

@@ -124,6 +124,9 @@ private:
     lfloat at_jump(const line_value& x, const lfloat& spacing, bool at_halves) const;
     // A two-argument built-in defined at integers only (counting_calls.cpp).
     line_value at_integers(const builtin_function& row, const line_value& x, const line_value& y);
+    // The integer a ball holds, as at_integers takes it; `raise` where it holds none.
+    lfloat integer_held(const line_value& v, const lf_error& raise);
+    line_value root_ball(const builtin_function& row, const line_value& x, const line_value& n);
     // Steps on values above the range (above_range.cpp).
     line_value log_of(const line_value& x) const;
     line_value from_log(int sign, const line_value& log) const;
@@ -192,6 +195,15 @@ protected:
 struct work_budget {
     double seconds = 0.2;
     int most_digits = 40000;
+};
+
+// An error that the last evaluation raised after the cap's rules took a
+// ball for a point it holds (TAN(PI/2) where the ball around PI/2 still
+// holds the pole when the budget is spent): in doubt as that point is.
+struct undecided_error : lf_exception {
+    undecided_error(const lf_exception& error, std::string bound)
+        : lf_exception(error), bound(std::move(bound)) {}
+    std::string bound;   // as line_outcome::undecided
 };
 
 // A line's value, and what it leaves undecided: empty when its printed

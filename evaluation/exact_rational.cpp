@@ -111,7 +111,13 @@ std::optional<lfloat> rounded_quotient(const small_rational& x) {
         else
             limbs[count++] = limb;
     }
-    return lf_rounded_as_shown(lf_from_limbs(x.sign, exponent, limbs, count));
+    // From a digit other than 4 or 5 after the shown ones, rounding to the
+    // working limbs prints as the quotient does: no lfloat of it is needed.
+    if (first_dropped_shown_digit_is_4_or_5(limbs, count))
+        return lf_rounded_as_shown(lf_from_limbs(x.sign, exponent, limbs, count));
+    lfloat rounded;
+    rounded.lf_normalize(x.sign, exponent, limbs, count);
+    return rounded;
 }
 
 }   // namespace

@@ -5,6 +5,7 @@
 // That root is computed with room for those digits and checked by its n-th
 // power; any other value is left to the ball.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "evaluation/line_session.h"
@@ -17,6 +18,34 @@ constexpr long highest_order = 64;
 exact_rational integer_value(long n) {
     return exact_rational{
         lf_from_integer(n < 0 ? -1 : 1, static_cast<std::uint64_t>(std::labs(n)))};
+}
+
+// Whether p > 0 is r^n for an integer r: a double's root, and its
+// neighbours checked exactly.
+bool is_power(std::uint64_t p, long n) {
+    const double guess = std::round(std::pow(static_cast<double>(p), 1.0 / static_cast<double>(n)));
+    for (double r = std::max(1.0, guess - 1); r <= guess + 1; ++r) {
+        std::uint64_t power = 1;
+        bool fits = true;
+        for (long k = 0; k < n && fits; ++k)
+            fits = !__builtin_mul_overflow(power, static_cast<std::uint64_t>(r), &power);
+        if (fits && power == p) return true;
+    }
+    return false;
+}
+
+// Whether machine integers show at once that a decimal m > 0 has no
+// decimal n-th root, before any root is computed (SQR(2)): m = p 10^e with
+// p free of a factor 10 has one only when n divides e and p is an n-th
+// power, as a root R 10^f with R free of a factor 10 has R^n free of one.
+// False where they do not hold m.
+bool surely_no_decimal_root(const exact_rational& m, long n) {
+    const std::optional<small_rational>& small = m.small();
+    if (!small || small->q != 1 || small->sign == 0) return false;
+    std::uint64_t p = small->p;
+    std::int64_t e = small->e;
+    for (; p % 10 == 0; p /= 10) ++e;
+    return e % n != 0 || !is_power(p, n);
 }
 
 // The n-th root of a decimal m > 0 when it is a decimal, else nullopt.
@@ -36,11 +65,12 @@ maybe_exact root_of_decimal(const exact_arithmetic& exact, const lfloat& m, long
 // The n-th root of x >= 0 for 1 <= n <= highest_order.
 maybe_exact root_of_positive(const exact_arithmetic& exact, const exact_rational& x, long n) {
     if (x.sign() == 0) return exact_rational{};
-    if (x.is_decimal()) return root_of_decimal(exact, x.p(), n);
+    if (x.is_decimal())
+        return surely_no_decimal_root(x, n) ? std::nullopt : root_of_decimal(exact, x.p(), n);
     const exact_rational q{x.q()};
     const maybe_exact scale = exact.power(q, integer_value(n - 1).p());
     const maybe_exact m = scale ? exact.multiply(exact_rational{x.p()}, *scale) : std::nullopt;
-    if (!m || !m->is_decimal()) return std::nullopt;
+    if (!m || !m->is_decimal() || surely_no_decimal_root(*m, n)) return std::nullopt;
     const maybe_exact r = root_of_decimal(exact, m->p(), n);
     return r ? exact.divide(*r, q) : std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -75,8 +76,13 @@ std::int64_t digits_of(u64 m) {
 }
 
 // gcd(a, b), at once for the denominators of 1 that most values have.
+// One remainder first: a denominator is most often far below the numerator
+// it meets (a sum's p over 7), and the binary gcd then runs over the bits
+// of the smaller alone.
 u64 common_factor(u64 a, u64 b) {
-    return a == 1 || b == 1 ? 1 : std::gcd(a, b);
+    if (a == 1 || b == 1) return 1;
+    if (a < b) std::swap(a, b);
+    return b == 0 ? a : std::gcd(b, a % b);
 }
 
 // x / d for a divisor d of x: no division for the common d = 1.
@@ -97,6 +103,11 @@ std::int64_t limb_exponent(std::int64_t digits) {
 // made smaller. Nullopt when the fold leaves 64 bits or e its range.
 std::optional<small_rational> finished(int sign, u64 p, u64 q, std::int64_t e) {
     if (p == 0) return small_rational{};
+    if (q == 1) {   // a decimal, as most values of a line are: its factors 10 alone
+        while (p % 10 == 0) p /= 10, ++e;
+        if (e > widest_exponent || e < -widest_exponent) return std::nullopt;
+        return small_rational{sign, p, 1, e};
+    }
     const int twos = std::countr_zero(q);
     u64 rest = q >> twos;
     int fives = 0;

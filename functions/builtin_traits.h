@@ -50,6 +50,7 @@ enum class ball_rule : std::uint8_t {
     places,      // ROUND, TRUNCATE: monotone in x once the place is decided
     angle,       // ANGLE: jumps across the negative x axis, undefined at the origin
     integers,    // defined at integers only (GCD, COMB): the integers the balls hold
+    root,        // ROOT: the integer order's ball holds, then x's ball through the root
 };
 
 // Where a one-argument built-in is defined. A ball that reaches the edge is

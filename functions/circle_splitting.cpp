@@ -40,20 +40,20 @@ struct turned_range {
 // i^turns (re + i im).
 void turn(int turns, lfloat& re, lfloat& im) {
     switch (turns & 3) {
-        case 1:
-            std::swap(re, im);
-            re.lf_negate();
-            break;
-        case 2:
-            re.lf_negate();
-            im.lf_negate();
-            break;
-        case 3:
-            std::swap(re, im);
-            im.lf_negate();
-            break;
-        default:
-            break;
+    case 1:
+        std::swap(re, im);
+        re.lf_negate();
+        break;
+    case 2:
+        re.lf_negate();
+        im.lf_negate();
+        break;
+    case 3:
+        std::swap(re, im);
+        im.lf_negate();
+        break;
+    default:
+        break;
     }
 }
 

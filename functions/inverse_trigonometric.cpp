@@ -3,14 +3,19 @@
 // ARCTAN takes its argument into [0, 1] by symmetry and arctan x = pi/2 -
 // arctan(1/x). Small arguments sum the Taylor series; the others refine the
 // double-precision arc tangent y by y + arctan d, d = tan(arctan x - y) =
-// (x cos y - sin y) / (cos y + x sin y), of which d alone triples the correct
-// digits: each step runs at three times the precision of the one before, the
-// last at the working precision with guard limbs (Brent & Zimmermann, "Modern
-// Computer Arithmetic", 4.2.5; Muller, "Elementary Functions", 6.5). ARCSIN
-// up to 0.75 refines the double's arc sine by a third-order iteration on the
-// sine alone, and ARCCOS up to 1/2 is PI/2 less that; beyond, they go through
-// ARCTAN of sqrt(1 - x^2), formed as (1 - x)(1 + x) so that it keeps its
-// digits near +-1.
+// (x cos y - sin y) / (cos y + x sin y), a Newton iteration of high order
+// (Brent & Zimmermann, "Modern Computer Arithmetic", 4.2.5; Muller,
+// "Elementary Functions", 6.5): with y right to k digits, d is below
+// 10^-k, and arctan d = d - d^3 / 3 + d^5 / 5 - ... to its term d^(2n-1)
+// leaves an error below d^(2n+1), so the step multiplies the right digits
+// by 2n + 1. The sine and cosine of y cost far more than the terms, whose
+// precision falls by 2k digits each: with eleven, the step before the last
+// runs at an eleventh of the working precision. ARCSIN up to 0.75 refines
+// the double's arc sine by a third-order iteration on the sine alone, and
+// ARCCOS up to 1/2 is PI/2 less that; beyond, they go through ARCTAN of
+// sqrt(1 - x^2), formed as (1 - x)(1 + x) so that it keeps its digits near
+// +-1.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -50,11 +55,42 @@ lfloat double_arctan(const lfloat& x) {
     return y;
 }
 
+// The terms of arctan d that a refinement step takes: it multiplies the
+// right digits by 2 * ARCTAN_TERMS + 1.
+constexpr int ARCTAN_TERMS = 5;
+
+// arctan d for a small d at the working precision: d (1 - d^2 / 3 + d^4 / 5
+// - ...) to its term d^(2n-1), by Horner's rule in d^2, s_j = 1 / (2j + 1) -
+// d^2 s_(j+1). s_j weighs d^(2j): it needs fewer limbs than the result by j
+// times the limbs that d^2 lies below 1.
+lfloat arctan_of_small(const lfloat& d, int n) {
+    if (n <= 1 || d.is_zero()) return d;
+    const int limbs = lf_prec_limbs;
+    const double drop = std::max(0.0, -2 * lf_log10_estimate(d) / 9);
+    lfloat square;
+    {
+        precision_in_limbs precision(limbs - static_cast<int>(std::min(drop, double(limbs))) + 1);
+        square = lf_rounded(d) * lf_rounded(d);
+    }
+    lfloat s;
+    for (int j = n - 1; j >= 0; --j) {
+        const double fewer = std::min(j * drop, double(limbs));
+        precision_in_limbs precision(limbs - static_cast<int>(fewer) + 1);
+        const lfloat inverse =
+            j == 0 ? lf_one : lf_div_small(lf_one, static_cast<std::uint32_t>(2 * j + 1));
+        s = j == n - 1 ? inverse : inverse - lf_rounded(square) * lf_rounded(s);
+    }
+    return d * s;
+}
+
 // arctan x for 0 < x <= 1 at the current precision, to a few units of the
-// last limb of 1: the refinement from the double's arc tangent.
+// last limb of 1: the refinement from the double's arc tangent. A step at p
+// limbs starts from one at p / order + 2, right to 9 (p / order + 1) digits
+// at least, order times which covers the 9 p digits of p limbs.
 lfloat arctan_refined(const lfloat& x) {
+    constexpr int order = 2 * ARCTAN_TERMS + 1;
     std::vector<int> steps;   // limbs of each step, the last first
-    for (int limbs = lf_prec_limbs;; limbs = limbs / 3 + 2) {
+    for (int limbs = lf_prec_limbs;; limbs = limbs / order + 2) {
         steps.push_back(limbs);
         if (limbs <= 5) break;
     }
@@ -64,7 +100,7 @@ lfloat arctan_refined(const lfloat& x) {
         const lfloat x_here = lf_rounded(x);
         const lfloat s = sine_near_zero(y);
         const lfloat c = cosine_from_sine(s);
-        y = y + (x_here * c - s) / (c + x_here * s);
+        y = y + arctan_of_small((x_here * c - s) / (c + x_here * s), ARCTAN_TERMS);
     }
     return y;
 }

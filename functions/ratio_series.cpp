@@ -9,9 +9,10 @@
 //
 // Horner's rule runs from the last term down, with the sum so far held as
 // N / D for a small integer D: the step W -> P + W / d becomes
-// N -> N + (D d) P, D -> D d, and N is divided by D only when D d would
-// reach the base. A division by a small integer costs about twice a product
-// by one, so this saves most of them.
+// N -> N + (D d) P (one pass over the limbs, lf_add_multiple), D -> D d,
+// and N is divided by D only when D d would reach the base. A division by a
+// small integer costs about twice a product by one, so this saves most of
+// them.
 #include "functions/ratio_series.h"
 
 #include <algorithm>
@@ -125,9 +126,12 @@ lfloat ratio_series(const lfloat& x, const std::vector<std::uint32_t>& divisors)
             }
             denominator *= divisors[i];
             const auto scale = static_cast<std::uint32_t>(denominator);
-            const lfloat term = i == first ? lf_mul_small(lf_one, scale)
-                                           : lf_mul_small(leading(power[i - first], here), scale);
-            numerator = numerator + term;
+            if (i == first)
+                lf_add_multiple(numerator, lf_one, scale);
+            else if (power[i - first].length() <= here + 1)
+                lf_add_multiple(numerator, power[i - first], scale);
+            else
+                lf_add_multiple(numerator, leading(power[i - first], here), scale);
         }
     }
     return denominator == 1 ? numerator

@@ -130,14 +130,18 @@ inline lfloat lf_unit_of_limb(const lfloat& x, int place) {
 
 // Whether the digit after the last shown one of a non-zero x reads 4 or 5.
 // It lies within the working limbs, so that rounding x to them moves it by
-// one at most: from any other digit, x and its rounding print alike.
-inline bool first_dropped_shown_digit_is_4_or_5(const lfloat& x) {
+// one at most: from any other digit, x and its rounding print alike. The
+// limbs are x's, the leading one not 0.
+inline bool first_dropped_shown_digit_is_4_or_5(const std::int32_t* limbs, int length) {
     constexpr std::int32_t power[9] = {100000000, 10000000, 1000000, 100000, 10000,
                                        1000,      100,      10,      1};
-    const int position = 9 - lf_limb_digits(x.limbs()[0]) + lf_prec_digits;
-    if (position / 9 >= x.length()) return false;
-    const std::int32_t digit = x.limbs()[position / 9] / power[position % 9] % 10;
+    const int position = 9 - lf_limb_digits(limbs[0]) + lf_prec_digits;
+    if (position / 9 >= length) return false;
+    const std::int32_t digit = limbs[position / 9] / power[position % 9] % 10;
     return digit == 4 || digit == 5;
+}
+inline bool first_dropped_shown_digit_is_4_or_5(const lfloat& x) {
+    return first_dropped_shown_digit_is_4_or_5(x.limbs(), x.length());
 }
 
 // x rounded to lf_prec_limbs limbs so that it prints as x itself does. The

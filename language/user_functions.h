@@ -3,7 +3,11 @@
 // evaluated, each call's body is read again and its parameters are replaced
 // by the call's arguments, so that the evaluation floor sees one expression
 // (with its exact rationals, balls and recalculation) and the other names
-// of the body mean what they mean where it is called.
+// of the body mean what they mean where it is called. Each use of a
+// parameter is the one tree of its argument, so the argument is one value
+// however often the body uses it (an RND in it is drawn once, as each
+// input is for its place in the line), and an argument the body does not
+// use is not evaluated at all.
 #pragma once
 
 #include <string>

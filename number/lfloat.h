@@ -224,6 +224,11 @@ lf_malformed_literal_handler lf_set_malformed_literal_handler(lf_malformed_liter
 // for series terms and argument scaling.
 // x * m for 0 <= m < 10^9: the same value as x * lfloat(m), rounded the same.
 lfloat lf_mul_small(const lfloat& x, std::uint32_t m);
+// acc + x * m for 0 <= m < 10^9, formed exactly and rounded once by
+// lf_normalize into acc: a series' step in one pass over the limbs, with no
+// temporary value. An x * m too small to reach acc's rounding limb leaves
+// acc as it stands, as a sum does.
+void lf_add_multiple(lfloat& acc, const lfloat& x, std::uint32_t m);
 // x / m for 0 < m < 10^9 (3001 when m is 0): the quotient carried to
 // lf_prec_limbs + 1 significant limbs, then rounded by lf_normalize. A
 // one-limb divisor makes every quotient limb exact, so this is the same value

@@ -4,6 +4,7 @@
 #include "number/lfloat.h"
 #include "number/scratch.h"
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 
@@ -22,6 +23,55 @@ lfloat lf_mul_small(const lfloat& x, std::uint32_t m) {
     product[0] = lf_mul_1(product.data() + 1, x.limbs(), n, static_cast<std::int32_t>(m));
     r.lf_normalize(x.sign(), std::int64_t{x.exp()} + 1, product.data(), n + 1);
     return r;
+}
+
+void lf_add_multiple(lfloat& acc, const lfloat& x, std::uint32_t m) {
+    assert(m < LF_BASE);
+    if (x.is_zero() || m == 0) return;
+    if (acc.is_zero()) {
+        acc = lf_mul_small(x, m);
+        return;
+    }
+    // The window's first limb has the exponent of the larger of acc and x * m
+    // (whose product may carry one limb above x), plus one for a carry.
+    const std::int64_t top = std::max<std::int64_t>(acc.exp(), std::int64_t{x.exp()} + 1);
+    const std::int64_t acc_gap = top - acc.exp(), x_gap = top - x.exp();
+    if (x_gap >= lf_prec_limbs + 2) return;   // below acc's rounding limb, as in lf_add
+    if (acc_gap >= lf_prec_limbs + 2) {
+        acc = lf_mul_small(x, m);
+        return;
+    }
+    const int n = static_cast<int>(std::max(acc_gap + acc.length(), x_gap + x.length()));
+    // Signed limbs, each |x_k m| + acc_k below 10^18 + 10^9: one carry pass
+    // from the right brings them into 0 .. BASE - 1, the first one taking
+    // the sign.
+    scratch<std::int64_t> window(n + 1);
+    std::int64_t* w = window.data() + 1;
+    const std::int32_t* a = acc.limbs();
+    for (int k = 0; k < acc.length(); ++k) w[acc_gap + k] = a[k];
+    const std::int64_t factor = acc.sign() == x.sign() ? std::int64_t{m} : -std::int64_t{m};
+    const std::int32_t* b = x.limbs();
+    for (int k = 0; k < x.length(); ++k) w[x_gap + k] += b[k] * factor;
+    std::int64_t carry = 0;
+    for (int k = n - 1; k >= 0; --k) {
+        const std::int64_t t = w[k] + carry;
+        carry = t >= 0 ? t / BASE : -((BASE - 1 - t) / BASE);
+        w[k] = t - carry * BASE;
+    }
+    window[0] = carry;
+    int sign = acc.sign();
+    if (carry < 0) {   // |x m| exceeded |acc|: the sum's sign is x's
+        sign = -sign;
+        std::int64_t borrow = 0;
+        for (int k = n; k >= 0; --k) {
+            const std::int64_t t = -window[k] - borrow;
+            borrow = t < 0;
+            window[k] = t + (borrow ? BASE : 0);
+        }
+    }
+    scratch<std::int32_t> limbs(n + 1);
+    for (int k = 0; k <= n; ++k) limbs[k] = static_cast<std::int32_t>(window[k]);
+    acc.lf_normalize(sign, top + 1, limbs.data(), n + 1);
 }
 
 lfloat lf_div_small(const lfloat& x, std::uint32_t m) {

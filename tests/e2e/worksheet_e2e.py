@@ -77,6 +77,28 @@ def answers_are_the_same_after_a_restart(d):
 
 
 @case
+def a_definition_is_kept_with_the_sheet(d):
+    t = Tarvix(d)
+    for line in ("V(r1, r2, h) = PI*h*(r1^2+r1*r2+r2^2)/3", "V(1, 2, 3)"):
+        t.type_line(line)
+    sheet = "V(r1, r2, h) = PI*h*(r1^2+r1*r2+r2^2)/3\nV(1, 2, 3)\n21.9911485751286\n"
+    wait_until("the call's result", lambda: t.text() == sheet)
+    t.close()
+    t.wait_state("Withdrawn")
+    t.tray_menu("x")
+    check(t.wait_exit() == 0, "exit status not 0")
+
+    again = Tarvix(d)
+    check(again.text() == sheet, f"restored as {again.text()!r}")
+    enter_again(d, 2)   # the call, with the definition the session kept
+    time.sleep(0.5)
+    check(again.text() == sheet, f"Enter after the restart gave {again.text()!r}")
+    d.xdotool("key", "F9")
+    time.sleep(0.5)
+    check(again.text() == sheet, f"F9 after the restart gave {again.text()!r}")
+
+
+@case
 def undo_and_redo_keep_each_result_with_its_record(d):
     t = Tarvix(d)
     t.type_line("1/3")
@@ -113,9 +135,9 @@ def typing_during_a_long_paste_goes_into_input_lines(d):
     lines = lines_with_kinds(t)
     inputs = "\n".join(text for kind, text in lines if kind == "i")
     outputs = [text for kind, text in lines if kind != "i"]
-    # The caret moves on with the paste while it stands at the paste's end,
-    # so xyz may be split over pasted lines; no letter is lost.
-    check(all(inputs.count(c) == 1 for c in "xyz") and "1+177" in inputs,
+    # Once typed into, the caret no longer moves on with the paste: xyz
+    # stays together on the line it was typed on.
+    check("xyz" in inputs and all(inputs.count(c) == 1 for c in "xyz") and "1+177" in inputs,
           f"typed text lost: {[t[-20:] for t in inputs.split(chr(10)) if re.search('[xyz]', t)]!r}")
     check(lines[1] == ("r", "2"), f"the first result is {lines[1]!r}")
     check(not any(re.search("[xyz]", text) for text in outputs), "a typed letter landed in a result")

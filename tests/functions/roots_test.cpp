@@ -39,6 +39,17 @@ TEST(Roots, ExactRootOnATieRoundsUp) {
     at_precision p(6);
     EXPECT_EQ(text(lf_root(cube, num("3"))), "1'000'010");
     EXPECT_EQ(text(lf_hypot(num("0.600003"), num("0.800004"))), "1.00001");
+    // The same past the short precisions, where the root's last limb lies
+    // just below or above a whole one: (1 + 5e-30)^2 and (10^30 - 0.5)^2.
+    lfloat below, above;
+    {
+        at_precision wide(80);
+        below = num("1.000000000000000000000000000010000000000000000000000000000025");
+        above = num("999999999999999999999999999999000000000000000000000000000000.25");
+    }
+    at_precision thirty(30);
+    EXPECT_EQ(text(lf_sqr(below)), "1.00000000000000000000000000001");
+    EXPECT_EQ(text(lf_sqr(above)), "1.0e30");
 }
 
 TEST(Roots, DomainErrors) {

@@ -108,6 +108,7 @@ TEST_F(LanguageTest, GammaAndPowersOfZeroAtTheEdgesOfTheRange) {
         {15, "5^474836!!", "ERR1001: オーバーフロー"},
         {15, "1/EXP(EXP(30))",
          "ERR1002: アンダーフロー"},   // the line's own value is below the range
+        {15, "EXP(EXP(30))", "ERR1001: オーバーフロー"},
         {7, "GAMMA(81e-2147483648)", "1.234568e2147483646"},
         {7, "GAMMA(5e-2147483648)", "ERR1001: オーバーフロー"},
     };
@@ -227,6 +228,12 @@ TEST_F(LanguageTest, RationalRootsAreExact) {
         {"HYPOT(0.3,-0.4)-0.5", "0"},
         {"INT(SQR(4))", "2"},
         {"SQR(18/8)-1.5", "0"},
+        // Squares and cubes that machine integers tell at once.
+        {"SQR(18446744065119617025)-4294967295", "0"},
+        {"ROOT(18446724184312856125,3)-2642245", "0"},
+        {"SQR(0.0025)-0.05", "0"},
+        {"INT(SQR(4e-2)*10)", "2"},
+        {"ROOT(1e-9,-3)-1e3", "0"},
         {"ROOT(0,3)", "0"},
         {"ROOT(-8,2)", "ERR3005: root(x, n)のxが負でnが奇数でない"},
         {"ROOT(0,-3)", "ERR3001: 0除算"},
@@ -239,6 +246,26 @@ TEST_F(LanguageTest, RationalRootsAreExact) {
     // An irrational root is the rounded one still.
     EXPECT_EQ(run("SQR(2)"), "1.4142135623731");
     EXPECT_EQ(run("ROOT(2,3)^3"), "2");
+}
+
+// ROOT's order is the integer its ball holds, and a ball of x around 0 is
+// the edge of an even root's domain, a pole of a negative order, and a
+// value near 0 for an odd root.
+TEST_F(LanguageTest, RootsOfBalls) {
+    calc.set_work_budget(0);
+    const line_case cases[] = {
+        {"ROOT(8, SQR(2)^2+1)", "2"},
+        {"ROOT(8, SQR(2))", "ERR3010: root(x, n)のnが0でない整数でない"},
+        {"ROOT(2, SQR(2)-SQR(2))", "ERR3010: root(x, n)のnが0でない整数でない"},
+        {"ROOT(SQR(2)-SQR(2), 3)", "0"},
+        {"ROOT(SQR(2)-SQR(2), 2)", "0"},
+        {"ROOT(PI-PI, -3)", "ERR3001: 0除算"},
+        {"ROOT(-SQR(2), 2)", "ERR3005: root(x, n)のxが負でnが奇数でない"},
+        {"ROOT(-SQR(2), 3)^3", "-1.4142135623731"},
+        {"ROOT(0, SQR(2)^2+1)", "0"},
+        {"ROOT(0, -SQR(2)^2-1)", "ERR3001: 0除算"},
+    };
+    for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }
 
 // A variable keeps the exact value, and the correctly rounded one.

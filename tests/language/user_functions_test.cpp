@@ -34,6 +34,21 @@ TEST_F(UserFunctions, ACallIsItsBodyWrittenInPlace) {
                        });
 }
 
+// A parameter stands for one value: the argument is computed where the body
+// first needs it and is that value at each use, so x - x is 0 and x*x the
+// square of one draw of RND; an argument the body does not use is not
+// computed, and draws nothing and raises nothing.
+TEST_F(UserFunctions, AnArgumentIsOneValue) {
+    evaluator written_out;   // the same draws, without functions
+    expect_sheet(calc, {{"f(x) = x - x", ""}, {"sq(x) = x*x", ""}, {"h(x) = 1", ""}});
+    EXPECT_EQ(run("f(RND)"), "0");
+    written_out.evaluate("RND");
+    EXPECT_EQ(run("sq(RND)"), written_out.evaluate("RND^2").text);
+    EXPECT_EQ(run("h(RND)"), "1");
+    EXPECT_EQ(run("h(1/0)"), "1");
+    EXPECT_EQ(run("RND"), written_out.evaluate("RND").text);
+}
+
 // Parameters are local; every other name means what it means at the call.
 TEST_F(UserFunctions, ParametersShadowAndOtherNamesAreLookedUpAtTheCall) {
     expect_sheet(calc, {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "number/rounding.h"
 #include "tests/number/log_constants_text.h"
 #include "tests/number/number_testing.h"
 
@@ -41,6 +42,43 @@ TEST_F(small_operands_test, mul_small_is_the_product_with_lfloat_of_m) {
     }
     EXPECT_EQ(layout_of(lf_mul_small(lfloat("5"), 0)), zero_layout);
     EXPECT_EQ(layout_of(lf_mul_small(lf_ln2, 10)), layout_of(lf_ln2 * integer(10)));
+}
+
+struct add_multiple_row {
+    const char* acc;
+    const char* x;
+    std::uint32_t m;
+};
+
+// Carries into a new top limb, a change of sign, exact cancellation, a
+// tie that only one rounding sees, and operands too far apart to meet.
+const add_multiple_row add_multiple_rows[] = {
+    {"1.5", "0.25", 2},
+    {"999999999.999999999999999", "1e-15", 1},
+    {"-123456789.123456789123456789", "0.5", 999999999},
+    {"1", "-0.000000001", 999999999},
+    {"3", "-1", 3},
+    {"1", "0.4999999999999995000000001", 1},
+    {"-2.5e-7", "1e-9", 7},
+    {"1e40", "1", 999999999},
+    {"1", "1e40", 2},
+    {"0", "-0.333333333333333333333333333", 3},
+    {"7", "5", 0},
+};
+
+TEST_F(small_operands_test, add_multiple_is_the_exact_sum_rounded_once) {
+    for (const add_multiple_row& r : add_multiple_rows) {
+        const lfloat acc(r.acc), x(r.x);
+        lfloat exact;
+        {
+            lf_raised_precision wide(20);
+            exact = acc + x * integer(r.m);
+        }
+        lfloat sum = acc;
+        lf_add_multiple(sum, x, r.m);
+        EXPECT_EQ(layout_of(sum), layout_of(lf_rounded(exact)))
+            << r.acc << " + " << r.x << " * " << r.m;
+    }
 }
 
 TEST_F(small_operands_test, div_small_is_the_quotient_by_lfloat_of_m) {
