@@ -37,8 +37,8 @@ __extension__ using splitting_u128 = unsigned __int128;
 inline bool product_below(splitting_u128 a, splitting_u128 b, int bits) {
     const auto length = [](splitting_u128 n) {
         const auto high = static_cast<std::uint64_t>(n >> 64);
-        return high != 0 ? 64 + std::bit_width(high)
-                         : std::bit_width(static_cast<std::uint64_t>(n));
+        return static_cast<int>(high != 0 ? 64 + std::bit_width(high)
+                                          : std::bit_width(static_cast<std::uint64_t>(n)));
     };
     return length(a) + length(b) <= bits;
 }
