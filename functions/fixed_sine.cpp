@@ -27,10 +27,10 @@
 #include "functions/fixed_sine.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
 
+#include "functions/fixed_plans.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -38,10 +38,6 @@ namespace {
 constexpr int MOST_TRIPLINGS = 8;
 constexpr double LOG10_BASE = 9;
 constexpr double LOG10_3 = 0.47712125472;
-
-struct sine_plan {
-    int triplings = 0, terms = 0, block = 1;
-};
 
 // The least N whose first term left out, y^(N + 1) / (2N + 3)!, lies below
 // 10^-digits for lg = log10 y.
@@ -63,34 +59,11 @@ int largest_block(int terms) {
 // Rough costs in instructions, as the exponential's plan weighs them: a cut
 // product of n limbs, a product by a limb added to a sum, a division by a
 // limb. A tripling is two products and two linear passes.
-double plan_cost(int n, const sine_plan& p) {
+double plan_cost(int n, const series_plan& p) {
     const double product = 3.0 * n * n + 10.0 * n + 50, linear = 10.0 * n + 10;
     const int blocks = p.terms / p.block + 1;
-    return (p.block + blocks + 1 + 2 * p.triplings) * product +
-           (2 * p.terms + 2 + 2 * p.triplings + blocks) * linear;
-}
-
-// The cheapest plan for t of log10 lg_t at n limbs, kept for each n and
-// quarter of a decade of t (from t below 10, planned for its quarter's top).
-sine_plan plan_for(int n, double lg_t) {
-    const int quarter = std::clamp(static_cast<int>(std::floor(-4 * lg_t)) + 4, 0, 399);
-    thread_local std::array<std::array<sine_plan, 400>, FIXED_LIMBS + 1> kept{};
-    sine_plan& plan = kept[n][quarter];
-    if (plan.terms > 0) return plan;
-    const double lg = -(quarter - 4) / 4.0, digits = LOG10_BASE * (n - 1) + 1;
-    double best = 1e300;
-    for (int k = 0; k <= MOST_TRIPLINGS; ++k) {
-        sine_plan p{k, std::max(1, terms_for(2 * (lg - LOG10_3 * k), digits)), 1};
-        const int most = std::min(6, largest_block(p.terms));
-        for (int m = 1; m <= most; ++m) {
-            p.block = m;
-            if (const double cost = plan_cost(n, p); cost < best) {
-                best = cost;
-                plan = p;
-            }
-        }
-    }
-    return plan;
+    return (p.block + blocks + 1 + 2 * p.reductions) * product +
+           (2 * p.terms + 2 + 2 * p.reductions + blocks) * linear;
 }
 
 }   // namespace
@@ -99,10 +72,13 @@ fixed_point sine_in_fixed_point(const lfloat& t, int n) {
     assert(t.sign() > 0 && 2 <= n && n <= FIXED_LIMBS);
     assert(lf_double_estimate(t) <= 1.5707963268);
     const double lg_t = lf_log10_estimate(t);
-    const sine_plan plan = plan_for(n, lg_t);
+    const series_plan plan = cheapest_plan(
+        n, lg_t, MOST_TRIPLINGS,
+        [](int k, double lg, double digits) { return terms_for(2 * (lg - LOG10_3 * k), digits); },
+        largest_block, [n](const series_plan& p) { return plan_cost(n, p); });
     const int m = plan.block, N = plan.terms;
     std::uint32_t three_to_k = 1;
-    for (int k = 0; k < plan.triplings; ++k) three_to_k *= 3;
+    for (int k = 0; k < plan.reductions; ++k) three_to_k *= 3;
     fixed_point a = fixed_from(t, 0, n);
     if (three_to_k > 1) a = fixed_div_small(a, three_to_k, n);
     fixed_point power[7];
@@ -110,7 +86,7 @@ fixed_point sine_in_fixed_point(const lfloat& t, int n) {
     for (int r = 2; r <= m; ++r) power[r] = fixed_mul(power[r - 1], power[1], n);
 
     // The blocks from the last; log10 of each one's weight y^f / (2f + 1)!.
-    const double lg_y = 2 * (lg_t - LOG10_3 * plan.triplings);
+    const double lg_y = 2 * (lg_t - LOG10_3 * plan.reductions);
     fixed_point tail;   // V of the block after, none at first
     bool has_tail = false;
     for (int f = N / m * m; f >= 0; f -= m) {
@@ -136,7 +112,7 @@ fixed_point sine_in_fixed_point(const lfloat& t, int n) {
     s.length = n;   // the first block has all n limbs
     s = fixed_mul(a, s, n);
     const fixed_point three = fixed_integer(3);
-    for (int k = 0; k < plan.triplings; ++k) {
+    for (int k = 0; k < plan.reductions; ++k) {
         const fixed_point four_squares = fixed_mul_small(fixed_mul(s, s, n), 4, n);
         s = fixed_mul(s, fixed_sub(three, four_squares, n), n);
     }
