@@ -101,14 +101,23 @@ turned_range short_range(std::uint64_t a, std::uint64_t b, int& first, int last)
         re *= static_cast<std::int64_t>(down);
         im *= static_cast<std::int64_t>(down);
         switch (++turns & 3) {   // T gains i^turns a^turns
-            case 0: re += power; break;
-            case 1: im += power; break;
-            case 2: re -= power; break;
-            default: im -= power; break;
+        case 0:
+            re += power;
+            break;
+        case 1:
+            im += power;
+            break;
+        case 2:
+            re -= power;
+            break;
+        default:
+            im -= power;
+            break;
         }
         ++first;
     }
-    return {signed_integer(power), wide_integer(1, q), signed_integer(re), signed_integer(im), turns};
+    return {signed_integer(power), wide_integer(1, q), signed_integer(re), signed_integer(im),
+            turns};
 }
 
 }   // namespace

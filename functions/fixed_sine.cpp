@@ -94,7 +94,7 @@ fixed_point sine_in_fixed_point(const lfloat& t, int n) {
         const double lg_weight = f * lg_y - std::lgamma(2.0 * f + 2) / std::log(10.0);
         const int drop = static_cast<int>(std::floor(-lg_weight / LOG10_BASE));
         const int limbs = std::clamp(n - drop, 2, n);
-        std::uint32_t weight = 1;   // w_i, from i = l down
+        std::uint32_t weight = 1;                                       // w_i, from i = l down
         fixed_point sums[2] = {fixed_zero(limbs), fixed_zero(limbs)};   // even and odd i - f
         for (int i = l; i >= f; --i) {
             weight *= static_cast<std::uint32_t>((2 * i + 2) * (2 * i + 3));
