@@ -3,9 +3,12 @@
 // PI sums the Chudnovsky series by binary splitting. SIN and COS reduce their
 // argument modulo pi/2 with pi carried to as many extra limbs as the
 // reduction consumes, and evaluate the sine of the reduced argument by a
-// short Taylor series on it divided by 3^k, tripled back k times. Arguments
-// that are what an expression such as k*PI/2 computes with the kept PI give
-// the exact values the user means.
+// short Taylor series on it divided by 3^k, tripled back k times (in
+// fixed-point limbs up to 400 digits), the cosine as 1 - 2 sin^2(r/2). A
+// short fraction up to 1.5 takes the binary splitting of its series instead,
+// and TAN one splitting of exp(i x) for both. Arguments that are what an
+// expression such as k*PI/2 computes with the kept PI give the exact values
+// the user means.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
