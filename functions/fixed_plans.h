@@ -21,7 +21,8 @@ struct series_plan {
 template <class Terms, class LargestBlock, class Cost>
 series_plan cheapest_plan(int n, double lg, int most_reductions, Terms terms,
                           LargestBlock largest_block, Cost cost) {
-    const int quarter = std::clamp(static_cast<int>(std::floor(-4 * lg)) + 4, 0, 399);
+    // Clamped before it becomes an int: a tiny argument's -4 lg is past any.
+    const int quarter = static_cast<int>(std::clamp(std::floor(-4 * lg) + 4, 0.0, 399.0));
     // Each kernel's own: a template's static belongs to its instance.
     thread_local std::array<std::array<series_plan, 400>, FIXED_LIMBS + 1> kept{};
     series_plan& plan = kept[n][quarter];
