@@ -114,6 +114,7 @@ const char* const powers[] = {
     "1.0000000000000000000001^1e23",
     "(-3)^-1234567",
     "123.456^-0.5",
+    "3e-783647549^24",
 };
 
 std::string call_text(const char* name, const std::vector<const char*>& args) {
