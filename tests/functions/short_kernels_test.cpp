@@ -72,6 +72,7 @@ const std::vector<kernel_case>& cases() {
     static const std::vector<kernel_case> all = {
         {"EXP", short_exp, mpfr_exp, -540, 540, {"1e-30", "-0.6931471805599453", "1.1"}},
         {"LOG", short_log, mpfr_log, 1e-6, 1e6, {"1.0000000000000001", "0.99999999999", "3"}},
+        {"LN1P", short_log1p, mpfr_log1p, -6e-5, 6e-5, {"1e-25", "-1e-200", "0.00006"}},
         {"SQR", short_sqrt, mpfr_sqrt, 1e-9, 1e9, {"2", "4", "1e-200"}},
         {"SIN", short_sin, mpfr_sin, -1e5, 1e5, {"3.141592653589793", "1e-20", "355", "1"}},
         {"COS", short_cos, mpfr_cos, -1e5, 1e5, {"1.5707963267948966", "-7.85398163397448", "1"}},
@@ -97,7 +98,9 @@ TEST(ShortKernels, BallsHoldTheTrueValueAndAreNarrow) {
             // Half the arguments near 0 on a log scale, where a reduction
             // or a cancellation would show.
             double v = spread(random);
-            if (i % 2 && c.low < 0) v = std::ldexp(v / c.high, -static_cast<int>(random() % 40));
+            if (i % 2 && c.low < 0)
+                v = std::ldexp(v / c.high * std::min(1.0, c.high),
+                               -static_cast<int>(random() % 40));
             char text[40];
             std::snprintf(text, sizeof text, "%.17g", v);
             check(c, text, true, std::fabs(v));
