@@ -20,7 +20,7 @@ namespace {
 // values, and short fractions on both sides of the bounds of the binary splitting (EXP up to 2, SIN and
 // COS up to 1.5, LOG's w between 0.75 and 1.5, a power of 5, a fraction
 // too long for the splitting at high precision, and TAN's a b up to 20000
-// below 40 limbs).
+// below 40 limbs), and the least sine the fixed-point kernel takes, 1e-4.
 const char* const single_arguments[] = {
     "0",
     "1",
@@ -76,6 +76,9 @@ const char* const single_arguments[] = {
     "6.25",
     "1.23",
     "1.234",
+    "1e-4",
+    "9.99e-5",
+    "0.7853",
 };
 
 // The two-argument functions other than "^" take each pair.
@@ -111,6 +114,7 @@ const char* const powers[] = {
     "1.0000000000000000000001^1e23",
     "(-3)^-1234567",
     "123.456^-0.5",
+    "3e-783647549^24",
 };
 
 std::string call_text(const char* name, const std::vector<const char*>& args) {
