@@ -211,7 +211,8 @@ line_value ball_evaluator::above_range_call(const builtin_function& row,
         // |ARCTAN(x) - sign PI/2| = ARCTAN(1/|x|) <= 1/|x|.
         lfloat half_pi = lf_pi() * lfloat("0.5");
         if (sign < 0) half_pi.lf_negate();
-        return rounded_result(std::move(half_pi), reciprocal);
+        const magnitude halved = unit(half_pi);   // PI's own rounding, halved and rounded
+        return rounded_result(std::move(half_pi), reciprocal + halved);
     }
     if (h == lf_tanh) {
         // |TANH(x) - sign| <= 2 e^(-2|x|), below any bound a magnitude meets.

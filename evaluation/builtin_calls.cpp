@@ -313,7 +313,7 @@ line_value ball_evaluator::ball_call_one(const builtin_function& row, const line
         limbs};
     const magnitude slope = traits.slope(argument);
     if (slope.is_infinite() && traits.pole_error) {
-        need_more_limbs(x);
+        need_more_limbs(x, &x.mid);   // the pole lies within the ball
         lf_raise(*traits.pole_error);
     }
     return rounded_result(std::move(value), slope * spread + lent_error);
@@ -417,6 +417,8 @@ line_value ball_evaluator::root_ball(const builtin_function& row, const line_val
                                      const line_value& n) {
     const lfloat order = integer_held(n, lf_errors::root_order);
     if (order.is_zero()) lf_raise(lf_errors::root_order);
+    if (x.radius.is_zero() && x.mid.is_zero())
+        return rounded_result(row.handler.two(x.mid, order), {});
     if (!smallest(x).is_zero() || x.radius.is_zero()) {
         lfloat value = row.handler.two(x.mid, order);
         const ball_argument ax{x.mid, x.radius, smallest(x), largest(x), {}, limbs};

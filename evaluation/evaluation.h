@@ -197,6 +197,15 @@ struct work_budget {
     int most_digits = 40000;
 };
 
+// An error that the last evaluation raised after the cap's rules took a
+// ball for a point it holds (TAN(PI/2) where the ball around PI/2 still
+// holds the pole when the budget is spent): in doubt as that point is.
+struct undecided_error : lf_exception {
+    undecided_error(const lf_exception& error, std::string bound)
+        : lf_exception(error), bound(std::move(bound)) {}
+    std::string bound;   // as line_outcome::undecided
+};
+
 // A line's value, and what it leaves undecided: empty when its printed
 // digits are decided, else a bound that the cap's rules left in doubt:
 // "|x| < 1e-4315" for a value shown as 0, "|x - 2| < 1e-140" for a step's

@@ -190,13 +190,22 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
             value = line.value(steps);
         } catch (const undecided&) {
             undecided_step = true;
+        } catch (const lf_exception& error) {
+            if (!at_cap || session.taken_radius.is_zero() ||
+                error.code == lf_errors::interrupted.code)
+                throw;
+            throw undecided_error(error,
+                                  undecided_bound(*session.taken_point, session.taken_radius));
         }
         std::string taken;
         if (at_cap && !session.taken_radius.is_zero())
             taken = undecided_bound(*session.taken_point, session.taken_radius);
-        if (!undecided_step) {
+        if (!undecided_step && value.huge_sign != 0) {
+            // Above the range, unless its logarithm's ball is too wide to
+            // tell at these limbs.
+            if (at_cap || value.radius < magnitude::of(1)) lf_raise(lf_errors::overflow);
+        } else if (!undecided_step) {
             if (value.exact) return {std::move(value), taken};
-            if (value.huge_sign != 0) lf_raise(lf_errors::overflow);
             if (is_below_range(value)) lf_raise(lf_errors::underflow);
             lfloat shown;
             if (decides(value, limbs, shown)) return {line_value::of_ball(std::move(shown)), taken};

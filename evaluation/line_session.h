@@ -83,7 +83,7 @@ lfloat ball_evaluator::at_midpoint(const line_value& ball, Compute compute, Cert
         if (error.code == lf_errors::interrupted.code || error.code == lf_errors::underflow.code ||
             error.code == lf_errors::overflow.code || certain(error))
             throw;
-        need_more_limbs(ball);
+        need_more_limbs(ball, &ball.mid);
         throw;
     }
 }

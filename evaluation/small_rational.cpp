@@ -103,6 +103,11 @@ std::int64_t limb_exponent(std::int64_t digits) {
 // made smaller. Nullopt when the fold leaves 64 bits or e its range.
 std::optional<small_rational> finished(int sign, u64 p, u64 q, std::int64_t e) {
     if (p == 0) return small_rational{};
+    if (q == 1) {   // a decimal, as most values of a line are: its factors 10 alone
+        while (p % 10 == 0) p /= 10, ++e;
+        if (e > widest_exponent || e < -widest_exponent) return std::nullopt;
+        return small_rational{sign, p, 1, e};
+    }
     const int twos = std::countr_zero(q);
     u64 rest = q >> twos;
     int fives = 0;

@@ -12,7 +12,8 @@
 // ranges join as P = P1 P2, Q = Q1 Q2, T = T1 Q2 + P1 T2. The numbers double
 // in length at each level, so the time goes into a few products at the top,
 // where the series' n terms would take n linear operations and about 2 sqrt(n)
-// full products. Short ranges are summed in 64-bit integers.
+// full products. Short ranges are summed in 128-bit integers.
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -24,27 +25,34 @@
 
 namespace {
 
-// The steps from `first` on that keep P, Q and T below 2^62, at least one.
+// The steps from `first` on that keep P, Q and T below 2^126, at least one,
+// in 128-bit integers: twice the steps of 64-bit ones, so half the ranges
+// and the joins of the smallest numbers, where an lfloat product costs far
+// more than its limbs. T gathers its positive and its negative terms apart.
 range_sum short_range(std::int64_t a, std::uint64_t b, const std::vector<std::uint32_t>& divisors,
                       const std::vector<std::uint32_t>& factors, int& first) {
-    constexpr std::uint64_t limit = std::uint64_t{1} << 62;
-    const std::int64_t sign = a < 0 ? -1 : 1;
+    using u128 = splitting_u128;
     const auto size_of_a = static_cast<std::uint64_t>(std::llabs(a));
-    std::int64_t p = 1, t = 0;
-    std::uint64_t q = 1;
+    u128 p = 1, q = 1, t_plus = 0, t_minus = 0;
+    bool p_negative = false;
     const int n = static_cast<int>(divisors.size());
     while (first < n) {
-        const std::uint64_t up = factors.empty() ? size_of_a : size_of_a * factors[first];
-        const std::uint64_t down = b * divisors[first];
-        const auto size_of_p = static_cast<std::uint64_t>(std::llabs(p));
-        if (q > limit / down || size_of_p > limit / up) break;
-        if (static_cast<std::uint64_t>(std::llabs(t)) > (limit - size_of_p * up) / down) break;
-        p *= sign * static_cast<std::int64_t>(up);
-        t = t * static_cast<std::int64_t>(down) + p;
+        const u128 up = factors.empty() ? size_of_a : static_cast<u128>(size_of_a) * factors[first];
+        const u128 down = static_cast<u128>(b) * divisors[first];
+        // Q and P below 2^126, each part of T below 2^125 + 2^125.
+        if (!product_below(q, down, 126) || !product_below(p, up, 125) ||
+            !product_below(std::max(t_plus, t_minus), down, 125))
+            break;
+        p *= up;
+        p_negative = p_negative != (a < 0);
+        t_plus *= down;
+        t_minus *= down;
+        (p_negative ? t_minus : t_plus) += p;
         q *= down;
         ++first;
     }
-    return {integer(p), integer(static_cast<std::int64_t>(q)), integer(t)};
+    return {wide_integer(p_negative ? -1 : 1, p), wide_integer(1, q),
+            wide_difference(t_plus, t_minus)};
 }
 
 }   // namespace
@@ -70,8 +78,9 @@ lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
             ranges.push_back(short_range(a, b, divisors, factors, first));
         while (ranges.size() > 1) {
             std::vector<range_sum> level;
+            const bool last_join = ranges.size() == 2;   // its P goes unused
             for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
-                level.push_back(joined(ranges[k], ranges[k + 1]));
+                level.push_back(joined(ranges[k], ranges[k + 1], !last_join));
             if (ranges.size() % 2 == 1) level.push_back(ranges.back());
             ranges.swap(level);
         }

@@ -20,6 +20,7 @@
 // add up the tree as in binary_splitting.cpp, far below the last limb.
 #include "functions/circle_splitting.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <vector>
@@ -39,50 +40,64 @@ struct turned_range {
 // i^turns (re + i im).
 void turn(int turns, lfloat& re, lfloat& im) {
     switch (turns & 3) {
-        case 1:
-            std::swap(re, im);
-            re.lf_negate();
-            break;
-        case 2:
-            re.lf_negate();
-            im.lf_negate();
-            break;
-        case 3:
-            std::swap(re, im);
-            im.lf_negate();
-            break;
-        default:
-            break;
+    case 1:
+        std::swap(re, im);
+        re.lf_negate();
+        break;
+    case 2:
+        re.lf_negate();
+        im.lf_negate();
+        break;
+    case 3:
+        std::swap(re, im);
+        im.lf_negate();
+        break;
+    default:
+        break;
     }
 }
 
-turned_range joined(const turned_range& left, const turned_range& right, bool with_power) {
-    lfloat re = left.power * right.re, im = left.power * right.im;
-    turn(left.turns, re, im);
-    return {with_power ? left.power * right.power : lfloat(), left.q * right.q,
-            left.re * right.q + re, left.im * right.q + im, left.turns + right.turns};
+bool is_one(const lfloat& x) {
+    return x.length() == 1 && x.exp() == 1 && x.sign() > 0 && x.limbs()[0] == 1;
 }
 
+// For a = 1 (x = 1, 1/2, ...) every power is 1, and its products are left out.
+turned_range joined(const turned_range& left, const turned_range& right, bool with_power) {
+    const bool unit = is_one(left.power);
+    lfloat re = unit ? right.re : left.power * right.re;
+    lfloat im = unit ? right.im : left.power * right.im;
+    turn(left.turns, re, im);
+    lfloat power;
+    if (with_power) power = unit ? right.power : left.power * right.power;
+    return {power, left.q * right.q, left.re * right.q + re, left.im * right.q + im,
+            left.turns + right.turns};
+}
+
+using u128 = splitting_u128;
+
 // The steps from `first` (up to `last`) that keep a^count, Q and the parts
-// of T below 2^62, at least one; a < 2^31 and b last < 2^31.
+// of T below 2^126, at least one; a < 2^31 and b last < 2^31. The 128-bit
+// integers take twice the steps of 64-bit ones, and so halve the ranges and
+// the joins of the smallest numbers, where an lfloat product costs far more
+// than its limbs.
 turned_range short_range(std::uint64_t a, std::uint64_t b, int& first, int last) {
-    constexpr std::int64_t limit = std::int64_t{1} << 62;
-    std::int64_t power = 1, q = 1, part[4] = {0, 0, 0, 0};   // T by i^k: 1, i, -1, -i
+    u128 power = 1, q = 1, part[4] = {0, 0, 0, 0};   // T by i^k: 1, i, -1, -i
     int turns = 0;
     while (first <= last) {
-        const auto down = static_cast<std::int64_t>(b) * first;
-        const std::int64_t largest = std::max(part[0] - part[2], part[1] - part[3]);
-        if (q > limit / down || power > limit / static_cast<std::int64_t>(a) ||
-            largest > (limit - power * static_cast<std::int64_t>(a)) / down)
+        const u128 down = static_cast<u128>(b) * static_cast<unsigned>(first);
+        const u128 largest = std::max(std::max(part[0], part[1]), std::max(part[2], part[3]));
+        // Q and a^count below 2^126, each part of T below 2^125 + 2^125.
+        if (!product_below(q, down, 126) || !product_below(power, a, 125) ||
+            !product_below(largest, down, 125))
             break;
-        power *= static_cast<std::int64_t>(a);
-        for (std::int64_t& p : part) p *= down;
+        power *= a;
+        for (u128& p : part) p *= down;
         part[++turns & 3] += power;
         q *= down;
         ++first;
     }
-    return {integer(power), integer(q), integer(part[0] - part[2]), integer(part[1] - part[3]),
-            turns};
+    return {wide_integer(1, power), wide_integer(1, q), wide_difference(part[0], part[2]),
+            wide_difference(part[1], part[3]), turns};
 }
 
 }   // namespace
@@ -100,9 +115,9 @@ circle_point circle_point_of_fraction(std::int64_t a, std::uint64_t b, int terms
             ranges.push_back(short_range(static_cast<std::uint64_t>(a), b, first, terms));
         while (ranges.size() > 1) {
             std::vector<turned_range> level;
-            const bool last_level = ranges.size() <= 2;
+            const bool last_join = ranges.size() == 2;   // its power goes unused
             for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
-                level.push_back(joined(ranges[k], ranges[k + 1], !last_level));
+                level.push_back(joined(ranges[k], ranges[k + 1], !last_join));
             if (ranges.size() % 2 == 1) level.push_back(ranges.back());
             ranges.swap(level);
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "functions/exponential.h"
+#include "functions/fixed_exponential.h"
 #include "functions/functions.h"
 #include "functions/long_logs.h"
 #include "functions/operation_costs.h"
@@ -109,12 +110,45 @@ lfloat expm1_unrounded(const lfloat& x) {
     return exp_unrounded(x) - lf_one;
 }
 
+namespace {
+
+// x - 9 j ln 10 - k ln 2. 9 j ln 10 has up to 11 digits before the point:
+// two more limbs keep the working precision's digits of its fraction.
+lfloat reduced_argument(const lfloat& x, long long j, int k) {
+    guard_precision guard(j != 0 ? 2 : 0);
+    lfloat t = x;
+    if (j != 0) t = t - integer_value(9 * j) * kept_ln10();
+    const lfloat k_ln2 = lf_mul_small(kept_ln2(), static_cast<std::uint32_t>(std::abs(k)));
+    if (k != 0) t = k > 0 ? t - k_ln2 : t + k_ln2;
+    return t;
+}
+
+// e^x = 10^(9 j) 2^k e^t as below, but with t in [0, ln 2) for the
+// fixed-point kernel, whose sums need no signs; a working limb more keeps
+// the digits that the kernel's leading limb, 1, leaves.
+lfloat exp_in_fixed_limbs(const lfloat& x) {
+    const double estimate = lf_double_estimate(x), ln10 = std::log(10.0), ln2 = std::log(2.0);
+    const auto j = static_cast<long long>(std::llround(estimate / (9 * ln10)));
+    auto k = static_cast<int>(std::floor((estimate - 9.0 * ln10 * j) / ln2));
+    lfloat t = reduced_argument(x, j, k);
+    // The estimate may put t a little outside [0, ln 2).
+    static const lfloat largest("0.7");
+    if (t.sign() < 0) t = reduced_argument(x, j, --k);
+    if (lf_compare(&t, &largest) > 0) t = reduced_argument(x, j, ++k);
+    lfloat e = lfloat_from(exp_in_fixed_point(t, lf_prec_limbs + 1), 0);
+    e = k >= 0 ? lf_mul_small(e, 1u << k) : lf_div_small(e, 1u << -k);
+    return lf_scaled(e, j);
+}
+
+}   // namespace
+
 // e^x = 10^(9 j) 2^k e^t with t = x - 9 j ln 10 - k ln 2 in [-0.35, 0.35]: the
 // power of the base is a shift of the exponent and 2^k, |k| <= 15, one
 // multiplication or division by a small integer.
 lfloat exp_unrounded(const lfloat& x) {
     check_exp_range(x);
     if (x.is_zero()) return lf_one;
+    if (lf_prec_limbs + 1 <= FIXED_LIMBS) return exp_in_fixed_limbs(x);
     // e^-x = 1 / e^x for a short x, whose series would cancel.
     if (lfloat e; short_exponential(lf_abs(x), false, e)) return x.sign() > 0 ? e : lf_one / e;
     const double estimate = lf_double_estimate(x);
@@ -122,17 +156,7 @@ lfloat exp_unrounded(const lfloat& x) {
     const double ln10 = std::log(10.0), ln2 = std::log(2.0);
     const auto j = static_cast<long long>(std::llround(estimate / (9 * ln10)));
     const auto k = static_cast<int>(std::llround((estimate - 9.0 * ln10 * j) / ln2));
-    lfloat t;
-    {
-        // 9 j ln 10 has up to 11 digits before the point: two more limbs keep
-        // the working precision's digits of its fraction.
-        guard_precision guard(j != 0 ? 2 : 0);
-        t = x;
-        if (j != 0) t = t - integer_value(9 * j) * kept_ln10();
-        const lfloat k_ln2 = lf_mul_small(kept_ln2(), static_cast<std::uint32_t>(std::abs(k)));
-        if (k != 0) t = k > 0 ? t - k_ln2 : t + k_ln2;
-    }
-    lfloat e = exp_small(t);
+    lfloat e = exp_small(reduced_argument(x, j, k));
     e = k >= 0 ? lf_mul_small(e, 1u << k) : lf_div_small(e, 1u << -k);
     return lf_scaled(e, j);
 }

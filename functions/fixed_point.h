@@ -32,8 +32,9 @@ lfloat lfloat_from(const fixed_point& f, long long shift);
 fixed_point fixed_from_double(double d);
 // f to about 16 digits.
 double fixed_to_double(const fixed_point& f);
-// The integer m < B as a fixed_point.
+// The integer m < B as a fixed_point; zero in n limbs.
 fixed_point fixed_integer(std::int32_t m);
+fixed_point fixed_zero(int n);
 
 // a b, less than min(a.length, b.length) + 1 last units short: the short
 // product's columns only (Brent and Zimmermann, "Modern Computer
@@ -47,5 +48,7 @@ fixed_point fixed_sub(const fixed_point& a, const fixed_point& b, int n);
 int fixed_difference(const fixed_point& a, const fixed_point& b, int n, fixed_point& r);
 // a m (below B) for 0 <= m < B, of a cut to n limbs.
 fixed_point fixed_mul_small(const fixed_point& a, std::uint32_t m, int n);
+// sum + a m (below B) in place, of a cut to n limbs, sum of n limbs.
+void fixed_add_multiple(fixed_point& sum, const fixed_point& a, std::uint32_t m, int n);
 // a / m for 0 < m < B: less than one last unit short.
 fixed_point fixed_div_small(const fixed_point& a, std::uint32_t m, int n);

@@ -4,6 +4,7 @@
 // their join, and machine integers as lfloat values for the short ranges.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "number/lfloat.h"
@@ -15,9 +16,58 @@ struct range_sum {
 // The range [l, r) from [l, m) and [m, r): P = P1 P2, Q = Q1 Q2,
 // T = T1 Q2 + P1 T2. Without with_p, P is left zero, as a range that ends the
 // series needs none.
+// A P of +-1 (the series of sin 1 and cos 1) multiplies nothing.
 inline range_sum joined(const range_sum& left, const range_sum& right, bool with_p = true) {
-    return {with_p ? left.p * right.p : lfloat(), left.q * right.q,
-            left.t * right.q + left.p * right.t};
+    const lfloat& p = left.p;
+    if (p.length() == 1 && p.exp() == 1 && p.limbs()[0] == 1) {
+        lfloat p_t = right.t, p_p = with_p ? right.p : lfloat();
+        if (p.sign() < 0) {
+            p_t.lf_negate();
+            p_p.lf_negate();
+        }
+        return {p_p, left.q * right.q, left.t * right.q + p_t};
+    }
+    return {with_p ? p * right.p : lfloat(), left.q * right.q, left.t * right.q + p * right.t};
+}
+
+__extension__ using splitting_u128 = unsigned __int128;
+
+// Whether a b < 2^bits, judged by the lengths of a and b: no 128-bit
+// division, which is a library call, and at most one bit lost.
+inline bool product_below(splitting_u128 a, splitting_u128 b, int bits) {
+    const auto length = [](splitting_u128 n) {
+        const auto high = static_cast<std::uint64_t>(n >> 64);
+        return high != 0 ? 64 + std::bit_width(high)
+                         : std::bit_width(static_cast<std::uint64_t>(n));
+    };
+    return length(a) + length(b) <= bits;
+}
+
+// sign n exactly, for n < 2^126 (five limbs at most): the short ranges summed
+// in 128-bit integers. n is cut into pieces below 10^18 with at most two
+// 128-bit divisions (library calls), and each piece into two limbs in 64 bits.
+inline lfloat wide_integer(int sign, splitting_u128 n) {
+    constexpr std::uint64_t base = LF_BASE, base_squared = base * base;
+    std::uint64_t pieces[3];   // least significant first
+    int count = 0;
+    while (n >= base_squared) {
+        const splitting_u128 quotient = n / base_squared;
+        pieces[count++] = static_cast<std::uint64_t>(n - quotient * base_squared);
+        n = quotient;
+    }
+    pieces[count++] = static_cast<std::uint64_t>(n);
+    std::int32_t limbs[6];
+    for (int k = 0; k < count; ++k) {
+        limbs[2 * (count - 1 - k)] = static_cast<std::int32_t>(pieces[k] / base);
+        limbs[2 * (count - 1 - k) + 1] = static_cast<std::int32_t>(pieces[k] % base);
+    }
+    // Leading zero limbs are dropped by lf_from_limbs.
+    return lf_from_limbs(sign, 2 * count, limbs, 2 * count);
+}
+
+// plus - minus exactly, for both below 2^126.
+inline lfloat wide_difference(splitting_u128 plus, splitting_u128 minus) {
+    return plus >= minus ? wide_integer(1, plus - minus) : wide_integer(-1, minus - plus);
 }
 
 // n exactly, as a machine integer.

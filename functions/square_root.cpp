@@ -97,9 +97,7 @@ std::optional<lfloat> exact_root_near(const fixed_point& root, long long k, cons
     fixed_point shorter = root;
     shorter.length = n - 1;
     if (last >= LF_BASE - slack) {
-        fixed_point unit = fixed_integer(0);
-        unit.length = n - 1;
-        std::fill_n(unit.limb, n - 1, 0);
+        fixed_point unit = fixed_zero(n - 1);
         unit.limb[n - 2] = 1;
         shorter = fixed_add(shorter, unit, n - 1);
     }
@@ -113,39 +111,51 @@ std::optional<lfloat> exact_root_near(const fixed_point& root, long long k, cons
     return candidate;
 }
 
-// sqrt x for x > 0 in n limbs of fixed point, n <= FIXED_LIMBS: within
-// h + 8 units of the n-th limb of its leading digit, h about n / 2.
-// With 10^e <= x < 10^(e + 1) and e = 2 k or 2 k + 1, m = x 10^(-2 k) lies
-// in [1, 100), y = 1 / sqrt m in (0.1, 1] and sqrt x = sqrt(m) 10^k, so that
-// the fixed point loses at most one digit anywhere; u = B^-(n - 1) below.
+// sqrt x for x > 0 in fixed-point limbs, within a unit of its limb
+// lf_prec_limbs - 2 (as correctly_rounded wants), for lf_prec_limbs + 1 <=
+// FIXED_LIMBS. With 10^e <= x < 10^(e + 1) and e = 2 k or 2 k + 1,
+// m = x 10^(-2 k) lies in [1, 100), y = 1 / sqrt m in (0.1, 1] and
+// sqrt x = sqrt(m) 10^k, so that the fixed point loses at most a digit
+// anywhere; u = B^-(n - 1) below, for n limbs.
 //
-// The steps y -> y + y (1 - m y^2) / 2 take a relative error d of y to
-// 1.5 d^2 + 0.5 d^3 < 1.6 d^2, and their cut products (fixed_mul, m < 100,
-// y > 0.1) add less than 10^4.4 units of the step's last limb at k <= 48
-// limbs: a step from 10^-D to 10^-R, R <= 2 D - 1, at k limbs with
-// 9 (k - 1) >= R + 5 reaches 10^-R. Then Karp and Markstein's last step at
-// the full length ("High-precision division and square root", ACM TOMS 23,
-// 1997): s = m y at h limbs, s' = s + y (m - s^2) / 2. With s =
+// The steps y -> y + y (e / 2 + 3 e^2 / 8) with e = 1 - m y^2, the series of
+// (1 - e)^(-1/2) to its third term, take a relative error d of y to about
+// (5 / 16) (2 d)^3 < 2.6 d^3; their cut products (fixed_mul, m < 100,
+// y > 0.1) add less than 10^4.5 units of the step's last limb at k <= 48
+// limbs: a step from 10^-D to 10^-R, R <= 3 D - 1.3, at k limbs with
+// 9 (k - 1) >= R + 5.2 reaches 10^-R. Then Karp and Markstein's last step
+// at the full length ("High-precision division and square root", ACM TOMS
+// 23, 1997): s = m y at h limbs, s' = s + y (m - s^2) / 2. With s =
 // sqrt(m) (1 + e), e <= d + (cut of s) + d (cut of s), it leaves
 // sqrt(m) (e^2 / 2 + d e + d e^2 / 2) < 41 10^-2D for d and the cut below
 // 10^-D, under one unit for 2 D >= 9 (n - 1) + 1.7; its products at n limbs
-// add h + 2 units, and m's cut to n limbs up to five.
-lfloat sqrt_in_fixed_point(const lfloat& x, int n) {
-    assert(x.sign() > 0 && 3 <= n && n <= FIXED_LIMBS);
+// add h + 2 units, and m's cut to n limbs up to five: h + 8 <= 34 units.
+// The result's limb j weighs B^-j 10^-r of s for r = k mod 9 (s 10^r < B
+// fills its first limb), so n = lf_prec_limbs serves r <= 7, and one limb
+// more r = 8.
+lfloat sqrt_in_fixed_point(const lfloat& x) {
+    assert(x.sign() > 0 && lf_prec_limbs + 1 <= FIXED_LIMBS);
     const long long e = lf_leading_exponent(x);
     const long long k = e >= 0 ? e / 2 : -((1 - e) / 2);   // floor(e / 2)
+    const int n = std::max(3, lf_prec_limbs + (((k % 9) + 9) % 9 == 8 ? 1 : 0));
     const fixed_point m = fixed_from(x, -2 * k, n);
     // The double's 1 / sqrt m errs by less than 10^-15 of it.
     fixed_point y = fixed_from_double(1 / std::sqrt(fixed_to_double(m)));
     const fixed_point one = fixed_integer(1);
     const double needed = (9.0 * (n - 1) + 1.7) / 2;
     for (double known = 15; known < needed;) {
-        known = std::min(2 * known - 1, needed);
-        const int limbs = std::min(n, static_cast<int>(std::ceil((known + 5) / 9)) + 1);
-        fixed_point error;
+        known = std::min(3 * known - 1.3, needed);
+        const int limbs = std::min(n, static_cast<int>(std::ceil((known + 5.2) / 9)) + 1);
+        fixed_point error;   // |e|
         const int sign =
             fixed_difference(one, fixed_mul(m, fixed_mul(y, y, limbs), limbs), limbs, error);
-        const fixed_point correction = fixed_div_small(fixed_mul(y, error, limbs), 2, limbs);
+        const fixed_point half = fixed_div_small(error, 2, limbs);
+        const fixed_point square =
+            fixed_div_small(fixed_mul_small(fixed_mul(error, error, limbs), 3, limbs), 8, limbs);
+        // |e / 2 + 3 e^2 / 8|, of the sign of e: e^2 is far below |e|.
+        const fixed_point series =
+            sign >= 0 ? fixed_add(half, square, limbs) : fixed_sub(half, square, limbs);
+        const fixed_point correction = fixed_mul(y, series, limbs);
         y = sign >= 0 ? fixed_add(y, correction, limbs) : fixed_sub(y, correction, limbs);
     }
     // s errs by less than 49 units of its last limb, below 10^-needed.
@@ -158,8 +168,7 @@ lfloat sqrt_in_fixed_point(const lfloat& x, int n) {
     return exact_root_near(root, k, x, h + 8).value_or(lfloat_from(root, k));
 }
 
-// Precisions whose roots take the fixed-point kernel, with a limb to spare
-// for the digits that the scaling by 10^k moves into the leading limb.
+// Precisions whose roots take the fixed-point kernel.
 bool fits_fixed_point() {
     return lf_prec_limbs + 1 <= FIXED_LIMBS;
 }
@@ -183,8 +192,7 @@ lfloat lf_sqr(const lfloat& x) {
     if (x.sign() < 0) lf_raise(lf_errors::sqr_domain);
     if (x.is_zero()) return lfloat();
     if (std::optional<lfloat> r = short_value(x, short_sqrt)) return *r;
-    if (fits_fixed_point())
-        return correctly_rounded([&] { return sqrt_in_fixed_point(x, lf_prec_limbs + 1); });
+    if (fits_fixed_point()) return correctly_rounded([&] { return sqrt_in_fixed_point(x); });
     const long long j = half_of_even_exponent(x);
     const lfloat m = lf_scaled(x, -2 * j);
     return lf_scaled(correctly_rounded([&] { return sqrt_by_newton(m); }), j);

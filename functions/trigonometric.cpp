@@ -280,14 +280,25 @@ bool below_first_multiple(const lfloat& x) {
     return !x.is_zero() && lf_compare(&x, &largest) <= 0;
 }
 
+// A short x > 0 as a / b in lowest terms: the splittings' numbers grow with
+// b, and 0.75 goes as 3 / 4.
+bool as_lowest_short_fraction(const lfloat& x, short_fraction& f) {
+    if (!as_short_fraction(x, f)) return false;
+    const std::uint64_t common = std::gcd(static_cast<std::uint64_t>(f.a), f.b);
+    f.a /= static_cast<std::int64_t>(common);
+    f.b /= common;
+    return true;
+}
+
 // sin x (cosine: cos x) for a short x = a / b >= 0 up to 1.5, where neither
 // series cancels more than a digit, by binary splitting of its Taylor series
 // on x itself: sin x = x (1 - x^2 / (2 3) + ...), cos x = 1 - x^2 / (1 2) + ...
+// At every precision this beats the reduction and ratio_series wherever a
+// and b fit (at 100 digits SIN(0.37) takes 64k instructions, not 91k).
 // False when x is longer, larger or its a and b too large for it.
 bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value) {
     short_fraction f;
-    if (!below_first_multiple(x) || !as_short_fraction(x, f) || f.a >= 46341 || !worth_splitting(f))
-        return false;
+    if (!below_first_multiple(x) || !as_lowest_short_fraction(x, f) || f.a >= 46341) return false;
     const int terms = series_terms(2 * lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2, 2) + 1;
     const std::uint64_t b = f.b * f.b;
     const std::uint64_t last = static_cast<std::uint64_t>(2 * terms + 1) * (2 * terms + 2);
@@ -306,15 +317,11 @@ bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value) {
 // one quotient. False when x is longer, larger or a and b too large for it.
 bool short_circle_point(const lfloat& x, circle_point& point) {
     short_fraction f;
-    if (!below_first_multiple(x) || !as_short_fraction(x, f)) return false;
-    // The splitting's numbers grow with b: 0.5 goes as 1 / 2.
-    const auto common = static_cast<std::int64_t>(std::gcd(static_cast<std::uint64_t>(f.a), f.b));
-    f.a /= common;
-    f.b /= static_cast<std::uint64_t>(common);
+    if (!below_first_multiple(x) || !as_lowest_short_fraction(x, f)) return false;
     // Below 40 limbs a longer fraction costs more than the sine of the
-    // reduced argument with its cosine and quotient (at 100 digits 0.37
-    // gains by the splitting, 1.23 loses).
-    if (lf_prec_limbs < 40 && static_cast<std::uint64_t>(f.a) * f.b > 5000) return false;
+    // reduced argument with its cosine and quotient (at 100 digits 1.23
+    // costs the same either way, 1.234 more by the splitting).
+    if (lf_prec_limbs < 40 && static_cast<std::uint64_t>(f.a) * f.b > 20000) return false;
     const int terms = circle_terms(lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2);
     if (f.b * static_cast<std::uint64_t>(terms) >= (std::uint64_t{1} << 31)) return false;
     point = circle_point_of_fraction(f.a, f.b, terms);

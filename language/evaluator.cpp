@@ -20,7 +20,7 @@ struct release_at_exit {
 
 // Stores a line's value into its target: a new variable for a new name.
 // The variable keeps the exact value beside the rounded one.
-void assign(CSymbol& target, line_value value) {
+void assign(CSymbol& target, line_value value, const std::string& undecided) {
     if (target.kind == SYM_FUNCTION) lf_raise(lf_errors::assign_to_function);
     if (target.kind == SYM_USER_FUNCTION)
         lf_raise(lf_errors::assign_to_function, target.name.c_str());
@@ -29,6 +29,7 @@ void assign(CSymbol& target, line_value value) {
     check_showable(rounded);
     target.value.number = std::move(rounded);
     target.value.exact = std::move(value.exact);
+    target.value.undecided = undecided;
     if (target.kind == SYM_VARIABLE) return;
     target.kind = SYM_VARIABLE;
     add_symbol(target);
@@ -159,21 +160,20 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
         line_outcome outcome =
             evaluate_expression(parsed.expression, *state, work_budget{budget_seconds});
         if (parsed.target) {
-            assign(*parsed.target, std::move(outcome.value));
+            assign(*parsed.target, std::move(outcome.value), outcome.undecided);
             // A new name's target is the parser's copy; the table holds it now.
             if (assigned != nullptr) *assigned = find_symbol(parsed.target->name);
-            return {};
+            return {kind::nothing, {}, 0, std::move(outcome.undecided)};
         }
         // ANS: the value of the last line that printed one, exact if known.
         lfloat rounded = outcome.value.working();
         std::string shown = rounded.to_string();
-        set_last_value(rounded, outcome.value.exact);
+        set_last_value(rounded, outcome.value.exact, outcome.undecided);
         return {kind::value, std::move(shown), 0, std::move(outcome.undecided)};
     } catch (const lf_exception& error) {
-        return {kind::error,
-                error_line(error.error, words, detail_in_words(error, words)),
-                error.code,
-                {}};
+        const auto* in_doubt = dynamic_cast<const undecided_error*>(&error);
+        return {kind::error, error_line(error.error, words, detail_in_words(error, words)),
+                error.code, in_doubt ? in_doubt->bound : std::string()};
     } catch (const scanner_failure&) {
         return {};   // the hook has already told the user
     }

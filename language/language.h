@@ -86,11 +86,13 @@ struct line_result {
 // the evaluator knows it, the exact rational that value rounds: "P/Q", both
 // as exact texts, Q > 0. Empty values stand for a variable not assigned.
 // The name RANDOM_STATE_NAME stands for RND's generator, its value the
-// state in decimal.
+// state in decimal. A value its line left undecided keeps that line's bound
+// (line_result::undecided), which the lines reading it say too.
 struct variable_record {
     std::string name;
     std::string value;
     std::string exact = {};
+    std::string undecided = {};
 
     bool operator==(const variable_record&) const = default;
 };

@@ -134,12 +134,13 @@ syntax_node_pool& node_pool() {
     return *state().nodes;
 }
 
-void set_last_value(const lfloat& value, const maybe_exact& exact) {
+void set_last_value(const lfloat& value, const maybe_exact& exact, const std::string& undecided) {
     language_state& s = state();
     if (!s.last_value) s.last_value = find_symbol(LAST_VALUE_NAME);
     if (CSymbol* ans = s.last_value; ans != nullptr && ans->kind == SYM_VARIABLE) {
         ans->value.number = value;
         ans->value.exact = exact;
+        ans->value.undecided = undecided;
         return;
     }
     CSymbol ans;
@@ -147,6 +148,7 @@ void set_last_value(const lfloat& value, const maybe_exact& exact) {
     ans.kind = SYM_VARIABLE;
     ans.value.number = value;
     ans.value.exact = exact;
+    ans.value.undecided = undecided;
     add_symbol(ans);
 }
 

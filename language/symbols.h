@@ -30,6 +30,9 @@ class value_t : public vbase {
 public:
     lfloat number;       // zero after construction
     maybe_exact exact;   // the exact value that number rounds, when known
+    // The bound its line left undecided (line_outcome::undecided), or empty:
+    // the lines that read the value say it too.
+    std::string undecided;
 };
 
 enum symbol_kind : std::int32_t {
@@ -133,7 +136,8 @@ void check_showable(const lfloat& value);
 constexpr const char* LAST_VALUE_NAME = "ANS";
 // Makes ANS hold the value (creating the variable on the first value), and
 // its exact value when known.
-void set_last_value(const lfloat& value, const maybe_exact& exact = {});
+void set_last_value(const lfloat& value, const maybe_exact& exact = {},
+                    const std::string& undecided = {});
 
 // How many times the active evaluator's lines were evaluated again with more
 // guard limbs: for the tests and benchmarks.

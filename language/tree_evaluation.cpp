@@ -27,8 +27,8 @@ line_operation operation_of(syntax_node::kind what) {
 class tree_walk {
 public:
     tree_walk(ball_evaluator& steps, const syntax_node* root,
-              std::vector<const syntax_node*>& spine)
-        : steps(steps), root(root), spine(spine) {}
+              std::vector<const syntax_node*>& spine, const CSymbol*& in_doubt)
+        : steps(steps), root(root), spine(spine), in_doubt(in_doubt) {}
 
     line_value evaluate(const syntax_node* node);
 
@@ -58,6 +58,7 @@ private:
     ball_evaluator& steps;
     const syntax_node* root;
     std::vector<const syntax_node*>& spine;
+    const CSymbol*& in_doubt;   // a variable read whose value is undecided
 };
 
 // Chains of operations are walked with loops, not recursion: a line of 7998
@@ -154,6 +155,7 @@ line_value tree_walk::variable(const syntax_node* node) {
     const CSymbol& symbol = *node->symbol;
     if (symbol.kind != SYM_VARIABLE)
         lf_raise(lf_errors::uninitialized_variable, symbol.name.c_str());
+    if (!symbol.value.undecided.empty()) in_doubt = &symbol;
     return steps.variable(symbol.value.exact, symbol.value.number);
 }
 
@@ -176,7 +178,7 @@ public:
         : root(root), spine(spine) {}
 
     line_value value(ball_evaluator& steps) const override {
-        return tree_walk(steps, root, spine).evaluate(root);
+        return tree_walk(steps, root, spine, in_doubt).evaluate(root);
     }
     const builtin_function* single_call() const override {
         if (root->what != syntax_node::kind::call ||
@@ -185,17 +187,39 @@ public:
         return &root->symbol->entry;
     }
     line_value argument(ball_evaluator& steps, int k) const override {
-        return tree_walk(steps, root, spine).evaluate(k == 0 ? root->left : root->right);
+        return tree_walk(steps, root, spine, in_doubt).evaluate(k == 0 ? root->left : root->right);
     }
+
+    mutable const CSymbol* in_doubt = nullptr;
 
 private:
     const syntax_node* root;
     std::vector<const syntax_node*>& spine;
 };
 
+// A variable's bound in doubt, with the name of the variable whose line
+// left it: "r: |x - 2| < 1e-140" (x is what that line took as 2).
+std::string bound_of(const CSymbol& variable) {
+    const std::string& bound = variable.value.undecided;
+    return bound.find(": ") != std::string::npos ? bound : variable.name + ": " + bound;
+}
+
 }   // namespace
 
 line_outcome evaluate_expression(const syntax_node* root, language_state& state,
                                  const work_budget& budget) {
-    return evaluate_line(line_tree(root, state.spine), state.reevaluations, budget);
+    // A line that reads a value left undecided is in doubt as that value
+    // is, unless its own evaluation says more.
+    const line_tree line(root, state.spine);
+    try {
+        line_outcome outcome = evaluate_line(line, state.reevaluations, budget);
+        if (outcome.undecided.empty() && line.in_doubt)
+            outcome.undecided = bound_of(*line.in_doubt);
+        return outcome;
+    } catch (const undecided_error&) {
+        throw;
+    } catch (const lf_exception& error) {
+        if (!line.in_doubt || error.code == lf_errors::interrupted.code) throw;
+        throw undecided_error(error, bound_of(*line.in_doubt));
+    }
 }

@@ -49,6 +49,21 @@ bool storable(const lfloat& value) {
 // exact value's numerator and denominator may be four times as wide.
 constexpr std::size_t LONGEST_VALUE = 3 + 9 * MAX_VARIABLE_LIMBS + 12;
 constexpr std::size_t LONGEST_EXACT = 2 * (3 + 9 * (4 * MAX_VARIABLE_LIMBS + 4) + 12) + 1;
+// "name: |x - " and a point of the widest working precision and a limb,
+// "| < 1e" and a 64-bit exponent.
+constexpr std::size_t LONGEST_BOUND = MAX_LINE_BYTES + 16 + LF_MAX_DIGITS + 9 + 6 + 20;
+
+// A bound as undecided_bound writes it, perhaps after a variable's name:
+// printable ASCII starting "|x", or "NAME: |x".
+bool is_bound_text(std::string_view text) {
+    if (text.empty()) return true;
+    if (text.size() > LONGEST_BOUND) return false;
+    for (char c : text)
+        if (c < ' ' || c > '~') return false;
+    const std::size_t colon = text.find(": ");
+    const std::string_view bound = colon == std::string_view::npos ? text : text.substr(colon + 2);
+    return bound.starts_with("|x");
+}
 
 bool is_random_state(std::string_view name) {
     return folded(name) == folded(RANDOM_STATE_NAME);
@@ -84,8 +99,9 @@ bool read_variable(CSymbol& symbol, const variable_record& record) {
     if (!is_name(record.name) || (known && known->kind == SYM_FUNCTION) ||
         record.value.size() > LONGEST_VALUE || record.exact.size() > LONGEST_EXACT ||
         !lf_from_exact_text(symbol.value.number, record.value) || !storable(symbol.value.number) ||
-        !read_exact(symbol.value.exact, record.exact))
+        !read_exact(symbol.value.exact, record.exact) || !is_bound_text(record.undecided))
         return false;
+    symbol.value.undecided = record.undecided;
     symbol.name = record.name;
     symbol.kind = SYM_VARIABLE;
     return true;
@@ -116,7 +132,8 @@ bool read_records(const std::vector<variable_record>& records, std::vector<CSymb
 // number's exact text is like: it has an "=".
 variable_record record_of(const CSymbol& symbol) {
     if (symbol.kind == SYM_USER_FUNCTION) return {symbol.name, symbol.function->line, {}};
-    return {symbol.name, lf_to_exact_text(symbol.value.number), exact_text(symbol.value.exact)};
+    return {symbol.name, lf_to_exact_text(symbol.value.number), exact_text(symbol.value.exact),
+            symbol.value.undecided};
 }
 
 bool is_definition(const variable_record& record) {

@@ -56,6 +56,7 @@ void CalcView::keyPressEvent(QKeyEvent* event) {
             std::shared_ptr<QKeyEvent> copy(event->clone());
             m_runs.hold([this, copy] { keyPressEvent(copy.get()); });
         } else if (!holdsBack(event) || guardOutput(event)) {
+            if (holdsBack(event)) m_runs.typedAtCaret();
             QPlainTextEdit::keyPressEvent(event);   // moving, selecting, typing in a line
         }
         return;
@@ -237,6 +238,7 @@ void CalcView::inputMethodEvent(QInputMethodEvent* event) {
         caret.setPosition(end_of(owner_of(caret.block())));
         setTextCursor(caret);
     }
+    if (!event->commitString().isEmpty()) m_runs.typedAtCaret();
     QPlainTextEdit::inputMethodEvent(event);
 }
 
@@ -275,40 +277,46 @@ void CalcView::noteEdit() {
     m_undoStepsBeforeEdit = document()->availableUndoSteps();
 }
 
-// The typing on the entered line goes into the Enter's undo step: undone,
-// it brings back the line as it was with its result, and the new text goes
-// in again as one edit that the result joins. Nothing when other lines
-// were edited meanwhile or the undo does not lead back to the line's
-// evaluated text.
+// The typing on the entered line goes into the Enter's undo step, so that
+// undoing the Enter brings back the line as it was evaluated, with its
+// result. When only this line was edited since its result was up to date,
+// that typing is undone (checked to lead back to the evaluated text with
+// every other line unchanged); else the line is set back to its evaluated
+// text as a step of its own, one undo further back than the Enter. Either
+// way the new text then goes in again as one edit that the result joins.
 bool CalcView::takeTypingIntoEnter(QTextBlock& line) {
     const int number = line.blockNumber();
     const int steps = document()->availableUndoSteps() - m_undoStepsBeforeEdit;
     const bool edited = number == m_editedLine && steps > 0;
     m_editedLine = -1;
     const LineRecord* kept = worksheet::record(line);
-    if (!edited || kept == nullptr || kept->text == line.text()) return false;
+    if (kept == nullptr || kept->text == line.text()) return false;
     const QString typed = line.text();
     const QString before = kept->text;
-    const QString others = document()->toPlainText().remove(line.position(), typed.size());
     const auto lineNow = [&] { return document()->findBlockByNumber(number); };
-    int undone = 0;
-    while (undone < steps && document()->isUndoAvailable() && lineNow().text() != before) {
-        document()->undo();
-        ++undone;
-    }
-    line = lineNow();
-    const bool back = line.text() == before &&
-                      document()->toPlainText().remove(line.position(), before.size()) == others;
-    if (!back) {
+    const auto undoTyping = [&] {
+        const QString others = document()->toPlainText().remove(line.position(), typed.size());
+        int undone = 0;
+        while (undone < steps && document()->isUndoAvailable() && lineNow().text() != before) {
+            document()->undo();
+            ++undone;
+        }
+        const QTextBlock now = lineNow();
+        if (now.text() == before &&
+            document()->toPlainText().remove(now.position(), before.size()) == others)
+            return true;
         for (int i = 0; i < undone; ++i) document()->redo();
-        line = lineNow();
         return false;
-    }
-    QTextCursor cursor(line);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
-    cursor.insertText(typed);
-    cursor.endEditBlock();
+    };
+    const auto retype = [&](const QString& text) {
+        QTextCursor cursor(lineNow());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.beginEditBlock();
+        cursor.insertText(text);
+        cursor.endEditBlock();
+    };
+    if (!edited || !undoTyping()) retype(before);
+    retype(typed);
     line = lineNow();
     setTextCursor(QTextCursor(line));
     return true;

@@ -43,7 +43,10 @@ LineRunner::LineRunner(QTextDocument& document, EvaluationThread& evaluator, Con
 
 void LineRunner::evaluateLine(const QTextBlock& line, bool joinsPreviousStep) {
     m_joinBreak = joinsPreviousStep;
-    startRun(Source::Document, line, Reach::Line, Undo::Replacements);
+    // In the worksheet the line's result and the lines below it that change
+    // with it are one undo step: undone, the sheet is as it was.
+    startRun(Source::Document, line, Reach::Line,
+             m_console.replacesResults() ? Undo::Everything : Undo::Cleared);
 }
 
 void LineRunner::evaluateFrom(const QTextBlock& first) {
@@ -58,9 +61,19 @@ void LineRunner::recalculateDependents() {
         return;
     }
     m_dependentsHeld = false;
+    startDependents();
+}
+
+// The run joins the undo step before it, that of the edit, undo or redo
+// that changed the values: undone apart, the recalculation would only be
+// made again, and undo would never get past it.
+bool LineRunner::startDependents() {
     const QTextBlock first = document()->firstBlock();
     const QTextBlock input = is_output(first) ? next_input_line(first) : first;
-    if (input.isValid()) startRun(Source::Document, input, Reach::Dependents, Undo::Everything);
+    if (!input.isValid()) return false;
+    m_joinRun = true;
+    startRun(Source::Document, input, Reach::Dependents, Undo::Everything);
+    return true;
 }
 
 void LineRunner::paste(const QTextBlock& first, const QString& firstLine, PastedText rest) {
@@ -92,6 +105,7 @@ void LineRunner::startRun(Source source, const QTextBlock& first, Reach reach, U
     m_done = 0;
     if (source == Source::Document) startWorkerAt(first);
     m_caretFollowsPaste = source == Source::Paste;
+    m_caretStays = false;
     // A run whose edits cannot be undone keeps no history: that spares a
     // command per edit and clearing it line by line.
     if (undo == Undo::Never) document()->setUndoRedoEnabled(false);
@@ -150,10 +164,12 @@ void LineRunner::insertRest() {
     while (lines.size() < REST_SLICE_LINES && !m_paste.atEnd()) lines.append(m_paste.takeLine());
     QTextCursor cursor(document());
     cursor.setPosition(end_of(end_of_output(m_head.block())));
-    undoableEdit(cursor, [&] {
-        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
-        // Plain text: its line feeds become lines of the block's format.
-        cursor.insertText(lines.join(u'\n'));
+    keepCaretThrough(cursor.position(), [&] {
+        undoableEdit(cursor, [&] {
+            cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+            // Plain text: its line feeds become lines of the block's format.
+            cursor.insertText(lines.join(u'\n'));
+        });
     });
     m_head.setPosition(cursor.block().position());
     m_done += static_cast<int>(lines.size());
@@ -173,20 +189,40 @@ void LineRunner::placeHead() {
     QTextCursor cursor(document());
     cursor.setPosition(end_of(end_of_output(m_head.block())));
     Line& line = m_inFlight.front();
-    undoableEdit(cursor, [&] {
-        cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
-        cursor.insertText(std::exchange(line.text, QString()));
+    keepCaretThrough(cursor.position(), [&] {
+        undoableEdit(cursor, [&] {
+            cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+            cursor.insertText(std::exchange(line.text, QString()));
+        });
     });
     m_head.setPosition(cursor.block().position());
 }
 
 // Whether the caret is where the paste has reached, after the head line's
-// output: it stays with the paste until the user moves it.
+// output: it stays with the paste until the user moves it or types.
 bool LineRunner::caretFollowsPaste() const {
     const QTextBlock end = end_of_output(m_head.block());
     const QTextCursor caret = m_console.caret();
-    return m_caretFollowsPaste && !caret.hasSelection() &&
+    return m_caretFollowsPaste && !m_caretStays && !caret.hasSelection() &&
            caret.position() == end.position() + end.length() - 1;
+}
+
+void LineRunner::typedAtCaret() {
+    if (m_busy) m_caretStays = true;
+}
+
+// A caret at the place where the run puts text in moves on with that text,
+// as any cursor there does: the caret rides the end of a paste. Once the
+// user has typed, it is put back, so what they type stays on their line.
+void LineRunner::keepCaretThrough(int at, const std::function<void()>& edit) {
+    const QTextCursor before = m_console.caret();
+    const bool keep = m_caretStays && !before.hasSelection() && before.position() == at;
+    edit();
+    QTextCursor caret = m_console.caret();
+    if (keep && caret.position() != at) {
+        caret.setPosition(at);
+        m_console.setCaret(caret);
+    }
 }
 
 void LineRunner::takeResult(quint64 job, const QString& output, bool isError,
@@ -290,10 +326,12 @@ void LineRunner::applyOutput(const QTextBlock& line, const QString& output, bool
         keepRecord();
     };
     if (output.isEmpty() && !m_console.replacesResults()) return;
-    if (m_undo == Undo::Everything || m_console.replacesResults())
-        undoableEdit(cursor, insert);
-    else
-        program_edit(cursor, insert);
+    keepCaretThrough(end_of(line), [&] {
+        if (m_undo == Undo::Everything || m_console.replacesResults())
+            undoableEdit(cursor, insert);
+        else
+            program_edit(cursor, insert);
+    });
 }
 
 void LineRunner::finishRun() {
@@ -308,9 +346,11 @@ void LineRunner::finishRun() {
         cursor.setPosition(end_of(end_of_output(m_head.block())));
         const QString tail = m_paste.tail();
         if (!tail.isEmpty() || !cursor.block().next().isValid()) {
-            undoableEdit(cursor, [&] {
-                cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
-                cursor.insertText(tail);
+            keepCaretThrough(cursor.position(), [&] {
+                undoableEdit(cursor, [&] {
+                    cursor.insertBlock(line_format(LineKind::Input), QTextCharFormat());
+                    cursor.insertText(tail);
+                });
             });
         } else {
             cursor.setPosition(cursor.block().next().position());
@@ -327,17 +367,16 @@ void LineRunner::finishRun() {
     // The worker ends with the variables of the whole sheet: those a save
     // keeps and a console-mode line would see.
     if (m_console.replacesResults()) startWorkerAt(QTextBlock());
-    setBusy(false);
+    const QString failure = std::exchange(m_failure, QString());
+    // The lines below a paste see its values now, in the paste's undo step
+    // (undone apart, they would only be recalculated again) and before the
+    // edits held during the paste, which come after it as steps of their own.
+    m_cancelling = false;
+    if (!pasted || !m_console.replacesResults() || !m_console.autoRecalculates() ||
+        !startDependents())
+        setBusy(false);
     m_console.refreshMarks();
-    // The lines below a paste see its values now, in the paste's undo step:
-    // undone apart, they would only be recalculated again.
-    if (pasted) {
-        m_joinRun = m_undo == Undo::Everything;
-        recalculateDependents();
-        m_joinRun = false;
-    }
-    if (const QString failure = std::exchange(m_failure, QString()); !failure.isEmpty())
-        m_console.showFailure(failure);
+    if (!failure.isEmpty()) m_console.showFailure(failure);
 }
 
 QTextBlock LineRunner::runningOutput() const {

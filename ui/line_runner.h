@@ -81,8 +81,9 @@ public:
     void evaluateLine(const QTextBlock& line, bool joinsPreviousStep);
     // Every input line from `first` down, as one undo step (F9, Shift+F9).
     void evaluateFrom(const QTextBlock& first);
-    // The worksheet's lines whose values have changed, evaluated again, as
-    // one undo step; held until the work under way ends.
+    // The worksheet's lines whose values have changed, evaluated again, in
+    // the undo step before (the edit, undo or redo that changed them); held
+    // until the work under way ends.
     void recalculateDependents();
     // A paste whose first line is in the document at `first`, evaluated as
     // `firstLine` (with the text before the paste); the rest of the paste
@@ -94,6 +95,10 @@ public:
     void cancel();
     // The results gathered for one edit go in now (see openBatch).
     void closeBatch();
+    // The user typed at the caret while a run is under way: from now on the
+    // caret stays where they type, and what the run puts in there goes in
+    // after it.
+    void typedAtCaret();
 
 signals:
     void busyChanged(bool busy);
@@ -107,9 +112,9 @@ private:
     };
     // How the run's edits take part in undo.
     enum class Undo {
-        Never,          // results cannot be undone: no undo history
-        Replacements,   // a replaced result comes back with one undo step
-        Everything,     // the whole run is one undo step
+        Never,        // results cannot be undone: no undo history
+        Cleared,      // each result ends the undo history (the console mode's Enter)
+        Everything,   // the whole run is one undo step
     };
     // Which lines of the document a run evaluates (see line_runner.cpp).
     enum class Reach {
@@ -127,6 +132,9 @@ private:
     static QString linesDoneText(int done, int total);
     static QString heldEditsText();
     void startRun(Source source, const QTextBlock& first, Reach reach, Undo undo);
+    // The worksheet's lines whose values have changed, from the top; false
+    // when the sheet has no input line.
+    bool startDependents();
     // The worker starts from the values the lines above `first` leave.
     void startWorkerAt(const QTextBlock& first);
     bool evaluatesAgain(const QTextBlock& line, bool first);
@@ -139,6 +147,8 @@ private:
     void placeHead();
     void insertRest();
     bool caretFollowsPaste() const;
+    // Runs an edit of the run's that puts text in at `at` (see typedAtCaret).
+    void keepCaretThrough(int at, const std::function<void()>& edit);
     void finishRun();
     void takeResult(quint64 job, const QString& output, bool isError, const QString& failure,
                     bool skipped);
@@ -183,6 +193,8 @@ private:
     // Whether the caret moves along with the pasted lines: until the user
     // moves it.
     bool m_caretFollowsPaste = false;
+    // Whether the user has typed during the run (typedAtCaret).
+    bool m_caretStays = false;
     QString m_failure;
     bool m_busy = false;
     int m_done = 0;   // lines done of m_total in this run of work

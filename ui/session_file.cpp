@@ -84,10 +84,14 @@ QByteArray encode(const SessionRecord& session) {
     kinds.reserve(session.kinds.size());
     for (LineKind kind : session.kinds) kinds.append(KIND_LETTERS[static_cast<int>(kind)]);
     QJsonArray variables;
-    for (const variable_record& v : session.variables)
-        variables.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(v.name)},
-                                     {QStringLiteral("value"), QString::fromStdString(v.value)},
-                                     {QStringLiteral("exact"), QString::fromStdString(v.exact)}});
+    for (const variable_record& v : session.variables) {
+        QJsonObject variable{{QStringLiteral("name"), QString::fromStdString(v.name)},
+                             {QStringLiteral("value"), QString::fromStdString(v.value)},
+                             {QStringLiteral("exact"), QString::fromStdString(v.exact)}};
+        if (!v.undecided.empty())
+            variable.insert(QStringLiteral("undecided"), QString::fromStdString(v.undecided));
+        variables.append(variable);
+    }
     QStringList records = session.records;
     records.resize(session.lines.size());
     QJsonObject root{
@@ -155,10 +159,13 @@ std::optional<SessionRecord> decode(const QByteArray& bytes) {
         const QJsonValue name = variable.toObject().value(QStringLiteral("name"));
         const QJsonValue value = variable.toObject().value(QStringLiteral("value"));
         const QJsonValue exact = variable.toObject().value(QStringLiteral("exact"));
-        if (!name.isString() || !value.isString() || !(exact.isString() || exact.isUndefined()))
+        const QJsonValue bound = variable.toObject().value(QStringLiteral("undecided"));
+        if (!name.isString() || !value.isString() || !(exact.isString() || exact.isUndefined()) ||
+            !(bound.isString() || bound.isUndefined()))
             return std::nullopt;
         session.variables.push_back({name.toString().toStdString(), value.toString().toStdString(),
-                                     exact.toString().toStdString()});
+                                     exact.toString().toStdString(),
+                                     bound.toString().toStdString()});
     }
     return session;
 }

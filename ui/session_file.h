@@ -9,7 +9,8 @@
 //                  "15\nX:4f1c...\nANS:0.000000001e9:0.000000001e9/0.000000001e9\nx*3", "", ""],
 //      "undecided": ["", "", "|x| < 1e-4315", ""],   only when a result has one
 //      "variables": [{"name": "x", "value": "0.000000000333333333333333333e0",
-//                     "exact": "0.000000001e9/0.000000003e9"}, ...]}
+//                     "exact": "0.000000001e9/0.000000003e9"},
+//                    {"name": "s", "value": "0", "undecided": "|x| < 1e-36845"}, ...]}
 //
 // Values are exact texts (evaluator::variables): every limb comes back, and
 // the exact rational the evaluator held beside it. "records" holds each
@@ -17,7 +18,8 @@
 // the worksheet knows which results are still fresh. "undecided" holds the
 // bound the work budget left in doubt for each result that has one (empty
 // for every other line), so that such a result keeps its mark; a session
-// without one leaves the field out. Version 1, written
+// without one leaves the field out; so does a variable's "undecided", the
+// bound of a value its line left in doubt. Version 1, written
 // before records and exact values, is still read: its results come back
 // stale.
 #pragma once

@@ -39,7 +39,10 @@ struct RecordCache : QTextBlockUserData {
 }   // namespace
 
 quint64 value_hash(const variable_record& value) {
-    const quint64 hash = fnv1a(value.exact, fnv1a(value.value + '/'));
+    // An undecided value differs from the same value decided: the lines
+    // that read it carry its mark.
+    quint64 hash = fnv1a(value.exact, fnv1a(value.value + '/'));
+    if (!value.undecided.empty()) hash = fnv1a(value.undecided, fnv1a("/", hash));
     // 0 and 1 are the walk's marks.
     return hash <= worksheet::PENDING ? hash + 2 : hash;
 }
@@ -67,7 +70,8 @@ QString LineRecord::encode() const {
     QStringList wroteText;
     for (const variable_record& v : wrote)
         wroteText.append(QString::fromStdString(v.name) + u':' + escaped(v.value) + u':' +
-                         escaped(v.exact));
+                         escaped(v.exact) +
+                         (v.undecided.empty() ? QString() : u':' + escaped(v.undecided)));
     return QString::number(digits) + u'\n' + seenText.join(u' ') + u'\n' + wroteText.join(u' ') +
            u'\n' + text;
 }
@@ -89,11 +93,13 @@ std::optional<LineRecord> LineRecord::decode(const QString& encoded) {
     }
     for (const QString& item : fields[2].split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = item.split(u':');
-        if (parts.size() != 3 || parts[0].isEmpty() || parts[1].isEmpty()) return std::nullopt;
+        if (parts.size() < 3 || parts.size() > 4 || parts[0].isEmpty() || parts[1].isEmpty())
+            return std::nullopt;
         const auto unescaped = [](const QString& text) {
             return QByteArray::fromPercentEncoding(text.toLatin1()).toStdString();
         };
-        record.wrote.push_back({parts[0].toStdString(), unescaped(parts[1]), unescaped(parts[2])});
+        record.wrote.push_back({parts[0].toStdString(), unescaped(parts[1]), unescaped(parts[2]),
+                                parts.size() == 4 ? unescaped(parts[3]) : std::string()});
     }
     record.text = fields[3];
     return record;

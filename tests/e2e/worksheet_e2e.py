@@ -135,9 +135,9 @@ def typing_during_a_long_paste_goes_into_input_lines(d):
     lines = lines_with_kinds(t)
     inputs = "\n".join(text for kind, text in lines if kind == "i")
     outputs = [text for kind, text in lines if kind != "i"]
-    # The caret moves on with the paste while it stands at the paste's end,
-    # so xyz may be split over pasted lines; no letter is lost.
-    check(all(inputs.count(c) == 1 for c in "xyz") and "1+177" in inputs,
+    # Once typed into, the caret no longer moves on with the paste: xyz
+    # stays together on the line it was typed on.
+    check("xyz" in inputs and all(inputs.count(c) == 1 for c in "xyz") and "1+177" in inputs,
           f"typed text lost: {[t[-20:] for t in inputs.split(chr(10)) if re.search('[xyz]', t)]!r}")
     check(lines[1] == ("r", "2"), f"the first result is {lines[1]!r}")
     check(not any(re.search("[xyz]", text) for text in outputs), "a typed letter landed in a result")

@@ -19,7 +19,7 @@ namespace {
 // huge and tiny magnitudes (two on a rounding tie), integers and negative
 // values, and short fractions on both sides of the bounds of the binary splitting (EXP up to 2, SIN and
 // COS up to 1.5, LOG's w between 0.75 and 1.5, a power of 5, a fraction
-// too long for the splitting at high precision, and TAN's a b up to 5000
+// too long for the splitting at high precision, and TAN's a b up to 20000
 // below 40 limbs).
 const char* const single_arguments[] = {
     "0",
@@ -74,8 +74,8 @@ const char* const single_arguments[] = {
     "0.25",
     "1.0001",
     "6.25",
-    "0.37",
     "1.23",
+    "1.234",
 };
 
 // The two-argument functions other than "^" take each pair.

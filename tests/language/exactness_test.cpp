@@ -262,6 +262,8 @@ TEST_F(LanguageTest, RootsOfBalls) {
         {"ROOT(PI-PI, -3)", "ERR3001: 0除算"},
         {"ROOT(-SQR(2), 2)", "ERR3005: root(x, n)のxが負でnが奇数でない"},
         {"ROOT(-SQR(2), 3)^3", "-1.4142135623731"},
+        {"ROOT(0, SQR(2)^2+1)", "0"},
+        {"ROOT(0, -SQR(2)^2-1)", "ERR3001: 0除算"},
     };
     for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }

@@ -109,6 +109,16 @@ long long limb_places(const mpq_class& q) {
     return limb_places(make_decimal(m, -places));
 }
 
+// A bound of the limb places of a rational as Tarvix holds it: those of
+// the decimal it is, or of a numerator and denominator of its bits.
+long long rational_size(const mpq_class& q) {
+    mpz_class rest = q.get_den();
+    mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(2).get_mpz_t());
+    mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(5).get_mpz_t());
+    if (rest == 1) return limb_places(q) + 1;
+    return static_cast<long long>(bits_of(q) / 29) + 2;
+}
+
 class line_judge {
 public:
     line_judge(mpfr_prec_t bits, bool at_cap, int bound_limbs)
@@ -134,12 +144,23 @@ private:
     value step(const std::string& name, const value& x);
     value trigonometric(const std::string& name, const value& x);
     value remainder(value x, value y);
+    value inverse_hyperbolic(const std::string& name, const value& x);
+    value gamma(bool factorial, const value& x);
+    value root(const value& x, const value& n);
+    value hypotenuse(const value& x, const value& y);
+    value counting(const std::string& name, const value& x, const value& y);
+    // The integer an argument of a function of integers stands for; `domain`
+    // where it is none (or, for the counting functions, a negative one).
+    mpz_class integer_argument(const value& x, const lf_error& domain, bool natural);
 
     std::shared_ptr<interval> fresh() const { return std::make_shared<interval>(bits); }
     // The value with its interval, checked for range and noted for the cap.
     value made(std::shared_ptr<interval> range, std::optional<mpq_class> exact = {},
                long long size = 0, bool kept = false);
     value of_exact(const mpq_class& q, long long size, bool kept);
+    // The same with its interval at these bits also where Tarvix does not
+    // keep it exactly: its rounded value there is as narrow.
+    value exact_value(const mpq_class& q, long long size, bool kept);
     value of_integer(const mpz_class& n);
     // Where a step cannot be decided: more bits before the cap; at the cap
     // the caller applies the cap's rule.
@@ -187,6 +208,13 @@ value line_judge::made(std::shared_ptr<interval> range, std::optional<mpq_class>
 
 value line_judge::of_exact(const mpq_class& q, long long size, bool kept) {
     return made(fresh(), q, size, kept);
+}
+
+value line_judge::exact_value(const mpq_class& q, long long size, bool kept) {
+    auto range = fresh();
+    mpfr_set_q(range->lo, q.get_mpq_t(), MPFR_RNDD);
+    mpfr_set_q(range->hi, q.get_mpq_t(), MPFR_RNDU);
+    return made(std::move(range), q, size, kept);
 }
 
 // An integer that a step decided: Tarvix keeps it exactly.
@@ -499,10 +527,254 @@ value line_judge::remainder(value x, value y) {
     return r;
 }
 
+// ARSINH, ARCOSH (from 1, its edge 0 at the cap) and ARTANH (inside -1..1,
+// its ends an error): each increasing on its domain.
+value line_judge::inverse_hyperbolic(const std::string& name, const value& x) {
+    const interval& r = *x.range;
+    auto range = fresh();
+    if (name == "ARSINH") {
+        if (is_point_zero(r)) return exact_value(0, 1, false);
+        enclose(*range, r, mpfr_asinh, bits);
+        return made(std::move(range));
+    }
+    if (name == "ARCOSH") {
+        if (mpfr_cmp_ui(r.hi, 1) < 0) raise(lf_errors::arcosh_domain);
+        if (x.exact && *x.exact == 1) return exact_value(0, 1, false);
+        if (mpfr_cmp_ui(r.lo, 1) <= 0) {
+            unsure();
+            return exact_value(0, 1, false);   // the cap: the edge itself
+        }
+        enclose(*range, r, mpfr_acosh, bits);
+        return made(std::move(range));
+    }
+    if (is_point_zero(r)) return exact_value(0, 1, false);
+    if (mpfr_cmp_si(r.hi, -1) <= 0 || mpfr_cmp_ui(r.lo, 1) >= 0) raise(lf_errors::artanh_domain);
+    if (mpfr_cmp_si(r.lo, -1) <= 0 || mpfr_cmp_ui(r.hi, 1) >= 0) {
+        unsure();
+        raise(lf_errors::artanh_domain);
+    }
+    enclose(*range, r, mpfr_atanh, bits);
+    return made(std::move(range));
+}
+
+// GAMMA(x), and FACT(x) = Gamma(x + 1): exact at the integers (FACT keeps
+// n! exactly as far as Tarvix's bound and its 100000 steps allow); between
+// poles monotone where the digamma function keeps its sign; a pole the
+// interval holds is the error at the cap.
+value line_judge::gamma(bool factorial, const value& x) {
+    const lf_error& pole = factorial ? lf_errors::fact_pole : lf_errors::gamma_pole;
+    const int shift = factorial ? 1 : 0;
+    const interval& r = *x.range;
+    // Beyond 200000 either way the values leave 10^(+-10^6).
+    if (mpfr_cmpabs_ui(r.lo, 200000) > 0 || mpfr_cmpabs_ui(r.hi, 200000) > 0) throw beyond_range{};
+    if (const mpq_class* q = known(x); q && is_integer(*q)) {
+        if (*q + shift <= 0) raise(pole);
+        const unsigned long n = q->get_num().get_ui() + shift - 1;
+        mpz_class f;
+        mpz_fac_ui(f.get_mpz_t(), n);
+        value v = exact_value(f, limb_places(make_decimal(f, 0)) + 1,
+                              factorial && x.kept_exact && n <= 100000);
+        v.decimal_form = true;
+        return v;
+    }
+    interval y(bits);
+    mpfr_add_ui(y.lo, r.lo, shift, MPFR_RNDD);
+    mpfr_add_ui(y.hi, r.hi, shift, MPFR_RNDU);
+    mp low(bits), high(bits);
+    mpfr_floor(low, y.lo);
+    mpfr_floor(high, y.hi);
+    const bool holds_pole =
+        sign_of(y.lo) <= 0 && (!mpfr_equal_p(low, high) || mpfr_integer_p(y.lo));
+    if (holds_pole) {
+        unsure();
+        raise(pole);
+    }
+    if (!one_sign(y, mpfr_digamma, bits)) {
+        unsure();
+        throw cannot_tell{};
+    }
+    auto range = fresh();
+    enclose(*range, y, mpfr_gamma, bits);
+    return made(std::move(range));
+}
+
+// ROOT(x, n): n the integer its value is (at the cap, the one its interval
+// holds), x's interval through the monotone root; around 0 the edge of an
+// even root (0 at the cap), the pole of a negative order. Exact where the
+// root of an exact x is rational, as Tarvix keeps it up to order 64.
+value line_judge::root(const value& x, const value& n) {
+    mpz_class order;
+    if (const mpq_class* q = known(n)) {
+        if (!is_integer(*q)) raise(lf_errors::root_order);
+        order = q->get_num();
+    } else {
+        mp low(bits), high(bits);
+        mpfr_ceil(low, n.range->lo);
+        mpfr_floor(high, n.range->hi);
+        if (mpfr_cmp(low, high) > 0) raise(lf_errors::root_order);
+        unsure();
+        if (!mpfr_equal_p(low, high)) throw cannot_tell{};
+        mpfr_get_z(order.get_mpz_t(), low, MPFR_RNDN);
+    }
+    if (order == 0) raise(lf_errors::root_order);
+    if (abs(order) > 1000000) throw beyond_range{};
+    const long k = order.get_si();
+    const unsigned long size_k = static_cast<unsigned long>(std::labs(k));
+    const bool odd = k % 2 != 0;
+    const interval& r = *x.range;
+    if (is_point_zero(r)) {
+        if (k < 0) raise(lf_errors::division_by_zero);
+        return exact_value(0, 1, x.kept_exact);
+    }
+    if (!odd && sign_of(r.hi) < 0) raise(lf_errors::root_domain);
+    std::optional<mpq_class> exact;
+    if (x.exact && (odd || *x.exact > 0)) {
+        const mpz_class num = abs(x.exact->get_num()), den = x.exact->get_den();
+        mpz_class a, b;
+        if (mpz_root(a.get_mpz_t(), num.get_mpz_t(), size_k) != 0 &&
+            mpz_root(b.get_mpz_t(), den.get_mpz_t(), size_k) != 0) {
+            if (x.exact->get_num() < 0) a = -a;
+            exact = k > 0 ? mpq_class(a, b) : mpq_class(b, a);
+            exact->canonicalize();
+        }
+    }
+    if (contains_zero(r)) {
+        unsure();
+        if (k < 0) raise(lf_errors::division_by_zero);
+        if (!odd) return exact_value(0, 1, false);   // the cap: the edge itself
+        // Tarvix's bound around 0 is the root of the ball's size: wider
+        // than this interval by a factor the margin does not cover.
+        throw cannot_tell{};
+    }
+    auto range = fresh();
+    const auto root_down = [&](mpfr_ptr out, mpfr_srcptr in, mpfr_rnd_t rnd) {
+        return mpfr_rootn_ui(out, in, size_k, rnd);
+    };
+    mp a(bits), b(bits);
+    if (k > 0) {
+        root_down(range->lo, r.lo, MPFR_RNDD);
+        root_down(range->hi, r.hi, MPFR_RNDU);
+    } else {
+        // Decreasing on each side of 0.
+        root_down(a, r.hi, MPFR_RNDU);
+        root_down(b, r.lo, MPFR_RNDD);
+        mpfr_ui_div(range->lo, 1, a, MPFR_RNDD);
+        mpfr_ui_div(range->hi, 1, b, MPFR_RNDU);
+    }
+    // Tarvix's check holds about k times x's limbs, and four more per order.
+    const bool kept = x.kept_exact && size_k <= 64 &&
+                      keeps((static_cast<long long>(size_k) * (x.size + 1) + 5) / 2);
+    return made(std::move(range), exact, exact ? rational_size(*exact) : 0, kept);
+}
+
+// HYPOT(x, y): monotone in |x| and |y|; exact where x^2 + y^2 is the
+// square of a rational.
+value line_judge::hypotenuse(const value& x, const value& y) {
+    const auto size_of = [&](const interval& r, interval& out) {
+        if (contains_zero(r)) {
+            mpfr_set_zero(out.lo, 1);
+            mpfr_neg(out.hi, r.lo, MPFR_RNDU);
+            mpfr_max(out.hi, out.hi, r.hi, MPFR_RNDU);
+        } else if (sign_of(r.lo) > 0) {
+            mpfr_set(out.lo, r.lo, MPFR_RNDD);
+            mpfr_set(out.hi, r.hi, MPFR_RNDU);
+        } else {
+            mpfr_neg(out.lo, r.hi, MPFR_RNDD);
+            mpfr_neg(out.hi, r.lo, MPFR_RNDU);
+        }
+    };
+    interval a(bits), b(bits);
+    size_of(*x.range, a);
+    size_of(*y.range, b);
+    auto range = fresh();
+    mpfr_hypot(range->lo, a.lo, b.lo, MPFR_RNDD);
+    mpfr_hypot(range->hi, a.hi, b.hi, MPFR_RNDU);
+    std::optional<mpq_class> exact;
+    if (x.exact && y.exact) {
+        const mpq_class sum = *x.exact * *x.exact + *y.exact * *y.exact;
+        if (mpz_perfect_square_p(sum.get_num_mpz_t()) &&
+            mpz_perfect_square_p(sum.get_den_mpz_t())) {
+            mpz_class num, den;
+            mpz_sqrt(num.get_mpz_t(), sum.get_num_mpz_t());
+            mpz_sqrt(den.get_mpz_t(), sum.get_den_mpz_t());
+            exact = mpq_class(num, den);
+            exact->canonicalize();
+        }
+    }
+    // Tarvix's squares and their sum hold about twice x's and y's limbs.
+    const bool kept = x.kept_exact && y.kept_exact && keeps(x.size + y.size + 1);
+    return made(std::move(range), exact, exact ? rational_size(*exact) : 0, kept);
+}
+
+mpz_class line_judge::integer_argument(const value& x, const lf_error& domain, bool natural) {
+    mpz_class n;
+    if (const mpq_class* q = known(x)) {
+        if (!is_integer(*q)) raise(domain);
+        n = q->get_num();
+    } else {
+        mp low(bits), high(bits);
+        mpfr_ceil(low, x.range->lo);
+        mpfr_floor(high, x.range->hi);
+        if (mpfr_cmp(low, high) > 0) raise(domain);
+        unsure();
+        // The cap: the one integer the interval holds.
+        if (!mpfr_equal_p(low, high)) throw cannot_tell{};
+        mpfr_get_z(n.get_mpz_t(), low, MPFR_RNDN);
+    }
+    if (natural && n < 0) raise(domain);
+    if (mpz_sizeinbase(n.get_mpz_t(), 2) > most_exact_bits / 4) throw beyond_range{};
+    return n;
+}
+
+// GCD, LCM, COMB and PERM at the integers their arguments stand for, exact
+// as GMP gives them; Tarvix keeps them exactly where both are exact.
+value line_judge::counting(const std::string& name, const value& x, const value& y) {
+    const lf_error& domain = name == "GCD"    ? lf_errors::gcd_domain
+                             : name == "LCM"  ? lf_errors::lcm_domain
+                             : name == "COMB" ? lf_errors::comb_domain
+                                              : lf_errors::perm_domain;
+    const bool natural = name == "COMB" || name == "PERM";
+    const mpz_class a = integer_argument(x, domain, natural);
+    const mpz_class b = integer_argument(y, domain, natural);
+    mpz_class result;
+    if (name == "GCD") {
+        mpz_gcd(result.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    } else if (name == "LCM") {
+        mpz_lcm(result.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    } else if (b > a) {
+        result = 0;
+    } else {
+        mpz_class c = b;
+        if (name == "COMB" && a - b < c) c = a - b;
+        // Beyond these the values leave the sizes the oracle holds.
+        if (c > 100000 || static_cast<double>(c.get_ui()) *
+                                  static_cast<double>(mpz_sizeinbase(a.get_mpz_t(), 2)) >
+                              static_cast<double>(most_exact_bits))
+            throw beyond_range{};
+        if (name == "COMB") {
+            mpz_bin_ui(result.get_mpz_t(), a.get_mpz_t(), c.get_ui());
+        } else {
+            result = 1;
+            for (unsigned long i = 0; i < c.get_ui(); ++i) result *= a - i;
+        }
+    }
+    value v =
+        exact_value(result, limb_places(make_decimal(result, 0)) + 1, x.kept_exact && y.kept_exact);
+    v.decimal_form = true;
+    return v;
+}
+
 value line_judge::call(const std::string& name, std::vector<value> args) {
     const value& x = args[0];
     const interval& r = *x.range;
     if (name == "INT" || name == "IP" || name == "CEIL" || name == "SGN") return step(name, x);
+    if (name == "ARSINH" || name == "ARCOSH" || name == "ARTANH")
+        return inverse_hyperbolic(name, x);
+    if (name == "GAMMA" || name == "FACT") return gamma(name == "FACT", x);
+    if (name == "ROOT") return root(args[0], args[1]);
+    if (name == "HYPOT") return hypotenuse(args[0], args[1]);
+    if (name == "GCD" || name == "LCM" || name == "COMB" || name == "PERM")
+        return counting(name, args[0], args[1]);
     if (name == "MOD") return remainder(args[0], args[1]);
     if (name == "SIN" || name == "COS" || name == "TAN" || name == "COT")
         return trigonometric(name, x);
@@ -551,7 +823,7 @@ value line_judge::call(const std::string& name, std::vector<value> args) {
             mpz_sqrt(den.get_mpz_t(), x.exact->get_den_mpz_t());
             exact = mpq_class(num, den);
         }
-        return made(std::move(range), exact);
+        return made(std::move(range), exact, 2 * x.size + 2, x.kept_exact);
     }
     if (name == "LOG" || name == "LOG10") {
         if (sign_of(r.hi) <= 0) raise(lf_errors::log_domain);
@@ -729,8 +1001,9 @@ line_verdict judge_line(const line_node& root) {
     return verdict;
 }
 
-std::string tarvix_line_result(evaluator& calc, const line_node& root) {
+std::string tarvix_line_result(evaluator& calc, const line_node& root, std::string* undecided) {
     const line_result result = calc.evaluate(typed(root));
+    if (undecided) *undecided = result.undecided;
     switch (result.what) {
     case line_result::kind::value:
         return result.text;
@@ -755,6 +1028,19 @@ bool agrees(const line_verdict& verdict, const std::string& result) {
             compare(*parse_number(low), *value) <= 0 && compare(*value, *parse_number(high)) <= 0)
             return true;
     return false;
+}
+
+budget_judgement judge_with_budget(const line_verdict& verdict, const std::string& result,
+                                   bool marked) {
+    if (verdict.outcome == line_verdict::kind::not_judged) return budget_judgement::agrees;
+    const bool known =
+        verdict.outcome == line_verdict::kind::results && verdict.truth != "undecided";
+    const std::optional<decimal> value = parse_number(result);
+    if (known && value && !marked)
+        return canonical(*value) == verdict.truth ? budget_judgement::agrees
+                                                  : budget_judgement::differs;
+    if (agrees(verdict, result)) return budget_judgement::agrees;
+    return known || !marked ? budget_judgement::differs : budget_judgement::not_judged;
 }
 
 std::string describe(const line_verdict& verdict) {

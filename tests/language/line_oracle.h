@@ -35,9 +35,10 @@
 #include "language/language.h"
 
 // A line's tree in the oracle's grammar: number literals (as typed, with
-// exponents), PI, + - * / ^, unary minus, parentheses and the built-ins
-// SQR EXP LOG LOG10 SIN COS TAN COT ARCTAN INT IP FP CEIL ABS SGN (one
-// argument) and MOD MAX MIN (two).
+// exponents), PI, + - * / ^, unary minus, parentheses, n! (FACT(n)) and the
+// built-ins SQR EXP LOG LOG10 SIN COS TAN COT ARCTAN INT IP FP CEIL ABS SGN
+// ARSINH ARCOSH ARTANH GAMMA FACT (one argument) and MOD MAX MIN ROOT HYPOT
+// GCD LCM COMB PERM (two).
 struct line_node {
     enum class kind {
         literal,
@@ -86,11 +87,29 @@ struct line_verdict {
 // The verdict for the line at the working precision (lf_prec_digits).
 line_verdict judge_line(const line_node& root);
 
-// What Tarvix prints for the line: its value's text, or "ERR<code>".
-std::string tarvix_line_result(evaluator& calc, const line_node& root);
+// What Tarvix prints for the line: its value's text, or "ERR<code>"; and
+// the bound it says it left undecided, if asked.
+std::string tarvix_line_result(evaluator& calc, const line_node& root,
+                               std::string* undecided = nullptr);
 
 // Whether Tarvix's result (as tarvix_line_result gives it) is accepted.
 bool agrees(const line_verdict& verdict, const std::string& result);
+
+// The same for a result that Tarvix gave with a work budget past its cap,
+// where the precision it stopped at is not known: a value it shows
+// unmarked it claims decided, and that must be the truth wherever the
+// oracle decides the line; any other result is judged by the cap's rules
+// (agrees), except that one it marks undecided that those rules do not
+// accept is not judged where the oracle cannot decide the line either, up
+// to four times the cap: past the cap Tarvix's ball is narrower than the
+// oracle's at it. A line the oracle does not judge at all agrees.
+enum class budget_judgement {
+    agrees,
+    differs,
+    not_judged
+};
+budget_judgement judge_with_budget(const line_verdict& verdict, const std::string& result,
+                                   bool marked);
 
 // The verdict for messages: the truth and what is accepted.
 std::string describe(const line_verdict& verdict);

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         oracle_case{15, "MOD(-7.5, 2)", "5e-1", true},
         // Found by the fuzzer: a quotient rounded twice, a negative base.
         oracle_case{15, "3/20000002", "1.49999985000001e-7", true},
-        oracle_case{15, "(-2)^SQR(4)", "4e0", false},
+        oracle_case{15, "(-2)^SQR(4)", "4e0", true},
         // A term below Tarvix's range, in a line and alone
         // (the fuzzer's seed 323026830 made GMP abort on it).
         oracle_case{15, "1234568^PI/23-4^-8^21*949.51", "5.96116286087328e17", false},
@@ -75,7 +75,26 @@ INSTANTIATE_TEST_SUITE_P(
         oracle_case{15, "SIN(PI)", "undecided", false},
         oracle_case{15, "INT(SQR(2)^2)", "undecided", false},
         oracle_case{15, "1/(SQR(2)^2-2)", "undecided", false},
-        oracle_case{15, "TAN(PI/2)", "undecided", false}));
+        oracle_case{15, "TAN(PI/2)", "undecided", false},
+        // The built-ins of integers exact; the others through intervals,
+        // exact where rational; their edges and poles.
+        oracle_case{20, "ARSINH(2)+ARCOSH(2)", "2.7605933721036270511e0", true},
+        oracle_case{20, "ARTANH(1/2)", "5.493061443340548457e-1", true},
+        oracle_case{20, "GAMMA(1/2)^2/PI", "1e0", true},
+        oracle_case{20, "GAMMA(-1.5)", "2.3632718012073547031e0", true},
+        oracle_case{20, "(2/3)!", "9.027452929509336113e-1", true},
+        oracle_case{15, "INT(FACT(5)/7)", "1.7e1", true},
+        oracle_case{15, "HYPOT(1,2)", "2.23606797749979e0", true},
+        oracle_case{15, "INT(HYPOT(3,4))", "5e0", true},
+        oracle_case{15, "ROOT(-8,3)+ROOT(1/8,-3)", "0", true},
+        oracle_case{15, "ROOT(2,3)", "1.25992104989487e0", true},
+        oracle_case{15, "GCD(12,-18)+LCM(4,6)*COMB(5,2)-PERM(5,2)", "1.06e2", true},
+        oracle_case{15, "COMB(3,5)", "0", true}, oracle_case{15, "GAMMA(-2)", "ERR3009", true},
+        oracle_case{15, "ARTANH(1)", "ERR3007", true},
+        oracle_case{15, "ROOT(-8,2)", "ERR3005", true},
+        oracle_case{15, "GCD(1.5,3)", "ERR3010", true},
+        oracle_case{15, "ARCOSH(SQR(2)^2/2)", "undecided", false},
+        oracle_case{15, "ROOT(8,SQR(2)^2+1)", "undecided", false}));
 
 TEST(LineOracle, RejectsWrongResults) {
     evaluator calc;
@@ -116,6 +135,33 @@ TEST(LineOracle, AcceptsTheCapsResults) {
     for (const auto& c : cases) {
         const line_verdict verdict = judge_line(*parse_line(c.line));
         EXPECT_TRUE(agrees(verdict, c.result)) << c.line << ": " << describe(verdict);
+    }
+}
+
+// With a work budget a result Tarvix does not mark is the truth wherever the
+// oracle knows it; a marked one is judged by the cap's rules, and not at all
+// where they reject it and the oracle cannot decide the line either.
+TEST(LineOracle, JudgesResultsGivenWithABudget) {
+    evaluator calc;
+    using enum budget_judgement;
+    const struct {
+        const char* line;
+        const char* result;
+        bool marked;
+        budget_judgement judgement;
+    } cases[] = {
+        {"1e-200-SIN(1e-200)", "1.66666666666667e-601", false, agrees},
+        {"1e-200-SIN(1e-200)", "0", true, agrees},   // the cap's rule
+        {"1e-200-SIN(1e-200)", "0", false, differs},
+        {"SQR(2)", "1.41421356237309", false, differs},
+        {"SIN(PI)", "0", true, agrees},
+        {"SIN(PI)", "1.0e-30", true, not_judged},
+        {"SIN(PI)", "1.0e-30", false, differs},
+    };
+    for (const auto& c : cases) {
+        const line_verdict verdict = judge_line(*parse_line(c.line));
+        EXPECT_EQ(judge_with_budget(verdict, c.result, c.marked), c.judgement)
+            << c.line << " " << c.result << ": " << describe(verdict);
     }
 }
 

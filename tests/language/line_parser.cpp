@@ -17,9 +17,11 @@ struct builtin_name {
 };
 
 constexpr builtin_name builtins[] = {
-    {"SQR", 1},  {"EXP", 1}, {"LOG", 1},    {"LOG10", 1}, {"SIN", 1}, {"COS", 1},
-    {"TAN", 1},  {"COT", 1}, {"ARCTAN", 1}, {"INT", 1},   {"IP", 1},  {"FP", 1},
-    {"CEIL", 1}, {"ABS", 1}, {"SGN", 1},    {"MOD", 2},   {"MAX", 2}, {"MIN", 2},
+    {"SQR", 1},    {"EXP", 1},    {"LOG", 1},    {"LOG10", 1}, {"SIN", 1},  {"COS", 1},
+    {"TAN", 1},    {"COT", 1},    {"ARCTAN", 1}, {"INT", 1},   {"IP", 1},   {"FP", 1},
+    {"CEIL", 1},   {"ABS", 1},    {"SGN", 1},    {"MOD", 2},   {"MAX", 2},  {"MIN", 2},
+    {"ARSINH", 1}, {"ARCOSH", 1}, {"ARTANH", 1}, {"GAMMA", 1}, {"FACT", 1}, {"ROOT", 2},
+    {"HYPOT", 2},  {"GCD", 2},    {"LCM", 2},    {"COMB", 2},  {"PERM", 2},
 };
 
 bool is_digit(char c) {
@@ -104,9 +106,10 @@ private:
         return operand;
     }
 
-    // primary [^ signed power], grouped from the right.
+    // primary {!} [^ signed power], grouped from the right; n! is FACT(n).
     std::optional<line_node> power(int depth) {
         std::optional<line_node> base = primary(depth + 1);
+        while (base && take('!')) base = node(kind::call, {std::move(*base)}, "FACT");
         if (!base || !take('^')) return base;
         std::optional<line_node> exponent = signed_power(depth + 1);
         if (!exponent) return std::nullopt;

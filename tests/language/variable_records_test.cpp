@@ -103,6 +103,28 @@ TEST_F(LanguageTest, RestoredVariablesKeepTheirExactValues) {
     }
 }
 
+// A value its line left undecided comes back with its bound, which the
+// lines that read it say; a bound no line gives is refused.
+TEST_F(LanguageTest, RestoredVariablesKeepTheirUndecidedBound) {
+    ASSERT_EQ(run("s = SIN(PI)"), "");
+    ASSERT_EQ(run("t = 2"), "");
+    const std::vector<variable_record> kept = calc.variables();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(kept[0].undecided.starts_with("|x| < 1e-")) << kept[0].undecided;
+    EXPECT_EQ(kept[1].undecided, "");
+
+    evaluator next;
+    ASSERT_TRUE(next.restore_variables(kept));
+    EXPECT_EQ(next.variables(), kept);
+    EXPECT_EQ(next.evaluate("s+t").undecided, "s: " + kept[0].undecided);
+    EXPECT_EQ(next.evaluate("t").undecided, "");
+    for (const char* bound : {"x| < 1e-9", "|x| < 1e-9\n", "s: 2", "s: |x|\x7f"}) {
+        std::vector<variable_record> damaged = kept;
+        damaged[0].undecided = bound;
+        EXPECT_FALSE(next.restore_variables(damaged)) << bound;
+    }
+}
+
 TEST_F(LanguageTest, EffectsNameWhatALineSawAndWhatItChanged) {
     line_effects effects;
     calc.evaluate("x = 2", effects);

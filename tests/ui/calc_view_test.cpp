@@ -327,13 +327,18 @@ private slots:
     }
 
     // A result whose digits the work budget left undecided carries its bound,
-    // which the view draws in a style of its own and shows as a tooltip.
+    // which the view draws in a style of its own and shows as a tooltip; so
+    // does an error raised at a pole that the last ball still held.
     void anUndecidedResultCarriesItsBound() {
-        QVERIFY(enter_lines(view, {"SIN(PI)", "SQR(2)"}));
-        QCOMPARE(view->toPlainText(), QStringLiteral("SIN(PI)\n0\nSQR(2)\n1.4142135623731\n"));
+        QVERIFY(enter_lines(view, {"SIN(PI)", "SQR(2)", "TAN(PI/2)"}));
+        QCOMPARE(view->toPlainText(),
+                 QStringLiteral("SIN(PI)\n0\nSQR(2)\n1.4142135623731\nTAN(PI/2)\nERR11: "
+                                "tan()の評価\n"));
         const QString bound = undecided_bound(view->document()->findBlockByNumber(1));
         QVERIFY2(bound.startsWith(QStringLiteral("|x| < 1e-")), qPrintable(bound));
         QVERIFY(undecided_bound(view->document()->findBlockByNumber(3)).isEmpty());
+        const QString pole = undecided_bound(view->document()->findBlockByNumber(5));
+        QVERIFY2(pole.startsWith(QStringLiteral("|x - 1.5707963267948966")), qPrintable(pole));
     }
 
     void pilingResultsKeepsTheOldOne() {

@@ -96,7 +96,7 @@ QStringList set_aside_files(const QString& file) {
 }
 
 std::vector<variable_record> valid_session_variables() {
-    return {{"x", "0.000000003e9"}};
+    return {{"x", "0.000000003e9"}, {"s", "0", "", "|x| < 1e-40"}};
 }
 
 QByteArray valid_session() {
@@ -285,6 +285,10 @@ private slots:
             << QStringLiteral("変数 SIN");
         QTest::newRow("a rounded value")
             << QByteArray(valid).replace("0.000000003e9", "3") << QStringLiteral("変数 x");
+        QTest::newRow("a variable's bound no line gives")
+            << QByteArray(valid).replace("|x| < 1e-40", "1e-40") << QStringLiteral("変数 s");
+        QTest::newRow("a variable's bound not a text")
+            << QByteArray(valid).replace("\"|x| < 1e-40\"", "1e-40") << QStringLiteral("読めない");
         QTest::newRow("unreadable: a folder") << QByteArray("<dir>") << QStringLiteral("読めない");
         QTest::newRow("unreadable: a pipe that would block")
             << QByteArray("<fifo>") << QStringLiteral("読めない");

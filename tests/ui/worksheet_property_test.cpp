@@ -1,6 +1,6 @@
 // The worksheet's rule, tried on random sessions: after any sequence of
-// typing, Enter on any line, paste, cut, joining lines, undo, redo, Esc
-// during a run, New, a save and restore, F9 and changes of precision, with
+// typing, Enter on any line, paste, typing and Enter while a paste runs,
+// cut, joining lines, undo, redo, Esc during a run, New, a save and restore, F9 and changes of precision, with
 // automatic recalculation on or off, every result the console shows as
 // fresh is what a fresh evaluation of its text from the top prints for its
 // line; the others are marked stale.
@@ -143,7 +143,7 @@ private:
             return document->findBlockByNumber(random.bounded(document->blockCount()));
         };
         const QString text = VOCABULARY[random.bounded(VOCABULARY.size())];
-        switch (random.bounded(14)) {
+        switch (random.bounded(15)) {
         case 0:
         case 1: {   // type a line at the end and enter it
             view->moveCursor(QTextCursor::End);
@@ -211,6 +211,20 @@ private:
             view->setTextCursor(caret);
             QTest::keyClick(view, caret.atBlockStart() ? Qt::Key_Backspace : Qt::Key_Delete);
             return QStringLiteral("join lines");
+        }
+        case 13: {   // paste, and while it runs type at the caret or on another line, and Enter
+            QTextCursor caret(someLine());
+            caret.movePosition(QTextCursor::EndOfBlock);
+            view->setTextCursor(caret);
+            view->pasteText(text + u'\n' + VOCABULARY[random.bounded(VOCABULARY.size())] + u'\n');
+            const bool elsewhere = random.bounded(2) == 0;
+            if (elsewhere) view->setTextCursor(QTextCursor(someLine()));
+            const QString typed = VOCABULARY[random.bounded(VOCABULARY.size())];
+            QTest::keyClicks(view, typed);
+            const bool enter = random.bounded(2) == 0;
+            if (enter) QTest::keyClick(view, Qt::Key_Return);   // held until the work ends
+            return QStringLiteral("paste %1 and type %2%3%4")
+                .arg(text, typed, elsewhere ? " elsewhere" : "", enter ? " and Enter" : "");
         }
         default: {   // save, and go on in a console restored from the save
             sheet.keeper.saveNow();

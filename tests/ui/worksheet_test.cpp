@@ -262,6 +262,89 @@ private slots:
         QCOMPARE(view->toPlainText(), pasted);
     }
 
+    // An edit held while a paste runs is applied after the paste and the
+    // recalculation of the lines below it, which are one undo step: undone
+    // one at a time, each comes off alone.
+    void anEditHeldDuringAPasteIsAStepOfItsOwn() {
+        QVERIFY(enter_lines(view, {"", "x*2"}));
+        QTest::keyClicks(view, "7");
+        const QString before = view->toPlainText();
+        caret_on(view, 0);
+        view->pasteText(QStringLiteral("x = 3\n"));
+        QVERIFY(view->isBusy());
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClick(view, Qt::Key_Return);   // held until the work ends
+        QVERIFY(settle(view));
+        const QString pasted = QStringLiteral("x = 3\nx*2\n6\n7");
+        QCOMPARE(view->toPlainText(), pasted + QStringLiteral("\n7\n"));
+
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), pasted);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), before);
+        QCOMPARE(states(view), QStringLiteral("f"));
+    }
+
+    // An Enter and the lines below it that it changed are one undo step:
+    // undone, the sheet is as it was, and nothing is left to recalculate.
+    void undoOfAnEnterTakesBackTheLinesItChanged() {
+        QVERIFY(enter_lines(view, {"x = 2", "x*3"}));
+        change_line(view, 0, QStringLiteral("x = 5"));
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 5\nx*3\n15\n"));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 2\nx*3\n6\n"));
+        QCOMPARE(states(view), QStringLiteral("f"));
+    }
+
+    // Undo of an Enter brings back the line as it was evaluated, with its
+    // result, even when other lines were edited between the typing and the
+    // Enter; a change above it since then is taken in, as F9 would.
+    void undoOfAnEnterBringsBackTheLineEvenAfterOtherEdits() {
+        QVERIFY(enter_lines(view, {"x = 2", "x*3"}));
+        QTextCursor line(view->document()->findBlockByNumber(1));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        view->setTextCursor(line);
+        QTest::keyClicks(view, "x*4");   // not entered yet
+        change_line(view, 0, QStringLiteral("x = 5"));
+        QVERIFY(settle(view));
+        QCOMPARE(states(view), QStringLiteral("s"));
+        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(1)));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 5\nx*4\n20\n"));
+
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 5\nx*3\n15\n"));
+        QCOMPARE(states(view), QStringLiteral("f"));
+        // One more brings back the sheet as it was before the Enter.
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(view->document()->findBlockByNumber(1).text(), QStringLiteral("x*4"));
+        QCOMPARE(states(view), QStringLiteral("s"));
+    }
+
+    // A word typed while the caret stands where a paste goes on stays
+    // together on the line it was typed on, however many lines come in
+    // after it.
+    void aWordTypedDuringAPasteStaysTogether() {
+        view->setPrecision(2000);
+        const QString slow = QStringList(300, QStringLiteral("3^.3")).join(u'+');
+        view->pasteText("1+1\n" + slow + "\n2+2\n" + slow_line() + "\n");
+        QTRY_COMPARE(view->document()->findBlockByNumber(1).text(), QStringLiteral("2"));
+        QTest::keyClicks(view, "X");   // at the end of the line being computed
+        QTRY_VERIFY_WITH_TIMEOUT(view->document()->blockCount() > 5, 60000);
+        QTest::keyClicks(view, "YZ");
+        view->cancel();
+        QVERIFY(settle(view));
+        QCOMPARE(view->document()->findBlockByNumber(2).text(), slow + "XYZ");
+        QCOMPARE(view->toPlainText().count(u'X') + view->toPlainText().count(u'Y'), 2);
+    }
+
     // A paste that splits a line or starts with a line break: each result
     // lands under its own input line, and the line the paste pushed down
     // keeps its record, so it is recalculated with the pasted values.
