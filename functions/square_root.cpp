@@ -192,7 +192,10 @@ lfloat lf_sqr(const lfloat& x) {
     if (x.sign() < 0) lf_raise(lf_errors::sqr_domain);
     if (x.is_zero()) return lfloat();
     if (std::optional<lfloat> r = short_value(x, short_sqrt)) return *r;
-    if (fits_fixed_point()) return correctly_rounded([&] { return sqrt_in_fixed_point(x); });
+    // A retry's guard limbs may take the precision past the fixed point's.
+    if (fits_fixed_point())
+        return correctly_rounded(
+            [&] { return fits_fixed_point() ? sqrt_in_fixed_point(x) : sqrt_unrounded(x); });
     const long long j = half_of_even_exponent(x);
     const lfloat m = lf_scaled(x, -2 * j);
     return lf_scaled(correctly_rounded([&] { return sqrt_by_newton(m); }), j);

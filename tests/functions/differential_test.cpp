@@ -183,6 +183,28 @@ INSTANTIATE_TEST_SUITE_P(Digits, Differential, testing::ValuesIn(precisions()),
                              return "P" + std::to_string(param.param);
                          });
 
+// SQR on both sides of the precisions where it leaves the fixed-point
+// kernel (up to 47 limbs with its guard limbs, about 400 digits), whose
+// retries with more guard limbs must not take it past its limbs, and with
+// every limb in use at the longest.
+TEST(DifferentialFullLength, SquareRootAcrossItsKernels) {
+    const int sqr = find_row("SQR");
+    const char* const quotients[][2] = {
+        {"99999", "1e5"}, {"2", "1"}, {"1", "3"}, {"7", "3e20"}, {"10", "9"},
+    };
+    for (const int precision : {15, 380, 391, 400, 409, 417, 418, 1000, 2000}) {
+        const at_precision digits(precision);
+        for (const auto& [p, q] : quotients) {
+            const lfloat x = num(p) / num(q);
+            const std::string result = tarvix_result(sqr, {x});
+            const oracle_verdict verdict = mpfr_verdict(sqr, {x});
+            EXPECT_TRUE(agrees(verdict, result))
+                << precision << " digits: SQR(" << p << "/" << q << ")\n  Tarvix " << result
+                << "\n  MPFR   " << describe(verdict);
+        }
+    }
+}
+
 // LOG of arguments with every limb in use, p / q at the working precision,
 // on both sides of the precisions where its Newton iteration changes the
 // number of its steps (one step up to 89 digits, two up to 836), and near 1
