@@ -35,13 +35,17 @@ lfloat sqrt_by_newton(const lfloat& m) {
     lfloat y = lf_from_double_estimate(1 / std::sqrt(lf_double_estimate(m)));   // 15 digits
     const int half = std::min(lf_prec_limbs, lf_prec_limbs / 2 + 3);
     // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: a step at
-    // p / 3 + 2 limbs reaches 9 (p / 3 + 1) digits, and the next, tripling
-    // them, its p limbs. The limbs fall to a third each step: 32 steps are
-    // more than any precision needs; the first, at 5 limbs at most, triples
-    // the double's 15 digits.
+    // p / 3 + 2 limbs or more reaches 9 (p / 3 + 1) digits, and the next,
+    // tripling them, the 9 (p - 1) of its p limbs. The first step triples
+    // the double's 15 digits into 45: it works at 6 limbs at most, and at 5
+    // at least where a third of the next would be fewer. The limbs fall to a
+    // third each step: 32 steps are more than any precision needs.
     int steps[32];
     int count = 0;
-    for (int limbs = half; limbs > 4; limbs = limbs / 3 + 2) steps[count++] = limbs;
+    for (int limbs = half; limbs > 4; limbs = std::max(limbs / 3 + 2, 5)) {
+        steps[count++] = limbs;
+        if (limbs <= 6) break;
+    }
     // y comes from a step at fewer limbs, so it needs no rounding. m is
     // rounded to the step's limbs, which errs no more than the product's own
     // rounding: m y^2 lies near 1, its limbs 999999999 or 0 just where the
