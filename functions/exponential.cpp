@@ -368,6 +368,15 @@ lfloat log_unrounded(const lfloat& x) {
 lfloat lf_log(const lfloat& x) {
     if (x.sign() <= 0) lf_raise(lf_errors::log_domain);
     if (lf_compare(&x, &lf_one) == 0) return lf_zero;
+    // Near 1, the short path takes x - 1, exact there (with x between 0.1
+    // and 10 and |x - 1| < 10^-4 it needs none of x's limbs more): the ball
+    // of x itself would blur a small x - 1.
+    if (const long long e = lf_leading_exponent(x);
+        (e == 0 || e == -1) && x.length() <= lf_prec_limbs) {
+        const lfloat u = x - lf_one;
+        if (lf_leading_exponent(u) < -4)
+            if (std::optional<lfloat> r = short_value(u, short_log1p)) return *r;
+    }
     if (std::optional<lfloat> r = short_value(x, short_log)) return *r;
     return correctly_rounded([&] { return log_unrounded(x); });
 }

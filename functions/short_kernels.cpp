@@ -98,6 +98,14 @@ dd_ball small_sinh(const dd_ball& x) {
                    2 * power_up(ball_size(x), 25) / 1.5e25);
 }
 
+// ln(1 + t) for |t| <= 2^-14 and a little by its series to t^8 / 8, the
+// rest below twice the next term, 2^-128; nothing for a larger t.
+std::optional<dd_ball> log_of_one_plus_small(const dd_ball& t) {
+    const double size = ball_size(t);
+    if (!(size < 0x1.1p-14)) return std::nullopt;
+    return widened(ball_mul(t, series(dd_inverses, 0, 1, 7, -1, t)), 2 * power_up(size, 9) / 9);
+}
+
 }   // namespace
 
 // e^x = 2^(k / 4096) e^r with r = x - k ln(2) / 4096, |r| <= ln(2) / 8192
@@ -127,7 +135,7 @@ std::optional<dd_ball> short_exp(const dd_ball& x) {
 // correctly rounded logarithms: W. F. Wong and E. Goto, "Fast hardware-based
 // algorithms for elementary function computations using rectangular
 // multipliers", IEEE Trans. Computers 43(3), 1994); ln(1 + t) by its series
-// to t^8 / 8, the rest below twice the next term, 2^-128.
+// (log_of_one_plus_small).
 std::optional<dd_ball> short_log(const dd_ball& x) {
     if (!(x.mid.hi > 0) || !ball_is_narrow(x)) return std::nullopt;
     const int q = std::ilogb(x.mid.hi);
@@ -139,13 +147,21 @@ std::optional<dd_ball> short_log(const dd_ball& x) {
     const double i = std::nearbyint((p.mid.hi - 1) * 8192);
     if (!(i >= -64 && i <= 64)) return std::nullopt;
     const log_step& second = dd_log_steps_8192ths[static_cast<int>(i) + 64];
-    const dd_ball t = ball_sub(ball_mul_double(p, second.r), ball_of(1.0));
-    const double size = ball_size(t);
-    if (!(size < 0x1.1p-14)) return std::nullopt;
-    const dd_ball log_1p =
-        widened(ball_mul(t, series(dd_inverses, 0, 1, 7, -1, t)), 2 * power_up(size, 9) / 9);
+    const std::optional<dd_ball> log_1p =
+        log_of_one_plus_small(ball_sub(ball_mul_double(p, second.r), ball_of(1.0)));
+    if (!log_1p) return std::nullopt;
     const dd_ball tables = ball_add(ball_of(first.minus_log), ball_of(second.minus_log));
-    return ball_add(ball_mul_double(ball_of(dd_ln2), q), ball_add(tables, log_1p));
+    return ball_add(ball_mul_double(ball_of(dd_ln2), q), ball_add(tables, *log_1p));
+}
+
+// ln(1 + u) for a u given apart from the 1 (LOG(1+1e-25): the ball of 1 + u
+// itself would hold u to only about 10^-32, a relative 10^-7 of it): the
+// series for |u| within 2^-14, else the logarithm of 1 + u, whose value is
+// then at least 2^-15, well above that rounding.
+std::optional<dd_ball> short_log1p(const dd_ball& u) {
+    if (std::optional<dd_ball> small = log_of_one_plus_small(u)) return small;
+    if (!(u.mid.hi > -0.5)) return std::nullopt;
+    return short_log(ball_add(ball_of(1.0), u));
 }
 
 // sqrt x = y sqrt(1 + t) with y = sqrt(hi) in doubles, e = x - y^2 and t =

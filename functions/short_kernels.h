@@ -10,6 +10,7 @@
 
 std::optional<dd_ball> short_exp(const dd_ball& x);
 std::optional<dd_ball> short_log(const dd_ball& x);                       // x > 0
+std::optional<dd_ball> short_log1p(const dd_ball& u);                     // ln(1 + u)
 std::optional<dd_ball> short_sqrt(const dd_ball& x);                      // x > 0
 std::optional<dd_ball> short_power(const dd_ball& x, const dd_ball& y);   // x > 0
 std::optional<dd_ball> short_sin(const dd_ball& x);

@@ -759,7 +759,14 @@ private slots:
             console.view.setTextCursor(first);
             QTest::keyClicks(&console.view, QStringLiteral("x = 2"));
             QTest::keyClick(&console.view, Qt::Key_Return);
-            QTest::qWait(100);
+            // Saved once the run has recalculated the first result and
+            // before it ends (a slow build takes far longer per line than a
+            // fixed wait).
+            const QTextBlock firstResult = console.view.document()->findBlockByNumber(2);
+            const QString before = firstResult.text();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                firstResult.text() != before && worksheet::state(firstResult) == ResultState::Fresh,
+                20000);
             QVERIFY(console.view.isBusy());
             console.keeper.saveNow();   // as at a logout: the run stops, the session is saved
             sheet = console.view.toPlainText();
