@@ -52,8 +52,10 @@ int terms_for(double lg, double digits) {
     }
 }
 
-// The largest block whose R stays below B / 4 with factors up to N + 1.
+// The largest block whose R stays below B / 4 with factors up to N + 1; any
+// block for a t so small that the series takes no term.
 int largest_block(int terms) {
+    if (terms == 0) return 1;
     return std::max(1, static_cast<int>(std::log10(2.5e8) / std::log10(terms + 1.0)));
 }
 

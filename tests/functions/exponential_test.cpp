@@ -49,6 +49,9 @@ TEST_F(Exponential, ExponentialFunction) {
     EXPECT_EQ(text(lf_exp(num("1"))), "2.71828182845905");
     EXPECT_EQ(text(lf_exp(num("-1"))), "0.367879441171442");
     EXPECT_EQ(text(lf_exp(num("100"))), "2.68811714181614e43");
+    // So small that the series takes no term (the fixed-point kernel's plan
+    // once divided by the logarithm of one there).
+    EXPECT_EQ(text(lf_power(num("7"), num("1.0034e-30007893"))), "1");
 }
 
 TEST_F(Exponential, Power) {
