@@ -73,7 +73,9 @@ double plan_cost(int n, const exp_plan& p) {
 // The cheapest plan for t of log10 lg_t at n limbs, kept for each n and
 // quarter of a decade of t.
 exp_plan plan_for(int n, double lg_t) {
-    const int quarter = std::clamp(static_cast<int>(std::floor(-4 * lg_t)), 0, 399);
+    // Clamped before the conversion: a t far below any precision has an lg_t
+    // of -10^10 and less.
+    const int quarter = static_cast<int>(std::clamp(std::floor(-4 * lg_t), 0.0, 399.0));
     thread_local std::array<std::array<exp_plan, 400>, FIXED_LIMBS + 1> kept{};
     exp_plan& plan = kept[n][quarter];
     if (plan.terms > 0) return plan;

@@ -49,9 +49,12 @@ TEST_F(Exponential, ExponentialFunction) {
     EXPECT_EQ(text(lf_exp(num("1"))), "2.71828182845905");
     EXPECT_EQ(text(lf_exp(num("-1"))), "0.367879441171442");
     EXPECT_EQ(text(lf_exp(num("100"))), "2.68811714181614e43");
-    // So small that the series takes no term (the fixed-point kernel's plan
-    // once divided by the logarithm of one there).
+    // So small that the series takes no term, in the fixed-point kernel
+    // beyond the short path's digits: its plan divided by the logarithm of
+    // one there, and took a quarter of a decade past the int range.
+    const at_precision p(30);
     EXPECT_EQ(text(lf_power(num("7"), num("1.0034e-30007893"))), "1");
+    EXPECT_EQ(text(lf_exp(num("1e-2000000000"))), "1");
 }
 
 TEST_F(Exponential, Power) {
