@@ -20,9 +20,14 @@ lfloat halved(const lfloat& x) {
     return lf_scaled(lf_mul_small(x, LF_BASE / 2), -1);
 }
 
-// sqrt m for m > 0: y -> y + y (1 - m y^2) / 2 converges to 1 / sqrt m,
-// doubling the right digits with each step, so each step runs at about twice
-// the limbs of the one before. y needs only half the working limbs: then
+// sqrt m for m > 0: with e = 1 - m y^2, 1 / sqrt m = y (1 - e)^(-1/2) =
+// y (1 + e / 2 + 3 e^2 / 8 + 5 e^3 / 16 + ...), and the step
+// y -> y + y (e + 3 e^2 / 4) / 2 leaves an error below e^3 of y: it triples
+// the right digits, so each step runs at about three times the limbs of the
+// one before (Brent & Zimmermann, "Modern Computer Arithmetic", 4.2.3, a
+// Newton iteration of higher order). At these lengths a step's fixed costs
+// outweigh its products, and the third-order step needs four steps where
+// Newton's doubling needs six. y needs only half the working limbs: then
 // s = m y, also at half the limbs, and one step on the root itself,
 // s + y (m - s^2) / 2, doubles them again; of its products only s^2 is at the
 // full precision, as m - s^2 cancels to half the limbs (A. H. Karp and
@@ -30,12 +35,18 @@ lfloat halved(const lfloat& x) {
 lfloat sqrt_by_newton(const lfloat& m) {
     lfloat y = lf_from_double_estimate(1 / std::sqrt(lf_double_estimate(m)));   // 15 digits
     const int half = std::min(lf_prec_limbs, lf_prec_limbs / 2 + 3);
-    // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: each step
-    // reaches p - 1 limbs, and the next may work at twice that. The limbs
-    // at least halve each step: 32 steps are more than any precision needs.
+    // A value near 1 holds only 9 (p - 1) + 1 digits in p limbs: a step at
+    // p / 3 + 2 limbs or more reaches 9 (p / 3 + 1) digits, and the next,
+    // tripling them, the 9 (p - 1) of its p limbs. The first step triples
+    // the double's 15 digits into 45: it works at 6 limbs at most, and at 5
+    // at least where a third of the next would be fewer. The limbs fall to a
+    // third each step: 32 steps are more than any precision needs.
     int steps[32];
     int count = 0;
-    for (int limbs = half; limbs > 4; limbs = limbs / 2 + 2) steps[count++] = limbs;
+    for (int limbs = half; limbs > 4; limbs = std::max(limbs / 3 + 2, 5)) {
+        steps[count++] = limbs;
+        if (limbs <= 6) break;
+    }
     // y comes from a step at fewer limbs, so it needs no rounding. m is
     // rounded to the step's limbs, which errs no more than the product's own
     // rounding: m y^2 lies near 1, its limbs 999999999 or 0 just where the
@@ -47,11 +58,17 @@ lfloat sqrt_by_newton(const lfloat& m) {
         const lfloat error = lf_one - lf_rounded(m) * (y * y);
         if (error.is_zero()) continue;
         // The correction lies error.exp() limbs below y (give or take one):
-        // only its limbs down to y's last one count, a short product.
+        // only its limbs down to y's last one count, a short product; its
+        // term 3 e^2 / 4 lies as many limbs below e.
         lfloat correction;
         {
             precision_in_limbs short_product(std::min(limbs, limbs + error.exp() + 2));
-            correction = halved(y * error);
+            lfloat second;
+            {
+                precision_in_limbs shorter(limbs + 2 * error.exp() + 2);
+                second = lf_div_small(lf_mul_small(error * error, 3), 4);
+            }
+            correction = halved(y * (error + second));
         }
         y = y + correction;
     }

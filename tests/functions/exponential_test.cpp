@@ -55,6 +55,7 @@ TEST_F(Exponential, ExponentialFunction) {
     EXPECT_EQ(text(lf_exp(num("1e-3000000"))), "1");
     EXPECT_EQ(text(lf_exp(num("-2e-3000081"))), "1");
     EXPECT_EQ(text(lf_cosh(num("7551e-2147483648"))), "1");
+    EXPECT_EQ(text(lf_power(num("7"), num("1.0034e-30007893"))), "1");
 }
 
 TEST_F(Exponential, Power) {
