@@ -336,7 +336,8 @@ exact_rational exact_arithmetic::negated(exact_rational a) {
 lfloat exact_arithmetic::rounded(const exact_rational& a) {
     if (a.is_decimal()) return lf_rounded_as_shown(a.p());
     if (a.small())
-        if (std::optional<lfloat> quotient = rounded_quotient(*a.small())) return *quotient;
+        if (std::optional<lfloat> quotient = rounded_quotient(*a.small()))
+            return std::move(*quotient);
     // Most quotients are plainly rounded from two guard limbs, and kept so
     // that they print that one rounding (not a second of the kept limbs).
     const int working_limbs = lf_prec_limbs;

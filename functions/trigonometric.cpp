@@ -3,9 +3,12 @@
 // PI sums the Chudnovsky series by binary splitting. SIN and COS reduce their
 // argument modulo pi/2 with pi carried to as many extra limbs as the
 // reduction consumes, and evaluate the sine of the reduced argument by a
-// short Taylor series on it divided by 3^k, tripled back k times. Arguments
-// that are what an expression such as k*PI/2 computes with the kept PI give
-// the exact values the user means.
+// short Taylor series on it divided by 3^k, tripled back k times (in
+// fixed-point limbs up to 400 digits), the cosine as 1 - 2 sin^2(r/2). A
+// short fraction up to 1.5 takes the binary splitting of its series instead,
+// and TAN one splitting of exp(i x) for both. Arguments that are what an
+// expression such as k*PI/2 computes with the kept PI give the exact values
+// the user means.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "functions/circle_splitting.h"
+#include "functions/fixed_sine.h"
 #include "functions/functions.h"
 #include "functions/operation_costs.h"
 #include "functions/pi_limbs.h"
@@ -99,6 +103,25 @@ kept_pi& pi_store() {
 
 // ---- The sine near zero -------------------------------------------------------
 
+namespace {
+
+// sin t for 10^-4 <= |t| <= pi/2 in fixed-point limbs, where they hold the
+// working limbs and two more: the kernel's error, below 4 10^7 units of its
+// last limb, is then below 0.04 units of the last working limb of a sine of
+// at least 10^-4, whose first limb is the first after the point. Nothing
+// outside that.
+std::optional<lfloat> sine_in_fixed_limbs(const lfloat& t) {
+    static const lfloat smallest("1e-4");
+    const int n = lf_prec_limbs + 2;
+    const lfloat size = lf_abs(t);
+    if (n > FIXED_LIMBS || lf_compare(&size, &smallest) < 0) return std::nullopt;
+    lfloat s = lf_rounded(lfloat_from(sine_in_fixed_point(size, n), 0));
+    if (t.sign() < 0) s.lf_negate();
+    return s;
+}
+
+}   // namespace
+
 // sin t for |t| <= pi/2, with an error of a few units of the last limb: the
 // series sin u = u (1 - u^2 / (2 3) + u^4 / (2 3 4 5) - ...) on u = t / 3^k,
 // then k triplings sin 3u = sin u (3 - 4 sin^2 u). Below pi/6 a tripling does
@@ -108,6 +131,7 @@ kept_pi& pi_store() {
 // costs of operation_costs.h.
 lfloat sine_near_zero(const lfloat& t) {
     if (t.is_zero()) return t;
+    if (std::optional<lfloat> s = sine_in_fixed_limbs(t)) return *s;
     assert(std::fabs(lf_double_estimate(t)) <= 1.5707963268);
     const double digits = 9.0 * lf_prec_limbs + 2;
     const double lg = 2 * lf_log10_estimate(t);   // of t^2

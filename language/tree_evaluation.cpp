@@ -171,6 +171,66 @@ line_value tree_walk::call(const syntax_node* node) {
     return value;
 }
 
+// A line of literals, variables and + - * / ^ whose every value machine
+// integers hold (small_rational.h) is worked out in them alone, before any
+// evaluation in balls: by the operations that the exact arithmetic takes
+// first for such values, so that the value is the one the full walk gives,
+// at a fraction of its cost (the walk's values carry lfloats and balls that
+// such a line never uses). Anything else (a built-in, a value that leaves
+// 64 bits, a division by zero, a power they do not give, nesting deeper
+// than small_depth) gives nullopt: the line is walked in full, which also
+// raises its errors.
+constexpr int small_depth = 64;
+
+std::optional<small_rational> small_value(const syntax_node* node, int depth) {
+    using enum syntax_node::kind;
+    if (depth > small_depth) return std::nullopt;
+    switch (node->what) {
+    case number:
+        return node->small;
+    case variable: {
+        const CSymbol& symbol = *node->symbol;
+        // One whose value was left undecided puts the line in doubt: the
+        // full walk says so.
+        if (symbol.kind != SYM_VARIABLE || !symbol.value.undecided.empty()) return std::nullopt;
+        // As the walk reads a variable: its exact value, or its number as it is.
+        return symbol.value.exact ? small_rational::of(*symbol.value.exact)
+                                  : small_rational::of(exact_rational{symbol.value.number});
+    }
+    case negate: {
+        std::optional<small_rational> x = small_value(node->left, depth + 1);
+        if (x) x->negate();
+        return x;
+    }
+    case add:
+    case subtract:
+    case multiply:
+    case divide:
+    case power:
+        break;
+    default:
+        return std::nullopt;
+    }
+    const std::optional<small_rational> a = small_value(node->left, depth + 1);
+    if (!a) return std::nullopt;
+    std::optional<small_rational> b = small_value(node->right, depth + 1);
+    if (!b) return std::nullopt;
+    switch (node->what) {
+    case add:
+        return small_sum(*a, *b);
+    case subtract:
+        b->negate();
+        return small_sum(*a, *b);
+    case multiply:
+        return small_product(*a, *b);
+    case divide:
+        return small_quotient(*a, *b);   // nullopt for 0
+    default:                             // power: nullopt for an exponent not an integer
+        if (a->sign == 0 && b->sign <= 0) return std::nullopt;
+        return small_power(*a, *b);
+    }
+}
+
 // The line as the evaluation floor walks it.
 class line_tree final : public line_walk {
 public:
@@ -208,6 +268,8 @@ std::string bound_of(const CSymbol& variable) {
 
 line_outcome evaluate_expression(const syntax_node* root, language_state& state,
                                  const work_budget& budget) {
+    if (const std::optional<small_rational> value = small_value(root, 0))
+        return {line_value::of_exact(exact_rational(*value)), {}};
     // A line that reads a value left undecided is in doubt as that value
     // is, unless its own evaluation says more.
     const line_tree line(root, state.spine);

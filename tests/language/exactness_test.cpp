@@ -103,6 +103,7 @@ TEST_F(LanguageTest, GammaAndPowersOfZeroAtTheEdgesOfTheRange) {
         {15, "0^FACT(.2e-2147483648)", "0"},
         {15, "0^.2e-2147483648!^9", "0"},
         {15, "0^FACT(.5)*1e-2147483648", "0"},
+        {15, "FACT(.2e-2147483648)-1", "0"},   // at the cap, by 1 - 0.577 x
         {15, "0^-FACT(.5)*1e-2147483648", "ERR3003: 0の非整数乗"},
         {15, "0^(FACT(.5)-FACT(.5))", "ERR3003: 0の非整数乗"},
         {15, "5^474836!!", "ERR1001: オーバーフロー"},
@@ -235,8 +236,10 @@ TEST_F(LanguageTest, RationalRootsAreExact) {
         {"INT(SQR(4e-2)*10)", "2"},
         {"ROOT(1e-9,-3)-1e3", "0"},
         // Past machine integers, where residues rule out the others
-        // (SQR(1e20+1)) and the rest are computed and checked.
-        {"SQR(10000000000000000000200000000000000000001)-100000000000000000001", "0"},
+        // (SQR(1e20+1)) and the rest are computed and checked: (1e20+1)^2
+        // and ^3, past 64 bits, with a scale and a denominator.
+        {"SQR(10000000000000000000200000000000000000001)-1e20-1", "0"},
+        {"ROOT(1000000000000000000030000000000000000000300000000000000000001,3)-1e20-1", "0"},
         {"SQR((1e20+1)^2*1e-6)-(1e20+1)*1e-3", "0"},
         {"SQR((1e20+1)^2/9)*3-(1e20+1)", "0"},
         {"ROOT(-(123456789012^5),5)+123456789012", "0"},
@@ -373,3 +376,49 @@ TEST_F(LanguageTest, EveryRowTakesABall) {
 }
 
 }   // namespace
+
+// A line that machine integers hold is worked out in them before any walk
+// in balls; the same expression as the argument of MAX (a call, which they
+// leave to the full walk) gives the same text, error and exact value kept,
+// also where they give up (past 64 bits, a root, nesting, an error).
+TEST_F(LanguageTest, MachineIntegerLinesGiveTheFullWalksValue) {
+    run("x = 1.5");
+    run("y = -2.25");
+    run("r = SQR(2)");   // no exact value: its number is taken as it is
+    std::string deep = "1";
+    for (int k = 0; k < 70; ++k) deep = "(" + deep + "+1)";
+    const std::string lines[] = {
+        "1/3",
+        "-2/7+1/7-(-1)",
+        "(1.5+2.25)*3.75-4.125/5.0625+6.5^3-7.75*8.875/(9.0625+10.5)+1/7-2/9+3/11",
+        "2^-3*x/y",
+        "(-2)^63",
+        "2^64",
+        "18446744073709551615+1",
+        "1e999999999*1e999999999",
+        "0.1^64-1e-64",
+        "3^40/3^39",
+        "r*2-x",
+        "0^0",
+        "0^-1",
+        "1/(x+y+0.75)",
+        "2^0.5",
+        deep,
+    };
+    for (const std::string& line : lines) {
+        const std::string direct = run("a = " + line),
+                          called = run("b = MAX(" + line + "," + line + ")");
+        EXPECT_EQ(direct, called) << line;
+        EXPECT_EQ(run(line), run("MAX(" + line + "," + line + ")")) << line;
+        variable_record a, b;
+        for (const variable_record& record : calc.variables()) {
+            if (record.name == "a") a = record;
+            if (record.name == "b") b = record;
+        }
+        EXPECT_EQ(a.value, b.value) << line;
+        EXPECT_EQ(a.exact, b.exact) << line;
+    }
+    // A variable left undecided keeps the line in doubt, as in the full walk.
+    run("z = SIN(PI)");
+    EXPECT_EQ(calc.evaluate("z*2+1").undecided.substr(0, 3), "z: ");
+}
