@@ -235,9 +235,15 @@ TEST_F(LanguageTest, RationalRootsAreExact) {
         {"SQR(0.0025)-0.05", "0"},
         {"INT(SQR(4e-2)*10)", "2"},
         {"ROOT(1e-9,-3)-1e3", "0"},
-        // (1e20+1)^2 and ^3, past 64 bits.
+        // Past machine integers, where residues rule out the others
+        // (SQR(1e20+1)) and the rest are computed and checked: (1e20+1)^2
+        // and ^3, past 64 bits, with a scale and a denominator.
         {"SQR(10000000000000000000200000000000000000001)-1e20-1", "0"},
         {"ROOT(1000000000000000000030000000000000000000300000000000000000001,3)-1e20-1", "0"},
+        {"SQR((1e20+1)^2*1e-6)-(1e20+1)*1e-3", "0"},
+        {"SQR((1e20+1)^2/9)*3-(1e20+1)", "0"},
+        {"ROOT(-(123456789012^5),5)+123456789012", "0"},
+        {"ROOT(7^120,60)-49", "0"},
         {"ROOT(0,3)", "0"},
         {"ROOT(-8,2)", "ERR3005: root(x, n)のxが負でnが奇数でない"},
         {"ROOT(0,-3)", "ERR3001: 0除算"},
