@@ -7,6 +7,8 @@
 // BM_KeyWithTypingHelp has the highlighting and the completion on, as the
 // window has them; BM_KeyPlain is the bare console, the floor under it. The
 // two should differ by a constant, whatever the length of the sheet.
+// BM_KeyPlainAtTop types on an empty first line above the sheet instead:
+// what the line names reaches down the whole sheet, which reads none of it.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
@@ -45,7 +47,7 @@ void type(CalcView& view, QChar c) {
     QCoreApplication::processEvents();
 }
 
-void measure_keys(benchmark::State& state, bool help) {
+void measure_keys(benchmark::State& state, bool help, bool atTop = false) {
     CalcView view;
     SheetNames names;
     if (help) {
@@ -54,12 +56,12 @@ void measure_keys(benchmark::State& state, bool help) {
     }
     view.resize(500, 400);
     view.show();
-    view.pasteText(sheet_of(state.range(0)));
+    view.pasteText((atTop ? QStringLiteral("\n") : QString()) + sheet_of(state.range(0)));
     finish(view);
     names.refresh(view.evaluationThread());
     while (help && names.variables().size() < state.range(0) / 10)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    view.moveCursor(QTextCursor::End);
+    view.moveCursor(atTop ? QTextCursor::Start : QTextCursor::End);
     // Names, numbers, operators and parentheses, as a line is typed.
     const QString keys = QStringLiteral("ra+SQR(2)*12.5-(x");
     qsizetype typed = 0;
@@ -85,10 +87,15 @@ void BM_KeyPlain(benchmark::State& state) {
     measure_keys(state, false);
 }
 
+void BM_KeyPlainAtTop(benchmark::State& state) {
+    measure_keys(state, false, true);
+}
+
 }   // namespace
 
 BENCHMARK(BM_KeyWithTypingHelp)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyPlain)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyPlainAtTop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     // Settings and the kept session of its own, never the user's.

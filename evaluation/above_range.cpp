@@ -20,9 +20,16 @@ int sign_of(const line_value& v) {
     return v.huge_sign != 0 ? v.huge_sign : v.mid.sign();
 }
 
-// A lower bound of ln|x| for a value above the range, as a double.
-double least_log(const line_value& x) {
-    return lf_double_estimate(x.mid) - to_double(x.radius);
+// 1/|x| from above for a value above the range, e^-(the least ln|x|): its
+// logarithm's ends are taken as magnitudes, which stay finite where a
+// double of ln|x| (3^(2e400)) does not.
+magnitude reciprocal_of(const line_value& x) {
+    return exponential(-to_double(lower_difference(magnitude::lower(x.mid), x.radius)));
+}
+
+// e^(l + r) from above for a ball around a logarithm l < 0.
+magnitude exponential_of_negative(const line_value& log) {
+    return exponential(-to_double(lower_difference(magnitude::lower(log.mid), log.radius)));
 }
 
 bool holds_zero(const line_value& v) {
@@ -51,7 +58,7 @@ line_value ball_evaluator::from_log(int sign, const line_value& log) const {
             return huge;
         }
         if (error.code != lf_errors::underflow.code) throw;
-        return below_range(exponential(least_log(log) + 2 * to_double(log.radius)), sign);
+        return below_range(exponential_of_negative(log), sign);
     }
     if (sign < 0) mid.lf_negate();
     const magnitude size = magnitude::upper(mid) + unit(mid);
@@ -82,7 +89,7 @@ line_value ball_evaluator::above_range_operation(line_operation what, const line
         // or under it, nothing is known.
         if (is_below_range(*v)) {
             if (!dividing || divisor) lf_raise(lf_errors::overflow);
-            return below_range(largest(a) * exponential(-least_log(b)), a.tiny_sign * b.huge_sign);
+            return below_range(largest(a) * reciprocal_of(b), a.tiny_sign * b.huge_sign);
         }
         need_more_limbs(*v);
         if (divisor) lf_raise(lf_errors::overflow);
@@ -100,7 +107,7 @@ line_value ball_evaluator::above_range_sum(const line_value& a, const line_value
     const line_value& small = a_larger ? b : a;
     line_value ratio;
     if (holds_zero(small)) {
-        ratio = line_value::of_ball(lfloat(), largest(small) * exponential(-least_log(large)));
+        ratio = line_value::of_ball(lfloat(), largest(small) * reciprocal_of(large));
     } else {
         const line_value difference =
             ball_operation(line_operation::subtract, log_of(small), log_of(large));
@@ -125,7 +132,12 @@ line_value ball_evaluator::above_range_power(const line_value& x, const line_val
         if (sign_of(y) <= 0) lf_raise(lf_errors::zero_to_non_positive);
         return line_value::of_exact({});
     }
-    if (holds_zero(x)) lf_raise(lf_errors::overflow);
+    if (holds_zero(x)) {
+        // A base at 0 to a power above the range: at the cap, 0.
+        if (y.huge_sign <= 0) lf_raise(lf_errors::overflow);
+        need_more_limbs(x);
+        return line_value::of_exact({});
+    }
     int sign = 1;
     if (sign_of(x) < 0) {
         if (!(y_value.exact && y_value.exact->is_integer())) {
@@ -177,7 +189,7 @@ line_value ball_evaluator::above_range_call(const builtin_function& row,
     const line_value log = log_of(x);
     const lfloat outside = lf_from_integer(sign, 2);
     // Beyond |x| = e^L, 1/|x| and 1/x^2 are below e^-L and e^-2L.
-    const magnitude reciprocal = exponential(-least_log(x));
+    const magnitude reciprocal = reciprocal_of(x);
     if (traits.ball == ball_rule::absolute) {
         line_value size = x;
         size.huge_sign = 1;

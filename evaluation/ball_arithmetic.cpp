@@ -16,6 +16,12 @@ bool is_underflow(const lf_exception& error) {
     return error.code == lf_errors::underflow.code;
 }
 
+// A power past the range at its midpoint is kept by its logarithm over the
+// balls (above_range_power), whatever their width: no error in doubt.
+bool past_the_range(const lf_exception& error) {
+    return error.code == lf_errors::overflow.code;
+}
+
 // A product or quotient past the range, of balls that hold no 0: a value
 // above the range (above_range.cpp).
 bool is_overflow(const lf_exception& error, const line_value& a, const line_value& b) {
@@ -283,7 +289,8 @@ line_value ball_evaluator::ball_power(const line_value& x_value, const line_valu
             }
             slope = magnitude::of(-n) * raised_to(least_x, n - 1);
         }
-        lfloat mid = at_midpoint(x, [&] { return power_of(x.mid, y.mid, short_error); });
+        lfloat mid = at_midpoint(
+            x, [&] { return power_of(x.mid, y.mid, short_error); }, past_the_range);
         magnitude radius = slope * x.radius;
         // For a high power near |x| = 1 the slope's bound is mostly the
         // magnitudes' slack raised to n: the relative error bounds it better,
@@ -326,7 +333,8 @@ line_value ball_evaluator::ball_power(const line_value& x_value, const line_valu
             lf_raise(lf_errors::negative_to_fraction);
         return power(x_value, line_value::of_exact({n}));
     }
-    lfloat mid = at_midpoint(x, [&] { return power_of(x.mid, y.mid, short_error); });
+    lfloat mid = at_midpoint(
+        x, [&] { return power_of(x.mid, y.mid, short_error); }, past_the_range);
     // ln x lies within rx / least_x of ln mx, and |ln x| <= |ln mx| + that.
     const magnitude log_radius = x.radius / least_x;
     const double log_size = std::abs(lf_log10_estimate(x.mid)) * 2.303 + 1e-9;

@@ -10,6 +10,9 @@
 
 namespace {
 
+// ln 10^(9 * 2^31) from above: no lfloat is larger.
+const magnitude largest_log = magnitude::of(9.0 * 2147483648.0 * 2.3026);
+
 double seconds_since(std::clock_t start) {
     return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
@@ -202,8 +205,10 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
             taken = undecided_bound(*session.taken_point, session.taken_radius);
         if (!undecided_step && value.huge_sign != 0) {
             // Above the range, unless its logarithm's ball is too wide to
-            // tell at these limbs.
-            if (at_cap || value.radius < magnitude::of(1)) lf_raise(lf_errors::overflow);
+            // tell at these limbs and reaches below the largest lfloat's.
+            if (at_cap || value.radius < magnitude::of(1) ||
+                !(lower_difference(magnitude::lower(value.mid), value.radius) < largest_log))
+                lf_raise(lf_errors::overflow);
         } else if (!undecided_step) {
             if (value.exact) return {std::move(value), taken};
             if (is_below_range(value)) lf_raise(lf_errors::underflow);

@@ -78,10 +78,9 @@ lfloat ball_evaluator::at_midpoint(const line_value& ball, Compute compute, Cert
     try {
         return compute();
     } catch (const lf_exception& error) {
-        // A value below or above the range is a bound, or kept by its
-        // logarithm (below_range, above_range.cpp), not in doubt.
+        // A value below the range is a bound (below_range), not in doubt.
         if (error.code == lf_errors::interrupted.code || error.code == lf_errors::underflow.code ||
-            error.code == lf_errors::overflow.code || certain(error))
+            certain(error))
             throw;
         need_more_limbs(ball, &ball.mid);
         throw;

@@ -73,37 +73,58 @@ turned_range joined(const turned_range& left, const turned_range& right, bool wi
             left.turns + right.turns};
 }
 
-using u128 = splitting_u128;
+__extension__ using i128 = __int128;
 
-// The steps from `first` (up to `last`) that keep a^count, Q and the parts
-// of T below 2^126, at least one; a < 2^31 and b last < 2^31. The 128-bit
-// integers take twice the steps of 64-bit ones, and so halve the ranges and
-// the joins of the smallest numbers, where an lfloat product costs far more
-// than its limbs.
+// sign |n| exactly, for |n| < 2^126.
+lfloat signed_integer(i128 n) {
+    return n < 0 ? wide_integer(-1, static_cast<splitting_u128>(-n))
+                 : wide_integer(1, static_cast<splitting_u128>(n));
+}
+
+// The steps from `first` (up to `last`) that keep Q below 2^123, at least
+// one; a < 2^31 and b last < 2^31. Over the steps [l, r), T / Q sums
+// x / l, (x / l) (x / (l + 1)), ..., each at most x^n / n! for its n
+// factors, so that the parts of T lie below (e^x - 1) Q < 3.5 Q and
+// a^count = x^count b^count below 1.5 Q: bounding Q bounds them all, below
+// 2^125. The 128-bit integers take twice the steps of 64-bit ones, and so
+// halve the ranges and the joins of the smallest numbers, where an lfloat
+// product costs far more than its limbs.
 turned_range short_range(std::uint64_t a, std::uint64_t b, int& first, int last) {
-    u128 power = 1, q = 1, part[4] = {0, 0, 0, 0};   // T by i^k: 1, i, -1, -i
+    splitting_u128 q = 1;
+    i128 power = 1, re = 0, im = 0;
     int turns = 0;
     while (first <= last) {
-        const u128 down = static_cast<u128>(b) * static_cast<unsigned>(first);
-        const u128 largest = std::max(std::max(part[0], part[1]), std::max(part[2], part[3]));
-        // Q and a^count below 2^126, each part of T below 2^125 + 2^125.
-        if (!product_below(q, down, 126) || !product_below(power, a, 125) ||
-            !product_below(largest, down, 125))
-            break;
-        power *= a;
-        for (u128& p : part) p *= down;
-        part[++turns & 3] += power;
+        const std::uint64_t down = b * static_cast<std::uint64_t>(first);
+        if (!product_below(q, down, 123)) break;
         q *= down;
+        power *= static_cast<std::int64_t>(a);
+        re *= static_cast<std::int64_t>(down);
+        im *= static_cast<std::int64_t>(down);
+        switch (++turns & 3) {   // T gains i^turns a^turns
+        case 0:
+            re += power;
+            break;
+        case 1:
+            im += power;
+            break;
+        case 2:
+            re -= power;
+            break;
+        default:
+            im -= power;
+            break;
+        }
         ++first;
     }
-    return {wide_integer(1, power), wide_integer(1, q), wide_difference(part[0], part[2]),
-            wide_difference(part[1], part[3]), turns};
+    return {signed_integer(power), wide_integer(1, q), signed_integer(re), signed_integer(im),
+            turns};
 }
 
 }   // namespace
 
 circle_point circle_point_of_fraction(std::int64_t a, std::uint64_t b, int terms) {
     assert(a > 0 && a < (std::int64_t{1} << 31) && b > 0 && terms > 0);
+    assert(2 * static_cast<std::uint64_t>(a) <= 3 * b);   // x <= 1.5, as the bounds need
     assert(b * static_cast<std::uint64_t>(terms) < (std::uint64_t{1} << 31));
     turned_range sum;
     {

@@ -148,9 +148,11 @@ lfloat exp_in_fixed_limbs(const lfloat& x) {
 lfloat exp_unrounded(const lfloat& x) {
     check_exp_range(x);
     if (x.is_zero()) return lf_one;
-    if (lf_prec_limbs + 1 <= FIXED_LIMBS) return exp_in_fixed_limbs(x);
-    // e^-x = 1 / e^x for a short x, whose series would cancel.
+    // e^-x = 1 / e^x for a short x, whose series would cancel. At 100
+    // digits the splitting on 0.5, 1.1 or 2 costs about as much as the
+    // fixed-point kernel (within 5% either way), which takes the rest.
     if (lfloat e; short_exponential(lf_abs(x), false, e)) return x.sign() > 0 ? e : lf_one / e;
+    if (lf_prec_limbs + 1 <= FIXED_LIMBS) return exp_in_fixed_limbs(x);
     const double estimate = lf_double_estimate(x);
     if (std::fabs(estimate) <= 0.35) return exp_small(x);
     const double ln10 = std::log(10.0), ln2 = std::log(2.0);

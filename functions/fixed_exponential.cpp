@@ -27,20 +27,16 @@
 #include "functions/fixed_exponential.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
 
+#include "functions/fixed_plans.h"
 #include "functions/working_precision.h"
 
 namespace {
 
 constexpr int MOST_HALVINGS = 12;
 constexpr double LOG10_BASE = 9;
-
-struct exp_plan {
-    int halvings = 0, terms = 0, block = 1;
-};
 
 // The least N whose first term left out, a^(N + 1) / (N + 1)!, lies below
 // 10^-digits for lg = log10 a < 0.
@@ -52,43 +48,22 @@ int terms_for(double lg, double digits) {
     }
 }
 
-// The largest block whose R stays below B / 4 with factors up to N + 1.
+// The largest block whose R stays below B / 4 with factors up to N + 1;
+// 1 for a series of no terms past the first (t far below the last digit).
 int largest_block(int terms) {
+    if (terms < 1) return 1;
     return std::max(1, static_cast<int>(std::log10(2.5e8) / std::log10(terms + 1.0)));
 }
 
 // Rough costs in instructions, from callgrind at 100 digits: a cut product
 // or square of n limbs (about n^2 / 2 multiply-adds, some vectorised, and
 // carry sweeps), a product by a limb added to a sum, a division by a limb.
-double plan_cost(int n, const exp_plan& p) {
+double plan_cost(int n, const series_plan& p) {
     const double product = 3.0 * n * n + 10.0 * n + 50, linear = 10.0 * n + 10,
                  division = 10.0 * n + 10;
     const int blocks = p.terms / p.block + 1;
-    return (p.block - 1 + blocks + p.halvings) * product + (p.terms + 1) * linear +
+    return (p.block - 1 + blocks + p.reductions) * product + (p.terms + 1) * linear +
            blocks * division;
-}
-
-// The cheapest plan for t of log10 lg_t at n limbs, kept for each n and
-// quarter of a decade of t.
-exp_plan plan_for(int n, double lg_t) {
-    const int quarter = std::clamp(static_cast<int>(std::floor(-4 * lg_t)), 0, 399);
-    thread_local std::array<std::array<exp_plan, 400>, FIXED_LIMBS + 1> kept{};
-    exp_plan& plan = kept[n][quarter];
-    if (plan.terms > 0) return plan;
-    const double lg = -quarter / 4.0, digits = LOG10_BASE * (n - 1) + 1;
-    double best = 1e300;
-    for (int s = 0; s <= MOST_HALVINGS; ++s) {
-        exp_plan p{s, terms_for(lg - 0.30103 * s, digits), 1};
-        const int most = std::min(6, largest_block(p.terms));
-        for (int m = 1; m <= most; ++m) {
-            p.block = m;
-            if (const double cost = plan_cost(n, p); cost < best) {
-                best = cost;
-                plan = p;
-            }
-        }
-    }
-    return plan;
 }
 
 }   // namespace
@@ -97,23 +72,26 @@ fixed_point exp_in_fixed_point(const lfloat& t, int n) {
     assert(t.sign() >= 0 && 2 <= n && n <= FIXED_LIMBS);
     if (t.is_zero()) return fixed_integer(1);
     const double lg_t = lf_log10_estimate(t);
-    const exp_plan plan = plan_for(n, lg_t);
+    const series_plan plan = cheapest_plan(
+        n, lg_t, MOST_HALVINGS,
+        [](int s, double lg, double digits) { return terms_for(lg - 0.30103 * s, digits); },
+        largest_block, [n](const series_plan& p) { return plan_cost(n, p); });
     const int m = plan.block, N = plan.terms;
     fixed_point a = fixed_from(t, 0, n);
-    if (plan.halvings > 0) a = fixed_div_small(a, 1u << plan.halvings, n);
+    if (plan.reductions > 0) a = fixed_div_small(a, 1u << plan.reductions, n);
     fixed_point power[7];
     power[1] = a;
     for (int r = 2; r <= m; ++r) power[r] = fixed_mul(power[r - 1], a, n);
 
     // The blocks from the last; log10 of each one's weight a^f / f!.
-    const double lg_a = lg_t - 0.30103 * plan.halvings;
+    const double lg_a = lg_t - 0.30103 * plan.reductions;
     fixed_point tail;   // V of the block after, none at first
     bool has_tail = false;
     for (int f = N / m * m; f >= 0; f -= m) {
         const int l = std::min(f + m - 1, N), size = l - f + 1;
         const double lg_weight = f * lg_a - std::lgamma(f + 1.0) / std::log(10.0);
-        const int drop = static_cast<int>(std::floor(-lg_weight / LOG10_BASE));
-        const int limbs = std::clamp(n - drop, 2, n);
+        const double drop = std::floor(-lg_weight / LOG10_BASE);
+        const int limbs = n - static_cast<int>(std::clamp(drop, 0.0, n - 2.0));
         std::uint32_t weight = 1;   // (i + 1) ... (l + 1), from i = l down
         fixed_point sum = fixed_zero(limbs);
         for (int i = l; i > f; --i) {
@@ -128,6 +106,6 @@ fixed_point exp_in_fixed_point(const lfloat& t, int n) {
     }
     fixed_point e = tail;
     e.length = n;   // the first block has all n limbs
-    for (int k = 0; k < plan.halvings; ++k) e = fixed_mul(e, e, n);
+    for (int k = 0; k < plan.reductions; ++k) e = fixed_mul(e, e, n);
     return e;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -26,6 +27,14 @@ int leading_zero_limbs(const fixed_point& a) {
     int z = 0;
     while (z < a.length && a.limb[z] == 0) ++z;
     return z;
+}
+
+// A result of n limbs that the operation writes in full.
+fixed_point unset(int n) {
+    assert(0 < n && n <= FIXED_LIMBS);
+    fixed_point f;
+    f.length = n;
+    return f;
 }
 
 std::int32_t limb_or_zero(const fixed_point& a, int i) {
@@ -67,19 +76,30 @@ lfloat lfloat_from(const fixed_point& f, long long shift) {
     return lf_from_limbs(1, s.q + 2, buffer, f.length + 1);
 }
 
-fixed_point fixed_from_double(double d) {
-    assert(0 <= d && d < static_cast<double>(BASE));
-    fixed_point f = fixed_zero(3);
-    for (int i = 0; i < 3; ++i) {
-        const double whole = std::floor(d);
-        f.limb[i] = static_cast<std::int32_t>(std::min(whole, static_cast<double>(BASE - 1)));
-        d = (d - whole) * static_cast<double>(BASE);
+// d = M 2^-E with a 64-bit M, exactly: each limb is the whole part of the
+// fraction left times B, in 128-bit integers.
+fixed_point fixed_from_long_double(long double d) {
+    assert(0 <= d && d < static_cast<long double>(BASE));
+    fixed_point f = fixed_zero(4);
+    if (d == 0) return f;
+    int exponent = 0;
+    const long double fraction = std::frexp(d, &exponent);   // d = fraction 2^exponent
+    using u128 = unsigned __int128;
+    const auto m = static_cast<u64>(std::ldexp(fraction, 64));   // d = m 2^-shift
+    const int shift = 64 - exponent;
+    assert(0 < shift && shift < 128 - 30);
+    const u128 mask = (u128{1} << shift) - 1;
+    u128 rest = m;
+    for (int i = 0; i < 4; ++i) {
+        f.limb[i] = static_cast<std::int32_t>(rest >> shift);
+        rest = (rest & mask) * BASE;
     }
     return f;
 }
 
-double fixed_to_double(const fixed_point& f) {
-    return limb_or_zero(f, 0) + limb_or_zero(f, 1) / 1e9 + limb_or_zero(f, 2) / 1e18;
+long double fixed_to_long_double(const fixed_point& f) {
+    return limb_or_zero(f, 0) + limb_or_zero(f, 1) / 1e9L + limb_or_zero(f, 2) / 1e18L +
+           limb_or_zero(f, 3) / 1e27L;
 }
 
 fixed_point fixed_zero(int n) {
@@ -214,7 +234,7 @@ fixed_point fixed_mul(const fixed_point& a, const fixed_point& b, int n) {
 }
 
 fixed_point fixed_add(const fixed_point& a, const fixed_point& b, int n) {
-    fixed_point r = fixed_zero(n);
+    fixed_point r = unset(n);
     std::int32_t carry = 0;
     for (int i = n - 1; i >= 0; --i) {
         std::int32_t limb = limb_or_zero(a, i) + limb_or_zero(b, i) + carry;
@@ -226,7 +246,7 @@ fixed_point fixed_add(const fixed_point& a, const fixed_point& b, int n) {
 }
 
 fixed_point fixed_sub(const fixed_point& a, const fixed_point& b, int n) {
-    fixed_point r = fixed_zero(n);
+    fixed_point r = unset(n);
     std::int32_t borrow = 0;
     for (int i = n - 1; i >= 0; --i) {
         const std::int32_t limb = limb_or_zero(a, i) - limb_or_zero(b, i) - borrow;
@@ -273,9 +293,13 @@ void fixed_add_multiple(fixed_point& sum, const fixed_point& a, std::uint32_t m,
     assert(carry == 0);
 }
 
-fixed_point fixed_div_small(const fixed_point& a, std::uint32_t m, int n) {
-    assert(m > 0);
-    fixed_point r = fixed_zero(n);
+namespace {
+
+// a / m; a divisor the compiler knows (std::integral_constant), 2 above
+// all, divides by a product.
+template <class Divisor>
+fixed_point divided_by(const fixed_point& a, Divisor m, int n) {
+    fixed_point r = unset(n);
     u64 rest = 0;
     for (int i = 0; i < n; ++i) {
         const u64 v = rest * BASE + static_cast<u64>(limb_or_zero(a, i));
@@ -283,4 +307,12 @@ fixed_point fixed_div_small(const fixed_point& a, std::uint32_t m, int n) {
         rest = v % m;
     }
     return r;
+}
+
+}   // namespace
+
+fixed_point fixed_div_small(const fixed_point& a, std::uint32_t m, int n) {
+    assert(m > 0);
+    if (m == 2) return divided_by(a, std::integral_constant<u64, 2>{}, n);
+    return divided_by(a, static_cast<u64>(m), n);
 }

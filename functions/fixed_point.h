@@ -28,10 +28,11 @@ struct fixed_point {
 fixed_point fixed_from(const lfloat& x, long long shift, int n);
 // f 10^shift, exactly.
 lfloat lfloat_from(const fixed_point& f, long long shift);
-// d in [0, B) to about 16 digits, in three limbs.
-fixed_point fixed_from_double(double d);
-// f to about 16 digits.
-double fixed_to_double(const fixed_point& f);
+// d in [0, B) in four limbs, cut after them; d's significand is read to
+// 64 bits (x86's long double has them).
+fixed_point fixed_from_long_double(long double d);
+// f to the precision of a long double, from its first four limbs.
+long double fixed_to_long_double(const fixed_point& f);
 // The integer m < B as a fixed_point; zero in n limbs.
 fixed_point fixed_integer(std::int32_t m);
 fixed_point fixed_zero(int n);

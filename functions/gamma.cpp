@@ -276,6 +276,10 @@ lfloat lf_fact(const lfloat& x) {
         if (x.sign() < 0) lf_raise(lf_errors::fact_pole);
         return factorial(x);
     }
+    // Gamma(x + 1) = 1 - 0.5772... x + O(x^2) lies within |x| of 1: below
+    // 10^-(9 L + 2) that is closer than half a unit of the last limb, and 1
+    // is its rounding (the series would take x + 1 rounded to 1 the long way).
+    if (lf_log10_estimate(x) < -9.0 * lf_prec_limbs - 2) return lf_one;
     lfloat y;
     {
         guard_precision exact(x.length() + 1);

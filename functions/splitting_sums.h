@@ -37,32 +37,31 @@ __extension__ using splitting_u128 = unsigned __int128;
 inline bool product_below(splitting_u128 a, splitting_u128 b, int bits) {
     const auto length = [](splitting_u128 n) {
         const auto high = static_cast<std::uint64_t>(n >> 64);
-        return high != 0 ? 64 + std::bit_width(high)
-                         : std::bit_width(static_cast<std::uint64_t>(n));
+        return static_cast<int>(high != 0 ? 64 + std::bit_width(high)
+                                          : std::bit_width(static_cast<std::uint64_t>(n)));
     };
     return length(a) + length(b) <= bits;
 }
 
 // sign n exactly, for n < 2^126 (five limbs at most): the short ranges summed
-// in 128-bit integers. n is cut into pieces below 10^18 with at most two
-// 128-bit divisions (library calls), and each piece into two limbs in 64 bits.
+// in 128-bit integers. Long division of n's four 32-bit pieces by the base,
+// in 64 bits, gives a limb a pass: no 128-bit division, which is a slow
+// library call.
 inline lfloat wide_integer(int sign, splitting_u128 n) {
-    constexpr std::uint64_t base = LF_BASE, base_squared = base * base;
-    std::uint64_t pieces[3];   // least significant first
-    int count = 0;
-    while (n >= base_squared) {
-        const splitting_u128 quotient = n / base_squared;
-        pieces[count++] = static_cast<std::uint64_t>(n - quotient * base_squared);
-        n = quotient;
-    }
-    pieces[count++] = static_cast<std::uint64_t>(n);
-    std::int32_t limbs[6];
-    for (int k = 0; k < count; ++k) {
-        limbs[2 * (count - 1 - k)] = static_cast<std::int32_t>(pieces[k] / base);
-        limbs[2 * (count - 1 - k) + 1] = static_cast<std::int32_t>(pieces[k] % base);
+    std::uint32_t pieces[4];   // most significant first
+    for (int k = 0; k < 4; ++k) pieces[k] = static_cast<std::uint32_t>(n >> (96 - 32 * k));
+    std::int32_t limbs[5];
+    for (int k = 4; k >= 0; --k) {
+        std::uint64_t rest = 0;
+        for (std::uint32_t& piece : pieces) {
+            const std::uint64_t part = rest << 32 | piece;
+            piece = static_cast<std::uint32_t>(part / LF_BASE);
+            rest = part % LF_BASE;
+        }
+        limbs[k] = static_cast<std::int32_t>(rest);
     }
     // Leading zero limbs are dropped by lf_from_limbs.
-    return lf_from_limbs(sign, 2 * count, limbs, 2 * count);
+    return lf_from_limbs(sign, 5, limbs, 5);
 }
 
 // plus - minus exactly, for both below 2^126.

@@ -3,18 +3,24 @@
 // PI sums the Chudnovsky series by binary splitting. SIN and COS reduce their
 // argument modulo pi/2 with pi carried to as many extra limbs as the
 // reduction consumes, and evaluate the sine of the reduced argument by a
-// short Taylor series on it divided by 3^k, tripled back k times. Arguments
-// that are what an expression such as k*PI/2 computes with the kept PI give
-// the exact values the user means.
+// short Taylor series on it divided by 3^k, tripled back k times (in
+// fixed-point limbs up to 400 digits), the cosine as 1 - 2 sin^2(r/2). A
+// short fraction up to 1.5 takes the binary splitting of its series instead,
+// and TAN one splitting of exp(i x) for both. Arguments that are what an
+// expression such as k*PI/2 computes with the kept PI give the exact values
+// the user means.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
 #include "functions/circle_splitting.h"
+#include "functions/fixed_sine.h"
 #include "functions/functions.h"
 #include "functions/operation_costs.h"
+#include "functions/pi_limbs.h"
 #include "functions/ratio_series.h"
 #include "functions/short_kernels.h"
 #include "functions/short_precision.h"
@@ -53,6 +59,8 @@ range_sum chudnovsky_range(int l, int r, bool with_p) {
     return joined(chudnovsky_range(l, m, true), chudnovsky_range(m, r, with_p), with_p);
 }
 
+}   // namespace
+
 // The integers are exact until a product outgrows the working limbs plus one
 // guard limb, then rounded to them: each rounding errs by at most u, a unit
 // of the guard limb relative to the number, 10^-9 of a unit of the last
@@ -71,9 +79,12 @@ lfloat chudnovsky_pi() {
     return lf_mul_small(sqrt_unrounded(lfloat("10005")), 426880) * sum.q / sum.t;
 }
 
-// The kept pi: computed once with two guard limbs at the largest precision
-// asked for so far (a huge argument's reduction asks for as many digits as
-// it has before its point), and handed out rounded to the precision in
+namespace {
+
+// The kept pi: its stored limbs up to 2000 digits and their guard limbs
+// (a cold PI costs no series), past them computed once with two guard limbs
+// at the largest precision asked for so far (a huge argument's reduction
+// asks for as many digits as it has before its point), and handed out rounded to the precision in
 // force, so a change of precision gets what a first call there would
 // compute. Each thread keeps its own, so that no lock is taken on a call.
 struct kept_pi {
@@ -92,6 +103,25 @@ kept_pi& pi_store() {
 
 // ---- The sine near zero -------------------------------------------------------
 
+namespace {
+
+// sin t for 10^-4 <= |t| <= pi/2 in fixed-point limbs, where they hold the
+// working limbs and two more: the kernel's error, below 4 10^7 units of its
+// last limb, is then below 0.04 units of the last working limb of a sine of
+// at least 10^-4, whose first limb is the first after the point. Nothing
+// outside that.
+std::optional<lfloat> sine_in_fixed_limbs(const lfloat& t) {
+    static const lfloat smallest("1e-4");
+    const int n = lf_prec_limbs + 2;
+    const lfloat size = lf_abs(t);
+    if (n > FIXED_LIMBS || lf_compare(&size, &smallest) < 0) return std::nullopt;
+    lfloat s = lf_rounded(lfloat_from(sine_in_fixed_point(size, n), 0));
+    if (t.sign() < 0) s.lf_negate();
+    return s;
+}
+
+}   // namespace
+
 // sin t for |t| <= pi/2, with an error of a few units of the last limb: the
 // series sin u = u (1 - u^2 / (2 3) + u^4 / (2 3 4 5) - ...) on u = t / 3^k,
 // then k triplings sin 3u = sin u (3 - 4 sin^2 u). Below pi/6 a tripling does
@@ -101,6 +131,7 @@ kept_pi& pi_store() {
 // costs of operation_costs.h.
 lfloat sine_near_zero(const lfloat& t) {
     if (t.is_zero()) return t;
+    if (std::optional<lfloat> s = sine_in_fixed_limbs(t)) return *s;
     assert(std::fabs(lf_double_estimate(t)) <= 1.5707963268);
     const double digits = 9.0 * lf_prec_limbs + 2;
     const double lg = 2 * lf_log10_estimate(t);   // of t^2
@@ -384,7 +415,11 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent) {
 lfloat lf_pi() {
     kept_pi& store = pi_store();
     if (store.rounded_limbs != lf_prec_limbs) {
-        if (store.accurate_limbs < lf_prec_limbs + 2) {
+        constexpr int stored = static_cast<int>(std::size(pi_limbs));
+        if (store.accurate_limbs < lf_prec_limbs + 2 && lf_prec_limbs + 2 <= stored) {
+            store.accurate = lf_from_limbs(1, 1, pi_limbs, stored);
+            store.accurate_limbs = stored;
+        } else if (store.accurate_limbs < lf_prec_limbs + 2) {
             lfloat pi;
             {
                 guard_precision guard(2);

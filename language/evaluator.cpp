@@ -43,15 +43,17 @@ int columns_of(std::string_view text) {
     return columns;
 }
 
-// HEX(x), OCT(x) or BIN(x) as a line: x's value in the base, and ANS x.
-line_result in_base(line_value value, int base) {
+// HEX(x), OCT(x) or BIN(x) as a line: x's value in the base, and ANS x,
+// undecided as x is.
+line_result in_base(line_outcome outcome, int base) {
+    const line_value& value = outcome.value;
     const lfloat rounded = value.working();
     if (!(value.exact ? value.exact->is_integer()
                       : rounded.is_zero() || rounded.exp() >= rounded.length()))
         lf_raise(lf_errors::base_of_non_integer);
     std::string shown = text_in_base(rounded, base);
-    set_last_value(rounded, value.exact);
-    return {line_result::kind::value, std::move(shown), 0};
+    set_last_value(rounded, value.exact, outcome.undecided);
+    return {line_result::kind::value, std::move(shown), 0, std::move(outcome.undecided)};
 }
 
 // The words of a detail that the language raises as data: an unknown
@@ -152,8 +154,7 @@ line_result evaluator::evaluate_line(std::string_view line, const CSymbol** assi
             if (root.what == syntax_node::kind::call && root.argument_count == 1)
                 if (const int base = base_of_output_form(root.symbol->entry))
                     return in_base(
-                        evaluate_expression(root.left, *state, work_budget{budget_seconds}).value,
-                        base);
+                        evaluate_expression(root.left, *state, work_budget{budget_seconds}), base);
         }
         // The whole expression first, then the assignment: a line that fails
         // changes nothing.

@@ -20,6 +20,8 @@ using u32 = std::uint32_t;
 using u64 = std::uint64_t;
 
 constexpr u64 BASE = LF_BASE;
+constexpr u64 FIVE_TO_THE_NINTH = 1953125;
+static_assert(FIVE_TO_THE_NINTH << 9 == BASE);
 constexpr int R = LF_ROWS_PER_PASS;
 
 // A column below 2^32 can take 18 products of two limbs and stay below 2^64:
@@ -66,20 +68,20 @@ private:
                 const u64 limb = static_cast<u32>(a[k / 2]);
                 l += k % 2 == 1 ? limb * limb : 0;
             }
-            // With h = hq * BASE + hr, the column is
-            // hq * 2^32 * BASE + (hr * 2^32 + l), the second part below
-            // 2^63: a limb, and what goes left, below 2^41.
-            const u64 hq = h / BASE;
-            const u64 w = ((h - hq * BASE) << 32) + l;
-            const u64 q = w / BASE;
+            // The column, below 2^71, is q * BASE + r with q below 2^41:
+            // as BASE = 2^9 5^9, q is the column shifted right by 9 bits,
+            // below 2^62, over 5^9, one division of 64 bits; r, below BASE,
+            // is exact modulo 2^64.
+            const u64 q = ((h << 23) + (l >> 9)) / FIVE_TO_THE_NINTH;
+            const u64 r = (h << 32) + l - q * BASE;
             // That limb plus the part from the right, below BASE + 2^41: a
             // limb again, and below 2^12 for the column on the left.
-            const u64 t = w - q * BASE + left_from_right;
+            const u64 t = r + left_from_right;
             const u64 t_high = t / BASE;
             const u64 limb = t - t_high * BASE + small_from_right + carry;
             carry = limb >= BASE;
             out[k] = static_cast<std::int32_t>(carry ? limb - BASE : limb);
-            left_from_right = (hq << 32) + q;
+            left_from_right = q;
             small_from_right = t_high;
         }
         assert(left_from_right == 0 && small_from_right == 0 && !carry);

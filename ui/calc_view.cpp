@@ -79,6 +79,7 @@ CalcView::CalcView(QWidget* parent)
       m_replaceResults(settings::read_bool(settings::key::replace_results)),
       m_autoRecalculate(settings::read_bool(settings::key::auto_recalculate)),
       m_gutter(new Gutter(this, [this](QPainter& painter) { paintGutter(painter); })),
+      m_marks(*document()),
       m_runs(*document(), *m_evaluator, *this) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Words wrap whole; a word longer than a row (a long number most often)
@@ -142,7 +143,7 @@ void CalcView::scheduleRefresh() {
 void CalcView::refreshNow() {
     m_refresh.stop();
     if (!m_replaceResults) return;
-    worksheet::refresh(*document(), m_precision, m_runs.runningOutput());
+    m_marks.refresh(m_precision, m_runs.runningOutput());
     viewport()->update();
     m_gutter->update();
 }

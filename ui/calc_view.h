@@ -162,6 +162,7 @@ private:
     bool m_replaceResults;
     bool m_autoRecalculate;
     QWidget* m_gutter;   // the margin that marks stale results
+    worksheet::StaleMarks m_marks;
     QTimer m_refresh;
     // The line the user is editing since its result was up to date, and the
     // undo steps there were before (see takeTypingIntoEnter).

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 #include "ui/output_lines.h"
@@ -30,11 +31,43 @@ const QString ANS_NAME = QStringLiteral("ANS");   // the value of the last value
 const QString RND_NAME = QString::fromLatin1(RANDOM_STATE_NAME);
 const variable_record RND_AT_START{RANDOM_STATE_NAME, "1"};
 
-// A block's parsed record, kept beside it until its format changes.
-struct RecordCache : QTextBlockUserData {
+// A checkpoint of StaleMarks: the walk as it stands above its line, and
+// the names that the lines from it to the next checkpoint read and set.
+// The names are kept in lists: a QSet takes a kilobyte and more even for
+// two names.
+struct Checkpoint {
+    worksheet::Walk above;
+    QStringList reads;
+    QStringList sets;
+};
+
+// What is kept beside a block: its parsed record, until its format
+// changes, and whether it is a checkpoint (one line in many: apart, so
+// that the others do not carry its room).
+struct BlockCache : QTextBlockUserData {
     QString source;
     std::optional<LineRecord> record;
+    std::unique_ptr<Checkpoint> checkpoint;
 };
+
+BlockCache* cache_of(const QTextBlock& line) {
+    return static_cast<BlockCache*>(line.userData());
+}
+
+Checkpoint* checkpoint_at(const QTextBlock& line) {
+    BlockCache* cache = cache_of(line);
+    return cache != nullptr && cache->checkpoint && !is_output(line) ? cache->checkpoint.get()
+                                                                     : nullptr;
+}
+
+BlockCache& made_cache_of(const QTextBlock& line) {
+    BlockCache* cache = cache_of(line);
+    if (cache == nullptr) {
+        cache = new BlockCache;
+        QTextBlock(line).setUserData(cache);   // the block owns it
+    }
+    return *cache;
+}
 
 }   // namespace
 
@@ -123,14 +156,12 @@ const LineRecord* record(const QTextBlock& input) {
     if (is_output(input)) return nullptr;
     const QString source = input.blockFormat().stringProperty(RECORD);
     if (source.isEmpty()) return nullptr;
-    auto* cache = static_cast<RecordCache*>(input.userData());
-    if (cache == nullptr || cache->source != source) {
-        cache = new RecordCache;
-        cache->source = source;
-        cache->record = LineRecord::decode(source);
-        QTextBlock(input).setUserData(cache);   // the block owns it
+    BlockCache& cache = made_cache_of(input);
+    if (cache.source != source) {
+        cache.source = source;
+        cache.record = LineRecord::decode(source);
     }
-    return cache->record ? &*cache->record : nullptr;
+    return cache.record ? &*cache.record : nullptr;
 }
 
 void set_record(QTextCursor& cursor, const std::optional<LineRecord>& record) {
@@ -185,6 +216,25 @@ void Walk::set(const QString& name, quint64 hash) {
     const quint64 old = seenNow(name);
     m_marks += (hash <= PENDING) - (old <= PENDING);
     m_values.insert(name, hash);
+    if (m_written != nullptr) m_written->insert(name);
+}
+
+QSet<QString> Walk::differences(const Walk& other, const QSet<QString>* among) const {
+    QSet<QString> names;
+    if (among != nullptr) {
+        for (const QString& name : *among)
+            if (seenNow(name) != other.seenNow(name)) names.insert(name);
+        return names;
+    }
+    for (auto value = m_values.cbegin(); value != m_values.cend(); ++value)
+        if (other.seenNow(value.key()) != value.value()) names.insert(value.key());
+    for (auto value = other.m_values.cbegin(); value != other.m_values.cend(); ++value)
+        if (seenNow(value.key()) != value.value()) names.insert(value.key());
+    return names;
+}
+
+void Walk::take(const Walk& other, const QSet<QString>& names) {
+    for (const QString& name : names) set(name, other.seenNow(name));
 }
 
 bool Walk::upToDate(const QTextBlock& input) const {
@@ -239,6 +289,12 @@ void Walk::pass(const QTextBlock& input) {
         passMarked(input, UNKNOWN);
 }
 
+void Walk::pass(const QTextBlock& input, QSet<QString>& written) {
+    m_written = &written;
+    pass(input);
+    m_written = nullptr;
+}
+
 Walk walk_to(const QTextBlock& input, int digits) {
     Walk walk(*input.document(), digits);
     for (QTextBlock line = input.document()->firstBlock(); line.isValid() && line != input;
@@ -262,6 +318,144 @@ int refresh(QTextDocument& document, int digits, const QTextBlock& running) {
         walk.pass(line);
     }
     return stale;
+}
+
+StaleMarks::StaleMarks(QTextDocument& document, int checkpoint)
+    : m_document(document), m_checkpoint(checkpoint), m_to(&document) {
+    m_changes =
+        QObject::connect(&document, &QTextDocument::contentsChange, &document,
+                         [this](int position, int, int added) { noteChange(position, added); });
+    noteChange(0, document.characterCount());
+}
+
+StaleMarks::~StaleMarks() {
+    QObject::disconnect(m_changes);
+}
+
+// No cursor is made or dropped here: QTextDocument::clear() reports its
+// change while it holds its cursors aside, and would take a dropped one
+// back.
+void StaleMarks::noteChange(int position, int added) {
+    // A cursor at the end of the changes moves with the text before it.
+    const int end = std::min(position + added, m_document.characterCount() - 1);
+    if (!m_dirty) {
+        m_dirty = true;
+        m_from = position;
+        m_to.setPosition(end);
+        return;
+    }
+    m_from = std::min(m_from, position);
+    if (end > m_to.position()) m_to.setPosition(end);
+}
+
+void StaleMarks::noteLine(const QTextBlock& line) {
+    if (line.isValid()) noteChange(line.position(), line.length());
+}
+
+void StaleMarks::refresh(int digits, const QTextBlock& running) {
+    // Another precision or other values at the top: every line may differ.
+    const QString base = m_document.property(BASE_PROPERTY).toString();
+    if (digits != m_digits || base != m_base) {
+        m_digits = digits;
+        m_base = base;
+        noteChange(0, m_document.characterCount());
+    }
+    // The line that was running is marked again, and the one now running
+    // is left as it is.
+    if (running != m_running.block()) {
+        if (!m_running.isNull()) noteLine(m_running.block());
+        noteLine(running);
+        m_running = running.isValid() ? QTextCursor(running) : QTextCursor();
+    }
+    m_walked = 0;
+    if (!m_dirty) return;
+    m_dirty = false;
+
+    // From the nearest checkpoint above the first change; the change may
+    // have replaced the line that holds it, never one above.
+    QTextBlock start = m_document.findBlock(m_from);
+    if (!start.isValid()) start = m_document.lastBlock();
+    QTextBlock from = m_document.firstBlock();
+    Walk walk(m_document, digits);
+    for (QTextBlock line = start.previous(); line.isValid(); line = line.previous()) {
+        if (const Checkpoint* kept = checkpoint_at(line)) {
+            from = line;
+            walk = kept->above;
+            break;
+        }
+    }
+    // Past the changes, the names that may differ from the kept walk at the
+    // next checkpoint, when known (else all may).
+    std::optional<QSet<QString>> mayDiffer;
+    for (QTextBlock at = from; at.isValid();) {
+        Checkpoint* kept = checkpoint_at(at);
+        if (kept == nullptr || at == from || at.position() <= m_to.position()) {
+            mayDiffer.reset();
+            at = walkOn(at, walk, running);
+            continue;
+        }
+        QSet<QString> differ = walk.differences(kept->above, mayDiffer ? &*mayDiffer : nullptr);
+        if (differ.isEmpty()) break;   // the lines below are as the last walk left them
+        if (std::any_of(kept->reads.cbegin(), kept->reads.cend(),
+                        [&](const QString& name) { return differ.contains(name); })) {
+            // At the next checkpoint those may differ, and what the lines set
+            // then or set now.
+            mayDiffer = differ + QSet<QString>(kept->sets.cbegin(), kept->sets.cend());
+            at = walkOn(at, walk, running);
+            for (const QString& name : kept->sets) mayDiffer->insert(name);
+            continue;
+        }
+        kept->above = walk;
+        // The lines up to the next checkpoint read none of those names: they
+        // pass as before, and the names they do not set keep their values.
+        for (const QString& name : kept->sets) differ.remove(name);
+        QTextBlock next = at.next();
+        while (next.isValid() && checkpoint_at(next) == nullptr) next = next.next();
+        if (!next.isValid()) break;
+        walk = checkpoint_at(next)->above;
+        walk.take(kept->above, differ);
+        mayDiffer = differ;
+        at = next;
+    }
+}
+
+// Walks the lines from `line` to the next checkpoint, which it returns (an
+// invalid block at the end), marking their output lines; the first input
+// line becomes a checkpoint, with the walk above it and what the lines
+// read and set.
+QTextBlock StaleMarks::walkOn(QTextBlock line, Walk& walk, const QTextBlock& running) {
+    Checkpoint* checkpoint = nullptr;
+    QSet<QString> reads;
+    QSet<QString> sets;
+    int lines = 0;
+    bool fresh = false;   // the output line below an input line that is up to date
+    for (; line.isValid(); line = line.next()) {
+        if (is_output(line)) {
+            if (line != running) set_state(line, fresh ? ResultState::Fresh : ResultState::Stale);
+            fresh = false;   // a line has one output; more below it are strays
+            continue;
+        }
+        if (checkpoint == nullptr) {
+            // Kept in place: the caller reads what the lines set now.
+            std::unique_ptr<Checkpoint>& kept = made_cache_of(line).checkpoint;
+            if (!kept) kept = std::make_unique<Checkpoint>(Checkpoint{walk, {}, {}});
+            kept->above = walk;
+            checkpoint = kept.get();
+        } else if (checkpoint_at(line) != nullptr || lines == m_checkpoint) {
+            break;
+        }
+        ++lines;
+        ++m_walked;
+        if (const LineRecord* kept = record(line))
+            for (const auto& [name, hash] : kept->seen) reads.insert(name);
+        fresh = walk.upToDate(line);
+        walk.pass(line, sets);
+    }
+    if (checkpoint != nullptr) {
+        checkpoint->reads = QStringList(reads.cbegin(), reads.cend());
+        checkpoint->sets = QStringList(sets.cbegin(), sets.cend());
+    }
+    return line;
 }
 
 }   // namespace worksheet

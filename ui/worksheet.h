@@ -19,15 +19,16 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include <optional>
 #include <vector>
 
 #include "language/language.h"
 
-class QTextCursor;
 class QTextDocument;
 
 enum class ResultState {
@@ -105,11 +106,19 @@ public:
     // being evaluated, every name it has written or may write as the mark.
     void passRecorded(const LineRecord& record);
     void passMarked(const QTextBlock& input, quint64 mark);
-    // The one or the other, as the line is up to date or not.
+    // The one or the other, as the line is up to date or not; the second
+    // form adds the names it sets to `written`.
     void pass(const QTextBlock& input);
+    void pass(const QTextBlock& input, QSet<QString>& written);
     // Marks stand for values to come; once none does, the walk is back on
     // the records.
     bool hasMarks() const { return m_marks > 0; }
+
+    // The names whose values differ in the other walk (of those among,
+    // when given).
+    QSet<QString> differences(const Walk& other, const QSet<QString>* among = nullptr) const;
+    // The other walk's values of these names.
+    void take(const Walk& other, const QSet<QString>& names);
 
 private:
     quint64 seenNow(const QString& name) const;
@@ -118,6 +127,7 @@ private:
     int m_digits;
     QHash<QString, quint64> m_values;
     int m_marks = 0;
+    QSet<QString>* m_written = nullptr;   // during pass(input, written)
 };
 
 // Values that the sheet starts from, seen by its first line: the variables
@@ -137,5 +147,50 @@ std::vector<variable_record> values_before(const QTextDocument& document, const 
 // Marks every output line fresh or stale by the rule, leaving `running`
 // (when valid) as it is. Returns how many are stale.
 int refresh(QTextDocument& document, int digits, const QTextBlock& running = {});
+
+// The marks of one document kept as refresh() would set them, at the cost
+// of the lines a change can reach rather than of the whole sheet.
+//
+// Every checkpoint-th input line is a checkpoint: it keeps the walk as it
+// stood above it, and which names the lines from it to the next checkpoint
+// read and set. A refresh walks from the nearest checkpoint above the first
+// change since the last refresh. Past the last change, at each checkpoint,
+// it knows which names have other values than the last walk had there: when
+// none has, every line below is as that walk marked it, and it stops; when
+// the lines up to the next checkpoint read none of them, they too are as
+// marked, and it goes on from the next checkpoint, whose kept walk takes
+// the new values of those names the lines did not set.
+class StaleMarks {
+public:
+    // Follows the document's changes from now on; it must outlive this.
+    // A checkpoint every 128 lines keeps a 10,000-line sheet's walks in
+    // under a megabyte per hundred variables.
+    explicit StaleMarks(QTextDocument& document, int checkpoint = 128);
+    ~StaleMarks();
+    StaleMarks(const StaleMarks&) = delete;
+    StaleMarks& operator=(const StaleMarks&) = delete;
+
+    void refresh(int digits, const QTextBlock& running = {});
+    // How many input lines the last refresh walked past, for the tests.
+    int walked() const { return m_walked; }
+
+private:
+    void noteChange(int position, int added);
+    void noteLine(const QTextBlock& line);
+    QTextBlock walkOn(QTextBlock line, Walk& walk, const QTextBlock& running);
+
+    QTextDocument& m_document;
+    const int m_checkpoint;
+    QMetaObject::Connection m_changes;
+    // The changes since the last refresh lie between these positions.
+    bool m_dirty = false;
+    int m_from = 0;
+    QTextCursor m_to;
+    // What the last refresh saw beside the lines.
+    int m_digits = 0;
+    QString m_base;
+    QTextCursor m_running;
+    int m_walked = 0;
+};
 
 }   // namespace worksheet

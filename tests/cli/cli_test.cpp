@@ -210,13 +210,17 @@ TEST_F(CliTest, UndecidedValuesAreSaidOnStandardError) {
 // raised for a ball they took as its point (the pole of TAN); a decided
 // error is said as always.
 TEST_F(CliTest, UndecidedAssignmentsAndErrorsAreSaidOnStandardError) {
-    result r = run({"--aligned"}, "x = SIN(PI)\nTAN(PI/2)\n1/0\n1/x\nx = 2\nx\n");
-    EXPECT_EQ(r.out, "\nERR11: tan()の評価\nERR3001: 0除算\nERR3001: 0除算\n\n2\n");
+    result r =
+        run({"--aligned"}, "x = SIN(PI)\nTAN(PI/2)\n1/0\n1/x\nx = 2\nx\nHEX(x*INT(SQR(2)^2))\n");
+    EXPECT_EQ(r.out, "\nERR11: tan()の評価\nERR3001: 0除算\nERR3001: 0除算\n\n2\n0x4\n");
     EXPECT_NE(r.err.find("standard input:1: x = SIN(PI): |x| < 1e-"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("standard input:2: TAN(PI/2): |x - 1.570796326794896619"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("standard input:4: 1/x: x: |x| < 1e-"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("standard input:7: HEX(x*INT(SQR(2)^2)): |x - 2| < 1e-"),
+              std::string::npos)
+        << r.err;
     for (const char* decided : {"input:3", "input:5", "input:6"})
         EXPECT_EQ(r.err.find(decided), std::string::npos) << r.err;
 }

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "tests/functions/function_test_support.h"
@@ -20,7 +23,7 @@ namespace {
 // values, and short fractions on both sides of the bounds of the binary splitting (EXP up to 2, SIN and
 // COS up to 1.5, LOG's w between 0.75 and 1.5, a power of 5, a fraction
 // too long for the splitting at high precision, and TAN's a b up to 20000
-// below 40 limbs).
+// below 40 limbs), and the least sine the fixed-point kernel takes, 1e-4.
 const char* const single_arguments[] = {
     "0",
     "1",
@@ -76,6 +79,9 @@ const char* const single_arguments[] = {
     "6.25",
     "1.23",
     "1.234",
+    "1e-4",
+    "9.99e-5",
+    "0.7853",
 };
 
 // The two-argument functions other than "^" take each pair.
@@ -111,6 +117,7 @@ const char* const powers[] = {
     "1.0000000000000000000001^1e23",
     "(-3)^-1234567",
     "123.456^-0.5",
+    "3e-783647549^24",
 };
 
 std::string call_text(const char* name, const std::vector<const char*>& args) {
@@ -183,14 +190,44 @@ INSTANTIATE_TEST_SUITE_P(Digits, Differential, testing::ValuesIn(precisions()),
                              return "P" + std::to_string(param.param);
                          });
 
-// LOG of arguments with every limb in use, p / q at the working precision,
-// on both sides of the precisions where its Newton iteration changes the
+using quotient = const char* [2];
+
+// A one-argument built-in of p / q at the working precision, every limb in
+// use, against MPFR at each precision.
+template <std::size_t N>
+void expect_agreement_on_quotients(const char* name, std::initializer_list<int> precisions,
+                                   const quotient (&quotients)[N]) {
+    const int row = find_row(name);
+    for (const int precision : precisions) {
+        const at_precision digits(precision);
+        for (const auto& [p, q] : quotients) {
+            const lfloat x = num(p) / num(q);
+            const std::string result = tarvix_result(row, {x});
+            const oracle_verdict verdict = mpfr_verdict(row, {x});
+            EXPECT_TRUE(agrees(verdict, result))
+                << precision << " digits: " << name << "(" << p << "/" << q << ")\n  Tarvix "
+                << result << "\n  MPFR   " << describe(verdict);
+        }
+    }
+}
+
+// SQR on both sides of the precisions where it leaves the fixed-point
+// kernel (up to 47 limbs with its guard limbs, about 400 digits), whose
+// retries with more guard limbs must not take it past its limbs, and at the
+// longest.
+TEST(DifferentialFullLength, SquareRootAcrossItsKernels) {
+    const quotient quotients[] = {
+        {"99999", "1e5"}, {"2", "1"}, {"1", "3"}, {"7", "3e20"}, {"10", "9"},
+    };
+    expect_agreement_on_quotients("SQR", {15, 380, 391, 400, 409, 417, 418, 1000, 2000}, quotients);
+}
+
+// LOG on both sides of the precisions where its Newton iteration changes the
 // number of its steps (one step up to 89 digits, two up to 836), and near 1
 // on both sides of 10^-15, where the start changes from the double's
 // logarithm to ln(1 + d) = d.
 TEST(DifferentialFullLength, LogarithmAtTheStepBounds) {
-    const int log = find_row("LOG");
-    const char* const quotients[][2] = {
+    const quotient quotients[] = {
         {"1", "3"},
         {"7", "3"},
         {"22", "7"},
@@ -201,17 +238,7 @@ TEST(DifferentialFullLength, LogarithmAtTheStepBounds) {
         {"6999999999999999", "7e15"},
         {"699999999999999", "7e14"},
     };
-    for (const int precision : {15, 89, 90, 836, 837}) {
-        const at_precision digits(precision);
-        for (const auto& [p, q] : quotients) {
-            const lfloat x = num(p) / num(q);
-            const std::string result = tarvix_result(log, {x});
-            const oracle_verdict verdict = mpfr_verdict(log, {x});
-            EXPECT_TRUE(agrees(verdict, result))
-                << precision << " digits: LOG(" << p << "/" << q << ")\n  Tarvix " << result
-                << "\n  MPFR   " << describe(verdict);
-        }
-    }
+    expect_agreement_on_quotients("LOG", {15, 89, 90, 836, 837}, quotients);
 }
 
 struct known_verdict {

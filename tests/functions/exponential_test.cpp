@@ -49,6 +49,13 @@ TEST_F(Exponential, ExponentialFunction) {
     EXPECT_EQ(text(lf_exp(num("1"))), "2.71828182845905");
     EXPECT_EQ(text(lf_exp(num("-1"))), "0.367879441171442");
     EXPECT_EQ(text(lf_exp(num("100"))), "2.68811714181614e43");
+    // In the fixed-point kernel's digits, an argument far below the last
+    // digit: its series has no term past the first (line fuzzers, UBSan).
+    lf_set_precision(40);
+    EXPECT_EQ(text(lf_exp(num("1e-3000000"))), "1");
+    EXPECT_EQ(text(lf_exp(num("-2e-3000081"))), "1");
+    EXPECT_EQ(text(lf_cosh(num("7551e-2147483648"))), "1");
+    EXPECT_EQ(text(lf_power(num("7"), num("1.0034e-30007893"))), "1");
 }
 
 TEST_F(Exponential, Power) {
@@ -71,6 +78,20 @@ TEST_F(Exponential, Power) {
     EXPECT_EQ(error_of([] { lf_power(num("0"), num("-2")); }), 3003);
     EXPECT_EQ(error_of([] { lf_power(num("-8"), num("0.5")); }, &raised), 3002);
     EXPECT_EQ(raised, lf_errors::negative_to_fraction);
+}
+
+// Near the fixed-point kernel's widest precision the guard of the rounding
+// takes SQR past it, to the general kernel (405 digits wrote past the
+// kernel's limbs); the last digits are Python's decimal at 405 digits.
+TEST_F(Exponential, SquareRootPastTheFixedPointLimbs) {
+    for (const int digits : {400, 405, 414}) {
+        lf_set_precision(digits);
+        const std::string root = text(lf_sqr(num("3")));
+        EXPECT_EQ(root.substr(0, 12), "1.7320508075") << digits;
+        EXPECT_EQ(root.size(), static_cast<std::size_t>(digits + 1)) << digits;
+    }
+    lf_set_precision(405);
+    EXPECT_EQ(text(lf_sqr(num("3"))).substr(380), "34722416398458785539766796");
 }
 
 // ln 10 and ln 2 are held far beyond 2000 digits.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "functions/square_root.h"
 #include "tests/functions/function_test_support.h"
 
 namespace {
@@ -28,6 +30,28 @@ TEST(Roots, PrintsKnownValues) {
         EXPECT_EQ(text(c.fn(num(c.a), num(c.b))), c.shown) << c.a << ", " << c.b;
 }
 
+// The square-root kernel behind SQR, COS and PI errs by a few units of its
+// last limb at every precision: a line's evaluation trusts that bound, where
+// SQR alone would hide a larger error behind its retries. Each precision
+// takes its own chain of iteration steps.
+TEST(Roots, SquareRootKernelErrsByAFewUnitsOfItsLastLimb) {
+    for (int limbs = 5; limbs <= 232; ++limbs) {
+        at_precision digits(9 * (limbs - 2));
+        for (const char* x_text : {"2", "3", "0.91", "10005", "7e-20"}) {
+            const lfloat x = num(x_text);
+            const lfloat root = sqrt_unrounded(x);
+            const lfloat unit = lf_scaled(num("1"), root.exp() - lf_prec_limbs);
+            lfloat units;
+            {
+                lf_raised_precision exact(lf_prec_limbs + 4);
+                units = (root * root - x) / (lf_two * root) / unit;
+            }
+            EXPECT_LT(std::fabs(units.lf_to_double()), 2.0)
+                << x_text << " at " << limbs << " limbs";
+        }
+    }
+}
+
 // An exact root on a rounding tie rounds half up: 1000005^3, given with all
 // its digits (as a line gives an exact argument), has the root 1000005.
 TEST(Roots, ExactRootOnATieRoundsUp) {
@@ -50,6 +74,16 @@ TEST(Roots, ExactRootOnATieRoundsUp) {
     at_precision thirty(30);
     EXPECT_EQ(text(lf_sqr(below)), "1.00000000000000000000000000001");
     EXPECT_EQ(text(lf_sqr(above)), "1.0e30");
+    // At 400 digits the retries on the tie pass the fixed-point kernel's
+    // longest limbs: (1 + 5e-400)^2.
+    const std::string zeros(398, '0');
+    lfloat long_below;
+    {
+        at_precision wide(900);
+        long_below = num(("1." + zeros + "1" + zeros + "025").c_str());
+    }
+    at_precision four_hundred(400);
+    EXPECT_EQ(text(lf_sqr(long_below)), "1." + zeros + "1");
 }
 
 TEST(Roots, DomainErrors) {

@@ -176,4 +176,46 @@ TEST_F(WorkingPrecision, LentGuardGoesToTheOutermostRoundingOnly) {
     EXPECT_EQ(outer_limbs, working + 2);
 }
 
+// A line lends its guard to the built-in it calls and trusts the bound of
+// the result: below two units of its limb lf_prec_limbs - 2. Each precision
+// runs its own chain of iteration steps and reductions, so every limb count
+// past the short path's is tried (every third past 130), each against the
+// built-in at three more limbs with its own rounding.
+TEST_F(WorkingPrecision, LentGuardResultsKeepTheirBoundAtEveryPrecision) {
+    const struct {
+        const char* name;
+        lfloat (*f)(const lfloat&);
+        const char* x;
+    } calls[] = {
+        {"SQR", lf_sqr, "0.91"},      {"EXP", lf_exp, "-1.7"},       {"LOG", lf_log, "7.3"},
+        {"SIN", lf_sin, "1.2"},       {"COS", lf_cos, "0.4"},        {"TAN", lf_tan, "0.7"},
+        {"ARCTAN", lf_arctan, "0.3"}, {"ARCSIN", lf_arcsin, "-0.8"},
+    };
+    for (int limbs = SHORT_LIMBS + 1; limbs <= 230; limbs += limbs < 130 ? 1 : 3) {
+        lf_set_precision(9 * (limbs - 2));
+        for (const auto& c : calls) {
+            // A third of the argument, so that it takes every limb.
+            const lfloat x = lfloat(c.x) / lfloat("3");
+            lfloat value;
+            {
+                const lent_guard lent;
+                value = c.f(x);
+                ASSERT_TRUE(lent.taken()) << c.name;
+            }
+            lfloat reference;
+            {
+                guard_precision more(3);
+                reference = c.f(x);
+            }
+            const lfloat bound = lf_mul_small(lf_unit_of_limb(value, lf_prec_limbs - 2), 2);
+            lfloat error;
+            {
+                guard_precision more(3);
+                error = lf_abs(value - reference);
+            }
+            EXPECT_LT(lf_compare(&error, &bound), 0) << c.name << " at " << limbs << " limbs";
+        }
+    }
+}
+
 }   // namespace

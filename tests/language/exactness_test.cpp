@@ -103,6 +103,7 @@ TEST_F(LanguageTest, GammaAndPowersOfZeroAtTheEdgesOfTheRange) {
         {15, "0^FACT(.2e-2147483648)", "0"},
         {15, "0^.2e-2147483648!^9", "0"},
         {15, "0^FACT(.5)*1e-2147483648", "0"},
+        {15, "FACT(.2e-2147483648)-1", "0"},   // at the cap, by 1 - 0.577 x
         {15, "0^-FACT(.5)*1e-2147483648", "ERR3003: 0の非整数乗"},
         {15, "0^(FACT(.5)-FACT(.5))", "ERR3003: 0の非整数乗"},
         {15, "5^474836!!", "ERR1001: オーバーフロー"},
@@ -235,9 +236,15 @@ TEST_F(LanguageTest, RationalRootsAreExact) {
         {"ROOT(9999999999999999999+8446744073709551615,1)-18446744073709551614", "0"},
         {"INT(SQR(4e-2)*10)", "2"},
         {"ROOT(1e-9,-3)-1e3", "0"},
-        // (1e20+1)^2 and ^3, past 64 bits.
+        // Past machine integers, where residues rule out the others
+        // (SQR(1e20+1)) and the rest are computed and checked: (1e20+1)^2
+        // and ^3, past 64 bits, with a scale and a denominator.
         {"SQR(10000000000000000000200000000000000000001)-1e20-1", "0"},
         {"ROOT(1000000000000000000030000000000000000000300000000000000000001,3)-1e20-1", "0"},
+        {"SQR((1e20+1)^2*1e-6)-(1e20+1)*1e-3", "0"},
+        {"SQR((1e20+1)^2/9)*3-(1e20+1)", "0"},
+        {"ROOT(-(123456789012^5),5)+123456789012", "0"},
+        {"ROOT(7^120,60)-49", "0"},
         {"ROOT(0,3)", "0"},
         {"ROOT(-8,2)", "ERR3005: root(x, n)のxが負でnが奇数でない"},
         {"ROOT(0,-3)", "ERR3001: 0除算"},

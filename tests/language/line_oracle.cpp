@@ -557,6 +557,23 @@ value line_judge::inverse_hyperbolic(const std::string& name, const value& x) {
     return made(std::move(range));
 }
 
+// Whether a negative interval lies so close to one pole -n, on one side,
+// that the digamma function keeps its sign there: with x = -n + d,
+// psi(x) = psi(1 - x) - pi cot(pi d), |pi cot(pi d)| >= 1 / |d| - 1 for
+// |d| <= 1/4, and |psi(1 - x)| <= ln(1 - x) + 1.
+bool next_to_a_pole(const interval& y, mpfr_prec_t bits) {
+    if (sign_of(y.hi) >= 0) return false;
+    mp pole(bits), d_lo(bits), d_hi(bits);
+    mpfr_round(pole, y.lo);
+    mpfr_sub(d_lo, y.lo, pole, MPFR_RNDA);
+    mpfr_sub(d_hi, y.hi, pole, MPFR_RNDA);
+    if (sign_of(d_lo) == 0 || sign_of(d_lo) != sign_of(d_hi)) return false;
+    const double limit = std::min(0.25, 1 / (std::log1p(-mpfr_get_d(y.lo, MPFR_RNDD)) + 1.01));
+    mpfr_abs(d_lo, d_lo, MPFR_RNDU);
+    mpfr_abs(d_hi, d_hi, MPFR_RNDU);
+    return mpfr_cmp_d(d_lo, limit) < 0 && mpfr_cmp_d(d_hi, limit) < 0;
+}
+
 // GAMMA(x), and FACT(x) = Gamma(x + 1): exact at the integers (FACT keeps
 // n! exactly as far as Tarvix's bound and its 100000 steps allow); between
 // poles monotone where the digamma function keeps its sign; a pole the
@@ -577,6 +594,13 @@ value line_judge::gamma(bool factorial, const value& x) {
         v.decimal_form = true;
         return v;
     }
+    // MPFR's gamma and digamma take their Bernoulli numbers from scratch
+    // at each higher precision: past this many bits (about 2400 digits, met
+    // at the caps of long or wide lines), tens of seconds. No verdict.
+    if (bits > 8000) {
+        unsure();
+        throw cannot_tell{};
+    }
     interval y(bits);
     mpfr_add_ui(y.lo, r.lo, shift, MPFR_RNDD);
     mpfr_add_ui(y.hi, r.hi, shift, MPFR_RNDU);
@@ -589,7 +613,12 @@ value line_judge::gamma(bool factorial, const value& x) {
         unsure();
         raise(pole);
     }
-    if (!one_sign(y, mpfr_digamma, bits)) {
+    // Gamma falls from 0 to its minimum near 1.4616 and rises after it;
+    // elsewhere the digamma function's sign (slow at high precision) tells.
+    const bool monotone = sign_of(y.lo) > 0
+                              ? mpfr_cmp_d(y.hi, 1.4616) <= 0 || mpfr_cmp_d(y.lo, 1.4617) >= 0
+                              : next_to_a_pole(y, bits);
+    if (!monotone && !one_sign(y, mpfr_digamma, bits)) {
         unsure();
         throw cannot_tell{};
     }

@@ -3,7 +3,8 @@
 // cut, joining lines, undo, redo, Esc during a run, New, a save and restore, F9 and changes of precision, with
 // automatic recalculation on or off, every result the console shows as
 // fresh is what a fresh evaluation of its text from the top prints for its
-// line; the others are marked stale.
+// line; the others are marked stale, as a walk over the whole sheet marks
+// them.
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -78,6 +79,13 @@ QStringList reference_outputs(CalcView* view) {
     return outputs;
 }
 
+QList<ResultState> result_states(const QTextDocument& document) {
+    QList<ResultState> states;
+    for (QTextBlock line = document.begin(); line.isValid(); line = line.next())
+        if (is_output(line)) states.append(worksheet::state(line));
+    return states;
+}
+
 }   // namespace
 
 class WorksheetPropertyTest : public QObject {
@@ -104,7 +112,13 @@ private slots:
                 QVERIFY2(quick_settle(sheet->view()), qPrintable(done.join(" | ")));
             }
             sheet->view()->refreshNow();
-            const QTextDocument& document = *sheet->view()->document();
+            QTextDocument& document = *sheet->view()->document();
+            // The view brings the marks up to date from the lines a change
+            // reached: they are those of a walk over the whole sheet.
+            const QList<ResultState> kept = result_states(document);
+            worksheet::refresh(document, sheet->view()->precision());
+            QVERIFY2(result_states(document) == kept,
+                     qPrintable(done.join(" | ") + u'\n' + document.toPlainText()));
             const QStringList expected = reference_outputs(sheet->view());
             int number = 0;
             QString owner;

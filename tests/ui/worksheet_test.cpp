@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -113,6 +114,145 @@ private slots:
         QCOMPARE(worksheet::state(document.lastBlock()), ResultState::Stale);
     }
 
+    // The marks kept up to date from the lines a change reaches are those
+    // of a walk over the whole sheet, after random edits of a sheet whose
+    // lines read and write a few names: text typed and taken back, records
+    // replaced, lines inserted and removed, undo, another precision or
+    // base, a line running, more than one change between refreshes, the
+    // document cleared.
+    void staleMarksFollowTheChangesAsAWholeWalkMarks() {
+        QTextDocument document;
+        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+        worksheet::StaleMarks marks(document, 4);
+        QRandomGenerator random(20270104);
+        const auto name = [&] {
+            const char* const names[] = {"a", "b", "c", "ANS"};
+            return std::string(names[random.bounded(4)]);
+        };
+        const auto value = [&] { return std::to_string(random.bounded(3)); };
+        // A line entered: it reads a name as the records above leave it,
+        // and writes one.
+        const auto enter = [&](QTextCursor& at) {
+            variable_record seen{name(), ""};
+            for (const variable_record& v : worksheet::values_before(document, at.block()))
+                if (QString::fromStdString(v.name).toUpper() ==
+                    QString::fromStdString(seen.name).toUpper())
+                    seen = v;
+            const line_effects effects{{seen}, {{name(), value()}}};
+            worksheet::set_record(at, LineRecord::of(at.block().text(), 15, effects));
+        };
+        const auto fill = [&] {
+            QTextCursor cursor(&document);
+            for (int i = 0; i < 40; ++i) {
+                if (i > 0) cursor.insertBlock(line_format(LineKind::Input));
+                cursor.insertText(QString::number(i));
+                enter(cursor);
+                if (random.bounded(2) == 0) continue;
+                cursor.insertBlock(line_format(LineKind::Result));
+                cursor.insertText(QStringLiteral("r"));
+            }
+        };
+        fill();
+        const auto states = [&] {
+            QString text;
+            for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+                if (is_output(b)) text += QString::number(int(worksheet::state(b)));
+            return text;
+        };
+        qsizetype fresh = 0;   // results compared fresh
+        for (int step = 0; step < 3000; ++step) {
+            QTextBlock line = document.findBlockByNumber(random.bounded(document.blockCount()));
+            QTextCursor at(line);
+            int digits = 15;
+            if (!worksheet::base(document).empty()) worksheet::set_base(document, {});
+            if (step % 50 == 0) {   // F9: every line entered again
+                for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+                    if (!is_output(b)) {
+                        QTextCursor entered(b);
+                        enter(entered);
+                    }
+            }
+            switch (random.bounded(10)) {
+            case 0:   // typed into, at its start or end
+                if (random.bounded(2) == 0) at.movePosition(QTextCursor::EndOfBlock);
+                at.insertText(random.bounded(2) == 0 ? QStringLiteral("+c")
+                                                     : QString(1 + random.bounded(3), u'1'));
+                break;
+            case 1:   // taken back
+                if (const LineRecord* kept = worksheet::record(line)) {
+                    at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                    at.insertText(kept->text);
+                }
+                break;
+            case 2:   // entered again
+            case 3:
+                if (!is_output(line)) enter(at);
+                break;
+            case 4:   // a new line that names a variable
+                at.movePosition(QTextCursor::EndOfBlock);
+                at.insertBlock(line_format(LineKind::Input));
+                at.insertText(QString::fromStdString(name()));
+                break;
+            case 5:   // a line removed
+                at.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+                at.removeSelectedText();
+                break;
+            case 6:
+                document.undo();
+                break;
+            case 7:   // for one step
+                if (random.bounded(2) == 0)
+                    digits = 20;
+                else
+                    worksheet::set_base(document, {{name(), value()}});
+                break;
+            case 8:   // now and then, the sheet cleared and filled again
+                if (random.bounded(20) == 0) {
+                    document.clear();
+                    fill();
+                }
+                break;
+            default:
+                break;
+            }
+            // Now and then two changes come before a refresh.
+            if (random.bounded(4) == 0) continue;
+            const QTextBlock running = is_output(line) ? line : QTextBlock();
+            marks.refresh(digits, running);
+            const QString incremental = states();
+            worksheet::refresh(document, digits, running);
+            QVERIFY2(states() == incremental,
+                     qPrintable(QStringLiteral("step %1: %2, a whole walk %3")
+                                    .arg(step)
+                                    .arg(incremental, states())));
+            fresh += incremental.count(u'0');
+            if (running.isValid()) worksheet::set_state(running, ResultState::Running);
+        }
+        QVERIFY2(fresh > 1000, qPrintable(QString::number(fresh)));
+    }
+
+    // A key walks the lines it can reach, not the sheet: at its end, or on
+    // a line whose values no line below reads.
+    void aKeyWalksOnlyTheLinesItCanReach() {
+        QTextDocument document;
+        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+        QTextCursor cursor(&document);
+        for (int i = 0; i < 2000; ++i) {
+            if (i > 0) cursor.insertBlock(line_format(LineKind::Input));
+            cursor.insertText(QString::number(i));
+            const line_effects effects{{}, {{"v" + std::to_string(i % 10), "1"}}};
+            worksheet::set_record(cursor, LineRecord::of(cursor.block().text(), 15, effects));
+        }
+        worksheet::StaleMarks marks(document);
+        marks.refresh(15);
+        QCOMPARE(marks.walked(), 2000);
+        for (const QTextBlock& line : {document.lastBlock(), document.firstBlock()}) {
+            QTextCursor(line).insertText(QStringLiteral("1"));
+            marks.refresh(15);
+            QVERIFY2(marks.walked() <= 128, qPrintable(QString::number(marks.walked())));
+        }
+    }
+
     // x = 2, y = 1/x, y*10: x changed to 0 makes y fail, and y*10 with it.
     void aChangeReachesTheLinesThatDependOnIt() {
         QVERIFY(enter_lines(view, {"x = 2", "y = 1/x", "y*10", "7*6"}));
@@ -123,6 +263,21 @@ private slots:
                  QStringLiteral("x = 0\ny = 1/x\nERR3001: 0除算\ny*10\n"
                                 "ERR3101: 初期化されていない変数: y\n7*6\n42\n"));
         QCOMPARE(states(view), QStringLiteral("fff"));
+    }
+
+    // A value that becomes undecided, however alike its digits, reaches the
+    // lines that read it: they are evaluated again and carry its mark.
+    void anUndecidedMarkAloneReachesTheLinesThatReadIt() {
+        QVERIFY(enter_lines(view, {"x = 0", "x+1", "7*6"}));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = 0\nx+1\n1\n7*6\n42\n"));
+        QVERIFY(undecided_bound(view->document()->findBlockByNumber(2)).isEmpty());
+        change_line(view, 0, QStringLiteral("x = SIN(PI)"));
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("x = SIN(PI)\nx+1\n1\n7*6\n42\n"));
+        const QString bound = undecided_bound(view->document()->findBlockByNumber(2));
+        QVERIFY2(bound.startsWith(QStringLiteral("x: |x| < 1e-")), qPrintable(bound));
+        QVERIFY(undecided_bound(view->document()->findBlockByNumber(4)).isEmpty());
+        QCOMPARE(states(view), QStringLiteral("ff"));
     }
 
     // ANS is the nearest value above, not the last value computed anywhere.
