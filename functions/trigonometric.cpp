@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "functions/fixed_sine.h"
 #include "functions/functions.h"
 #include "functions/operation_costs.h"
+#include "functions/pi_limbs.h"
 #include "functions/ratio_series.h"
 #include "functions/short_kernels.h"
 #include "functions/short_precision.h"
@@ -57,6 +59,8 @@ range_sum chudnovsky_range(int l, int r, bool with_p) {
     return joined(chudnovsky_range(l, m, true), chudnovsky_range(m, r, with_p), with_p);
 }
 
+}   // namespace
+
 // The integers are exact until a product outgrows the working limbs plus one
 // guard limb, then rounded to them: each rounding errs by at most u, a unit
 // of the guard limb relative to the number, 10^-9 of a unit of the last
@@ -75,9 +79,12 @@ lfloat chudnovsky_pi() {
     return lf_mul_small(sqrt_unrounded(lfloat("10005")), 426880) * sum.q / sum.t;
 }
 
-// The kept pi: computed once with two guard limbs at the largest precision
-// asked for so far (a huge argument's reduction asks for as many digits as
-// it has before its point), and handed out rounded to the precision in
+namespace {
+
+// The kept pi: its stored limbs up to 2000 digits and their guard limbs
+// (a cold PI costs no series), past them computed once with two guard limbs
+// at the largest precision asked for so far (a huge argument's reduction
+// asks for as many digits as it has before its point), and handed out rounded to the precision in
 // force, so a change of precision gets what a first call there would
 // compute. Each thread keeps its own, so that no lock is taken on a call.
 struct kept_pi {
@@ -413,7 +420,11 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent) {
 lfloat lf_pi() {
     kept_pi& store = pi_store();
     if (store.rounded_limbs != lf_prec_limbs) {
-        if (store.accurate_limbs < lf_prec_limbs + 2) {
+        constexpr int stored = static_cast<int>(std::size(pi_limbs));
+        if (store.accurate_limbs < lf_prec_limbs + 2 && lf_prec_limbs + 2 <= stored) {
+            store.accurate = lf_from_limbs(1, 1, pi_limbs, stored);
+            store.accurate_limbs = stored;
+        } else if (store.accurate_limbs < lf_prec_limbs + 2) {
             lfloat pi;
             {
                 guard_precision guard(2);
