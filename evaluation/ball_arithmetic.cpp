@@ -192,6 +192,7 @@ line_value ball_evaluator::operation(line_operation what, line_value&& left, lin
             if (!is_underflow(error)) throw;   // the balls bound it
         }
     }
+    if (exact_only) return line_value::of_ball(lfloat());
     if (left.huge_sign != 0 || right.huge_sign != 0) {
         if (what == line_operation::power) return above_range_power(ball(left), right, ball(right));
         return above_range_operation(what, ball(std::move(left)), ball(std::move(right)));

@@ -242,6 +242,7 @@ TEST_F(LanguageTest, RationalRootsAreExact) {
         {"SQR(18446744065119617025)-4294967295", "0"},
         {"ROOT(18446724184312856125,3)-2642245", "0"},
         {"SQR(0.0025)-0.05", "0"},
+        {"ROOT(9999999999999999999+8446744073709551615,1)-18446744073709551614", "0"},
         {"INT(SQR(4e-2)*10)", "2"},
         {"ROOT(1e-9,-3)-1e3", "0"},
         // Past machine integers, where residues rule out the others
