@@ -172,6 +172,15 @@ TEST_F(LanguageTest, IntermediatesBelowTheRangeAreBounds) {
         {"0^99^-99999999911", "0"},
         {"LOG10(1e-30^2000200150)", "ERR1002: アンダーフロー"},
         {"SGN(-(-3)^-(8^21+1))", "1"},
+        // Its sign survives an exact 0 added, a product, a quotient and a
+        // sum with another of its sign.
+        {"SGN(00+1e-30^2000200150)", "1"},
+        {"SGN(0-1e-30^2000200150)", "-1"},
+        {"SGN(1e-30^2000200150-0)", "1"},
+        {"SGN(-2*1e-30^2000200150/3)", "-1"},
+        {"SGN(1e-30^2000200150+1e-30^2000200150)", "1"},
+        {"0^(0+1e-30^2000200150)", "0"},
+        {"LOG10(00+1e-30^2000200150)", "ERR1002: アンダーフロー"},
     };
     for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }
