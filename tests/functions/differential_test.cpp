@@ -253,7 +253,7 @@ TEST(DifferentialFullLength, GammaAHairFromAPole) {
         "GAMMA(-2.5e-258)",
         "GAMMA(3.7e-500)",
         "GAMMA(-2." + std::string(299, '9') + ")",   // -3 + 1e-300
-        "FACT(" + nines_then + "75)",                  // -1 + 2.5e-258
+        "FACT(" + nines_then + "75)",                // -1 + 2.5e-258
         "FACT(2.5e-258)",
     };
     for (const int precision : {1500, 2000}) {
@@ -263,9 +263,9 @@ TEST(DifferentialFullLength, GammaAHairFromAPole) {
             const std::string result = tarvix_result(parsed.row, parsed.args);
             const oracle_verdict verdict = mpfr_verdict(parsed.row, parsed.args);
             EXPECT_EQ(verdict.outcome, oracle_verdict::kind::text) << call;
-            EXPECT_TRUE(agrees(verdict, result)) << precision << " digits: " << call.substr(0, 30)
-                                                 << "\n  Tarvix " << result.substr(0, 40)
-                                                 << "...\n  MPFR   " << describe(verdict).substr(0, 40);
+            EXPECT_TRUE(agrees(verdict, result))
+                << precision << " digits: " << call.substr(0, 30) << "\n  Tarvix "
+                << result.substr(0, 40) << "...\n  MPFR   " << describe(verdict).substr(0, 40);
         }
     }
 }
