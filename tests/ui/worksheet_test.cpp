@@ -231,6 +231,35 @@ private slots:
         QVERIFY2(fresh > 1000, qPrintable(QString::number(fresh)));
     }
 
+    // A run marks each line it computes as running and may stop before any
+    // refresh saw it (Esc as F9 begins): the next refresh marks those lines
+    // again.
+    void aLineMarkedRunningIsMarkedAgainOnceItIsNot() {
+        QTextDocument document;
+        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+        QTextCursor cursor(&document);
+        for (const QString& text : {QStringLiteral("1"), QStringLiteral("2")}) {
+            if (!document.isEmpty()) cursor.insertBlock(line_format(LineKind::Input));
+            cursor.insertText(text);
+            worksheet::set_record(cursor, LineRecord::of(text, 15, {}));
+            cursor.insertBlock(line_format(LineKind::Result));
+            cursor.insertText(text);
+        }
+        worksheet::StaleMarks marks(document);
+        marks.refresh(15);
+        const QTextBlock first = document.findBlockByNumber(1);
+        const QTextBlock second = document.findBlockByNumber(3);
+        marks.markRunning(first);
+        marks.markRunning(second);
+        marks.refresh(15, second);
+        QCOMPARE(worksheet::state(first), ResultState::Fresh);
+        QCOMPARE(worksheet::state(second), ResultState::Running);
+        marks.markRunning(first);
+        marks.refresh(15);
+        QCOMPARE(worksheet::state(first), ResultState::Fresh);
+        QCOMPARE(worksheet::state(second), ResultState::Fresh);
+    }
+
     // A key walks the lines it can reach, not the sheet: at its end, or on
     // a line whose values no line below reads.
     void aKeyWalksOnlyTheLinesItCanReach() {
