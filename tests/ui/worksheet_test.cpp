@@ -365,6 +365,36 @@ private slots:
         QVERIFY2(marks.endsWith(u'f') && !marks.chopped(1).contains(u'f'), qPrintable(marks));
     }
 
+    // Joining a line that printed nothing to the line below it puts that
+    // line's result below the joined line: never fresh there, nor after the
+    // joined line is entered and the Enter undone.
+    void aJoinedLineDoesNotTakeTheResultBelowIt() {
+        QVERIFY(enter_lines(view, {"c = 5", "c*2"}));
+        QTextCursor caret(view->document()->firstBlock());
+        caret.movePosition(QTextCursor::EndOfBlock);
+        view->setTextCursor(caret);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(view->toPlainText(), QStringLiteral("c = 5c*2\n10\n"));
+        QCOMPARE(states(view), QStringLiteral("s"));
+        change_line(view, 0, QStringLiteral("c = 7"));
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("c = 7\n"));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(states(view), QStringLiteral("s"));
+
+        // An emptied line joined by Backspace: its stale result stays stale.
+        view->clear();
+        QVERIFY(enter_lines(view, {"c = 5", "c*2"}));
+        QTextCursor line(view->document()->findBlockByNumber(1));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        line.removeSelectedText();
+        caret_on(view, 1);
+        QTest::keyClick(view, Qt::Key_Backspace);
+        QCOMPARE(view->toPlainText(), QStringLiteral("c = 5\n10\n"));
+        QCOMPARE(states(view), QStringLiteral("s"));
+    }
+
     // Cut a line with its result and paste it back: the input line goes in
     // and is evaluated, the result once.
     void linesCopiedWithinTarvixKeepWhichAreResults() {
