@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 
 #include "evaluation/line_session.h"
 
@@ -21,8 +22,10 @@ exact_rational integer_value(long n) {
 }
 
 // Whether p > 0 is r^n for an integer r: a double's root, and its
-// neighbours checked exactly.
+// neighbours checked exactly: for n >= 2 a root below 2^32, where doubles
+// count by ones (for n = 1 near 2^64 they do not, and every p is a power).
 bool is_power(std::uint64_t p, long n) {
+    if (n == 1) return true;
     const double guess = std::round(std::pow(static_cast<double>(p), 1.0 / static_cast<double>(n)));
     for (double r = std::max(1.0, guess - 1); r <= guess + 1; ++r) {
         std::uint64_t power = 1;
@@ -34,37 +37,55 @@ bool is_power(std::uint64_t p, long n) {
     return false;
 }
 
-// Whether n-th powers modulo 9 can leave the residue r.
-bool is_power_residue_mod_9(int r, long n) {
-    for (int root = 0; root < 9; ++root) {
-        int power = 1;
-        for (long k = 0; k < n; ++k) power = power * root % 9;
-        if (power == r) return true;
+std::uint64_t power_mod(std::uint64_t x, std::uint64_t k, std::uint64_t q) {
+    std::uint64_t result = 1;
+    for (x %= q; k > 0; k >>= 1, x = x * x % q)
+        if (k & 1) result = result * x % q;
+    return result;
+}
+
+// Whether residues modulo small primes show that a decimal m > 0 of any
+// length has no decimal n-th root (SQR(1e20+1)). m = I 10^(9 s) for the
+// integer I of its limbs, and I = p 10^t with p free of a factor 10 (t the
+// trailing zeros of the last limb). For a prime q other than 2 and 5, with
+// g = gcd(n, q - 1) and h = (q - 1) / g, an n-th power p not divisible by q
+// has p^h = 1 (mod q) (Euler's criterion), that is I^h = 10^(t h). Each
+// prime with g > 1 passes a non-power by chance about once in g; twelve
+// primes leave the computed root to few of them.
+bool has_no_decimal_root_by_residues(const lfloat& m, long n) {
+    static constexpr std::uint64_t primes[] = {3, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43};
+    const std::int32_t* limbs = m.limbs();
+    const int count = m.length();
+    int t = 0;
+    for (std::int32_t last = limbs[count - 1]; last % 10 == 0; last /= 10) ++t;
+    const std::int64_t e = 9 * (static_cast<std::int64_t>(m.exp()) - count) + t;
+    if (e % n != 0) return true;
+    for (const std::uint64_t q : primes) {
+        const std::uint64_t g = std::gcd(static_cast<std::uint64_t>(n), q - 1);
+        if (g == 1) continue;
+        std::uint64_t i = 0;
+        for (int k = 0; k < count; ++k)
+            i = (i * (1000000000 % q) + static_cast<std::uint64_t>(limbs[k])) % q;
+        if (i == 0) continue;
+        const std::uint64_t h = (q - 1) / g;
+        if (power_mod(i, h, q) != power_mod(10, static_cast<std::uint64_t>(t) * h, q)) return true;
     }
     return false;
 }
 
-// Whether a decimal m > 0 surely has no decimal n-th root, told before any
-// root is computed (SQR(2), SQR(1e20+1)): m = p 10^e with p free of a
-// factor 10 has one only when n divides e and p is an n-th power, as a root
-// R 10^f with R free of a factor 10 has R^n free of one. Machine integers
-// tell whether p is a power; a longer p is judged by its residue modulo 9,
-// the sum of its limbs (10^9 leaves 1), which an n-th power's must be.
+// Whether machine integers show at once that a decimal m > 0 has no
+// decimal n-th root, before any root is computed (SQR(2)): m = p 10^e with
+// p free of a factor 10 has one only when n divides e and p is an n-th
+// power, as a root R 10^f with R free of a factor 10 has R^n free of one.
+// A longer m is judged by its residues.
 bool surely_no_decimal_root(const exact_rational& m, long n) {
-    if (const std::optional<small_rational>& small = m.small()) {
-        if (small->q != 1 || small->sign == 0) return false;
-        std::uint64_t p = small->p;
-        std::int64_t e = small->e;
-        for (; p % 10 == 0; p /= 10) ++e;
-        return e % n != 0 || !is_power(p, n);
-    }
-    const lfloat& x = m.p();
-    const std::int32_t* limbs = x.limbs();
-    std::int64_t e = 9 * (std::int64_t{x.exp()} - x.length());
-    for (std::int32_t last = limbs[x.length() - 1]; last % 10 == 0; last /= 10) ++e;
-    std::uint64_t sum = 0;
-    for (int k = 0; k < x.length(); ++k) sum += static_cast<std::uint64_t>(limbs[k]);
-    return e % n != 0 || !is_power_residue_mod_9(static_cast<int>(sum % 9), n);
+    if (!m.is_decimal() || m.sign() <= 0) return false;
+    const std::optional<small_rational>& small = m.small();
+    if (!small) return has_no_decimal_root_by_residues(m.p(), n);
+    std::uint64_t p = small->p;
+    std::int64_t e = small->e;
+    for (; p % 10 == 0; p /= 10) ++e;
+    return e % n != 0 || !is_power(p, n);
 }
 
 // The n-th root of a decimal m > 0 when it is a decimal, else nullopt.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "functions/fixed_sine.h"
 #include "functions/functions.h"
 #include "functions/operation_costs.h"
+#include "functions/pi_limbs.h"
 #include "functions/ratio_series.h"
 #include "functions/short_kernels.h"
 #include "functions/short_precision.h"
@@ -57,6 +59,8 @@ range_sum chudnovsky_range(int l, int r, bool with_p) {
     return joined(chudnovsky_range(l, m, true), chudnovsky_range(m, r, with_p), with_p);
 }
 
+}   // namespace
+
 // The integers are exact until a product outgrows the working limbs plus one
 // guard limb, then rounded to them: each rounding errs by at most u, a unit
 // of the guard limb relative to the number, 10^-9 of a unit of the last
@@ -75,9 +79,12 @@ lfloat chudnovsky_pi() {
     return lf_mul_small(sqrt_unrounded(lfloat("10005")), 426880) * sum.q / sum.t;
 }
 
-// The kept pi: computed once with two guard limbs at the largest precision
-// asked for so far (a huge argument's reduction asks for as many digits as
-// it has before its point), and handed out rounded to the precision in
+namespace {
+
+// The kept pi: its stored limbs up to 2000 digits and their guard limbs
+// (a cold PI costs no series), past them computed once with two guard limbs
+// at the largest precision asked for so far (a huge argument's reduction
+// asks for as many digits as it has before its point), and handed out rounded to the precision in
 // force, so a change of precision gets what a first call there would
 // compute. Each thread keeps its own, so that no lock is taken on a call.
 struct kept_pi {
@@ -319,8 +326,9 @@ bool as_lowest_short_fraction(const lfloat& x, short_fraction& f) {
 // on x itself: sin x = x (1 - x^2 / (2 3) + ...), cos x = 1 - x^2 / (1 2) + ...
 // At every precision this beats the reduction and ratio_series wherever a
 // and b fit (at 100 digits SIN(0.37) takes 64k instructions, not 91k).
-// False when x is longer, larger or its a and b too large for it.
-bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value) {
+// With reciprocal, 1 / sin x or 1 / cos x, from the series' quotient turned
+// over. False when x is longer, larger or its a and b too large for it.
+bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value, bool reciprocal = false) {
     short_fraction f;
     if (!below_first_multiple(x) || !as_lowest_short_fraction(x, f) || f.a >= 46341) return false;
     const int terms = series_terms(2 * lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2, 2) + 1;
@@ -331,8 +339,11 @@ bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value) {
     for (int i = 0; i < terms; ++i)
         divisors[i] = static_cast<std::uint32_t>(cosine ? (2 * i + 1) * (2 * i + 2)
                                                         : (2 * i + 2) * (2 * i + 3));
-    value = ratio_series_of_fraction(-f.a * f.a, b, divisors);
-    if (!cosine) value = value * x;
+    const series_quotient sum = ratio_series_quotient(-f.a * f.a, b, divisors);
+    if (reciprocal)
+        value = sum.denominator / (cosine ? sum.numerator : sum.numerator * x);
+    else
+        value = cosine ? sum.numerator / sum.denominator : sum.numerator / sum.denominator * x;
     return true;
 }
 
@@ -370,7 +381,8 @@ lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false) {
     if (std::optional<lfloat> r = short_value(x, kernel)) return *r;
     return correctly_rounded([&] {
         lfloat value;
-        if (!short_sine_or_cosine(x, cosine, value)) value = sin_or_cos(reduced_x.here(), cosine);
+        if (short_sine_or_cosine(x, cosine, value, reciprocal)) return value;
+        value = sin_or_cos(reduced_x.here(), cosine);
         return reciprocal ? lf_one / value : value;
     });
 }
@@ -408,7 +420,11 @@ lfloat tangent_or_cotangent(const lfloat& x, bool cotangent) {
 lfloat lf_pi() {
     kept_pi& store = pi_store();
     if (store.rounded_limbs != lf_prec_limbs) {
-        if (store.accurate_limbs < lf_prec_limbs + 2) {
+        constexpr int stored = static_cast<int>(std::size(pi_limbs));
+        if (store.accurate_limbs < lf_prec_limbs + 2 && lf_prec_limbs + 2 <= stored) {
+            store.accurate = lf_from_limbs(1, 1, pi_limbs, stored);
+            store.accurate_limbs = stored;
+        } else if (store.accurate_limbs < lf_prec_limbs + 2) {
             lfloat pi;
             {
                 guard_precision guard(2);

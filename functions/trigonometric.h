@@ -16,6 +16,10 @@ lfloat cosine_from_sine(const lfloat& s);
 // PI / 2 at the working precision, as the user's PI/2 computes it.
 lfloat half_pi();
 
+// Pi by the Chudnovsky series at the working precision, to a small fraction
+// of a unit of its last limb: what lf_pi computes past its stored limbs.
+lfloat chudnovsky_pi();
+
 // Drops the kept pi of this thread, so that the next lf_pi computes it as a
 // first call does.
 void lf_forget_kept_pi();

@@ -16,9 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
-// Before the parser's renaming macros, which would rename yylex here too.
 #include "language/scanner.h"
-static int next_token(line_scanner& scanner) { return scanner.next_token(); }
 }
 
 %code {
@@ -26,7 +24,7 @@ namespace {
 
 int line_lex(LINE_STYPE* value) {
     line_scanner& scanner = active_scanner();
-    const int token = next_token(scanner);
+    const int token = scanner.next_token();
     if (token == NUMBER)
         value->node = scanner.node;
     else

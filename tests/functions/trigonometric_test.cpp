@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/trigonometric.h"
 #include "tests/functions/function_test_support.h"
 
 namespace {
@@ -123,12 +124,15 @@ TEST(Trigonometric, FoldingEndsJustAboveAQuarterOfPi) {
 }
 
 // Hanging precisions of the plain iteration, and those where the iteration
-// with its two guard limbs meets the same limb counts.
+// with its two guard limbs meets the same limb counts: the stored limbs and
+// the series that takes over past them agree with the digits of pi.
 TEST(Trigonometric, PiEndsAndIsRightAtEveryPrecision) {
     for (int digits : {6,    15,   100,  666,  684,  692,  702,  711,  720,  737,  1260,
                        1278, 1368, 1386, 1638, 1656, 1692, 1710, 1881, 1899, 1907, 2000}) {
         at_precision p(digits);
         EXPECT_TRUE(within_one_unit(lf_pi().to_string(), pi_text, digits)) << digits;
+        EXPECT_TRUE(within_one_unit(lf_rounded(chudnovsky_pi()).to_string(), pi_text, digits))
+            << digits;
     }
 }
 
