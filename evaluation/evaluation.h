@@ -22,10 +22,12 @@
 // twice the guard limbs, up to a cap of 2 * digits + 100 digits plus the
 // largest |decimal exponent| of the values met below the cap (at most 10000
 // more digits), and past it with twice the limbs each time while a work
-// budget lasts (work_budget). Where that is spent, the last evaluation takes
-// the cap's rules, and the line says what it left undecided (line_outcome):
-// a ball that holds 0 is 0, an argument ball around a jump point is taken as
-// the point itself (nearest_jump; so the errors there are raised as for the
+// budget lasts (work_budget). Where the evaluation at the cap would spend
+// the budget by itself (a cap of 10000 digits for GAMMA's series), the limbs
+// double towards it instead while that fits. Where it is spent, the last
+// evaluation takes the cap's rules, and the line says what it left
+// undecided (line_outcome): a ball that holds 0 is 0, an argument ball
+// around a jump point is taken as the point itself (nearest_jump; so the errors there are raised as for the
 // point; a negative base takes the integer its exponent's ball holds), a
 // ball around a tie of the printed digits is the tie, and otherwise the
 // midpoint is printed; a ball, or an argument ball
@@ -196,7 +198,10 @@ protected:
 // spent this much processor time, or ten times what the evaluation at the
 // cap cost (up to ten times this), whichever is more, and never past
 // most_digits digits, where one evaluation of a line of a few built-ins
-// would take seconds. A budget of 0 stops at the cap.
+// would take seconds. Below the cap, the evaluations up to it spend at most
+// this much, or ten times the first evaluation's cost (up to ten times
+// this), as far as their costs foretell. A budget of 0 stops at the cap,
+// however long the evaluation there takes.
 struct work_budget {
     double seconds = 0.2;
     int most_digits = 40000;

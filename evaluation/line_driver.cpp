@@ -2,6 +2,7 @@
 // line's ball decides the printed digits, or the work budget past the cap is
 // spent.
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <optional>
 
@@ -154,10 +155,45 @@ void survey(const line_walk& line, line_session& session, int limbs) {
     }
 }
 
+// What evaluations of a line cost, for a guess at the next one's: at the
+// growth between the last two of these that differ enough in limbs, as
+// the square (products) to the cube of the limbs; at the cube until two are
+// known, and for a line that calls a built-in whose cost grows so
+// (Stirling's coefficients for GAMMA, n^2 small products of L limbs with n
+// near 3.2 L, whose kept values can make a line cheap up to their limbs).
+// At a few limbs the cost is mostly the walk's own, so the guess is high
+// there, never low.
+struct evaluation_costs {
+    double last = 0, earlier = 0;
+    int last_limbs = 0, earlier_limbs = 0;
+
+    void add(double seconds, int limbs) {
+        if (2 * limbs >= 3 * last_limbs) {
+            earlier = last;
+            earlier_limbs = last_limbs;
+        }
+        last = seconds;
+        last_limbs = limbs;
+    }
+    double at(int limbs, bool cubic) const {
+        double growth = 3;
+        if (!cubic && earlier_limbs > 0 && earlier > 0 && last > 0)
+            growth = std::clamp(std::log(last / earlier) /
+                                    std::log(static_cast<double>(last_limbs) / earlier_limbs),
+                                2.0, 3.0);
+        return last * std::pow(static_cast<double>(limbs) / last_limbs, growth);
+    }
+};
+
 // Guard limbs grow 2, 5, 11, 23, ... A ball that holds 0, or a step that an
 // argument's ball left undecided, most often means a value exactly at 0 or
 // at a jump: no precision short of the cap settles it, so the next
-// evaluation is at the cap. The cap grows with the values that the
+// evaluation is at the cap, when its cost at the rate of the last one fits
+// the budget (ten times the first evaluation's cost, at least the budget's
+// seconds and at most ten times that). Where it does not (a value of
+// 1e-2147483648 makes the cap 10,000 digits), the limbs double towards the
+// cap while the next doubling fits, and the last evaluation takes the
+// cap's rules at the limbs reached. The cap grows with the values that the
 // evaluations before it met (line_session::cap). At a short precision the
 // first evaluation takes the built-ins' short values; where that does not
 // decide, the same limbs are tried in full before any more. Past the cap the
@@ -174,8 +210,11 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
     int limbs = std::min(working_limbs + 2, session.cap());
     bool short_values = working_limbs <= SHORT_LIMBS;
     std::clock_t past_cap = 0;   // when the evaluations from the cap on began
+    const std::clock_t line_start = std::clock();
     double allowed = budget.seconds;
-    bool at_cap = false;
+    double allowed_to_cap = 0;   // set by the first evaluation
+    evaluation_costs costs;
+    bool at_cap = false, climbing = false;
     for (int guard = 2;;) {
         const bool beyond = limbs >= session.cap();
         const bool first_beyond = beyond && past_cap == 0;
@@ -185,6 +224,7 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
         }
         short_values = short_values && !beyond;
         const double before = beyond ? seconds_since(past_cap) : 0;
+        const double started = seconds_since(line_start);
         line_value value;
         bool undecided_step = false, to_cap = false;
         try {
@@ -224,6 +264,14 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
         }
         ++reevaluations;
         if (!beyond) {
+            const double cost = seconds_since(line_start) - started;
+            costs.add(cost, limbs);
+            if (allowed_to_cap == 0)
+                allowed_to_cap = budget.seconds <= 0
+                                     ? HUGE_VAL
+                                     : std::clamp(10 * cost, budget.seconds, 10 * budget.seconds);
+        }
+        if (!beyond && !climbing) {
             // A short evaluation that an undecided step or a wide ball stopped
             // is tried again at its limbs in full; one that holds 0 goes to the
             // cap as any other.
@@ -234,8 +282,26 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
                 to_cap = true;
                 survey(line, session, limbs);
             }
-            limbs = to_cap ? session.cap() : std::min(working_limbs + 2 * guard + 1, session.cap());
             guard = 2 * guard + 1;
+            if (!to_cap) {
+                limbs = std::min(working_limbs + guard, session.cap());
+                continue;
+            }
+            climbing = true;
+        }
+        if (!beyond) {
+            // Towards the cap: at once where that fits the budget, else by
+            // doubling (the last doubling stretched to the cap where it is
+            // near), else the cap's rules here.
+            if (undecided_step && !to_cap) survey(line, session, limbs);
+            const double spent = seconds_since(line_start);
+            const int cap = session.cap();
+            int next = 2 * limbs >= cap * 3 / 4 ? cap : 2 * limbs;
+            if (spent + costs.at(cap, session.cubic_costs) <= allowed_to_cap)
+                next = cap;
+            else if (spent + costs.at(next, session.cubic_costs) > allowed_to_cap)
+                at_cap = true;
+            if (!at_cap) limbs = next;
             continue;
         }
         // Twice the limbs cost about four times as much; where that would

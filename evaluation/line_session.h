@@ -34,6 +34,9 @@ struct line_session {
     // ball that stood for a point, and that point.
     magnitude taken_radius;
     std::optional<lfloat> taken_point;
+    // Whether the line called a built-in on a ball whose cost grows as the
+    // cube of the limbs (builtin_traits::cubic_cost).
+    bool cubic_costs = false;
 
     // 2 * digits + 100 digits, plus the widest exponent within its bound.
     int cap() const { return (2 * lf_prec_digits + 100 + static_cast<int>(widest)) / 9 + 2; }

@@ -95,6 +95,10 @@ struct builtin_traits {
     // The handler has a short-precision path (short_precision.h) whose error
     // bound the line's ball takes where that path gave the value.
     bool short_path = false;
+    // The handler's cost grows as the cube of the limbs (GAMMA's series
+    // coefficients, kept once computed): a line that calls it foretells its
+    // cost at more limbs by that, whatever the kept ones made it cost.
+    bool cubic_cost = false;
 };
 
 // A slope bound that is a constant.

@@ -88,6 +88,26 @@ TEST_F(LanguageTest, TheBudgetDecidesWhereTheCapCannot) {
     EXPECT_EQ(run("SQR(1e20000+SQR(2)-1e20000)"), "ERR1001: オーバーフロー");
 }
 
+// A value of 1e-2147483648 makes the cap 10,000 digits, where GAMMA's
+// series took some 40 s: the limbs double towards the cap within the
+// budget instead, and the cap's rules end the line at the limbs reached,
+// with its mark. How far they reach depends on the machine.
+TEST_F(LanguageTest, TheCapBeyondTheBudgetIsTakenOnTheWay) {
+    struct {
+        const char *line, *output, *bound;
+    } const cases[] = {
+        {"(FACT(.5)-FACT(.5))*1e-2147483648", "0", "|x| < 1e-"},
+        {"(GAMMA(1/3)-GAMMA(1/3))/1e10000", "0", "|x| < 1e-"},
+        {"SGN(FACT(.5)-FACT(.5)+1e-2147483648*0)", "0", "|x| < 1e-"},
+        {"INT(GAMMA(.5)^2/PI)+1e-2147483648", "1", "|x - 1| < 1e-"},
+    };
+    for (const auto& c : cases) {
+        const line_result result = calc.evaluate(c.line);
+        EXPECT_EQ(result.text, c.output) << c.line;
+        EXPECT_TRUE(result.undecided.starts_with(c.bound)) << c.line << ": " << result.undecided;
+    }
+}
+
 // Lines the fuzzers found slow or wrong at the edges of the range: an
 // exact 0 base asks only its exponent's sign, an overflow at both ends of a
 // ball is certain at once, a 70-digit 144148189! is a few terms of
