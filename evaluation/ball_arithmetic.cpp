@@ -31,6 +31,25 @@ bool is_overflow(const lf_exception& error, const line_value& a, const line_valu
     return error.code == lf_errors::overflow.code && !holds_zero(a) && !holds_zero(b);
 }
 
+bool is_exact_zero(const line_value& v) {
+    return v.mid.is_zero() && v.radius.is_zero();
+}
+
+// The sign of a ball: known where it holds no 0, or where it is a value
+// below the range; else 0.
+int sign_of_ball(const line_value& v) {
+    if (v.tiny_sign != 0) return v.tiny_sign;
+    return lower_difference(magnitude::lower(v.mid), v.radius).is_zero() ? 0 : v.mid.sign();
+}
+
+// The sign of a product or quotient with a value below the range (the other
+// operand holding no 0), which the ball at 0 the arithmetic gives keeps;
+// 0 where there is no such sign.
+int tiny_sign_of(const line_value& a, const line_value& b) {
+    if (a.tiny_sign == 0 && b.tiny_sign == 0) return 0;
+    return sign_of_ball(a) * sign_of_ball(b);
+}
+
 }   // namespace
 
 lfloat nearest_jump(const lfloat& x, const lfloat& spacing, bool at_halves) {
@@ -173,6 +192,7 @@ line_value ball_evaluator::operation(line_operation what, line_value&& left, lin
             if (!is_underflow(error)) throw;   // the balls bound it
         }
     }
+    if (exact_only) return line_value::of_ball(lfloat());
     if (left.huge_sign != 0 || right.huge_sign != 0) {
         if (what == line_operation::power) return above_range_power(ball(left), right, ball(right));
         return above_range_operation(what, ball(std::move(left)), ball(std::move(right)));
@@ -189,9 +209,18 @@ line_value ball_evaluator::ball_operation(line_operation what, const line_value&
     const magnitude size_a = magnitude::upper(a.mid), size_b = magnitude::upper(b.mid);
     switch (what) {
     case add:
-        return rounded_result(a.mid + b.mid, a.radius + b.radius);
-    case subtract:
-        return rounded_result(a.mid - b.mid, a.radius + b.radius);
+    case subtract: {
+        // A value below the range plus an exact 0 is itself, and two of one
+        // sign stay below the range with it: their balls at 0 keep the sign.
+        // Added to anything else it is a bound, in the radius.
+        const int sign_b = what == add ? b.tiny_sign : -b.tiny_sign;
+        if (is_exact_zero(a) && sign_b != 0) return below_range(b.radius, sign_b);
+        if (is_exact_zero(b) && a.tiny_sign != 0) return a;
+        if (a.tiny_sign != 0 && a.tiny_sign == sign_b)
+            return below_range(a.radius + b.radius, sign_b);
+        lfloat sum = what == add ? a.mid + b.mid : a.mid - b.mid;
+        return rounded_result(std::move(sum), a.radius + b.radius);
+    }
     case multiply: {
         const magnitude radius = size_a * b.radius + size_b * a.radius + a.radius * b.radius;
         lfloat product;
@@ -202,6 +231,8 @@ line_value ball_evaluator::ball_operation(line_operation what, const line_value&
             if (!is_underflow(error)) throw;
             return below_range(size_a * size_b + radius, a.mid.sign() * b.mid.sign());
         }
+        if (const int sign = tiny_sign_of(a, b); sign != 0)
+            return below_range(radius + unit(product), sign);
         return rounded_result(std::move(product), radius);
     }
     default: {   // divide: |a/b - ma/mb| <= (ra + |ma/mb| rb) / (|mb| - rb)
@@ -226,7 +257,10 @@ line_value ball_evaluator::ball_operation(line_operation what, const line_value&
             return below_range((size_a + a.radius) / least_b, a.mid.sign() * b.mid.sign());
         }
         const magnitude size_q = magnitude::upper(quotient) + unit(quotient);
-        return rounded_result(std::move(quotient), (a.radius + size_q * b.radius) / least_b);
+        const magnitude radius = (a.radius + size_q * b.radius) / least_b;
+        if (const int sign = tiny_sign_of(a, b); sign != 0)
+            return below_range(radius + unit(quotient), sign);
+        return rounded_result(std::move(quotient), radius);
     }
     }
 }

@@ -19,6 +19,7 @@ line_value ball_evaluator::call(const builtin_function& row, line_value* argumen
     }
     if (maybe_exact value = exact_call(row, arguments))
         return line_value::of_exact(std::move(*value));
+    if (exact_only) return line_value::of_ball(lfloat());
     return ball_call(row, arguments, whole_line);
 }
 

@@ -107,6 +107,11 @@ public:
     // evaluation with more guard limbs computes in full, as the bounds
     // would not shrink.
     bool short_values = false;
+    // Whether only exact values are wanted (the arguments of a line that is
+    // one call): a step that would give a ball gives an empty one at once
+    // (midpoint and radius 0, not exact) rather than compute it. Not thrown:
+    // an exception costs more than most balls.
+    bool exact_only = false;
 
 private:
     maybe_exact exact_operation(line_operation what, const exact_rational& a,

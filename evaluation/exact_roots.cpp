@@ -22,8 +22,10 @@ exact_rational integer_value(long n) {
 }
 
 // Whether p > 0 is r^n for an integer r: a double's root, and its
-// neighbours checked exactly.
+// neighbours checked exactly: for n >= 2 a root below 2^32, where doubles
+// count by ones (for n = 1 near 2^64 they do not, and every p is a power).
 bool is_power(std::uint64_t p, long n) {
+    if (n == 1) return true;
     const double guess = std::round(std::pow(static_cast<double>(p), 1.0 / static_cast<double>(n)));
     for (double r = std::max(1.0, guess - 1); r <= guess + 1; ++r) {
         std::uint64_t power = 1;

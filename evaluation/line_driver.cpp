@@ -117,6 +117,7 @@ std::optional<lfloat> single_call(const line_walk& line, line_session& session) 
         return std::nullopt;
     const builtin_function& row = *called;
     ball_evaluator plain(session, lf_prec_limbs, false);
+    plain.exact_only = true;   // a ball argument is not taken here
     line_value arguments[2];
     lfloat x[2];
     for (int k = 0; k < row.argument_count; ++k) {

@@ -60,6 +60,13 @@ range_sum short_range(std::int64_t a, std::uint64_t b, const std::vector<std::ui
 lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
                                 const std::vector<std::uint32_t>& divisors,
                                 const std::vector<std::uint32_t>& factors) {
+    const series_quotient sum = ratio_series_quotient(a, b, divisors, factors);
+    return sum.numerator / sum.denominator;
+}
+
+series_quotient ratio_series_quotient(std::int64_t a, std::uint64_t b,
+                                      const std::vector<std::uint32_t>& divisors,
+                                      const std::vector<std::uint32_t>& factors) {
     const int n = static_cast<int>(divisors.size());
     assert(a != 0 && b > 0);
     for (int j = 0; j < n; ++j) {
@@ -67,7 +74,7 @@ lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
                (1ULL << 31));
         assert(b * divisors[j] < (1ULL << 31));
     }
-    if (n == 0) return lf_one;
+    if (n == 0) return {lf_one, lf_one};
     range_sum sum;
     {
         // The joined numbers are rounded to two guard limbs once they outgrow
@@ -86,7 +93,7 @@ lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
         }
         sum = ranges.front();
     }
-    return lf_one + sum.t / sum.q;
+    return {sum.q + sum.t, sum.q};
 }
 
 bool as_short_fraction(const lfloat& x, short_fraction& fraction) {

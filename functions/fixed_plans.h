@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "functions/fixed_point.h"
 
@@ -23,9 +24,13 @@ series_plan cheapest_plan(int n, double lg, int most_reductions, Terms terms,
                           LargestBlock largest_block, Cost cost) {
     // Clamped before it becomes an int: a tiny argument's -4 lg is past any.
     const int quarter = static_cast<int>(std::clamp(std::floor(-4 * lg) + 4, 0.0, 399.0));
-    // Each kernel's own: a template's static belongs to its instance.
-    thread_local std::array<std::array<series_plan, 400>, FIXED_LIMBS + 1> kept{};
-    series_plan& plan = kept[n][quarter];
+    // Each kernel's own (a template's static belongs to its instance), made
+    // at a thread's first call: held in the thread's storage, its 235 KB
+    // were copied into every thread as it started, the program's first too.
+    using table = std::array<std::array<series_plan, 400>, FIXED_LIMBS + 1>;
+    thread_local std::unique_ptr<table> kept;
+    if (!kept) kept = std::make_unique<table>();
+    series_plan& plan = (*kept)[n][quarter];
     if (plan.terms > 0) return plan;
     const double top = -(quarter - 4) / 4.0, digits = 9.0 * (n - 1) + 1;
     double best = 1e300;

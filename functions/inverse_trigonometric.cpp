@@ -149,11 +149,16 @@ const lfloat newton_arcsine_bound("0.75");
 // of x / sqrt(1 - x^2) takes a square root, a quotient and, in its own
 // refinement, a sine, a square root and a quotient at the full precision.
 lfloat arcsin_refined(const lfloat& x) {
+    // Each step's digits from the last back: a step that is to bring y to
+    // `wanted` digits works at ceil(wanted / 9) + 2 limbs (its roundings a
+    // few units of its last limb) and needs y right to wanted / 3 digits
+    // before it (0.81 u^3); the double's arc sine has 15.
     int steps[32];   // limbs of each step, the last first
     int count = 0;
-    for (int limbs = lf_prec_limbs;; limbs = limbs / 3 + 2) {
+    for (double wanted = 9.0 * (lf_prec_limbs - 1);; wanted /= 3) {
+        const int limbs = count == 0 ? lf_prec_limbs : static_cast<int>(std::ceil(wanted / 9)) + 2;
         steps[count++] = limbs;
-        if (limbs <= 5) break;   // the double's 15 digits, cubed, fill 5 limbs
+        if (wanted / 3 <= 15) break;
     }
     lfloat y = lf_from_double_estimate(std::asin(lf_double_estimate(x)));
     int known = 2;   // limbs of y that are right, give or take a digit

@@ -23,6 +23,16 @@ lfloat ratio_series_of_fraction(std::int64_t a, std::uint64_t b,
                                 const std::vector<std::uint32_t>& divisors,
                                 const std::vector<std::uint32_t>& factors = {});
 
+// The same sum as numerator / denominator, each to a few units of its last
+// limb at the working precision: for a caller that wants the reciprocal
+// (SEC, COSEC), one quotient in place of two.
+struct series_quotient {
+    lfloat numerator, denominator;
+};
+series_quotient ratio_series_quotient(std::int64_t a, std::uint64_t b,
+                                      const std::vector<std::uint32_t>& divisors,
+                                      const std::vector<std::uint32_t>& factors = {});
+
 // x = a / b as ratio_series_of_fraction takes it, with b a power of ten, when
 // x is a decimal of a few digits (at most two limbs): 1.1 is 11 / 10.
 struct short_fraction {

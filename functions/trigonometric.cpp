@@ -326,8 +326,9 @@ bool as_lowest_short_fraction(const lfloat& x, short_fraction& f) {
 // on x itself: sin x = x (1 - x^2 / (2 3) + ...), cos x = 1 - x^2 / (1 2) + ...
 // At every precision this beats the reduction and ratio_series wherever a
 // and b fit (at 100 digits SIN(0.37) takes 64k instructions, not 91k).
-// False when x is longer, larger or its a and b too large for it.
-bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value) {
+// With reciprocal, 1 / sin x or 1 / cos x, from the series' quotient turned
+// over. False when x is longer, larger or its a and b too large for it.
+bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value, bool reciprocal = false) {
     short_fraction f;
     if (!below_first_multiple(x) || !as_lowest_short_fraction(x, f) || f.a >= 46341) return false;
     const int terms = series_terms(2 * lf_log10_estimate(x), 9.0 * lf_prec_limbs + 2, 2) + 1;
@@ -338,8 +339,11 @@ bool short_sine_or_cosine(const lfloat& x, bool cosine, lfloat& value) {
     for (int i = 0; i < terms; ++i)
         divisors[i] = static_cast<std::uint32_t>(cosine ? (2 * i + 1) * (2 * i + 2)
                                                         : (2 * i + 2) * (2 * i + 3));
-    value = ratio_series_of_fraction(-f.a * f.a, b, divisors);
-    if (!cosine) value = value * x;
+    const series_quotient sum = ratio_series_quotient(-f.a * f.a, b, divisors);
+    if (reciprocal)
+        value = sum.denominator / (cosine ? sum.numerator : sum.numerator * x);
+    else
+        value = cosine ? sum.numerator / sum.denominator : sum.numerator / sum.denominator * x;
     return true;
 }
 
@@ -377,7 +381,8 @@ lfloat sin_or_cos_of(const lfloat& x, bool cosine, bool reciprocal = false) {
     if (std::optional<lfloat> r = short_value(x, kernel)) return *r;
     return correctly_rounded([&] {
         lfloat value;
-        if (!short_sine_or_cosine(x, cosine, value)) value = sin_or_cos(reduced_x.here(), cosine);
+        if (short_sine_or_cosine(x, cosine, value, reciprocal)) return value;
+        value = sin_or_cos(reduced_x.here(), cosine);
         return reciprocal ? lf_one / value : value;
     });
 }

@@ -173,7 +173,8 @@ public:
     // Every variable, in order of creation.
     std::vector<variable_record> variables() const;
     // The same with each value as a line shows it at the working precision,
-    // and each user function's value its definition line as typed.
+    // and each user function's value its definition line as typed; an
+    // undecided value keeps its bound.
     std::vector<variable_record> shown_variables() const;
     // Replaces every variable by these, in their order. All or nothing:
     // false, with the variables unchanged, when a name is not one that a

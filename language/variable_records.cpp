@@ -181,7 +181,8 @@ std::vector<variable_record> evaluator::shown_variables() const {
     std::vector<variable_record> records;
     for (const CSymbol& symbol : state->symbol_table) {
         if (symbol.kind == SYM_VARIABLE)
-            records.push_back({symbol.name, symbol.value.number.to_string()});
+            records.push_back(
+                {symbol.name, symbol.value.number.to_string(), {}, symbol.value.undecided});
         else if (symbol.kind == SYM_USER_FUNCTION)
             records.push_back(record_of(symbol));
     }

@@ -97,6 +97,8 @@ CASES = [
     ("range", "LOG10(SINH(1e11)+EXP(1e11))/1e11", [15], None, 0),
     ("range", "SQR(SQR(SQR(EXP(1e11))))/EXP(1.25e10)", [15], None, 0),
     ("range", "(EXP(5e10)^3+7)/EXP(1.5e11)", [15], None, 0),
+    ("range", "0^(0+1e-30^2000200150)", [15], None, 0),
+    ("range", "1+0^(1e-30^2000200150*7-0)", [100], None, 0),
 ]
 
 

@@ -195,7 +195,7 @@ QString CalcView::staleReason(const QTextBlock& line) const {
     switch (worksheet::state(line)) {
     case ResultState::Fresh: {
         const QString bound = undecided_bound(line);
-        return bound.isEmpty() ? QString() : tr("%1：決定できませんでした").arg(bound);
+        return bound.isEmpty() ? QString() : undecided_note(bound);
     }
     case ResultState::Running:
         return tr("計算中です");

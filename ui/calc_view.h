@@ -50,6 +50,7 @@ public:
     // The worksheet (the default: re-entering a line replaces its result)
     // or the console mode (the new result goes in above the old one).
     void setReplacesResults(bool replace);
+    bool replacesResults() const override { return m_replaceResults; }
     // Whether the lines that depend on an entered line are evaluated again
     // at once (else they are marked stale).
     void setAutoRecalculates(bool automatic) { m_autoRecalculate = automatic; }
@@ -137,7 +138,6 @@ private:
     void repaintNow() override;
     void refreshMarks() override { refreshNow(); }
     void showFailure(const QString& text) override;
-    bool replacesResults() const override { return m_replaceResults; }
     bool autoRecalculates() const override { return m_autoRecalculate; }
 
     // Colours the result and error lines in view, before they are drawn.

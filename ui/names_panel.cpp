@@ -50,6 +50,13 @@ void NamesPanel::fill() {
                                   : variable.detail;
         auto* row = new QTreeWidgetItem({variable.name, shown});
         row->setToolTip(1, shown);
+        // Marked as a result with the same value is in the console.
+        if (!variable.undecided.isEmpty()) {
+            QFont font = row->font(1);
+            mark_undecided(font);
+            row->setFont(1, font);
+            row->setToolTip(1, undecided_note(variable.undecided));
+        }
         rows.append(row);
     }
     m_list->addTopLevelItems(rows);

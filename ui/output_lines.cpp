@@ -1,5 +1,7 @@
 #include "ui/output_lines.h"
 
+#include <QCoreApplication>
+#include <QFont>
 #include <QPalette>
 #include <QTextLayout>
 
@@ -27,6 +29,15 @@ QTextBlockFormat line_format(LineKind kind, const QString& undecided) {
 
 QString undecided_bound(const QTextBlock& block) {
     return block.blockFormat().stringProperty(UNDECIDED);
+}
+
+QString undecided_note(const QString& bound) {
+    return QCoreApplication::translate("CalcView", "%1：決定できませんでした").arg(bound);
+}
+
+void mark_undecided(QFont& font) {
+    font.setItalic(true);
+    font.setUnderline(true);
 }
 
 LineKind line_kind(const QTextBlock& block) {

@@ -27,6 +27,10 @@ QColor output_color(LineKind kind, const QPalette& palette);
 QTextBlockFormat line_format(LineKind kind, const QString& undecided = {});
 // That bound, or empty for a decided result and any other line.
 QString undecided_bound(const QTextBlock& block);
+// The tooltip of an undecided value, for its bound.
+QString undecided_note(const QString& bound);
+// An undecided value is drawn in italics, underlined.
+void mark_undecided(QFont& font);
 LineKind line_kind(const QTextBlock& block);
 // Whether the line is a result or an error line that the program inserted.
 bool is_output(const QTextBlock& block);

@@ -192,7 +192,13 @@ SessionRecord SessionKeeper::snapshot(std::vector<variable_record> variables) {
     m_dirty = false;
     m_unchanged = read_console(*m_view->document(), m_lines, m_unchanged);
     SessionRecord session = m_lines;
-    session.variables = std::move(variables);
+    // In the worksheet the values kept are those the lines' records leave,
+    // as the sheet from the top gives them: the worker may still hold those
+    // of lines that an undo took away, which a restore would then bring
+    // back as values no line set.
+    session.variables = m_view->replacesResults()
+                            ? worksheet::values_before(*m_view->document(), QTextBlock())
+                            : std::move(variables);
     return session;
 }
 

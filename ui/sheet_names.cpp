@@ -98,7 +98,11 @@ void SheetNames::refresh(EvaluationThread* thread) {
             // A definition's value is its line: the call, "=", the body.
             const qsizetype equals = value.indexOf(u'=');
             if (equals < 0)
-                variables.append({SheetName::Kind::Variable, name, value, {}});
+                variables.append({SheetName::Kind::Variable,
+                                  name,
+                                  value,
+                                  {},
+                                  QString::fromStdString(record.undecided)});
             else
                 variables.append({SheetName::Kind::Function, name, value.left(equals).trimmed(),
                                   value.mid(equals + 1).trimmed()});

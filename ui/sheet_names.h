@@ -26,6 +26,8 @@ struct SheetName {
     // A built-in's one-line description, a user function's body; empty
     // for a variable.
     QString description;
+    // A variable's bound in doubt where its line left it undecided.
+    QString undecided = {};
 };
 
 class SheetNames : public QObject {

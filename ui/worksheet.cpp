@@ -271,15 +271,26 @@ void Walk::passMarked(const QTextBlock& input, quint64 mark) {
 }
 
 std::vector<variable_record> values_before(const QTextDocument& document, const QTextBlock& input) {
-    QHash<QString, variable_record> values;
-    values.insert(RND_NAME, RND_AT_START);
-    for (const variable_record& value : base(document)) values.insert(upper(value.name), value);
+    // In the order the names first appear, RND's generator last unless a
+    // line set it: the kept session is the same for the same sheet.
+    std::vector<variable_record> values;
+    QHash<QString, std::size_t> index;
+    const auto put = [&](const variable_record& value) {
+        const QString name = upper(value.name);
+        if (const auto at = index.constFind(name); at != index.cend()) {
+            values[*at] = value;
+            return;
+        }
+        index.insert(name, values.size());
+        values.push_back(value);
+    };
+    for (const variable_record& value : base(document)) put(value);
     for (QTextBlock line = document.firstBlock(); line.isValid() && line != input;
          line = line.next())
         if (const LineRecord* kept = record(line))
-            for (const variable_record& value : kept->wrote)
-                values.insert(upper(value.name), value);
-    return {values.cbegin(), values.cend()};
+            for (const variable_record& value : kept->wrote) put(value);
+    if (!index.contains(RND_NAME)) values.push_back(RND_AT_START);
+    return values;
 }
 
 void Walk::pass(const QTextBlock& input) {

@@ -172,6 +172,15 @@ TEST_F(LanguageTest, IntermediatesBelowTheRangeAreBounds) {
         {"0^99^-99999999911", "0"},
         {"LOG10(1e-30^2000200150)", "ERR1002: アンダーフロー"},
         {"SGN(-(-3)^-(8^21+1))", "1"},
+        // Its sign survives an exact 0 added, a product, a quotient and a
+        // sum with another of its sign.
+        {"SGN(00+1e-30^2000200150)", "1"},
+        {"SGN(0-1e-30^2000200150)", "-1"},
+        {"SGN(1e-30^2000200150-0)", "1"},
+        {"SGN(-2*1e-30^2000200150/3)", "-1"},
+        {"SGN(1e-30^2000200150+1e-30^2000200150)", "1"},
+        {"0^(0+1e-30^2000200150)", "0"},
+        {"LOG10(00+1e-30^2000200150)", "ERR1002: アンダーフロー"},
     };
     for (const line_case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }
@@ -233,6 +242,7 @@ TEST_F(LanguageTest, RationalRootsAreExact) {
         {"SQR(18446744065119617025)-4294967295", "0"},
         {"ROOT(18446724184312856125,3)-2642245", "0"},
         {"SQR(0.0025)-0.05", "0"},
+        {"ROOT(9999999999999999999+8446744073709551615,1)-18446744073709551614", "0"},
         {"INT(SQR(4e-2)*10)", "2"},
         {"ROOT(1e-9,-3)-1e3", "0"},
         // Past machine integers, where residues rule out the others

@@ -73,6 +73,10 @@ struct Console {
                                                true);
         return records;
     }
+    // The values the sheet's lines leave, which a save keeps.
+    std::vector<variable_record> sheetValues() const {
+        return worksheet::values_before(*view.document(), QTextBlock());
+    }
     // The lines with their kinds: "r:2" for a result, "e:..." for an error.
     QStringList lines() const {
         QStringList lines;
@@ -209,6 +213,24 @@ private slots:
         after.view.setPrecision(50);
         QVERIFY(settle(&after.view));
         QCOMPARE(after.evaluate(QStringLiteral("q")), QStringLiteral("0.") + QString(50, u'3'));
+    }
+
+    // Undo takes a line's values away with it, though the worker still
+    // holds them: a restart brings back no value and no RND draw of it.
+    void anUndoneLineLeavesNothingToRestore() {
+        QString drawn;
+        {
+            Console console(file);
+            QVERIFY(console.enter({"c = RND", "c"}));
+            drawn = console.view.document()->findBlockByNumber(2).text();
+            console.view.undo();
+            QCOMPARE(console.view.toPlainText(), QString());
+            console.keeper.saveNow();
+        }
+        Console after(file);
+        after.keeper.restore();
+        QCOMPARE(after.evaluate(QStringLiteral("c")), UNDEFINED + QStringLiteral("c"));
+        QCOMPARE(after.evaluate(QStringLiteral("RND")), drawn);
     }
 
     // A definition is kept as typed: after a restart its calls print the
@@ -430,7 +452,7 @@ private slots:
         Console console(file);
         QCOMPARE(console.evaluate(QStringLiteral("a = 5")), QString());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file), 3000);
-        QCOMPARE(session_file::read(file).session.variables, console.variables());
+        QCOMPARE(session_file::read(file).session.variables, console.sheetValues());
 
         console.keeper.setKeeping(false);
         QVERIFY(!QFileInfo::exists(file));
@@ -562,7 +584,7 @@ private slots:
         }
         QVERIFY(first.keeper.saveNow());
         Console(file).keeper.restore();   // the lock is free again
-        QCOMPARE(session_file::read(file).session.variables, first.variables());
+        QCOMPARE(session_file::read(file).session.variables, first.sheetValues());
     }
 
     // An exit whose save fails keeps the session in a fallback file beside

@@ -15,6 +15,7 @@
 #include "ui/main_frame.h"
 #include "ui/name_completer.h"
 #include "ui/names_panel.h"
+#include "ui/output_lines.h"
 #include "ui/sheet_names.h"
 
 Q_DECLARE_METATYPE(InputPart)
@@ -268,6 +269,26 @@ private slots:
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         QVERIFY(again.namesPanel()->isVisible());
+    }
+
+    void thePanelMarksAnUndecidedVariableAsTheConsoleDoes() {
+        MainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.view()->pasteText(QStringLiteral("zero = SIN(PI)\nn = 2\n"));
+        QVERIFY(settle(frame.view()));
+        QTreeWidget* list = frame.namesPanel()->list();
+        QTRY_COMPARE(list->topLevelItemCount(), 2);
+        QTreeWidgetItem* zero = list->findItems(QStringLiteral("zero"), Qt::MatchExactly).value(0);
+        QTreeWidgetItem* n = list->findItems(QStringLiteral("n"), Qt::MatchExactly).value(0);
+        QVERIFY(zero && n);
+        QCOMPARE(zero->text(1), QStringLiteral("0"));
+        QVERIFY(zero->font(1).italic() && zero->font(1).underline());
+        QVERIFY2(zero->toolTip(1).startsWith(QStringLiteral("|x| < 1e-")),
+                 qPrintable(zero->toolTip(1)));
+        QVERIFY(zero->toolTip(1).endsWith(undecided_note(QString())));
+        QVERIFY(!n->font(1).italic() && !n->font(1).underline());
+        QCOMPARE(n->toolTip(1), QStringLiteral("2"));
     }
 };
 
