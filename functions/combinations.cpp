@@ -14,6 +14,7 @@
 #include "functions/exponential.h"
 #include "functions/functions.h"
 #include "functions/gamma.h"
+#include "functions/log_gamma.h"
 #include "functions/working_precision.h"
 
 namespace {
@@ -39,10 +40,10 @@ lfloat exact_difference(const lfloat& x, const lfloat& y) {
 // An upper estimate of log10 of n (n - 1) ... (n - c + 1), over c! when
 // `choosing`.
 double log10_estimate(const lfloat& n, double c, bool choosing) {
-    const double over = choosing ? std::lgamma(c + 1) / LN10 : 0;
+    const double over = choosing ? log_gamma(c + 1) / LN10 : 0;
     if (c < 1e6 || lf_log10_estimate(n) > 15) return c * (lf_log10_estimate(n) + 1e-9) - over + 1;
     const double m = lf_double_estimate(n);
-    return (std::lgamma(m + 1) - std::lgamma(m - c + 1)) / LN10 - over + 1;
+    return (log_gamma(m + 1) - log_gamma(m - c + 1)) / LN10 - over + 1;
 }
 
 // The falling product of c steps from n, over c! when `choosing`, at the

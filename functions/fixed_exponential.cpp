@@ -25,6 +25,7 @@
 // 2^s (J (2 n + m + 6) + n + 4) u, J the blocks; with s <= 12, m <= 6 and
 // J <= 40 that is below 2 10^7 units for n <= 48.
 #include "functions/fixed_exponential.h"
+#include "functions/log_gamma.h"
 
 #include <algorithm>
 #include <cassert>
@@ -89,7 +90,7 @@ fixed_point exp_in_fixed_point(const lfloat& t, int n) {
     bool has_tail = false;
     for (int f = N / m * m; f >= 0; f -= m) {
         const int l = std::min(f + m - 1, N), size = l - f + 1;
-        const double lg_weight = f * lg_a - std::lgamma(f + 1.0) / std::log(10.0);
+        const double lg_weight = f * lg_a - log_gamma(f + 1.0) / std::log(10.0);
         const double drop = std::floor(-lg_weight / LOG10_BASE);
         const int limbs = n - static_cast<int>(std::clamp(drop, 0.0, n - 2.0));
         std::uint32_t weight = 1;   // (i + 1) ... (l + 1), from i = l down

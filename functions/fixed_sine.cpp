@@ -25,6 +25,7 @@
 // comes out within 3^k (J (2 n + m + 6) + 4 n + 10) u, with k <= 8, m <= 6
 // and J <= 40 below 4 10^7 units for n <= 48.
 #include "functions/fixed_sine.h"
+#include "functions/log_gamma.h"
 
 #include <algorithm>
 #include <cassert>
@@ -91,7 +92,7 @@ fixed_point sine_in_fixed_point(const lfloat& t, int n) {
     bool has_tail = false;
     for (int f = N / m * m; f >= 0; f -= m) {
         const int l = std::min(f + m - 1, N), size = l - f + 1;
-        const double lg_weight = f * lg_y - std::lgamma(2.0 * f + 2) / std::log(10.0);
+        const double lg_weight = f * lg_y - log_gamma(2.0 * f + 2) / std::log(10.0);
         const int drop = static_cast<int>(std::floor(-lg_weight / LOG10_BASE));
         const int limbs = std::clamp(n - drop, 2, n);
         std::uint32_t weight = 1;                                       // w_i, from i = l down

@@ -22,6 +22,7 @@
 // fits four times the working limbs (and then rounded once as it prints),
 // beyond that the rounded product or the series, whichever costs less.
 #include "functions/gamma.h"
+#include "functions/log_gamma.h"
 
 #include <algorithm>
 #include <cassert>
@@ -91,7 +92,7 @@ int series_terms(double log10_z) {
     const double limit = -9.0 * lf_prec_limbs - 2.0;
     const double log10_two_pi = std::log10(2 * M_PI);
     for (int k = 1;; ++k) {
-        const double term = std::log10(2 * 1.645) + std::lgamma(2.0 * k - 1) / LN10 -
+        const double term = std::log10(2 * 1.645) + log_gamma(2.0 * k - 1) / LN10 -
                             2.0 * k * log10_two_pi - (2.0 * k - 1) * log10_z;
         if (term < limit) return k - 1;
     }
@@ -183,7 +184,7 @@ double log10_gamma_estimate(const lfloat& x) {
     const double lead = lf_log10_estimate(x);
     if (lead > 300) return HUGE_VAL;
     if (lead < -5) return 1e-6 - lead;
-    return std::lgamma(lf_double_estimate(x)) / LN10;
+    return log_gamma(lf_double_estimate(x)) / LN10;
 }
 
 // Gamma(y) for y > 0 given exactly, rounded once; an overflow where it
@@ -245,7 +246,7 @@ double log10_factorial_estimate(const lfloat& n) {
     assert(n.sign() >= 0 && lf_is_integer(n));
     if (n.is_zero()) return 0;
     if (lf_log10_estimate(n) > 300) return HUGE_VAL;
-    return std::lgamma(lf_double_estimate(n) + 1) / LN10 + 1e-6 * lf_double_estimate(n) + 1;
+    return log_gamma(lf_double_estimate(n) + 1) / LN10 + 1e-6 * lf_double_estimate(n) + 1;
 }
 
 lfloat log_gamma_unrounded(const lfloat& y) {

@@ -422,8 +422,10 @@ lfloat lf_pi() {
     if (store.rounded_limbs != lf_prec_limbs) {
         constexpr int stored = static_cast<int>(std::size(pi_limbs));
         if (store.accurate_limbs < lf_prec_limbs + 2 && lf_prec_limbs + 2 <= stored) {
-            store.accurate = lf_from_limbs(1, 1, pi_limbs, stored);
-            store.accurate_limbs = stored;
+            // As many limbs as the series would give: rounding reads the
+            // first dropped limb alone, and a short value rounds cheaply.
+            store.accurate = lf_from_limbs(1, 1, pi_limbs, lf_prec_limbs + 2);
+            store.accurate_limbs = lf_prec_limbs + 2;
         } else if (store.accurate_limbs < lf_prec_limbs + 2) {
             lfloat pi;
             {

@@ -137,6 +137,7 @@ private:
     void showCaret() override { ensureCursorVisible(); }
     void repaintNow() override;
     void refreshMarks() override { refreshNow(); }
+    void markRunning(const QTextBlock& output) override { m_marks.markRunning(output); }
     void showFailure(const QString& text) override;
     bool autoRecalculates() const override { return m_autoRecalculate; }
 

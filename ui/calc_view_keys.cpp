@@ -229,6 +229,24 @@ bool CalcView::guardOutput(QKeyEvent* event) {
     if (key == Qt::Key_Delete && caret.atBlockEnd() && !caret.hasSelection() &&
         is_output(line.next()))
         return false;
+    // Two input lines joined: the result of the lower one comes below the
+    // joined line, whose record, of a line that printed nothing, cannot
+    // vouch for it. The record goes in the same edit.
+    const QTextBlock upper = caret.hasSelection()                               ? QTextBlock()
+                             : key == Qt::Key_Backspace && caret.atBlockStart() ? line.previous()
+                             : key == Qt::Key_Delete && caret.atBlockEnd()      ? line
+                                                                                : QTextBlock();
+    if (upper.isValid() && upper.next().isValid() && is_output(upper.next().next())) {
+        QTextCursor join(document());
+        join.setPosition(end_of(upper));
+        join.setPosition(upper.next().position(), QTextCursor::KeepAnchor);
+        join.beginEditBlock();
+        join.removeSelectedText();
+        worksheet::set_record(join, std::nullopt);
+        join.endEditBlock();
+        setTextCursor(join);
+        return false;
+    }
     return true;
 }
 

@@ -570,5 +570,5 @@ void LineRunner::sendUnsent() {
 void LineRunner::markRunning() {
     const QTextBlock below = m_head.block().next();
     if (m_console.replacesResults() && below.isValid() && is_output(below))
-        worksheet::set_state(below, ResultState::Running);
+        m_console.markRunning(below);
 }

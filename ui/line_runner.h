@@ -50,6 +50,8 @@ public:
         virtual void repaintNow() = 0;
         // Marks each result fresh or stale.
         virtual void refreshMarks() = 0;
+        // Marks the output line as being computed, until the next refresh.
+        virtual void markRunning(const QTextBlock& output) = 0;
         // A problem outside the language (memory), for the user to read.
         virtual void showFailure(const QString& text) = 0;
         virtual bool replacesResults() const = 0;

@@ -50,7 +50,7 @@ void NamesPanel::fill() {
                                   : variable.detail;
         auto* row = new QTreeWidgetItem({variable.name, shown});
         row->setToolTip(1, shown);
-        // Marked as a result with the same value is in the console.
+        // An undecided value is marked as the console marks such a result.
         if (!variable.undecided.isEmpty()) {
             QFont font = row->font(1);
             mark_undecided(font);

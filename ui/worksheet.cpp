@@ -430,6 +430,13 @@ void StaleMarks::refresh(int digits, const QTextBlock& running) {
     }
 }
 
+void StaleMarks::markRunning(const QTextBlock& output) {
+    set_state(output, ResultState::Running);
+    if (output == m_running.block()) return;
+    if (!m_running.isNull()) noteLine(m_running.block());
+    m_running = QTextCursor(output);
+}
+
 // Walks the lines from `line` to the next checkpoint, which it returns (an
 // invalid block at the end), marking their output lines; the first input
 // line becomes a checkpoint, with the walk above it and what the lines

@@ -171,6 +171,9 @@ public:
     StaleMarks& operator=(const StaleMarks&) = delete;
 
     void refresh(int digits, const QTextBlock& running = {});
+    // Marks the output line as being computed. A refresh that is not told
+    // it still is marks it again, though no refresh came while it ran.
+    void markRunning(const QTextBlock& output);
     // How many input lines the last refresh walked past, for the tests.
     int walked() const { return m_walked; }
 

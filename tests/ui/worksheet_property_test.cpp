@@ -86,6 +86,13 @@ QList<ResultState> result_states(const QTextDocument& document) {
     return states;
 }
 
+// "f", "s", "r" for fresh, stale, running: the states in a failure's message.
+QString states_text(const QList<ResultState>& states) {
+    QString text;
+    for (ResultState state : states) text += QStringLiteral("fsr")[static_cast<int>(state)];
+    return text;
+}
+
 }   // namespace
 
 class WorksheetPropertyTest : public QObject {
@@ -117,8 +124,12 @@ private slots:
             // reached: they are those of a walk over the whole sheet.
             const QList<ResultState> kept = result_states(document);
             worksheet::refresh(document, sheet->view()->precision());
-            QVERIFY2(result_states(document) == kept,
-                     qPrintable(done.join(" | ") + u'\n' + document.toPlainText()));
+            QVERIFY2(
+                result_states(document) == kept,
+                qPrintable(QStringLiteral("sequence %1: %2\nmarked %3, a whole walk marks %4\n%5")
+                               .arg(sequence)
+                               .arg(done.join(" | "), states_text(kept),
+                                    states_text(result_states(document)), document.toPlainText())));
             const QStringList expected = reference_outputs(sheet->view());
             int number = 0;
             QString owner;

@@ -231,6 +231,35 @@ private slots:
         QVERIFY2(fresh > 1000, qPrintable(QString::number(fresh)));
     }
 
+    // A run marks each line it computes as running and may stop before any
+    // refresh saw it (Esc as F9 begins): the next refresh marks those lines
+    // again.
+    void aLineMarkedRunningIsMarkedAgainOnceItIsNot() {
+        QTextDocument document;
+        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+        QTextCursor cursor(&document);
+        for (const QString& text : {QStringLiteral("1"), QStringLiteral("2")}) {
+            if (!document.isEmpty()) cursor.insertBlock(line_format(LineKind::Input));
+            cursor.insertText(text);
+            worksheet::set_record(cursor, LineRecord::of(text, 15, {}));
+            cursor.insertBlock(line_format(LineKind::Result));
+            cursor.insertText(text);
+        }
+        worksheet::StaleMarks marks(document);
+        marks.refresh(15);
+        const QTextBlock first = document.findBlockByNumber(1);
+        const QTextBlock second = document.findBlockByNumber(3);
+        marks.markRunning(first);
+        marks.markRunning(second);
+        marks.refresh(15, second);
+        QCOMPARE(worksheet::state(first), ResultState::Fresh);
+        QCOMPARE(worksheet::state(second), ResultState::Running);
+        marks.markRunning(first);
+        marks.refresh(15);
+        QCOMPARE(worksheet::state(first), ResultState::Fresh);
+        QCOMPARE(worksheet::state(second), ResultState::Fresh);
+    }
+
     // A key walks the lines it can reach, not the sheet: at its end, or on
     // a line whose values no line below reads.
     void aKeyWalksOnlyTheLinesItCanReach() {
@@ -334,6 +363,36 @@ private slots:
         // is fresh.
         const QString marks = states(view);
         QVERIFY2(marks.endsWith(u'f') && !marks.chopped(1).contains(u'f'), qPrintable(marks));
+    }
+
+    // Joining a line that printed nothing to the line below it puts that
+    // line's result below the joined line: never fresh there, nor after the
+    // joined line is entered and the Enter undone.
+    void aJoinedLineDoesNotTakeTheResultBelowIt() {
+        QVERIFY(enter_lines(view, {"c = 5", "c*2"}));
+        QTextCursor caret(view->document()->firstBlock());
+        caret.movePosition(QTextCursor::EndOfBlock);
+        view->setTextCursor(caret);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(view->toPlainText(), QStringLiteral("c = 5c*2\n10\n"));
+        QCOMPARE(states(view), QStringLiteral("s"));
+        change_line(view, 0, QStringLiteral("c = 7"));
+        QVERIFY(settle(view));
+        QCOMPARE(view->toPlainText(), QStringLiteral("c = 7\n"));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(settle(view));
+        QCOMPARE(states(view), QStringLiteral("s"));
+
+        // An emptied line joined by Backspace: its stale result stays stale.
+        view->clear();
+        QVERIFY(enter_lines(view, {"c = 5", "c*2"}));
+        QTextCursor line(view->document()->findBlockByNumber(1));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        line.removeSelectedText();
+        caret_on(view, 1);
+        QTest::keyClick(view, Qt::Key_Backspace);
+        QCOMPARE(view->toPlainText(), QStringLiteral("c = 5\n10\n"));
+        QCOMPARE(states(view), QStringLiteral("s"));
     }
 
     // Cut a line with its result and paste it back: the input line goes in
