@@ -64,9 +64,12 @@ bool holds_zero(const line_value& value) {
 // printed values that it holds (nearest_jump: it prints rounded half up),
 // else its midpoint, as long as its radius is below a unit of the last
 // working digit of max(1, |midpoint|). A wider ball says nothing sure about
-// the value (its values passed the cap's bound on their size): an overflow.
+// the value (its values passed the cap's bound on their size, or the budget
+// ended the search before it narrowed): an overflow, marked as not decided.
 line_outcome at_the_cap(const line_value& value, int limbs) {
-    if (wider_than_a_digit(value, lf_prec_digits)) lf_raise(lf_errors::overflow);
+    if (wider_than_a_digit(value, lf_prec_digits))
+        throw undecided_error(lf_exception(lf_errors::overflow, ""),
+                              undecided_bound(value.mid, value.radius));
     if (holds_zero(value))
         return {line_value::of_ball(lfloat()), undecided_bound(lfloat(), value.radius)};
     const long long last_digit = lf_leading_exponent(value.mid) + 1 - lf_prec_digits;
