@@ -124,12 +124,12 @@ private slots:
             // reached: they are those of a walk over the whole sheet.
             const QList<ResultState> kept = result_states(document);
             worksheet::refresh(document, sheet->view()->precision());
-            QVERIFY2(result_states(document) == kept,
-                     qPrintable(QStringLiteral("sequence %1: %2\nmarked %3, a whole walk marks %4\n%5")
-                                    .arg(sequence)
-                                    .arg(done.join(" | "), states_text(kept),
-                                         states_text(result_states(document)),
-                                         document.toPlainText())));
+            QVERIFY2(
+                result_states(document) == kept,
+                qPrintable(QStringLiteral("sequence %1: %2\nmarked %3, a whole walk marks %4\n%5")
+                               .arg(sequence)
+                               .arg(done.join(" | "), states_text(kept),
+                                    states_text(result_states(document)), document.toPlainText())));
             const QStringList expected = reference_outputs(sheet->view());
             int number = 0;
             QString owner;
