@@ -292,7 +292,8 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
         if (!beyond) {
             // Towards the cap: at once where that fits the budget, else by
             // doubling (the last doubling stretched to the cap where it is
-            // near), else the cap's rules here.
+            // near), else the cap's rules here. An undecided step on the way
+            // is surveyed as the first one was.
             if (undecided_step && !to_cap) survey(line, session, limbs);
             const double spent = seconds_since(line_start);
             const int cap = session.cap();

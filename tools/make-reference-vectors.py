@@ -265,7 +265,13 @@ def gamma_fn(x, shift, code):
         return Decimal(math.factorial(int(y) - 1))
     if abs(y) > 10**12 or mpmath.loggamma(mp(abs(y))) / mpmath.log(10) > TEXT_RANGE_DIGITS:
         raise Error(1001 if y > 0 else 1002)
-    return mpmath.gamma(mp(y))
+    # A distance d to the nearest pole costs mpmath's gamma about log10(1/d)
+    # of its working digits (GAMMA(2.5e-258) at 1700 digits is wrong from
+    # the 1449th on): work with that many more.
+    pole = y.to_integral_value()
+    extra = -(y - pole).adjusted() if pole <= 0 else 0
+    with mpmath.workdps(mpmath.mp.dps + max(0, extra)):
+        return mpmath.gamma(mp(y))
 
 
 def gcd_fn(a, b, lcm):

@@ -17,7 +17,7 @@ SEC, COSEC, COT within four units of the last limb of a multiple of pi/2,
 where the kept PI stands for pi.
 
 Usage: python3 tools/sweep-against-mpmath.py [--cli build/cli/tarvix-cli]
-       [--seed N] [--scale F]
+       [--seed N] [--scale F] [--only GAMMA,FACT]
 Exit status 1 when a result is not correctly rounded.
 """
 
@@ -128,10 +128,10 @@ def power(rng, p):
     return f"{base}^{y}"
 
 
-def calls_for(rng, p, count):
+def calls_for(rng, p, count, only):
     calls = []
     for name, (arity, _) in vectors.FUNCTIONS.items():
-        if name in ("DATE", "TIME"):
+        if name in ("DATE", "TIME") or (only and name not in only):
             continue
         if arity == 0:
             calls.append(name)
@@ -188,7 +188,12 @@ def main():
     ap.add_argument("--cli", default=os.path.join(ROOT, "build", "cli", "tarvix-cli"))
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--scale", type=float, default=1.0, help="cases per function and precision, relative")
+    ap.add_argument("--only", default="", help="the functions to sweep, comma-separated (default: all)")
     args = ap.parse_args()
+    only = {name.strip().upper() for name in args.only.split(",") if name.strip()}
+    unknown = only - set(vectors.FUNCTIONS)
+    if unknown:
+        sys.exit(f"no such function: {', '.join(sorted(unknown))}")
     rng = random.Random(args.seed)
 
     total = 0
@@ -198,7 +203,7 @@ def main():
     for p in PRECISIONS:
         count = 24 if p <= 100 else 8 if p <= 500 else 3 if p < 2000 else 2
         count = max(1, round(count * args.scale))
-        calls = calls_for(rng, p, count)
+        calls = calls_for(rng, p, count, only)
         run = subprocess.run([args.cli, "-p", str(p), "--aligned"], input="\n".join(calls) + "\n",
                              capture_output=True, text=True)
         if run.returncode not in (0, 1):   # 1: some line printed an error, as expected here

@@ -241,19 +241,18 @@ TEST(DifferentialFullLength, LogarithmAtTheStepBounds) {
     expect_agreement_on_quotients("LOG", {15, 89, 90, 836, 837}, quotients);
 }
 
-// GAMMA and FACT a hair from a pole, where Gamma is about 1 / d for the
-// distance d: the digits of the value past 10^-log10(1/d) must hold at the
-// longest precisions (mpmath's gamma loses about log10(1/d) of them at its
-// own working precision; MPFR's does not). FACT(x) at -1 + d takes the
-// same path as GAMMA(d), and FACT(d) lies a hair above 1.
+// GAMMA and FACT a hair from a pole, where Gamma is about 1 / d at the
+// distance d, to every digit of the longest precisions (mpmath's gamma loses
+// about log10(1/d) digits of its working precision there; MPFR's keeps
+// them). FACT at -1 + d takes the path of GAMMA(d); FACT(d) lies just above 1.
 TEST(DifferentialFullLength, GammaAHairFromAPole) {
-    const std::string nines_then = "-0." + std::string(257, '9');
+    const std::string minus_one_plus_tiny = "-0." + std::string(257, '9') + "75";   // -1 + 2.5e-258
     const std::string calls[] = {
         "GAMMA(2.5e-258)",
         "GAMMA(-2.5e-258)",
         "GAMMA(3.7e-500)",
         "GAMMA(-2." + std::string(299, '9') + ")",   // -3 + 1e-300
-        "FACT(" + nines_then + "75)",                // -1 + 2.5e-258
+        "FACT(" + minus_one_plus_tiny + ")",
         "FACT(2.5e-258)",
     };
     for (const int precision : {1500, 2000}) {
