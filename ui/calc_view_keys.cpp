@@ -232,10 +232,11 @@ bool CalcView::guardOutput(QKeyEvent* event) {
     // Two input lines joined: the result of the lower one comes below the
     // joined line, whose record, of a line that printed nothing, cannot
     // vouch for it. The record goes in the same edit.
-    const QTextBlock upper = caret.hasSelection()                               ? QTextBlock()
-                             : key == Qt::Key_Backspace && caret.atBlockStart() ? line.previous()
-                             : key == Qt::Key_Delete && caret.atBlockEnd()      ? line
-                                                                                : QTextBlock();
+    QTextBlock upper;
+    if (!caret.hasSelection() && key == Qt::Key_Backspace && caret.atBlockStart())
+        upper = line.previous();
+    else if (!caret.hasSelection() && key == Qt::Key_Delete && caret.atBlockEnd())
+        upper = line;
     if (upper.isValid() && upper.next().isValid() && is_output(upper.next().next())) {
         QTextCursor join(document());
         join.setPosition(end_of(upper));
