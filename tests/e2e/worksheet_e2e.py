@@ -53,20 +53,26 @@ def change_line(d, line_number, text):
     d.xdotool("key", "Return")
 
 
-@case
-def answers_are_the_same_after_a_restart(d):
+def typed_then_restarted(d, lines, sheet):
+    """Types the lines, waits for the sheet, quits from the tray and starts
+    again: the copy that restored the sheet."""
     t = Tarvix(d)
-    for line in ("q = 1/3", "INT(q*3)", "big = 2^200", "MOD(big, 7)"):
+    for line in lines:
         t.type_line(line)
-    sheet = "q = 1/3\nINT(q*3)\n1\nbig = 2^200\nMOD(big, 7)\n4\n"
     wait_until("the results", lambda: t.text() == sheet)
     t.close()
     t.wait_state("Withdrawn")
     t.tray_menu("x")
     check(t.wait_exit() == 0, "exit status not 0")
-
     again = Tarvix(d)
     check(again.text() == sheet, f"restored as {again.text()!r}")
+    return again
+
+
+@case
+def answers_are_the_same_after_a_restart(d):
+    sheet = "q = 1/3\nINT(q*3)\n1\nbig = 2^200\nMOD(big, 7)\n4\n"
+    again = typed_then_restarted(d, ("q = 1/3", "INT(q*3)", "big = 2^200", "MOD(big, 7)"), sheet)
     enter_again(d, 2)   # INT(q*3)
     enter_again(d, 5)   # MOD(big, 7)
     time.sleep(0.5)
@@ -78,18 +84,9 @@ def answers_are_the_same_after_a_restart(d):
 
 @case
 def a_definition_is_kept_with_the_sheet(d):
-    t = Tarvix(d)
-    for line in ("V(r1, r2, h) = PI*h*(r1^2+r1*r2+r2^2)/3", "V(1, 2, 3)"):
-        t.type_line(line)
     sheet = "V(r1, r2, h) = PI*h*(r1^2+r1*r2+r2^2)/3\nV(1, 2, 3)\n21.9911485751286\n"
-    wait_until("the call's result", lambda: t.text() == sheet)
-    t.close()
-    t.wait_state("Withdrawn")
-    t.tray_menu("x")
-    check(t.wait_exit() == 0, "exit status not 0")
-
-    again = Tarvix(d)
-    check(again.text() == sheet, f"restored as {again.text()!r}")
+    again = typed_then_restarted(
+        d, ("V(r1, r2, h) = PI*h*(r1^2+r1*r2+r2^2)/3", "V(1, 2, 3)"), sheet)
     enter_again(d, 2)   # the call, with the definition the session kept
     time.sleep(0.5)
     check(again.text() == sheet, f"Enter after the restart gave {again.text()!r}")
