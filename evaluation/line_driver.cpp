@@ -2,6 +2,7 @@
 // line's ball decides the printed digits, or the work budget past the cap is
 // spent.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <optional>
@@ -213,7 +214,12 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
     int limbs = std::min(working_limbs + 2, session.cap());
     bool short_values = working_limbs <= SHORT_LIMBS;
     std::clock_t past_cap = 0;   // when the evaluations from the cap on began
-    const std::clock_t line_start = std::clock();
+    // The process's CPU clock costs about half a microsecond a read, as much
+    // as a short line: the first evaluation, which most often decides, is
+    // timed by the steady clock, and the CPU clock starts once it has not.
+    const auto first_start = std::chrono::steady_clock::now();
+    std::clock_t line_start = 0;
+    bool timed = false;
     double allowed = budget.seconds;
     double allowed_to_cap = 0;   // set by the first evaluation
     evaluation_costs costs;
@@ -227,7 +233,7 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
         }
         short_values = short_values && !beyond;
         const double before = beyond ? seconds_since(past_cap) : 0;
-        const double started = seconds_since(line_start);
+        const double started = timed ? seconds_since(line_start) : 0;
         line_value value;
         bool undecided_step = false, to_cap = false;
         try {
@@ -266,6 +272,12 @@ line_outcome evaluate_line(const line_walk& line, long long& reevaluations,
             to_cap = holds_zero(value);
         }
         ++reevaluations;
+        if (!timed) {
+            const std::chrono::duration<double> first =
+                std::chrono::steady_clock::now() - first_start;
+            line_start = std::clock() - static_cast<std::clock_t>(first.count() * CLOCKS_PER_SEC);
+            timed = true;
+        }
         if (!beyond) {
             const double cost = seconds_since(line_start) - started;
             costs.add(cost, limbs);
