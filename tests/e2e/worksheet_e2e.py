@@ -69,17 +69,22 @@ def typed_then_restarted(d, lines, sheet):
     return again
 
 
-@case
-def answers_are_the_same_after_a_restart(d):
-    sheet = "q = 1/3\nINT(q*3)\n1\nbig = 2^200\nMOD(big, 7)\n4\n"
-    again = typed_then_restarted(d, ("q = 1/3", "INT(q*3)", "big = 2^200", "MOD(big, 7)"), sheet)
-    enter_again(d, 2)   # INT(q*3)
-    enter_again(d, 5)   # MOD(big, 7)
+def enter_and_f9_change_nothing(d, again, sheet, lines):
+    """Enter on the given lines, then F9: the restored sheet stays as it was."""
+    for line in lines:
+        enter_again(d, line)
     time.sleep(0.5)
     check(again.text() == sheet, f"Enter after the restart gave {again.text()!r}")
     d.xdotool("key", "F9")
     time.sleep(0.5)
     check(again.text() == sheet, f"F9 after the restart gave {again.text()!r}")
+
+
+@case
+def answers_are_the_same_after_a_restart(d):
+    sheet = "q = 1/3\nINT(q*3)\n1\nbig = 2^200\nMOD(big, 7)\n4\n"
+    again = typed_then_restarted(d, ("q = 1/3", "INT(q*3)", "big = 2^200", "MOD(big, 7)"), sheet)
+    enter_and_f9_change_nothing(d, again, sheet, (2, 5))   # INT(q*3), MOD(big, 7)
 
 
 @case
@@ -87,12 +92,7 @@ def a_definition_is_kept_with_the_sheet(d):
     sheet = "V(r1, r2, h) = PI*h*(r1^2+r1*r2+r2^2)/3\nV(1, 2, 3)\n21.9911485751286\n"
     again = typed_then_restarted(
         d, ("V(r1, r2, h) = PI*h*(r1^2+r1*r2+r2^2)/3", "V(1, 2, 3)"), sheet)
-    enter_again(d, 2)   # the call, with the definition the session kept
-    time.sleep(0.5)
-    check(again.text() == sheet, f"Enter after the restart gave {again.text()!r}")
-    d.xdotool("key", "F9")
-    time.sleep(0.5)
-    check(again.text() == sheet, f"F9 after the restart gave {again.text()!r}")
+    enter_and_f9_change_nothing(d, again, sheet, (2,))   # the call, with the kept definition
 
 
 @case
